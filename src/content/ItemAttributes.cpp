@@ -1,0 +1,71 @@
+#include "content/ItemAttributes.h"
+
+namespace
+{
+const juce::Identifier pathProperty { "path" }, tagsProperty { "tags" }, authorProperty { "author" },
+    descProperty { "desc" };
+
+juce::StringArray splitAt (const juce::String& text, const char* separator)
+{
+    return juce::StringArray::fromTokens (text, separator, "");
+}
+} // namespace
+
+ItemAttributes::ItemAttributes (const juce::StringArray& tagsToUse, const juce::String& authorToUse,
+                                const juce::String& descToUse, const juce::String& locationToUse)
+    : tags (tagsToUse), author (authorToUse), desc (descToUse), location (locationToUse)
+{
+}
+
+ItemAttributes ItemAttributes::forFile (const juce::File& file)
+{
+    return { {}, {}, {}, file.getFullPathName() };
+}
+
+void ItemAttributes::writeTo (juce::ValueTree& tree) const
+{
+    if (location.isNotEmpty())
+        tree.setProperty (pathProperty, location, nullptr);
+
+    if (! tags.isEmpty())
+        tree.setProperty (tagsProperty, tags.joinIntoString ("|"), nullptr);
+
+    if (author.isNotEmpty())
+        tree.setProperty (authorProperty, author, nullptr);
+
+    if (desc.isNotEmpty())
+        tree.setProperty (descProperty, desc, nullptr);
+}
+
+void ItemAttributes::readFrom (const juce::ValueTree& tree)
+{
+    if (tree.hasProperty (pathProperty))
+        location = tree[pathProperty].toString();
+
+    if (tree.hasProperty (tagsProperty))
+        tags = parseTags (tree[tagsProperty].toString());
+
+    if (tree.hasProperty (authorProperty))
+        author = tree[authorProperty].toString();
+
+    if (tree.hasProperty (descProperty))
+        desc = tree[descProperty].toString();
+}
+
+juce::StringArray ItemAttributes::parseTags (const juce::String& text)
+{
+    if (! text.containsChar (':'))
+        return splitAt (text, "|");
+
+    juce::StringArray result;
+
+    for (const auto& group : splitAt (text, ";"))
+    {
+        const auto parts = splitAt (group, ":");
+
+        if (parts.size() > 1)
+            result.addArray (splitAt (parts[1], "|"));
+    }
+
+    return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** What the framework knows about one piece of content besides the content itself: tags, author,
+    description and location. A plain value, copied freely.
+*/
+struct ItemAttributes
+{
+    ItemAttributes() = default;
+    ItemAttributes (const juce::StringArray& tags, const juce::String& author, const juce::String& desc,
+                    const juce::String& location);
+
+    /** No tags, author or description; the location is the file's full path. */
+    static ItemAttributes forFile (const juce::File& file);
+
+    /** Writes the non-empty fields as the properties "path", "tags" (joined with "|"), "author" and "desc";
+        properties of empty fields are left as the tree had them.
+    */
+    void writeTo (juce::ValueTree& tree) const;
+
+    /** Sets each field whose property the tree has; a missing property leaves the field as it was. */
+    void readFrom (const juce::ValueTree& tree);
+
+    /** Splits a tag text: tags separated by "|", or the older grouped form "group:tag|tag;group:tag" whose
+        group names are dropped. An empty text gives no tags; empty pieces are kept.
+    */
+    static juce::StringArray parseTags (const juce::String& text);
+
+    juce::StringArray tags;
+    juce::String author;
+    juce::String desc;
+    juce::String location; // a full file path, an item id of a preset source, or empty
+};

@@ -1,0 +1,125 @@
+#include "ui/TextHelpers.h"
+
+#include <cmath>
+
+namespace
+{
+juce::String numbered (const juce::String& base, int n, const juce::String& extension)
+{
+    return base + " (" + juce::String (n) + ")" + extension;
+}
+} // namespace
+
+bool isPlainFileName (const juce::String& name)
+{
+    return name.isNotEmpty() && ! name.containsAnyOf ("/\\") && name != "." && name != "..";
+}
+
+juce::String makeUniqueName (const juce::StringArray& existingNames, const juce::String& base)
+{
+    if (! existingNames.contains (base))
+        return base;
+
+    for (int n = 1;; ++n)
+        if (const auto candidate = numbered (base, n, {}); ! existingNames.contains (candidate))
+            return candidate;
+}
+
+juce::String makeUniqueFileName (const juce::StringArray& existingNames, const juce::String& fileName)
+{
+    if (! isPlainFileName (fileName))
+        return {};
+
+    if (! existingNames.contains (fileName, true))
+        return fileName;
+
+    const auto dot = fileName.lastIndexOfChar ('.');
+    const auto base = dot < 0 ? fileName : fileName.substring (0, dot);
+    const auto extension = dot < 0 ? juce::String() : fileName.substring (dot);
+
+    for (int n = 1;; ++n)
+        if (const auto candidate = numbered (base, n, extension); ! existingNames.contains (candidate, true))
+            return candidate;
+}
+
+juce::File getUniqueChildFile (const juce::File& folder, const juce::String& name)
+{
+    if (! isPlainFileName (name))
+        return {};
+
+    const auto child = folder.getChildFile (name);
+
+    if (! child.exists())
+        return child;
+
+    const auto base = child.getFileNameWithoutExtension();
+    const auto extension = child.getFileExtension();
+
+    for (int n = 1;; ++n)
+        if (const auto candidate = folder.getChildFile (numbered (base, n, extension)); ! candidate.exists())
+            return candidate;
+}
+
+int getMaxTextWidth (const juce::Font& font, const juce::StringArray& strings)
+{
+    float widest = 0.0f;
+
+    for (const auto& s : strings)
+        widest = juce::jmax (widest, font.getStringWidthFloat (s));
+
+    return (int) std::ceil (widest);
+}
+
+juce::String toForwardSlashes (const juce::String& text)
+{
+    return text.replaceCharacter ('\\', '/');
+}
+
+juce::String makeWildcard (const juce::StringArray& extensions)
+{
+    juce::StringArray patterns;
+
+    for (const auto& extension : extensions)
+        patterns.add ("*" + extension);
+
+    return patterns.joinIntoString (";");
+}
+
+juce::String abbreviateMiddle (const juce::String& text, int maximumWidth, const juce::Font& font)
+{
+    const auto separator = juce::File::getSeparatorChar();
+    juce::Array<int> positions;
+
+    for (int i = 0; i < text.length(); ++i)
+        if (text[i] == separator)
+            positions.add (i);
+
+    const auto n = positions.size();
+
+    if (n < 2)
+        return text;
+
+    const auto half = n / 2;
+    const auto odd = n % 2;
+
+    // Both lists hold the middle separator, so the first cut removes one segment next to it.
+    juce::Array<int> left, right;
+    left.addArray (positions, 0, half + odd);
+    right.addArray (positions, odd == 0 ? half - 1 : half);
+
+    auto result = text;
+
+    while (font.getStringWidthFloat (result) > (float) maximumWidth && left.size() + right.size() >= 3)
+    {
+        if (left.size() > right.size())
+            left.removeLast();
+        else
+            right.remove (0);
+
+        const auto head = left.isEmpty() ? juce::String() : text.substring (0, left.getLast());
+        const auto tail = right.isEmpty() ? text : text.substring (right.getFirst());
+        result = head + juce::String::charToString (separator) + "[...]" + tail;
+    }
+
+    return result;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Pure text helpers for names, file names and displayed paths. Any thread. */
+
+/** True when the name can only denote a direct child of a folder: not empty, no "/" or "\",
+    and neither "." nor "..". Names that come from outside must pass this before they become files.
+*/
+bool isPlainFileName (const juce::String& name);
+
+/** The base itself when absent from the list, else the base followed by " (n)" for the smallest n >= 1
+    that is absent. The comparison is case-sensitive.
+*/
+juce::String makeUniqueName (const juce::StringArray& existingNames, const juce::String& base);
+
+/** The file name itself when absent from the list, else with " (n)" inserted before its last extension for
+    the smallest n >= 1 that is absent. The comparison ignores case. Returns an empty text for a name that
+    is not a plain file name (see isPlainFileName).
+*/
+juce::String makeUniqueFileName (const juce::StringArray& existingNames, const juce::String& fileName);
+
+/** Reads the file system. The folder's child of that name when nothing exists there, else the first
+    "base (n).ext" child that does not exist. Returns an empty File for a name that is not a plain file name,
+    so the result is never outside the folder.
+*/
+juce::File getUniqueChildFile (const juce::File& folder, const juce::String& name);
+
+/** The largest width of the strings in the font, rounded up; 0 for an empty list. */
+int getMaxTextWidth (const juce::Font& font, const juce::StringArray& strings);
+
+juce::String toForwardSlashes (const juce::String& text);
+
+/** "*" followed by each extension, joined by ";". An empty extension gives a bare "*". */
+juce::String makeWildcard (const juce::StringArray& extensions);
+
+/** Shortens a path around its middle, a whole segment at a time, replacing the dropped part by "[...]",
+    until it fits the width. A text with fewer than two separators comes back unchanged, and the result may
+    still be wider than the width when nothing more can be dropped.
+*/
+juce::String abbreviateMiddle (const juce::String& text, int maximumWidth, const juce::Font& font);
