@@ -1,0 +1,3 @@
+#include "browser/FileNameInputFilter.h"
+
+FileNameInputFilter::FileNameInputFilter() : CharactersInputFilter ("\\/:*?\"<>|") {}

@@ -1,0 +1,3 @@
+#include "browser/TagAndGroupNamesInputFilter.h"
+
+TagAndGroupNamesInputFilter::TagAndGroupNamesInputFilter() : CharactersInputFilter ("|;,/\\'\"<>") {}

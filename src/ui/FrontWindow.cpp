@@ -1,0 +1,309 @@
+#include "ui/FrontWindow.h"
+
+#include <cmath>
+
+void FrontWindow::Cover::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::white.withAlpha (0.25f));
+}
+
+void FrontWindow::Cover::parentSizeChanged()
+{
+    if (auto* parent = getParentComponent())
+        setBounds (parent->getLocalBounds());
+}
+
+//==============================================================================
+FrontWindow::FrontWindow (juce::Component& ownerComponent) : owner (ownerComponent)
+{
+    owner.addComponentListener (&hider);
+}
+
+FrontWindow::~FrontWindow()
+{
+    owner.removeComponentListener (&hider);
+    owner.removeMouseListener (&hider);
+    hider.cancelPendingUpdate();
+
+    for (auto& entry : stack)
+        if (auto* window = entry.window.getComponent())
+            window->removeComponentListener (&hider);
+}
+
+juce::Component* FrontWindow::getWindow (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, (int) stack.size()) ? stack[(size_t) index].window.getComponent() : nullptr;
+}
+
+int FrontWindow::indexOf (juce::Component* window) const
+{
+    for (size_t i = 0; i < stack.size(); ++i)
+        if (stack[i].window == window)
+            return (int) i;
+
+    return -1;
+}
+
+void FrontWindow::addWindow (juce::Component* window, int mode, Callback* callback)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (const auto existing = indexOf (window); existing >= 0 && window != nullptr)
+    {
+        if (stack[(size_t) existing].mode == mode)
+            return;
+
+        // Shown again in another mode: the old entry goes, so that closing the window later cannot leave a stale
+        // entry (and its veil) behind.
+        stack.erase (stack.begin() + existing);
+        updateCover();
+    }
+
+    if (mode == 0)
+        closeTransients (nullptr);
+
+    if (window == nullptr)
+        return;
+
+    stack.push_back ({ window, mode, callback });
+
+    if (mode >= 2)
+        updateCover();
+
+    owner.addAndMakeVisible (window);
+    window->toFront (false);
+    window->sendLookAndFeelChange();
+    window->addComponentListener (&hider);
+
+    // Armed one message later, so that the mouse-down which opened a pop-up does not close it again.
+    if (mode == 0)
+        hider.triggerAsyncUpdate();
+}
+
+void FrontWindow::placeAndShow (juce::Component* from, juce::Component* window, juce::Component* anchor,
+                                const juce::Justification& windowJustification,
+                                const juce::Justification& anchorJustification, const juce::Point<int>& offset,
+                                int mode)
+{
+    if (window == nullptr)
+        return;
+
+    auto* anchorComponent = anchor != nullptr ? anchor : &owner;
+    const auto anchorArea = owner.getLocalArea (anchorComponent, anchorComponent->getLocalBounds());
+
+    const auto& t = window->getTransform();
+    const auto scale = std::sqrt (std::abs (t.mat00 * t.mat11 - t.mat01 * t.mat10));
+    const auto scaledWidth = juce::roundToInt ((float) window->getWidth() * scale);
+    const auto scaledHeight = juce::roundToInt ((float) window->getHeight() * scale);
+
+    auto x = anchorArea.getX();
+    auto y = anchorArea.getY();
+
+    if (anchorJustification.testFlags (juce::Justification::horizontallyCentred))
+        x += anchorArea.getWidth() / 2;
+    else if (anchorJustification.testFlags (juce::Justification::right))
+        x += anchorArea.getWidth();
+
+    if (anchorJustification.testFlags (juce::Justification::verticallyCentred))
+        y += anchorArea.getHeight() / 2;
+    else if (anchorJustification.testFlags (juce::Justification::bottom))
+        y += anchorArea.getHeight();
+
+    if (windowJustification.testFlags (juce::Justification::horizontallyCentred))
+        x -= scaledWidth / 2;
+    else if (windowJustification.testFlags (juce::Justification::right))
+        x -= scaledWidth;
+
+    if (windowJustification.testFlags (juce::Justification::verticallyCentred))
+        y -= scaledHeight / 2;
+    else if (windowJustification.testFlags (juce::Justification::bottom))
+        y -= scaledHeight;
+
+    x += offset.x;
+    y += offset.y;
+
+    const auto bounds = owner.getLocalBounds();
+    x = juce::jmax (bounds.getX(), juce::jmin (bounds.getX() + juce::jmax (bounds.getWidth() - scaledWidth, 0), x));
+    y = juce::jmax (bounds.getY(), juce::jmin (bounds.getY() + juce::jmax (bounds.getHeight() - scaledHeight, 0), y));
+
+    window->setTopLeftPosition ((int) ((float) x / scale), (int) ((float) y / scale));
+    addWindow (window, mode, dynamic_cast<Callback*> (from));
+}
+
+void FrontWindow::showWindowCentred (juce::Component* from, juce::Component* window, int mode)
+{
+    placeAndShow (from, window, nullptr, juce::Justification::centred, juce::Justification::centred, {}, mode);
+}
+
+bool FrontWindow::removeWindow (juce::Component* window)
+{
+    if (window == nullptr || indexOf (window) < 0)
+        return false;
+
+    closeTransients (nullptr);
+
+    if (const auto index = indexOf (window); index >= 0)
+    {
+        const auto entry = stack[(size_t) index];
+        stack.erase (stack.begin() + index);
+        closeEntry (entry, nullptr);
+    }
+
+    return true;
+}
+
+void FrontWindow::closeAll()
+{
+    while (! stack.empty())
+    {
+        const auto entry = stack.back();
+        stack.pop_back();
+        closeEntry (entry, nullptr);
+    }
+
+    stopWatchingClicks();
+}
+
+//==============================================================================
+void FrontWindow::closeEntry (Entry entry, juce::Component* clicked)
+{
+    // The entry is already off the stack, so the veil stays only while another veiled window remains.
+    if (entry.mode >= 2)
+        updateCover();
+
+    auto* window = entry.window.getComponent();
+
+    if (window == nullptr)
+        return;
+
+    window->removeComponentListener (&hider);
+    window->setVisible (false);
+    owner.removeChildComponent (window);
+
+    if (auto* callback = entry.callback.get())
+        callback->frontWindowClosed (window, clicked);
+}
+
+void FrontWindow::closeTransients (juce::Component* clicked)
+{
+    while (! stack.empty() && stack.back().mode == 0)
+    {
+        const auto entry = stack.back();
+        stack.pop_back();
+        closeEntry (entry, clicked);
+    }
+
+    stopWatchingClicks();
+}
+
+void FrontWindow::stopWatchingClicks()
+{
+    owner.removeMouseListener (&hider);
+    hider.cancelPendingUpdate();
+}
+
+void FrontWindow::updateCover()
+{
+    const auto needsCover = std::any_of (stack.begin(), stack.end(), [] (const Entry& e) { return e.mode >= 2; });
+
+    if (! needsCover)
+    {
+        owner.removeChildComponent (&cover);
+        return;
+    }
+
+    if (cover.getParentComponent() != &owner)
+        owner.addAndMakeVisible (cover);
+
+    cover.setBounds (owner.getLocalBounds());
+}
+
+//==============================================================================
+FrontWindow* FrontWindow::find (juce::Component* component)
+{
+    for (auto* c = component; c != nullptr; c = c->getParentComponent())
+        if (auto* frontWindow = dynamic_cast<FrontWindow*> (c))
+            return frontWindow;
+
+    return nullptr;
+}
+
+void FrontWindow::show (juce::Component* from, juce::Component* window, int mode)
+{
+    if (auto* frontWindow = find (from))
+        frontWindow->addWindow (window, mode, dynamic_cast<Callback*> (from));
+}
+
+void FrontWindow::showCentred (juce::Component* from, juce::Component* window, int mode)
+{
+    if (auto* frontWindow = find (from))
+        frontWindow->showWindowCentred (from, window, mode);
+}
+
+void FrontWindow::showRelativeTo (juce::Component* from, juce::Component* window, juce::Component* anchor,
+                                  const juce::Justification& windowJustification,
+                                  const juce::Justification& anchorJustification, const juce::Point<int>& offset,
+                                  int mode)
+{
+    if (auto* frontWindow = find (from))
+        frontWindow->placeAndShow (from, window, anchor, windowJustification, anchorJustification, offset, mode);
+}
+
+bool FrontWindow::close (juce::Component* window)
+{
+    if (auto* frontWindow = find (window))
+        return frontWindow->removeWindow (window);
+
+    return false;
+}
+
+//==============================================================================
+void FrontWindow::Hider::mouseDown (const juce::MouseEvent& e)
+{
+    auto* clicked = e.eventComponent;
+
+    for (auto i = owner.stack.size(); i > 0; --i)
+    {
+        const auto& entry = owner.stack[i - 1];
+
+        if (entry.mode != 0)
+            break;
+
+        auto* window = entry.window.getComponent();
+
+        if (window != nullptr && (clicked == window || window->isParentOf (clicked)))
+            return;
+    }
+
+    owner.closeTransients (clicked);
+}
+
+void FrontWindow::Hider::handleAsyncUpdate()
+{
+    owner.owner.addMouseListener (this, true);
+}
+
+void FrontWindow::Hider::componentBeingDeleted (juce::Component& component)
+{
+    if (&component == &owner.owner)
+        owner.closeAll();
+    else
+        owner.removeWindow (&component);
+}
+
+void FrontWindow::Hider::componentVisibilityChanged (juce::Component& component)
+{
+    if (component.isVisible())
+        return;
+
+    if (&component == &owner.owner)
+        owner.closeTransients (nullptr);
+    else
+        owner.removeWindow (&component);
+}
+
+void FrontWindow::Hider::componentParentHierarchyChanged (juce::Component& component)
+{
+    if (&component == &owner.owner)
+        owner.closeTransients (nullptr);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    The stack of windows that a component (the editor) shows over itself as its own children, never as desktop
+    windows. Mode 0 is transient (closed by a click outside it, by another transient window or by the owner being
+    hidden), mode 1 persistent, modes 2 and 3 persistent with the owner veiled behind them.
+
+    The stack owns no window; whoever created a window deletes it, typically from
+    Callback::frontWindowClosed. Message thread only.
+*/
+class FrontWindow
+{
+public:
+    /** Told when a window leaves the stack. May be deleted before the windows it asked for. */
+    class Callback
+    {
+    public:
+        virtual ~Callback() = default;
+
+        /** The window has left the stack. clicked is the component whose mouse-down closed a transient window, or
+            null. When the window is being deleted this runs during its deletion: the pointer is still valid, but
+            the callback must not delete it again. */
+        virtual void frontWindowClosed (juce::Component* window, juce::Component* clicked) = 0;
+
+    private:
+        JUCE_DECLARE_WEAK_REFERENCEABLE (Callback)
+    };
+
+    /** The veil behind windows of modes 2 and 3; it swallows clicks meant for the owner's other children. */
+    class Cover : public juce::Component
+    {
+    public:
+        Cover() = default;
+        void paint (juce::Graphics& g) override;
+        void parentSizeChanged() override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Cover)
+    };
+
+    explicit FrontWindow (juce::Component& owner);
+    virtual ~FrontWindow();
+
+    //==============================================================================
+    /** Shows the window at its current position. The same window with the same mode is ignored; with another
+        mode its old entry is replaced. */
+    void addWindow (juce::Component* window, int mode, Callback* callback);
+
+    /** Positions the window by its justification relative to the anchor's (the owner when null), adds the offset,
+        keeps it inside the owner and shows it. from is recorded as callback when it is one. */
+    void placeAndShow (juce::Component* from, juce::Component* window, juce::Component* anchor,
+                       const juce::Justification& windowJustification, const juce::Justification& anchorJustification,
+                       const juce::Point<int>& offset, int mode);
+
+    void showWindowCentred (juce::Component* from, juce::Component* window, int mode);
+
+    /** Takes the window off the stack. Returns false when it was not on it. */
+    bool removeWindow (juce::Component* window);
+
+    /** Closes every window, top first. */
+    void closeAll();
+
+    int getNumWindows() const noexcept { return stack.size(); }
+    juce::Component* getWindow (int index) const noexcept;
+    bool isVeiled() const noexcept { return cover.getParentComponent() != nullptr; }
+
+    //==============================================================================
+    /** The component itself when it is a FrontWindow, else its nearest parent that is one, else null. */
+    static FrontWindow* find (juce::Component* component);
+
+    static void show (juce::Component* from, juce::Component* window, int mode);
+    static void showCentred (juce::Component* from, juce::Component* window, int mode);
+    static void showRelativeTo (juce::Component* from, juce::Component* window, juce::Component* anchor,
+                                const juce::Justification& windowJustification,
+                                const juce::Justification& anchorJustification, const juce::Point<int>& offset,
+                                int mode);
+    static bool close (juce::Component* window);
+
+private:
+    struct Entry
+    {
+        juce::Component::SafePointer<juce::Component> window;
+        int mode = 0;
+        juce::WeakReference<Callback> callback;
+    };
+
+    class Hider : public juce::MouseListener, public juce::ComponentListener, public juce::AsyncUpdater
+    {
+    public:
+        explicit Hider (FrontWindow& frontWindow) : owner (frontWindow) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+        void handleAsyncUpdate() override;
+        void componentBeingDeleted (juce::Component& component) override;
+        void componentVisibilityChanged (juce::Component& component) override;
+        void componentParentHierarchyChanged (juce::Component& component) override;
+
+    private:
+        FrontWindow& owner;
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Hider)
+    };
+
+    juce::Component& owner;
+    Hider hider { *this };
+    Cover cover;
+    std::vector<Entry> stack; // bottom first
+
+    int indexOf (juce::Component* window) const;
+    void closeEntry (Entry entry, juce::Component* clicked);
+    void closeTransients (juce::Component* clicked);
+    void stopWatchingClicks();
+    void updateCover();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrontWindow)
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Support for the test suites whose names end in "Display": they put real windows on an X server (Xvfb in CI). */
+namespace DisplayTests
+{
+/**
+    True when an X display is available. Also makes X errors non-fatal for the test process: a plug-in process
+    does not install JUCE's X error handler, and a bare Xvfb without a window manager lacks atoms that JUCE sets on
+    new windows, which the default handler would answer by exiting.
+*/
+inline bool prepare()
+{
+    static const bool available = []
+    {
+        static juce::DynamicLibrary x11;
+
+        if (! x11.open ("libX11.so.6"))
+            return false;
+
+        using ErrorHandler = int (*) (void*, void*);
+        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+        using OpenDisplay = void* (*) (const char*);
+        using CloseDisplay = int (*) (void*);
+
+        auto setErrorHandler = reinterpret_cast<SetErrorHandler> (x11.getFunction ("XSetErrorHandler"));
+        auto openDisplay = reinterpret_cast<OpenDisplay> (x11.getFunction ("XOpenDisplay"));
+        auto closeDisplay = reinterpret_cast<CloseDisplay> (x11.getFunction ("XCloseDisplay"));
+
+        if (setErrorHandler == nullptr || openDisplay == nullptr || closeDisplay == nullptr)
+            return false;
+
+        auto* display = openDisplay (nullptr);
+
+        if (display == nullptr)
+            return false;
+
+        closeDisplay (display);
+        setErrorHandler ([] (void*, void*) { return 0; });
+        return true;
+    }();
+
+    return available;
+}
+} // namespace DisplayTests
