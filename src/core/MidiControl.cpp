@@ -117,7 +117,8 @@ void MidiControl::handleController (const juce::MidiMessage& message)
     if (auto* parameter = slots[(size_t) controller].load())
     {
         parameter->setNormalisedValue ((float) message.getControllerValue() / 127.0f, true);
-        listeners.call ([this, parameter] (Listener& l) { l.midiControlChanged (*this, parameter); });
+        for (int i = listeners.size(); --i >= 0;)
+            listeners.getUnchecked (i)->midiControlChanged (*this, parameter);
     }
 }
 

@@ -66,8 +66,8 @@ public:
     void setName (const juce::String& productName) { name = productName; }
 
     /** Message thread, before audio starts. Listeners are called from the last added to the first. */
-    void addListener (Listener* listener) { listeners.add (listener); }
-    void removeListener (Listener* listener) { listeners.remove (listener); }
+    void addListener (Listener* listener) { listeners.addIfNotAlreadyThere (listener); }
+    void removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }
 
     /** Called on the message thread with the previous learn parameter when a learn starts. */
     std::function<void (Parameter* previous)> onLearnStarted;
@@ -97,7 +97,7 @@ private:
     std::atomic<unsigned int> learnGeneration { 0 };
     LearnTracking tracking; // audio thread only
     juce::String name;
-    juce::ListenerList<Listener> listeners;
+    juce::Array<Listener*> listeners; // changed only before audio starts, so the audio thread walks it unlocked
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiControl)
 };
