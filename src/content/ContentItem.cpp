@@ -1,5 +1,7 @@
 #include "content/ContentItem.h"
 
+#include "content/ContentSource.h"
+
 ContentItem::ContentItem (ContentSource* sourceToUse, const juce::String& nameToUse,
                           const ItemAttributes& attributesToUse)
     : source (sourceToUse), name (nameToUse), attributes (attributesToUse)
@@ -14,4 +16,142 @@ bool ContentItem::operator== (const ContentItem& other) const
 bool ContentItem::matches (const ContentSource* otherSource, const juce::String& otherName) const
 {
     return source == otherSource && name.equalsIgnoreCase (otherName);
+}
+
+int ContentItem::compare (const ContentItem& a, const ContentItem& b)
+{
+    if (a.kind != b.kind)
+        return (int) b.kind - (int) a.kind;
+
+    const auto lastPart = [] (const juce::String& itemName)
+    { return itemName.fromLastOccurrenceOf ("/", false, false); };
+
+    if (const auto byName = lastPart (a.name).compareNatural (lastPart (b.name), false); byName != 0)
+        return byName;
+
+    return a.source->getSourceType() - b.source->getSourceType();
+}
+
+//==============================================================================
+bool ContentItem::isReadOnly() const
+{
+    return source->isReadOnly();
+}
+
+bool ContentItem::canRename() const
+{
+    return source->canRenameItems();
+}
+
+bool ContentItem::canDelete() const
+{
+    return source->canDeleteItems();
+}
+
+bool ContentItem::canExport() const
+{
+    return source->canExportItems();
+}
+
+bool ContentItem::isTaggable() const
+{
+    return source->keepsUserTags();
+}
+
+bool ContentItem::canSetAttributes() const
+{
+    return source->keepsAttributes() && kind == Kind::item;
+}
+
+juce::String ContentItem::getDescription() const
+{
+    return attributes.desc.isNotEmpty() ? attributes.desc : source->getDefaultDescription();
+}
+
+//==============================================================================
+bool ContentItem::setTags (const juce::StringArray& newTags)
+{
+    if (! source->setItemTags (name, newTags))
+        return false;
+
+    attributes.tags = newTags;
+    return true;
+}
+
+bool ContentItem::renameTag (const juce::String& oldTag, const juce::String& newTag)
+{
+    auto newTags = attributes.tags;
+
+    if (const auto index = newTags.indexOf (oldTag); index >= 0 && ! newTags.contains (newTag))
+        newTags.set (index, newTag);
+
+    return setTags (newTags);
+}
+
+bool ContentItem::setAuthor (const juce::String& newAuthor)
+{
+    if (! source->setItemAuthor (name, newAuthor))
+        return false;
+
+    attributes.author = newAuthor;
+    return true;
+}
+
+bool ContentItem::setDescription (const juce::String& newDescription)
+{
+    if (! source->setItemDescription (name, newDescription))
+        return false;
+
+    attributes.desc = newDescription;
+    return true;
+}
+
+void ContentItem::setPinned (bool shouldBePinned)
+{
+    source->setItemPinned (*this, shouldBePinned);
+}
+
+void ContentItem::togglePinned()
+{
+    source->toggleItemPinned (*this);
+}
+
+void ContentItem::setFavourite (bool shouldBeFavourite)
+{
+    source->setItemFavourite (*this, shouldBeFavourite);
+}
+
+void ContentItem::toggleFavourite()
+{
+    source->toggleItemFavourite (*this);
+}
+
+bool ContentItem::rename (const juce::String& newName)
+{
+    if (! source->renameItem (name, newName))
+        return false;
+
+    name = newName;
+    return true;
+}
+
+void ContentItem::remove()
+{
+    // The source frees this item on success, so nothing of it may be touched afterwards.
+    source->deleteItem (juce::String (name));
+}
+
+bool ContentItem::load()
+{
+    return source->loadItem (name);
+}
+
+juce::String ContentItem::getText() const
+{
+    return source->getItemTextByName (name);
+}
+
+juce::File ContentItem::exportTo (const juce::File& folder) const
+{
+    return source->exportItemByName (name, folder);
 }

@@ -6,7 +6,8 @@ class ContentSource;
 
 /** One browsable entry of a ContentSource: a preset, a package entry, a file or sub-folder of a user folder,
     or the link to the parent folder. A plain record held by value in its source's item list; the source
-    sets the marks and the kind. Message thread.
+    sets the marks and the kind. Changes are forwarded to the source, which decides whether they are allowed
+    and stores them; the item's own copy changes only when the source reports success. Message thread.
 */
 struct ContentItem
 {
@@ -27,6 +28,44 @@ struct ContentItem
 
     /** Whether the item belongs to that source under that name (ignoring case). */
     bool matches (const ContentSource* otherSource, const juce::String& otherName) const;
+
+    /** The order of the results list, negative when a comes first: the parent link, then sub-folders, then
+        items; then the last parts of the names in natural order ignoring case ("item 2" before "item 10",
+        apple before Banana); then packages before preset folders before user folders.
+    */
+    static int compare (const ContentItem& a, const ContentItem& b);
+
+    //==============================================================================
+    bool isReadOnly() const;
+    bool canRename() const;
+    bool canDelete() const;
+    bool canExport() const;
+    /** The source keeps user tags. */
+    bool isTaggable() const;
+    /** Plain items of a source that keeps favourites and pins; folder entries can be neither. */
+    bool canSetAttributes() const;
+    /** The description, or the source's default one when it is empty. */
+    juce::String getDescription() const;
+
+    //==============================================================================
+    bool setTags (const juce::StringArray& newTags);
+    /** Replaces the old tag by the new one in place, unless the item lacks the old one or already carries the
+        new one; hands the tags to the source either way.
+    */
+    bool renameTag (const juce::String& oldTag, const juce::String& newTag);
+    bool setAuthor (const juce::String& newAuthor);
+    bool setDescription (const juce::String& newDescription);
+    void setPinned (bool shouldBePinned);
+    void togglePinned();
+    void setFavourite (bool shouldBeFavourite);
+    void toggleFavourite();
+    bool rename (const juce::String& newName);
+    /** Deletes the item from its source; the item itself is gone afterwards when that succeeded. */
+    void remove();
+    bool load();
+    juce::String getText() const;
+    /** The written file, or an empty File when nothing was written. */
+    juce::File exportTo (const juce::File& folder) const;
 
     ContentSource* source = nullptr; // the source whose list holds this item; not owned
     juce::String name;               // the key of all user data of the item within its source

@@ -1,0 +1,753 @@
+#include "content/ContentSource.h"
+
+#include "content/ContentHost.h"
+#include "content/ItemFiles.h"
+
+namespace
+{
+const juce::Identifier contentSourceTag { "ContentSource" }, nameProperty { "name" };
+const juce::String authorTagPrefix { "author/" };
+
+/** The settings-folder file of a store, or none when the source keeps no such data or has no usable folder. */
+juce::File userDataFile (const juce::File& settingsFolder, const juce::String& sourceName,
+                         const juce::String& extension, bool isKept)
+{
+    // An empty File stands for the file-system root, and the source name becomes part of a file name.
+    if (! isKept || settingsFolder == juce::File() || ! ItemFiles::isValidItemName (sourceName))
+        return {};
+
+    return settingsFolder.getChildFile (sourceName + extension);
+}
+
+void mergeInto (juce::StringArray& target, const juce::StringArray& tags)
+{
+    for (const auto& tag : tags)
+        target.addIfNotAlreadyThere (tag);
+}
+
+/** The base itself, or "base (n)" for the smallest n >= 1, such that no name equals it ignoring case: item
+    files of names that differ only in letter case must not stand side by side.
+*/
+juce::String makeUniqueNameIgnoringCase (const juce::StringArray& names, const juce::String& base)
+{
+    auto candidate = base;
+
+    for (int n = 1; names.contains (candidate, true); ++n)
+        candidate = base + " (" + juce::String (n) + ")";
+
+    return candidate;
+}
+
+bool isAuthorGroup (const TagGroup& group)
+{
+    if (group.tags.isEmpty())
+        return false;
+
+    for (const auto& tag : group.tags)
+        if (! tag.startsWith (authorTagPrefix))
+            return false;
+
+    return true;
+}
+
+juce::String authorTagOf (const ContentItem& item)
+{
+    return authorTagPrefix + item.attributes.author.removeCharacters (":|").trim();
+}
+
+bool groupAccepts (const TagGroup& group, const ContentItem& item, bool groupIsForAuthors)
+{
+    if (groupIsForAuthors)
+        return group.tags.contains (authorTagOf (item));
+
+    const auto& itemTags = item.attributes.tags;
+
+    if (group.all)
+    {
+        for (const auto& tag : group.tags)
+            if (! itemTags.contains (tag))
+                return false;
+
+        return true;
+    }
+
+    for (const auto& tag : group.tags)
+        if (itemTags.contains (tag))
+            return true;
+
+    return false;
+}
+} // namespace
+
+//==============================================================================
+ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& sourceName, int contentKind, bool isReadOnly,
+                              bool shouldKeepUserTags, bool shouldKeepAttributes)
+    : host (hostToUse),
+      userTagging (UserDataFormat::userTaggingTag, UserDataFormat::tagsAttribute, {}, shouldKeepUserTags),
+      favourites (UserDataFormat::userAttributesTag, {}, "favorites", shouldKeepAttributes),
+      pins (UserDataFormat::userAttributesTag, {}, "pinned", shouldKeepAttributes), name (sourceName),
+      kind (contentKind), readOnly (isReadOnly), userTagsKept (shouldKeepUserTags),
+      attributesKept (shouldKeepAttributes)
+{
+    const auto settingsFolder = host.getSettingsDirectory (kind);
+    userTagging.setFile (userDataFile (settingsFolder, name, ".tagging", userTagsKept));
+    favourites.setFile (userDataFile (settingsFolder, name, ".favorites", attributesKept));
+
+    userTagging.onUpdate = [this]
+    {
+        if (onUserTagsSaved != nullptr)
+            onUserTagsSaved (this);
+    };
+
+    favourites.onUpdate = [this]
+    {
+        if (onFavouritesSaved != nullptr)
+            onFavouritesSaved (this);
+    };
+
+    pins.onUpdate = [this]
+    {
+        refreshPinnedMarks();
+
+        if (onPinsChanged != nullptr)
+            onPinsChanged (this);
+    };
+
+    rebuildNotification.onNotify = [this] { rebuildItems (pendingForce.exchange (false)); };
+}
+
+ContentSource::~ContentSource()
+{
+    // After a restore, what the stores hold is older than the restored files, pending changes included.
+    if (host.isRestoredFromBackup())
+    {
+        userTagging.cancelPendingUpdate();
+        favourites.cancelPendingUpdate();
+        return;
+    }
+
+    if (readOnly)
+    {
+        userTagging.cancelPendingUpdate();
+        userTagging.save();
+    }
+
+    favourites.cancelPendingUpdate();
+    favourites.save();
+}
+
+//==============================================================================
+juce::ValueTree ContentSource::getState() const
+{
+    juce::ValueTree state (contentSourceTag);
+    state.setProperty (nameProperty, name, nullptr);
+    state.appendChild (pins.toTree(), nullptr);
+    return state;
+}
+
+void ContentSource::setState (const juce::ValueTree& state)
+{
+    if (! state.hasType (contentSourceTag) || state[nameProperty].toString() != name)
+        return;
+
+    pins.fromTree (state.getChildWithName (UserDataFormat::userAttributesTag), getItemNames());
+    refreshPinnedMarks();
+}
+
+bool ContentSource::isAvailable() const
+{
+    return true;
+}
+
+juce::String ContentSource::getUnavailableMessage() const
+{
+    return {};
+}
+
+bool ContentSource::canRenameItems() const
+{
+    return ! readOnly;
+}
+
+bool ContentSource::canDeleteItems() const
+{
+    return ! readOnly;
+}
+
+bool ContentSource::canExportItems() const
+{
+    return getSourceType() == 2;
+}
+
+bool ContentSource::canWriteItemAttributes() const
+{
+    return ! readOnly;
+}
+
+bool ContentSource::canReload() const
+{
+    return true;
+}
+
+bool ContentSource::canRemove() const
+{
+    return false;
+}
+
+bool ContentSource::canImportFiles() const
+{
+    return false;
+}
+
+juce::String ContentSource::getFileExtensions() const
+{
+    return {};
+}
+
+juce::String ContentSource::getDefaultDescription() const
+{
+    return {};
+}
+
+juce::String ContentSource::getDisplayName() const
+{
+    return name;
+}
+
+void ContentSource::activeChanged (bool) {}
+
+juce::StringArray ContentSource::getContentTags() const
+{
+    return {};
+}
+
+juce::Array<ContentItem*> ContentSource::getItems()
+{
+    juce::Array<ContentItem*> result;
+
+    for (auto& item : items)
+        result.add (&item);
+
+    return result;
+}
+
+juce::Array<ContentItem*> ContentSource::findItems (const FilterDesign& design, const juce::String& text,
+                                                    bool favouritesOnly, bool pinnedOnly)
+{
+    juce::Array<ContentItem*> result;
+
+    if (! active)
+        return result;
+
+    juce::Array<bool> authorGroups;
+
+    for (const auto& group : design.groups)
+        authorGroups.add (isAuthorGroup (group));
+
+    for (auto& item : items)
+    {
+        if ((pinnedOnly && ! item.pinned) || (favouritesOnly && ! item.favourite))
+            continue;
+
+        if (text.isNotEmpty() && ! item.name.containsIgnoreCase (text))
+            continue;
+
+        bool accepted = true;
+
+        for (int i = 0; i < design.groups.size() && accepted; ++i)
+            if (! design.groups.getReference (i).tags.isEmpty())
+                accepted = groupAccepts (design.groups.getReference (i), item, authorGroups[i]);
+
+        if (accepted)
+            result.add (&item);
+    }
+
+    return result;
+}
+
+ContentItem* ContentSource::findItem (const juce::String& itemName)
+{
+    if (itemName.isEmpty())
+        return nullptr;
+
+    for (auto& item : items)
+        if (item.name.equalsIgnoreCase (itemName))
+            return &item;
+
+    return nullptr;
+}
+
+bool ContentSource::ownsItem (const ContentItem* item) const
+{
+    return item != nullptr && item->source == this && items.begin() <= item && item < items.end();
+}
+
+juce::StringArray ContentSource::getItemNames() const
+{
+    juce::StringArray names;
+
+    for (const auto& item : items)
+        names.add (item.name);
+
+    return names;
+}
+
+juce::StringArray ContentSource::getNamesToKeep() const
+{
+    return getItemNames();
+}
+
+juce::String ContentSource::getRemoveQuestion() const
+{
+    return {};
+}
+
+//==============================================================================
+void ContentSource::rebuildItems (bool force)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    scan (force);
+
+    const auto keep = getNamesToKeep();
+
+    allTags.clear();
+
+    for (const auto& item : items)
+        mergeInto (allTags, item.attributes.tags);
+
+    if (! canWriteItemAttributes() && userTagsKept)
+    {
+        userTagging.load (keep);
+        userTags.clear();
+
+        for (auto& item : items)
+        {
+            const auto tags = userTagging.get (item.name);
+            mergeInto (item.attributes.tags, tags);
+            mergeInto (userTags, tags);
+        }
+    }
+
+    favourites.load (keep);
+
+    for (auto& item : items)
+        item.favourite = favourites.contains (item.name);
+
+    refreshPinnedMarks();
+
+    if (onItemsChanged != nullptr)
+        onItemsChanged();
+}
+
+void ContentSource::requestRescan (bool force)
+{
+    if (force)
+        pendingForce = true;
+
+    notify();
+}
+
+juce::StringArray ContentSource::getAllTags() const
+{
+    auto tags = allTags;
+    mergeInto (tags, userTags);
+    return tags;
+}
+
+juce::StringArray ContentSource::getAllItemNames() const
+{
+    return ContentSource::getItemNames();
+}
+
+void ContentSource::setActive (bool shouldBeActive)
+{
+    if (active == shouldBeActive)
+        return;
+
+    active = shouldBeActive;
+    activeChanged (active);
+}
+
+//==============================================================================
+bool ContentSource::loadItem (const juce::String& itemName)
+{
+    auto* item = findItem (itemName);
+    return item != nullptr && ownsItem (item) && applyItem (item);
+}
+
+bool ContentSource::saveItem (const juce::String& itemName)
+{
+    if (readOnly || ! ItemFiles::isValidItemName (itemName))
+        return false;
+
+    return whileMessageThreadWaits (
+        [this, &itemName]
+        {
+            auto* existing = findItemNamedExactly (itemName);
+
+            if (existing == nullptr)
+                existing = findItem (itemName);
+
+            const auto oldName = existing != nullptr ? existing->name : juce::String();
+            const auto caseOnly = oldName != itemName && oldName.equalsIgnoreCase (itemName);
+
+            // The item's file takes the new spelling first, so the overwrite cannot leave a second file beside it.
+            if (caseOnly)
+            {
+                if (! renameItemData (oldName, itemName))
+                    return false;
+
+                existing->name = itemName;
+                pins.move (oldName, itemName);
+                favourites.move (oldName, itemName);
+            }
+
+            const auto saved = existing != nullptr ? overwriteItem (itemName) : createItem (itemName);
+
+            if (saved || caseOnly)
+                notify();
+
+            return saved;
+        });
+}
+
+juce::String ContentSource::importFile (const juce::File& file)
+{
+    juce::String importedName;
+
+    whileMessageThreadWaits (
+        [this, &file, &importedName]
+        {
+            const auto newName = makeUniqueNameIgnoringCase (getAllItemNames(), file.getFileNameWithoutExtension());
+
+            if (readOnly || ! ItemFiles::isValidItemName (newName) || ! importItem (file, newName))
+                return false;
+
+            importedName = newName;
+            notify();
+            return true;
+        });
+
+    return importedName;
+}
+
+bool ContentSource::renameItem (const juce::String& oldName, const juce::String& newName)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (readOnly || ! ItemFiles::isValidItemName (newName) || isNameTakenByOtherItem (newName, oldName))
+        return false;
+
+    if (! renameItemData (oldName, newName))
+        return false;
+
+    pins.move (oldName, newName);
+    favourites.move (oldName, newName);
+
+    if (onItemRenamed != nullptr)
+        onItemRenamed (oldName, newName);
+
+    return true;
+}
+
+bool ContentSource::deleteItem (const juce::String& itemName)
+{
+    if (readOnly)
+        return false;
+
+    return whileMessageThreadWaits (
+        [this, &itemName]
+        {
+            auto* item = findItem (itemName);
+
+            if (item == nullptr || ! deleteItemData (item))
+                return false;
+
+            // The item dies with its list entry, so its name is copied first.
+            const auto deletedName = item->name;
+
+            for (int i = 0; i < items.size(); ++i)
+            {
+                if (&items.getReference (i) == item)
+                {
+                    items.remove (i);
+                    break;
+                }
+            }
+
+            pins.remove (deletedName);
+            favourites.remove (deletedName);
+            notify();
+            return true;
+        });
+}
+
+bool ContentSource::setItemTags (const juce::String& itemName, const juce::StringArray& tags)
+{
+    if (! userTagsKept)
+        return false;
+
+    if (canWriteItemAttributes())
+    {
+        if (! writeItemTags (itemName, tags))
+            return false;
+    }
+    else
+    {
+        const auto contentTags = getContentTags();
+        juce::StringArray ownTags;
+
+        for (const auto& tag : tags)
+            if (! contentTags.contains (tag))
+                ownTags.add (tag);
+
+        userTagging.set (itemName, ownTags);
+    }
+
+    notify();
+    return true;
+}
+
+bool ContentSource::setItemAuthor (const juce::String& itemName, const juce::String& author)
+{
+    if (readOnly || ! writeItemAuthor (itemName, author))
+        return false;
+
+    notify();
+    return true;
+}
+
+bool ContentSource::setItemDescription (const juce::String& itemName, const juce::String& description)
+{
+    if (readOnly || ! writeItemDescription (itemName, description))
+        return false;
+
+    notify();
+    return true;
+}
+
+void ContentSource::renameTag (const juce::String& oldTag, const juce::String& newTag)
+{
+    for (auto* item : getItems())
+        if (item->attributes.tags.contains (oldTag))
+            item->renameTag (oldTag, newTag);
+}
+
+void ContentSource::setItemPinned (ContentItem& item, bool shouldBePinned)
+{
+    if (! attributesKept)
+        return;
+
+    pins.set (item.name, shouldBePinned);
+    item.pinned = shouldBePinned;
+    notify();
+}
+
+void ContentSource::toggleItemPinned (ContentItem& item)
+{
+    setItemPinned (item, ! pins.contains (item.name));
+}
+
+void ContentSource::setItemFavourite (ContentItem& item, bool shouldBeFavourite)
+{
+    if (! attributesKept)
+        return;
+
+    favourites.set (item.name, shouldBeFavourite);
+    item.favourite = shouldBeFavourite;
+    notify();
+}
+
+void ContentSource::toggleItemFavourite (ContentItem& item)
+{
+    setItemFavourite (item, ! favourites.contains (item.name));
+}
+
+juce::String ContentSource::getItemTextByName (const juce::String& itemName)
+{
+    return getItemText (itemName);
+}
+
+juce::File ContentSource::exportItemByName (const juce::String& itemName, const juce::File& folder)
+{
+    return exportItem (itemName, folder);
+}
+
+void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<bool>& stop)
+{
+    progress = 0.0f;
+
+    juce::String snapshot;
+
+    if (! whileMessageThreadWaits (
+            [this, &snapshot]
+            {
+                snapshot = takeSnapshot();
+                return true;
+            }))
+        return;
+
+    const auto numItems = [this]
+    {
+        const juce::Array<ContentItem, juce::CriticalSection>::ScopedLockType lock (items.getLock());
+        return items.size();
+    }();
+
+    for (int i = 0; i < numItems && ! stop; ++i)
+    {
+        progress = (float) (i + 1) / (float) numItems;
+
+        const auto rewritten = whileMessageThreadWaits (
+            [this, i, &snapshot]
+            {
+                // The list may have been rebuilt since it was counted.
+                if (i >= items.size())
+                    return false;
+
+                auto& item = items.getReference (i);
+                const auto itemName = item.name;
+                applyItem (&item);
+                overwriteItem (itemName);
+                cleanItem (itemName);
+                restoreSnapshot (snapshot);
+                return true;
+            });
+
+        if (! rewritten)
+            return;
+    }
+}
+
+//==============================================================================
+ContentSource::ScopedNotificationHold::ScopedNotificationHold (ContentSource& sourceToHold) : source (sourceToHold)
+{
+    source.held = true;
+}
+
+ContentSource::ScopedNotificationHold::~ScopedNotificationHold()
+{
+    source.held = false;
+
+    if (source.pendingWhileHeld.exchange (false))
+        source.notify();
+}
+
+//==============================================================================
+bool ContentSource::applyItem (ContentItem*)
+{
+    return false;
+}
+
+bool ContentSource::restoreSnapshot (const juce::String&)
+{
+    return false;
+}
+
+bool ContentSource::writeItemTags (const juce::String&, const juce::StringArray&)
+{
+    return false;
+}
+
+bool ContentSource::writeItemAuthor (const juce::String&, const juce::String&)
+{
+    return false;
+}
+
+bool ContentSource::writeItemDescription (const juce::String&, const juce::String&)
+{
+    return false;
+}
+
+bool ContentSource::renameItemData (const juce::String&, const juce::String&)
+{
+    return false;
+}
+
+bool ContentSource::deleteItemData (ContentItem*)
+{
+    return false;
+}
+
+bool ContentSource::createItem (const juce::String&)
+{
+    return false;
+}
+
+bool ContentSource::overwriteItem (const juce::String&)
+{
+    return false;
+}
+
+bool ContentSource::importItem (const juce::File&, const juce::String&)
+{
+    return false;
+}
+
+juce::File ContentSource::exportItem (const juce::String&, const juce::File&)
+{
+    return {};
+}
+
+juce::String ContentSource::getItemText (const juce::String&)
+{
+    return {};
+}
+
+juce::String ContentSource::takeSnapshot()
+{
+    return {};
+}
+
+bool ContentSource::cleanItem (const juce::String&)
+{
+    return false;
+}
+
+//==============================================================================
+void ContentSource::notify()
+{
+    if (held)
+        pendingWhileHeld = true;
+    else
+        rebuildNotification.trigger (0);
+}
+
+void ContentSource::refreshPinnedMarks()
+{
+    for (auto& item : items)
+        item.pinned = pins.contains (item.name);
+}
+
+bool ContentSource::whileMessageThreadWaits (const std::function<bool()>& change)
+{
+    // On the message thread, or where there is none, nothing can run against the change.
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr ||
+        juce::MessageManager::existsAndIsLockedByCurrentThread())
+        return change();
+
+    // Bound to this thread, so that a job whose owner closes stops waiting instead of deadlocking.
+    const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+
+    if (! lock.lockWasGained())
+        return false;
+
+    return change();
+}
+
+ContentItem* ContentSource::findItemNamedExactly (const juce::String& itemName)
+{
+    for (auto& item : items)
+        if (item.name == itemName)
+            return &item;
+
+    return nullptr;
+}
+
+bool ContentSource::isNameTakenByOtherItem (const juce::String& newName, const juce::String& oldName) const
+{
+    for (const auto& item : items)
+        if (item.name.equalsIgnoreCase (newName) && item.name != oldName)
+            return true;
+
+    return false;
+}

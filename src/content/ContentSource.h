@@ -1,0 +1,237 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "browser/FilterDesign.h"
+#include "content/ContentItem.h"
+#include "content/UserDataStore.h"
+#include "ui/AsyncNotification.h"
+
+class ContentHost;
+
+/** Base of every browsable collection of content items: a folder of preset files, the entries of a content
+    package, a folder the user added. Owns the item list and rebuilds it from the kind's scan, merging in the
+    user data kept beside the content (user tags, favourites, pins); answers searches; carries out item
+    operations through virtual operations that the kinds implement.
+
+    Every change that alters what the list should show schedules one rebuild on the message thread; changes
+    that come before it runs share it, and a ScopedNotificationHold keeps them back until it ends.
+
+    Message thread, except saveItem, importFile, deleteItem and rewriteAllItems, which progress jobs call from
+    their worker threads: these hold the message thread off (juce::MessageManagerLock bound to the calling
+    thread) while they change anything, and give up when that thread is asked to stop.
+*/
+class ContentSource
+{
+public:
+    /** User tags per item name. */
+    using UserTagging = UserDataStore<juce::StringArray>;
+    /** The names of marked items: favourites or pins. */
+    using UserAttributes = UserDataStore<bool>;
+
+    /** name: the display name, the key of the source's state and the stem of its user-data file names.
+        kind: the content type served (0 = presets); it picks the settings folder.
+        readOnly: items cannot be written, renamed, deleted or imported.
+        keepsUserTags: user tags are kept per item. keepsAttributes: favourites and pins are kept per item.
+    */
+    ContentSource (ContentHost& host, const juce::String& name, int kind, bool readOnly, bool keepsUserTags,
+                   bool keepsAttributes);
+
+    /** Writes the favourites (and, for a read-only source, the user tags) unless user data were restored from
+        a backup meanwhile; then nothing pending is written over the restored files.
+    */
+    virtual ~ContentSource();
+
+    //==============================================================================
+    /** Called at the end of every rebuild. */
+    std::function<void()> onItemsChanged;
+    /** Called when a user folder was remapped to another folder. */
+    std::function<void()> onLocationChanged;
+    /** Called after a successful rename. */
+    std::function<void (const juce::String& oldName, const juce::String& newName)> onItemRenamed;
+    /** Lets the source add entries to its context menu in the sources pane. */
+    std::function<void (juce::PopupMenu&)> onSourceMenu;
+    /** Called after the tagging store saved asynchronously. */
+    std::function<void (ContentSource*)> onUserTagsSaved;
+    /** Called after the pin store's asynchronous update, once the items' pinned marks were refreshed. */
+    std::function<void (ContentSource*)> onPinsChanged;
+    /** Called after the favourites store saved asynchronously. */
+    std::function<void (ContentSource*)> onFavouritesSaved;
+
+    //==============================================================================
+    /** Tree "ContentSource" with the source name and the pins. */
+    virtual juce::ValueTree getState() const;
+    /** Restores the pins from a tree of getState() with the same source name; other trees change nothing. */
+    virtual void setState (const juce::ValueTree& state);
+    /** 1 package, 2 preset folder, 3 user folder; orders items of equal names. */
+    virtual int getSourceType() const = 0;
+    virtual bool isAvailable() const;
+    virtual juce::String getUnavailableMessage() const;
+    virtual bool canRenameItems() const;
+    virtual bool canDeleteItems() const;
+    virtual bool canExportItems() const;
+    /** True when tags, author and description are written into the items themselves. */
+    virtual bool canWriteItemAttributes() const;
+    virtual bool canReload() const;
+    virtual bool canRemove() const;
+    virtual bool canImportFiles() const;
+    /** The extensions of importable files, joined with ";". */
+    virtual juce::String getFileExtensions() const;
+    /** Shown for items without a description. */
+    virtual juce::String getDefaultDescription() const;
+    virtual juce::String getDisplayName() const;
+    /** Called by setActive when the value changes. */
+    virtual void activeChanged (bool isNowActive);
+    /** Tags that the content itself carries; never stored as user tags. */
+    virtual juce::StringArray getContentTags() const;
+    /** Pointers into the item list, valid until the list changes next (see onItemsChanged). */
+    virtual juce::Array<ContentItem*> getItems();
+    /** The items that pass the tag groups, contain the text in their name (ignoring case) and carry the marks
+        asked for; nothing while the source is inactive.
+    */
+    virtual juce::Array<ContentItem*> findItems (const FilterDesign& design, const juce::String& text,
+                                                 bool favouritesOnly, bool pinnedOnly);
+    /** The first item whose name equals the name ignoring case, or nullptr. */
+    virtual ContentItem* findItem (const juce::String& name);
+    virtual bool ownsItem (const ContentItem* item) const;
+    virtual juce::StringArray getItemNames() const;
+    /** User data of other names are dropped at the next load; an empty list drops nothing. */
+    virtual juce::StringArray getNamesToKeep() const;
+    /** Asked before the source is removed; empty when no question is needed. */
+    virtual juce::String getRemoveQuestion() const;
+
+    //==============================================================================
+    /** Rescans, merges the user data into the items and calls onItemsChanged. */
+    void rebuildItems (bool force);
+    /** Schedules a rebuild; force is kept until it runs. */
+    void requestRescan (bool force);
+
+    /** The items' own tags followed by the user tags they lack. */
+    juce::StringArray getAllTags() const;
+    juce::StringArray getAllItemNames() const;
+
+    const juce::String& getName() const noexcept { return name; }
+    int getKind() const noexcept { return kind; }
+    bool isActive() const noexcept { return active; }
+    void setActive (bool shouldBeActive);
+    bool isReadOnly() const noexcept { return readOnly; }
+    bool keepsUserTags() const noexcept { return userTagsKept; }
+    bool keepsAttributes() const noexcept { return attributesKept; }
+
+    //==============================================================================
+    /** Loads the item into the plug-in; false when the source holds no such item. */
+    bool loadItem (const juce::String& itemName);
+
+    /** Any thread. Stores the plug-in's current content under the name, over an item of that name (ignoring
+        case; a save that changes only the letter case gives the item the new spelling, with its pin and
+        favourite mark) or as a new item. False for a name that cannot be a file name.
+    */
+    bool saveItem (const juce::String& itemName);
+
+    /** Any thread. Imports the file as a new item named after it, numbered when an item of that name exists
+        ignoring case ("Bass (1)"). Returns the item's name, or "" when nothing was imported.
+    */
+    juce::String importFile (const juce::File& file);
+
+    /** Gives an item a new name, also one that differs only in letter case; refused when another item already
+        has the new name (ignoring case) or the name cannot be a file name. Moves the pin and favourite mark.
+        The item takes its new name itself (ContentItem::rename).
+    */
+    bool renameItem (const juce::String& oldName, const juce::String& newName);
+
+    /** Any thread. Deletes the item's content, removes it from the list and drops its pin and favourite mark. */
+    bool deleteItem (const juce::String& itemName);
+
+    /** Writes the tags into the item, or keeps them as its user tags when the item cannot be written (tags the
+        content itself carries are not kept). False when the source keeps no user tags.
+    */
+    bool setItemTags (const juce::String& itemName, const juce::StringArray& tags);
+    bool setItemAuthor (const juce::String& itemName, const juce::String& author);
+    bool setItemDescription (const juce::String& itemName, const juce::String& description);
+    /** Renames the tag in every item that carries it. */
+    void renameTag (const juce::String& oldTag, const juce::String& newTag);
+
+    /** The mark operations do nothing when the source keeps no favourites and pins. */
+    void setItemPinned (ContentItem& item, bool shouldBePinned);
+    void toggleItemPinned (ContentItem& item);
+    void setItemFavourite (ContentItem& item, bool shouldBeFavourite);
+    void toggleItemFavourite (ContentItem& item);
+
+    juce::String getItemTextByName (const juce::String& itemName);
+    /** The written file, or an empty File when nothing was written. */
+    juce::File exportItemByName (const juce::String& itemName, const juce::File& folder);
+
+    /** Worker thread of a progress job. Loads every item into the plug-in and writes it back in the current
+        form, restoring the plug-in's content after each; stops between items when stop is set.
+    */
+    void rewriteAllItems (juce::Atomic<float>& progress, std::atomic<bool>& stop);
+
+    //==============================================================================
+    /** Holds the source's change notifications back while it lives, then sends one if any came meanwhile.
+        A plain flag, not a count: the end of an inner hold ends an outer one too.
+    */
+    class ScopedNotificationHold
+    {
+    public:
+        explicit ScopedNotificationHold (ContentSource& sourceToHold);
+        ~ScopedNotificationHold();
+
+    private:
+        ContentSource& source;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedNotificationHold)
+    };
+
+protected:
+    //==============================================================================
+    /** Refills the item list. */
+    virtual void scan (bool force) = 0;
+    /** Loads the item into the plug-in. */
+    virtual bool applyItem (ContentItem* item);
+    virtual bool restoreSnapshot (const juce::String& snapshot);
+    virtual bool writeItemTags (const juce::String& itemName, const juce::StringArray& tags);
+    virtual bool writeItemAuthor (const juce::String& itemName, const juce::String& author);
+    virtual bool writeItemDescription (const juce::String& itemName, const juce::String& description);
+    virtual bool renameItemData (const juce::String& oldName, const juce::String& newName);
+    virtual bool deleteItemData (ContentItem* item);
+    /** Stores the plug-in's current content as a new item. */
+    virtual bool createItem (const juce::String& itemName);
+    /** Stores the plug-in's current content over an existing item. */
+    virtual bool overwriteItem (const juce::String& itemName);
+    virtual bool importItem (const juce::File& file, const juce::String& itemName);
+    virtual juce::File exportItem (const juce::String& itemName, const juce::File& folder);
+    virtual juce::String getItemText (const juce::String& itemName);
+    /** The plug-in's current content as text. */
+    virtual juce::String takeSnapshot();
+    /** Removes a modified marker from a stored item. */
+    virtual bool cleanItem (const juce::String& itemName);
+
+    //==============================================================================
+    ContentHost& host;
+    juce::Array<ContentItem, juce::CriticalSection> items; // its lock guards each change, not a walk
+    juce::StringArray allTags;
+    juce::StringArray userTags;
+    UserTagging userTagging;
+    UserAttributes favourites;
+    UserAttributes pins; // never has a file: travels in the source's state
+
+private:
+    const juce::String name;
+    const int kind;
+    bool active = true;
+    const bool readOnly, userTagsKept, attributesKept;
+    std::atomic<bool> pendingForce { false };
+    AsyncNotification rebuildNotification;
+    std::atomic<bool> held { false }, pendingWhileHeld { false };
+
+    void notify();
+    void refreshPinnedMarks();
+    bool whileMessageThreadWaits (const std::function<bool()>& change);
+    ContentItem* findItemNamedExactly (const juce::String& itemName);
+    bool isNameTakenByOtherItem (const juce::String& newName, const juce::String& oldName) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentSource)
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** File-name rules shared by the content sources that keep their items as files. File names on this platform
+    are case-sensitive while item names are not, so every lookup of an item's file and every extension match
+    goes through here. Any thread.
+*/
+class ItemFiles
+{
+public:
+    /** Longest item name, in UTF-8 bytes; leaves room for an extension and a " (n)" suffix in a file name. */
+    static constexpr int maxNameBytes = 200;
+
+    /** True when the name may become a file name inside a source's folder: not empty, at most maxNameBytes,
+        no "/", "\" or "..", not starting with "~" or ".", no control characters. Check it where the file is
+        created, whatever the dialogs already filtered.
+    */
+    static bool isValidItemName (const juce::String& name);
+
+    /** The folder's child with that file name: the exact one when it exists, else an existing child whose name
+        differs only in letter case, else the exact (missing) one. Only direct children are considered.
+    */
+    static juce::File findChildFile (const juce::File& folder, const juce::String& fileName);
+
+    /** True when the file's extension equals one of the extensions (each with its dot), ignoring case. */
+    static bool hasExtension (const juce::File& file, const juce::StringArray& extensions);
+
+private:
+    ItemFiles() = delete;
+};

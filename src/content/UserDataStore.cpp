@@ -1,0 +1,331 @@
+#include "content/UserDataStore.h"
+
+#include "content/ItemAttributes.h"
+#include "ui/TextHelpers.h"
+
+namespace
+{
+/** Replaces the file's content through a temporary file beside it; false, leaving the file as it was, when any
+    step fails.
+*/
+bool replaceFileWithText (const juce::File& target, const juce::String& text)
+{
+    if (! target.getParentDirectory().createDirectory())
+        return false;
+
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk() || ! out.writeText (text, false, false, nullptr))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+juce::String relativeKey (const juce::File& file, const juce::File& root)
+{
+    return toForwardSlashes (file.getRelativePathFrom (root));
+}
+} // namespace
+
+//==============================================================================
+template <>
+juce::String UserDataStore<juce::StringArray>::toText (const juce::StringArray& tags)
+{
+    return tags.joinIntoString ("|");
+}
+
+template <>
+juce::StringArray UserDataStore<juce::StringArray>::fromText (const juce::String& text)
+{
+    return ItemAttributes::parseTags (text);
+}
+
+template <>
+bool UserDataStore<juce::StringArray>::isEmptyValue (const juce::StringArray& tags)
+{
+    return tags.isEmpty();
+}
+
+template <>
+juce::String UserDataStore<bool>::toText (const bool&)
+{
+    return {};
+}
+
+template <>
+bool UserDataStore<bool>::fromText (const juce::String&)
+{
+    return true;
+}
+
+template <>
+bool UserDataStore<bool>::isEmptyValue (const bool& isMarked)
+{
+    return ! isMarked;
+}
+
+template <>
+juce::String UserDataStore<juce::String>::toText (const juce::String& text)
+{
+    return text;
+}
+
+template <>
+juce::String UserDataStore<juce::String>::fromText (const juce::String& text)
+{
+    return text;
+}
+
+template <>
+bool UserDataStore<juce::String>::isEmptyValue (const juce::String& text)
+{
+    return text.isEmpty();
+}
+
+//==============================================================================
+template <typename Value>
+UserDataStore<Value>::UserDataStore (const juce::Identifier& rootTypeToUse, const juce::Identifier& valueAttributeToUse,
+                                     const juce::String& storeNameToUse, bool isKept)
+    : rootType (rootTypeToUse), valueAttribute (valueAttributeToUse), storeName (storeNameToUse), kept (isKept)
+{
+}
+
+template <typename Value>
+UserDataStore<Value>::~UserDataStore()
+{
+    // The owner is half destroyed by now, so its callback must not run; only the data are kept.
+    if (isUpdatePending())
+    {
+        cancelPendingUpdate();
+        save();
+    }
+}
+
+template <typename Value>
+void UserDataStore<Value>::setFile (const juce::File& newFile)
+{
+    file = newFile;
+    fileRead = false;
+}
+
+template <typename Value>
+Value UserDataStore<Value>::get (const juce::String& name) const
+{
+    return map.contains (name) ? map[name] : Value();
+}
+
+template <typename Value>
+juce::StringArray UserDataStore<Value>::getNames() const
+{
+    juce::StringArray names;
+
+    for (auto it = map.begin(); it != map.end(); ++it)
+        names.add (it.getKey());
+
+    return names;
+}
+
+template <typename Value>
+void UserDataStore<Value>::set (const juce::String& name, const Value& value)
+{
+    readFileOnce();
+
+    if (isEmptyValue (value))
+        map.remove (name);
+    else
+        map.set (name, value);
+
+    triggerAsyncUpdate();
+}
+
+template <typename Value>
+void UserDataStore<Value>::remove (const juce::String& name)
+{
+    readFileOnce();
+
+    if (! map.contains (name))
+        return;
+
+    map.remove (name);
+    triggerAsyncUpdate();
+}
+
+template <typename Value>
+void UserDataStore<Value>::move (const juce::String& oldName, const juce::String& newName)
+{
+    readFileOnce();
+
+    if (! kept || ! map.contains (oldName))
+        return;
+
+    const auto value = map[oldName];
+    map.remove (oldName);
+    map.set (newName, value);
+    triggerAsyncUpdate();
+}
+
+//==============================================================================
+template <typename Value>
+bool UserDataStore<Value>::save()
+{
+    // An empty File stands for "/" here, so it must never be written to.
+    if (file == juce::File() || ! kept || ! fileRead)
+        return false;
+
+    return replaceFileWithText (file, toTree().toXmlString());
+}
+
+template <typename Value>
+void UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
+{
+    if (! kept)
+        return;
+
+    readFile();
+
+    if (dropNamesNotIn (namesToKeep))
+        triggerAsyncUpdate();
+}
+
+template <typename Value>
+juce::ValueTree UserDataStore<Value>::toTree() const
+{
+    auto names = getNames();
+    names.sortNatural();
+
+    juce::ValueTree root (rootType);
+
+    if (storeName.isNotEmpty())
+        root.setProperty (UserDataFormat::nameAttribute, storeName, nullptr);
+
+    for (const auto& name : names)
+    {
+        juce::ValueTree item (UserDataFormat::itemTag);
+        item.setProperty (UserDataFormat::nameAttribute, name, nullptr);
+
+        if (valueAttribute.isValid())
+            item.setProperty (valueAttribute, toText (map[name]), nullptr);
+
+        root.appendChild (item, nullptr);
+    }
+
+    return root;
+}
+
+template <typename Value>
+bool UserDataStore<Value>::fromTree (const juce::ValueTree& tree, const juce::StringArray& namesToKeep)
+{
+    if (! kept)
+        return false;
+
+    readTree (tree);
+    fileRead = true;
+    return dropNamesNotIn (namesToKeep);
+}
+
+template <typename Value>
+void UserDataStore<Value>::readFile()
+{
+    if (file != juce::File())
+        readTree (juce::ValueTree::fromXml (file.loadFileAsString()));
+
+    fileRead = true;
+}
+
+template <typename Value>
+void UserDataStore<Value>::readFileOnce()
+{
+    // A change before the first load must not replace the file with this change alone.
+    if (! fileRead && kept)
+        readFile();
+}
+
+template <typename Value>
+void UserDataStore<Value>::readTree (const juce::ValueTree& tree)
+{
+    map.clear();
+
+    if (! tree.hasType (rootType))
+        return;
+
+    for (const auto& item : tree)
+        if (item.hasType (UserDataFormat::itemTag))
+            if (const auto name = item[UserDataFormat::nameAttribute].toString(); name.isNotEmpty())
+                map.set (name, fromText (valueAttribute.isValid() ? item[valueAttribute].toString() : juce::String()));
+}
+
+template <typename Value>
+bool UserDataStore<Value>::dropNamesNotIn (const juce::StringArray& namesToKeep)
+{
+    if (namesToKeep.isEmpty())
+        return false;
+
+    bool dropped = false;
+
+    for (const auto& name : getNames())
+    {
+        if (! namesToKeep.contains (name))
+        {
+            map.remove (name);
+            dropped = true;
+        }
+    }
+
+    return dropped;
+}
+
+template <typename Value>
+void UserDataStore<Value>::takeOver (const juce::File& root, const UserDataStore& other, const juce::File& otherRoot)
+{
+    if (! root.isAChildOf (otherRoot) && ! otherRoot.isAChildOf (root))
+        return;
+
+    readFileOnce();
+
+    // Every file is checked against both roots, so a stored name holding ".." cannot reach outside them.
+    for (auto it = other.map.begin(); it != other.map.end(); ++it)
+        if (const auto f = otherRoot.getChildFile (it.getKey()); f.isAChildOf (root) && f.isAChildOf (otherRoot))
+            map.set (relativeKey (f, root), it.getValue());
+
+    for (const auto& name : getNames())
+    {
+        const auto f = root.getChildFile (name);
+
+        if (f.isAChildOf (otherRoot) && f.isAChildOf (root) && ! other.map.contains (relativeKey (f, otherRoot)))
+            map.remove (name);
+    }
+
+    save();
+}
+
+template <typename Value>
+void UserDataStore<Value>::flush()
+{
+    if (! isUpdatePending())
+        return;
+
+    cancelPendingUpdate();
+    handleAsyncUpdate();
+}
+
+template <typename Value>
+void UserDataStore<Value>::handleAsyncUpdate()
+{
+    save();
+
+    if (onUpdate != nullptr)
+        onUpdate();
+}
+
+template class UserDataStore<juce::StringArray>;
+template class UserDataStore<bool>;
+template class UserDataStore<juce::String>;

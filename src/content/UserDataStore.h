@@ -1,0 +1,120 @@
+#pragma once
+
+#include <functional>
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+
+/** Names of the user-data files' elements and attributes, spelled once. */
+namespace UserDataFormat
+{
+inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTag { "UserAttributes" },
+    userDescTag { "UserDesc" }, userAuthorTag { "UserAuthor" }, itemTag { "item" }, nameAttribute { "name" },
+    tagsAttribute { "tags" }, descAttribute { "desc" }, authorAttribute { "author" };
+} // namespace UserDataFormat
+
+/** What a content source keeps about its items beside the content itself (user tags, favourite or pinned
+    marks, authors, descriptions): one value per item name (exact, case-sensitive keys), saved as a small XML
+    file. Each change schedules one save on the message thread; a load drops the entries of items that no
+    longer exist; a take-over copies the entries of the store of an overlapping folder.
+
+    File: the root element with one "item" child per entry, sorted naturally ignoring case, each with "name"
+    and, unless the store only marks names, the value attribute. Marks (bool) are stored as present names.
+
+    The store has no lock: it is used on the message thread, or by a worker thread that holds the
+    message-manager lock.
+*/
+template <typename Value>
+class UserDataStore : public juce::AsyncUpdater
+{
+public:
+    /** rootType names the file's root element; valueAttribute the item attribute that holds the value (unused
+        for marks); a non-empty storeName is written as the root's "name". A store that is not kept neither
+        loads nor saves: its owner keeps no such data.
+    */
+    UserDataStore (const juce::Identifier& rootType, const juce::Identifier& valueAttribute,
+                   const juce::String& storeName, bool isKept);
+
+    /** Saves a still pending update, without calling onUpdate: the owner is being destroyed. */
+    ~UserDataStore() override;
+
+    //==============================================================================
+    /** Message thread; called after each asynchronous update, also when that update wrote nothing. */
+    std::function<void()> onUpdate;
+
+    /** An empty File means the store has no file and writes nothing. The new file is read before the next
+        change at the latest.
+    */
+    void setFile (const juce::File& newFile);
+    const juce::File& getFile() const noexcept { return file; }
+    bool isKept() const noexcept { return kept; }
+
+    //==============================================================================
+    /** The value for the name, or the empty value (no tags, false, "") when there is none. */
+    Value get (const juce::String& name) const;
+    bool contains (const juce::String& name) const { return map.contains (name); }
+
+    /** All names, in map order. */
+    juce::StringArray getNames() const;
+
+    /** Stores a non-empty value under the name, removes the entry for an empty one, then schedules a save. */
+    void set (const juce::String& name, const Value& value);
+
+    /** Removes the name's entry; schedules a save when there was one. */
+    void remove (const juce::String& name);
+
+    /** When the store is kept and holds oldName: moves its value to newName and schedules a save. */
+    void move (const juce::String& oldName, const juce::String& newName);
+
+    //==============================================================================
+    /** Writes the file now through a temporary file, so a failed write leaves the old file whole. Returns
+        false, writing nothing, when there is no file, the store is not kept, its file was never read (so
+        nothing it holds can be newer) or the write fails; the entries stay and are written at the next change.
+    */
+    bool save();
+
+    /** Replaces the entries with those of the file (a missing, damaged or foreign file gives none); without a
+        file the entries stay as they are. Then drops every name that namesToKeep lacks, unless it is empty,
+        and schedules a save when it dropped any. Nothing at all when the store is not kept.
+    */
+    void load (const juce::StringArray& namesToKeep);
+
+    /** The tree form of the file. */
+    juce::ValueTree toTree() const;
+
+    /** load() from a tree instead of the file; returns whether names were dropped, and schedules nothing.
+        Nothing (false) when the store is not kept.
+    */
+    bool fromTree (const juce::ValueTree& tree, const juce::StringArray& namesToKeep);
+
+    /** Brings the entries of files that lie under both root folders in step with the other store: its
+        entries are copied here, re-keyed relative to this root, and entries of this store that the other lacks
+        are dropped. Nothing happens unless one root lies inside the other (a folder is not inside itself).
+        Saves at once and does not call onUpdate.
+    */
+    void takeOver (const juce::File& root, const UserDataStore& other, const juce::File& otherRoot);
+
+    /** Performs a pending update now, on the calling thread (save, then onUpdate). */
+    void flush();
+
+    void handleAsyncUpdate() override;
+
+private:
+    const juce::Identifier rootType, valueAttribute;
+    const juce::String storeName;
+    const bool kept;
+    juce::File file;
+    bool fileRead = false; // the entries reflect the file: loaded, or read before the first change
+    juce::HashMap<juce::String, Value> map { 101 };
+
+    static juce::String toText (const Value& value);
+    static Value fromText (const juce::String& text);
+    static bool isEmptyValue (const Value& value);
+
+    void readTree (const juce::ValueTree& tree);
+    void readFile();
+    void readFileOnce();
+    bool dropNamesNotIn (const juce::StringArray& namesToKeep);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserDataStore)
+};
