@@ -589,7 +589,7 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
 
     const auto numItems = [this]
     {
-        const juce::Array<ContentItem, juce::CriticalSection>::ScopedLockType lock (items.getLock());
+        const ItemList::ScopedLockType lock (items.getLock());
         return items.size();
     }();
 

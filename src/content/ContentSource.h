@@ -210,8 +210,11 @@ protected:
     virtual bool cleanItem (const juce::String& itemName);
 
     //==============================================================================
+    /** Its lock guards each add, remove, clear and swap, not a walk over the list. */
+    using ItemList = juce::Array<ContentItem, juce::CriticalSection>;
+
     ContentHost& host;
-    juce::Array<ContentItem, juce::CriticalSection> items; // its lock guards each change, not a walk
+    ItemList items;
     juce::StringArray allTags;
     juce::StringArray userTags;
     UserTagging userTagging;

@@ -190,7 +190,9 @@ void UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
     if (! kept)
         return;
 
-    readFile();
+    // A change still waiting to be saved is newer than the file.
+    if (! isUpdatePending())
+        readFile();
 
     if (dropNamesNotIn (namesToKeep))
         triggerAsyncUpdate();

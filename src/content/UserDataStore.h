@@ -74,8 +74,9 @@ public:
     bool save();
 
     /** Replaces the entries with those of the file (a missing, damaged or foreign file gives none); without a
-        file the entries stay as they are. Then drops every name that namesToKeep lacks, unless it is empty,
-        and schedules a save when it dropped any. Nothing at all when the store is not kept.
+        file, or while a change waits to be saved, the entries stay as they are. Then drops every name that
+        namesToKeep lacks, unless it is empty, and schedules a save when it dropped any. Nothing at all when
+        the store is not kept.
     */
     void load (const juce::StringArray& namesToKeep);
 

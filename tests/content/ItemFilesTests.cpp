@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "content/ItemFiles.h"
+#include "support/JucePrinters.h"
+#include "support/TempFolder.h"
+
+using ItemFilesTest = TempFolderTest;
+
+TEST_F (ItemFilesTest, ItemNamesThatCannotBeFileNamesAreRefused)
+{
+    struct Case
+    {
+        juce::String name;
+        bool valid;
+    };
+    const Case cases[] = {
+        { "Lead", true },
+        { "Soft Pad (2)", true },
+        { "Bass: Deep", true },
+        { juce::String::repeatedString ("x", ItemFiles::maxNameBytes), true },
+        { "", false },
+        { "../Evil", false },
+        { "..", false },
+        { "a..b", false },
+        { "Presets/Lead", false },
+        { "Presets\\Lead", false },
+        { "/etc/passwd", false },
+        { "~Lead", false },
+        { ".hidden", false },
+        { "tab\there", false },
+        { "line\nbreak", false },
+        { juce::String::charToString (0x7f) + "x", false },
+        { juce::String::repeatedString ("x", ItemFiles::maxNameBytes + 1), false },
+        { juce::String::repeatedString (juce::String::charToString (0x00e9), ItemFiles::maxNameBytes / 2 + 1), false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ItemFiles::isValidItemName (c.name), c.valid) << "name \"" << c.name << "\"";
+}
+
+TEST_F (ItemFilesTest, FindsAnItemsFileWhateverItsLetterCase)
+{
+    getFolder().getChildFile ("Lead.txprs").replaceWithText ("lead");
+    getFolder().getChildFile ("Pad.txprs").replaceWithText ("upper");
+    getFolder().getChildFile ("pad.txprs").replaceWithText ("lower");
+
+    EXPECT_EQ (ItemFiles::findChildFile (getFolder(), "lead.txprs").getFileName(), "Lead.txprs");
+    EXPECT_EQ (ItemFiles::findChildFile (getFolder(), "LEAD.TXPRS").loadFileAsString(), "lead");
+    EXPECT_EQ (ItemFiles::findChildFile (getFolder(), "pad.txprs").loadFileAsString(), "lower") << "exact first";
+    EXPECT_EQ (ItemFiles::findChildFile (getFolder(), "Bass.txprs"), getFolder().getChildFile ("Bass.txprs"));
+}
+
+TEST_F (ItemFilesTest, ExtensionsMatchIgnoringCase)
+{
+    const juce::StringArray patterns { ".wav", ".aiff", ".aif" };
+    EXPECT_TRUE (ItemFiles::hasExtension (juce::File ("/x/a.WAV"), patterns));
+    EXPECT_TRUE (ItemFiles::hasExtension (juce::File ("/x/b.Aif"), patterns));
+    EXPECT_FALSE (ItemFiles::hasExtension (juce::File ("/x/c.txt"), patterns));
+    EXPECT_FALSE (ItemFiles::hasExtension (juce::File ("/x/wav"), patterns));
+}

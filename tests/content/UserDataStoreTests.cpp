@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include "content/UserDataStore.h"
+#include "support/JucePrinters.h"
+#include "support/MessageLoop.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+using TagStore = UserDataStore<juce::StringArray>;
+using MarkStore = UserDataStore<bool>;
+using TextStore = UserDataStore<juce::String>;
+
+std::unique_ptr<TagStore> makeTagStore (const juce::File& file)
+{
+    auto store = std::make_unique<TagStore> (UserDataFormat::userTaggingTag, UserDataFormat::tagsAttribute,
+                                             juce::String(), true);
+    store->setFile (file);
+    return store;
+}
+
+std::unique_ptr<MarkStore> makeFavourites (const juce::File& file)
+{
+    auto store = std::make_unique<MarkStore> (UserDataFormat::userAttributesTag, juce::Identifier(), "favorites", true);
+    store->setFile (file);
+    return store;
+}
+
+std::unique_ptr<TextStore> makeAuthorStore (const juce::File& file)
+{
+    auto store = std::make_unique<TextStore> (UserDataFormat::userAuthorTag, UserDataFormat::authorAttribute,
+                                              juce::String(), true);
+    store->setFile (file);
+    return store;
+}
+
+juce::StringArray itemNamesIn (const juce::File& file)
+{
+    juce::StringArray names;
+
+    if (auto xml = juce::parseXML (file))
+        for (auto* item : xml->getChildIterator())
+            names.add (item->getStringAttribute ("name"));
+
+    return names;
+}
+
+juce::StringArray sorted (juce::StringArray names)
+{
+    names.sort (false);
+    return names;
+}
+
+void writeFavourites (const juce::File& file, const juce::String& rootName, const juce::StringArray& names)
+{
+    juce::String text ("<UserAttributes name=\"" + rootName + "\">");
+
+    for (const auto& n : names)
+        text << "<item name=\"" << n << "\"/>";
+
+    file.replaceWithText (text + "</UserAttributes>");
+}
+
+using UserDataStoreTest = TempFolderTest;
+} // namespace
+
+TEST_F (UserDataStoreTest, WritesItsFileFormat)
+{
+    const auto file = getFolder().getChildFile ("User.tagging");
+    auto tags = makeTagStore (file);
+    tags->load ({});
+    tags->set ("item 10", { "Bass" });
+    tags->set ("item 2", { "Bass", "Warm" });
+    tags->set ("Banana", { "Soft" });
+    tags->set ("apple", { "Hard" });
+    ASSERT_TRUE (tags->save());
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << text;
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n')) << "bare line feeds";
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("apple", "Banana", "item 2", "item 10"));
+
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("UserTagging"));
+    EXPECT_EQ (xml->getChildByAttribute ("name", "item 2")->getStringAttribute ("tags"), "Bass|Warm");
+
+    const auto favouritesFile = getFolder().getChildFile ("User.favorites");
+    auto favourites = makeFavourites (favouritesFile);
+    favourites->load ({});
+    favourites->set ("Lead", true);
+    ASSERT_TRUE (favourites->save());
+    const auto favouritesXml = juce::parseXML (favouritesFile);
+    ASSERT_NE (favouritesXml, nullptr);
+    EXPECT_TRUE (favouritesXml->hasTagName ("UserAttributes"));
+    EXPECT_EQ (favouritesXml->getStringAttribute ("name"), "favorites");
+    EXPECT_EQ (favouritesXml->getChildByName ("item")->getNumAttributes(), 1) << "marks carry no value attribute";
+}
+
+TEST_F (UserDataStoreTest, WithoutEntriesWritesAnEmptyRoot)
+{
+    const auto file = getFolder().getChildFile ("Factory.tagging");
+    auto tags = makeTagStore (file);
+    tags->load ({});
+    tags->set ("Pad", { "Bass", "Warm" });
+    tags->set ("Pad", {});
+    MessageLoop::pump();
+
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("UserTagging"));
+    EXPECT_EQ (xml->getNumChildElements(), 0);
+}
+
+TEST_F (UserDataStoreTest, LoadDropsNamesOfVanishedItemsAndRewrites)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    writeFavourites (file, "favorites", { "A", "B", "Gone" });
+
+    auto favourites = makeFavourites (file);
+    favourites->load ({ "A", "B", "C" });
+    EXPECT_EQ (sorted (favourites->getNames()), juce::StringArray ("A", "B"));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return itemNamesIn (file).size() == 2; }));
+
+    writeFavourites (file, "favorites", { "A", "Gone" });
+    favourites->load ({});
+    EXPECT_EQ (sorted (favourites->getNames()), juce::StringArray ("A", "Gone")) << "an empty keep list keeps all";
+}
+
+TEST_F (UserDataStoreTest, ReadsWhatItCanAndNothingElse)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    auto favourites = makeFavourites (file);
+
+    writeFavourites (file, "pinned", { "A" });
+    favourites->load ({});
+    EXPECT_TRUE (favourites->contains ("A")) << "the root's name is not compared";
+
+    const char* unreadable[] = { "<UserTagging><item name=\"A\"/></UserTagging>", "not xml at all", "" };
+
+    for (const auto* text : unreadable)
+    {
+        file.replaceWithText (text);
+        favourites->load ({});
+        EXPECT_TRUE (favourites->getNames().isEmpty()) << text;
+    }
+
+    file.deleteFile();
+    favourites->load ({});
+    EXPECT_TRUE (favourites->getNames().isEmpty()) << "missing file";
+
+    const auto tagFile = getFolder().getChildFile ("User.tagging");
+    tagFile.replaceWithText ("<UserTagging><item name=\"Pad\" tags=\"Type:Bass|Lead;Mood:Warm\"/></UserTagging>");
+    auto tags = makeTagStore (tagFile);
+    tags->load ({});
+    EXPECT_EQ (tags->get ("Pad"), juce::StringArray ("Bass", "Lead", "Warm"));
+    ASSERT_TRUE (tags->save());
+    EXPECT_EQ (juce::parseXML (tagFile)->getChildByName ("item")->getStringAttribute ("tags"), "Bass|Lead|Warm");
+}
+
+TEST_F (UserDataStoreTest, NeverReplacesItsFileWithoutHavingReadIt)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    writeFavourites (file, "favorites", { "A", "B" });
+
+    {
+        auto favourites = makeFavourites (file);
+        EXPECT_FALSE (favourites->save()) << "a store that never loaded holds nothing newer than its file";
+    }
+    EXPECT_EQ (sorted (itemNamesIn (file)), juce::StringArray ("A", "B"));
+
+    auto favourites = makeFavourites (file);
+    favourites->set ("C", true);
+    MessageLoop::pump();
+    EXPECT_EQ (sorted (itemNamesIn (file)), juce::StringArray ("A", "B", "C"));
+}
+
+TEST_F (UserDataStoreTest, WithoutFileOrNotKeptWritesNothing)
+{
+    auto noFile = makeFavourites ({});
+    noFile->load ({});
+    noFile->set ("A", true);
+    EXPECT_FALSE (noFile->save());
+    EXPECT_TRUE (noFile->contains ("A"));
+
+    const auto file = getFolder().getChildFile ("User.favorites");
+    MarkStore notKept (UserDataFormat::userAttributesTag, {}, "favorites", false);
+    notKept.setFile (file);
+    notKept.load ({});
+    notKept.set ("A", true);
+    EXPECT_FALSE (notKept.save());
+    MessageLoop::pump();
+    EXPECT_FALSE (file.exists());
+}
+
+TEST_F (UserDataStoreTest, PendingSaveRunsWhenDestroyed)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+
+    {
+        auto favourites = makeFavourites (file);
+        favourites->load ({});
+        favourites->set ("A", true);
+    }
+
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("A"));
+}
+
+TEST_F (UserDataStoreTest, PinsTravelAsATree)
+{
+    MarkStore pins (UserDataFormat::userAttributesTag, {}, "pinned", true);
+    pins.set ("Lead", true);
+    pins.set ("Pad", true);
+    const auto tree = pins.toTree();
+    EXPECT_EQ (tree["name"].toString(), "pinned");
+
+    MarkStore restored (UserDataFormat::userAttributesTag, {}, "pinned", true);
+    EXPECT_TRUE (restored.fromTree (tree, { "Lead", "Bass" })) << "Pad is no item any more";
+    EXPECT_EQ (restored.getNames(), juce::StringArray ("Lead"));
+
+    MarkStore notKept (UserDataFormat::userAttributesTag, {}, "pinned", false);
+    EXPECT_FALSE (notKept.fromTree (tree, {}));
+    EXPECT_TRUE (notKept.getNames().isEmpty());
+}
+
+//==============================================================================
+class UserDataTakeOver : public TempFolderTest
+{
+protected:
+    UserDataTakeOver()
+    {
+        child.createDirectory();
+        other.createDirectory();
+    }
+
+    const juce::File parent = getFolder().getChildFile ("Samples");
+    const juce::File child = parent.getChildFile ("Drums");
+    const juce::File other = getFolder().getChildFile ("Other");
+    const juce::File settings = getFolder().getChildFile ("settings");
+
+    std::unique_ptr<TextStore> makeStore (const juce::String& fileName,
+                                          std::initializer_list<std::pair<const char*, const char*>> entries)
+    {
+        auto store = makeAuthorStore (settings.getChildFile (fileName));
+        store->load ({});
+
+        for (const auto& [key, author] : entries)
+            store->set (key, author);
+
+        store->flush();
+        return store;
+    }
+};
+
+TEST_F (UserDataTakeOver, NestedFoldersAgreeOnTheFilesTheyShare)
+{
+    auto parentStore =
+        makeStore ("parent.author",
+                   { { "Drums/kick.wav", "Ann" }, { "Drums/Snares/snare.wav", "Bob" }, { "Pads/pad.wav", "Cid" } });
+    auto childStore = makeStore ("child.author", { { "kick.wav", "Old" }, { "hat.wav", "Dan" } });
+
+    childStore->takeOver (child, *parentStore, parent);
+
+    EXPECT_EQ (childStore->get ("kick.wav"), "Ann");
+    EXPECT_EQ (childStore->get ("Snares/snare.wav"), "Bob");
+    EXPECT_FALSE (childStore->contains ("hat.wav")) << "the parent lacks it";
+    EXPECT_FALSE (childStore->contains ("../Pads/pad.wav"));
+    EXPECT_EQ (sorted (itemNamesIn (settings.getChildFile ("child.author"))),
+               juce::StringArray ("Snares/snare.wav", "kick.wav"))
+        << "written at once";
+
+    childStore->set ("hat.wav", "Eve");
+    parentStore->takeOver (parent, *childStore, child);
+
+    EXPECT_EQ (parentStore->get ("Drums/hat.wav"), "Eve");
+    EXPECT_EQ (parentStore->get ("Pads/pad.wav"), "Cid") << "outside the overlap";
+    EXPECT_EQ (sorted (parentStore->getNames()),
+               juce::StringArray ("Drums/Snares/snare.wav", "Drums/hat.wav", "Drums/kick.wav", "Pads/pad.wav"));
+}
+
+TEST_F (UserDataTakeOver, UnrelatedFoldersOrAFolderWithItselfChangeNothing)
+{
+    auto first = makeStore ("first.author", { { "a.wav", "Ann" } });
+    auto second = makeStore ("second.author", { { "a.wav", "Bob" }, { "b.wav", "Cid" } });
+    settings.getChildFile ("first.author").deleteFile();
+
+    first->takeOver (child, *second, other);
+    first->takeOver (child, *second, child);
+
+    EXPECT_EQ (first->getNames(), juce::StringArray ("a.wav"));
+    EXPECT_EQ (first->get ("a.wav"), "Ann");
+    EXPECT_FALSE (settings.getChildFile ("first.author").exists()) << "nothing written";
+}
+
+TEST_F (UserDataTakeOver, StoredNamesCannotReachOutsideTheFolders)
+{
+    auto parentStore = makeStore ("parent.author", {});
+    auto childStore = makeStore ("child.author", { { "../../Other/x.wav", "Mallory" } });
+
+    parentStore->takeOver (parent, *childStore, child);
+
+    EXPECT_TRUE (parentStore->getNames().isEmpty());
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "content/ContentSource.h"
+#include "content/ItemFiles.h"
+
+/** A content source over a folder of ".txt" item files, standing in for the preset folder and the package.
+    An item file's first line holds its tags ("Bass|Warm"), the rest is its content. The plug-in's current
+    content is the string currentContent; loading an item replaces it and records it in lastLoaded.
+*/
+class FolderContentSource : public ContentSource
+{
+public:
+    struct Options
+    {
+        bool readOnly = false;
+        bool writesAttributes = true;
+        juce::StringArray contentTags;
+        int sourceType = 2;
+        bool keepsUserTags = true;
+        bool keepsAttributes = true;
+    };
+
+    FolderContentSource (ContentHost& hostToUse, const juce::String& sourceName, const juce::File& folderToUse,
+                         const Options& optionsToUse)
+        : ContentSource (hostToUse, sourceName, 0, optionsToUse.readOnly, optionsToUse.keepsUserTags,
+                         optionsToUse.keepsAttributes),
+          folder (folderToUse), options (optionsToUse)
+    {
+    }
+
+    /** Writes an item file directly, as if it had been there before. */
+    static void writeItemFile (const juce::File& file, const juce::String& tags, const juce::String& content)
+    {
+        file.replaceWithText (tags + "\n" + content, false, false, nullptr);
+    }
+
+    juce::File fileFor (const juce::String& itemName) const
+    {
+        return ItemFiles::findChildFile (folder, itemName + extension);
+    }
+
+    juce::String contentOf (const juce::String& itemName) const
+    {
+        return fileFor (itemName).loadFileAsString().fromFirstOccurrenceOf ("\n", false, false);
+    }
+
+    int getSourceType() const override { return options.sourceType; }
+    bool canWriteItemAttributes() const override
+    {
+        return options.writesAttributes && ContentSource::canWriteItemAttributes();
+    }
+    bool canImportFiles() const override { return ! isReadOnly(); }
+    juce::String getFileExtensions() const override { return extension; }
+    juce::StringArray getContentTags() const override { return options.contentTags; }
+
+    const juce::File folder;
+    const Options options;
+    const juce::String extension { ".txt" };
+    juce::String currentContent { "current" };
+    juce::String lastLoaded;
+    int numScans = 0;
+
+protected:
+    void scan (bool) override
+    {
+        ++numScans;
+        ItemList found;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+            if (ItemFiles::hasExtension (entry.getFile(), { extension }))
+                found.add (makeItem (entry.getFile()));
+
+        items.swapWith (found);
+    }
+
+    bool applyItem (ContentItem* item) override
+    {
+        lastLoaded = currentContent = contentOf (item->name);
+        return true;
+    }
+
+    bool restoreSnapshot (const juce::String& snapshot) override
+    {
+        currentContent = snapshot;
+        return true;
+    }
+
+    bool writeItemTags (const juce::String& itemName, const juce::StringArray& tags) override
+    {
+        const auto file = fileFor (itemName);
+
+        if (! file.existsAsFile())
+            return false;
+
+        writeItemFile (file, tags.joinIntoString ("|"), contentOf (itemName));
+        return true;
+    }
+
+    bool renameItemData (const juce::String& oldName, const juce::String& newName) override
+    {
+        const auto oldFile = fileFor (oldName);
+
+        if (oldName == newName || ! oldFile.existsAsFile())
+            return false;
+
+        if (! oldName.equalsIgnoreCase (newName) && fileFor (newName).exists())
+            return false;
+
+        return oldFile.moveFileTo (folder.getChildFile (newName + extension));
+    }
+
+    bool deleteItemData (ContentItem* item) override { return fileFor (item->name).deleteFile(); }
+
+    bool createItem (const juce::String& itemName) override
+    {
+        const auto file = fileFor (itemName);
+
+        if (file.exists())
+            return false;
+
+        writeItemFile (file, {}, currentContent);
+        items.add (makeItem (file));
+        return true;
+    }
+
+    bool overwriteItem (const juce::String& itemName) override
+    {
+        const auto file = fileFor (itemName);
+
+        if (! file.existsAsFile())
+            return false;
+
+        writeItemFile (file, file.loadFileAsString().upToFirstOccurrenceOf ("\n", false, false), currentContent);
+        return true;
+    }
+
+    bool importItem (const juce::File& source, const juce::String& itemName) override
+    {
+        const auto target = fileFor (itemName);
+
+        if (! source.existsAsFile() || target.exists() || ! source.copyFileTo (target))
+            return false;
+
+        items.add (makeItem (target));
+        return true;
+    }
+
+    juce::String getItemText (const juce::String& itemName) override { return contentOf (itemName); }
+    juce::String takeSnapshot() override { return currentContent; }
+
+private:
+    ContentItem makeItem (const juce::File& file)
+    {
+        const auto tagLine = file.loadFileAsString().upToFirstOccurrenceOf ("\n", false, false);
+        return { this, file.getFileNameWithoutExtension(),
+                 ItemAttributes (ItemAttributes::parseTags (tagLine), {}, {}, file.getFullPathName()) };
+    }
+};
