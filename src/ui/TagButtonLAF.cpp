@@ -1,0 +1,6 @@
+#include "ui/TagButtonLAF.h"
+
+float TagButtonLAF::getButtonTextPaddingRatio()
+{
+    return 0.25f;
+}
