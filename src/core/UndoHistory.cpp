@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include "core/ParameterChangeAction.h"
+
 UndoHistory::UndoHistory()
 {
     // The audio thread may clear marks while the message thread adds one; room made here keeps the spin
@@ -147,6 +149,14 @@ void UndoHistory::setGestureRecording (bool isRecording, int recordedIndex)
 {
     recordedParameter.store (isRecording ? recordedIndex : -1);
     gestureRecording.store (isRecording);
+}
+
+void UndoHistory::movePendingChangesInto (ParameterChangeAction& action)
+{
+    for (const auto& change : pendingChanges)
+        action.addValueChange ({ change.index, change.oldText }, { change.index, change.newText });
+
+    pendingChanges.clearQuick();
 }
 
 bool UndoHistory::isUndoableChange (int parameterIndex) const

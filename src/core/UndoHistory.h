@@ -9,6 +9,8 @@
 
 #include "core/MergeableAction.h"
 
+class ParameterChangeAction;
+
 /** The plug-in's undo and redo of parameter changes and content loads. Wraps a juce::UndoManager and adds
     nested transactions, a pending mergeable step, a position counter and, for every content slot, clean
     marks that tell after an undo or redo whether the slot again shows exactly what was loaded.
@@ -68,6 +70,9 @@ public:
     void setGestureRecording (bool isRecording, int recordedIndex = -1);
 
     juce::Array<PendingChange>& getPendingChanges() noexcept { return pendingChanges; }
+
+    /** Moves the gathered changes into the action's value lists. */
+    void movePendingChangesInto (ParameterChangeAction& action);
 
     //==============================================================================
     /** Any thread. True while an undo or redo is being applied. */

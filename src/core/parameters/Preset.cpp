@@ -1,0 +1,223 @@
+#include "core/parameters/Preset.h"
+
+#include "core/parameters/ParameterManager.h"
+
+namespace
+{
+const juce::String presetTag { "Preset" }, parametersTag { "Parameters" }, paramTag { "param" },
+    extraDataTag { "ExtraData" }, samplesTag { "Samples" }, nestedContentTag { "NestedContent" };
+
+const juce::Identifier nameAttribute { "name" }, valueAttribute { "value" }, pathAttribute { "path" },
+    applicationAttribute { "application" }, categoryAttribute { "category" }, versionAttribute { "version" },
+    dependencyAttribute { "dependency" }, authorAttribute { "author" }, descAttribute { "desc" },
+    tagsAttribute { "tags" };
+
+// Tags are matched ignoring case, as older files were written by hand; XmlElement::hasTagName would
+// assert on such files.
+bool hasTag (const juce::XmlElement& element, const juce::String& tag)
+{
+    return element.getTagName().equalsIgnoreCase (tag);
+}
+
+const juce::XmlElement* findChild (const juce::XmlElement& parent, const juce::String& tag)
+{
+    for (const auto* child : parent.getChildIterator())
+        if (hasTag (*child, tag))
+            return child;
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, bool headerOnly)
+{
+    return juce::XmlDocument (text).getDocumentElement (headerOnly);
+}
+
+void setIfNotEmpty (juce::XmlElement& element, const juce::Identifier& attribute, const juce::String& text)
+{
+    if (text.isNotEmpty())
+        element.setAttribute (attribute, text);
+}
+} // namespace
+
+Preset::Preset (const juce::File& file, const ParameterManager& manager, bool headerOnly)
+{
+    loadFromFile (file, manager, headerOnly);
+}
+
+Preset::Preset (const juce::String& xmlText, const ParameterManager& manager, bool headerOnly,
+                const juce::String& nameToUse)
+{
+    readFromXmlText (xmlText, manager, headerOnly);
+    name = nameToUse;
+}
+
+Preset::Preset (juce::InputStream& stream, const ParameterManager& manager, bool headerOnly,
+                const juce::String& nameToUse)
+{
+    stream.setPosition (0);
+    readFromXmlText (stream.readEntireStreamAsString(), manager, headerOnly);
+    name = nameToUse;
+}
+
+void Preset::clear()
+{
+    values.clearQuick();
+    indices.clear();
+}
+
+void Preset::loadFromFile (const juce::File& file, const ParameterManager& manager, bool headerOnly)
+{
+    const auto xml = parseXml (file.loadFileAsString(), headerOnly);
+
+    if (xml != nullptr)
+        readFromXml (xml.get(), manager, headerOnly);
+
+    name = file.getFileNameWithoutExtension();
+}
+
+bool Preset::saveToFile (const juce::File& file, const ParameterManager& manager) const
+{
+    return file.replaceWithText (toXmlText (manager));
+}
+
+void Preset::readExtraData (const juce::XmlElement&, const ParameterManager&) {}
+
+void Preset::writeExtraData (juce::XmlElement&, const ParameterManager&) const {}
+
+void Preset::onRead (const ParameterManager&) {}
+
+void Preset::addParameterValue (const Parameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+
+    values.add ({ parameter->getIndex(), parameter->getValueText() });
+    indices.addRange ({ parameter->getIndex(), parameter->getIndex() + 1 });
+}
+
+void Preset::sortValues()
+{
+    Comparator comparator;
+    values.sort (comparator, false);
+}
+
+int Preset::Comparator::compareElements (const ParameterSnapshot& a, const ParameterSnapshot& b) noexcept
+{
+    return a.index - b.index;
+}
+
+void Preset::readFromXml (const juce::XmlElement* element, const ParameterManager& manager, bool headerOnly)
+{
+    clear();
+
+    if (element == nullptr || ! hasTag (*element, presetTag))
+        return;
+
+    name = element->getStringAttribute (nameAttribute);
+    attributes.location = element->getStringAttribute (pathAttribute);
+    application = element->getStringAttribute (applicationAttribute);
+    category = element->getStringAttribute (categoryAttribute);
+    version = element->getStringAttribute (versionAttribute);
+    dependency = element->getStringAttribute (dependencyAttribute);
+    attributes.author = element->getStringAttribute (authorAttribute);
+    attributes.desc = element->getStringAttribute (descAttribute);
+    attributes.tags = parseTags (element->getStringAttribute (tagsAttribute));
+
+    if (headerOnly)
+        return;
+
+    // Older files keep the "param" elements directly under "Preset".
+    const auto* parameters = findChild (*element, parametersTag);
+
+    for (const auto* child : (parameters != nullptr ? parameters : element)->getChildIterator())
+    {
+        if (parameters == nullptr && ! hasTag (*child, paramTag))
+            continue;
+
+        const auto index = manager.getIndexByName (child->getStringAttribute (nameAttribute));
+
+        if (index < 0)
+            continue;
+
+        values.add ({ index, child->getStringAttribute (valueAttribute) });
+        indices.addRange ({ index, index + 1 });
+    }
+
+    if (const auto* samplesElement = findChild (*element, samplesTag))
+        samples = juce::ValueTree::fromXml (*samplesElement);
+
+    if (const auto* nestedElement = findChild (*element, nestedContentTag))
+        nestedContent = juce::ValueTree::fromXml (*nestedElement);
+
+    if (const auto* extraData = findChild (*element, extraDataTag))
+        readExtraData (*extraData, manager);
+
+    onRead (manager);
+}
+
+std::unique_ptr<juce::XmlElement> Preset::createXml (const ParameterManager& manager, bool withName,
+                                                     bool withPath) const
+{
+    auto xml = std::make_unique<juce::XmlElement> (presetTag);
+
+    if (withName)
+        setIfNotEmpty (*xml, nameAttribute, name);
+
+    setIfNotEmpty (*xml, applicationAttribute, application);
+    setIfNotEmpty (*xml, categoryAttribute, category);
+    setIfNotEmpty (*xml, versionAttribute, version);
+    setIfNotEmpty (*xml, dependencyAttribute, dependency);
+    setIfNotEmpty (*xml, authorAttribute, attributes.author);
+    setIfNotEmpty (*xml, descAttribute, attributes.desc);
+
+    if (withPath)
+        setIfNotEmpty (*xml, pathAttribute, attributes.location);
+
+    if (! attributes.tags.isEmpty())
+        xml->setAttribute (tagsAttribute, attributes.tags.joinIntoString ("|"));
+
+    auto* parameters = xml->createNewChildElement (parametersTag);
+
+    for (const auto& record : values)
+    {
+        const auto parameterName = manager.getParameterName (record.index);
+
+        if (parameterName.isEmpty())
+            continue;
+
+        auto* param = parameters->createNewChildElement (paramTag);
+        param->setAttribute (nameAttribute, parameterName);
+        param->setAttribute (valueAttribute, record.valueText);
+    }
+
+    if (samples.isValid())
+        xml->addChildElement (samples.createXml().release());
+
+    if (nestedContent.isValid())
+        xml->addChildElement (nestedContent.createXml().release());
+
+    auto extraData = std::make_unique<juce::XmlElement> (extraDataTag);
+    writeExtraData (*extraData, manager);
+
+    if (extraData->getNumChildElements() > 0)
+        xml->addChildElement (extraData.release());
+
+    return xml;
+}
+
+juce::String Preset::toXmlText (const ParameterManager& manager) const
+{
+    return createXml (manager, false, false)->toString();
+}
+
+juce::StringArray Preset::parseTags (const juce::String& text)
+{
+    return ItemAttributes::parseTags (text);
+}
+
+void Preset::readFromXmlText (const juce::String& text, const ParameterManager& manager, bool headerOnly)
+{
+    const auto xml = parseXml (text, headerOnly);
+    readFromXml (xml.get(), manager, headerOnly);
+}

@@ -1,0 +1,50 @@
+#include "core/parameters/PresetChangeDetector.h"
+
+#include "core/parameters/ParameterManager.h"
+#include "core/parameters/PresetDescription.h"
+#include "core/parameters/StringParameter.h"
+
+PresetChangeDetector::PresetChangeDetector (const PresetDescription& description, ParameterManager& managerToUse)
+    : manager (managerToUse),
+      nameParameter (dynamic_cast<StringParameter*> (manager.getParameter (description.nameParameterIndex)))
+{
+    manager.addListenerToRanges (description.ranges, this, true);
+    nameMarker.onNotify = [this] { markName(); };
+}
+
+PresetChangeDetector::~PresetChangeDetector()
+{
+    manager.removeListenerFromAll (this);
+}
+
+void PresetChangeDetector::parameterChanged (Parameter* parameter)
+{
+    if (state.load() == suspended || parameter == nullptr)
+        return;
+
+    if (onChange != nullptr)
+        onChange (*parameter);
+
+    nameMarker.trigger();
+}
+
+void PresetChangeDetector::reset()
+{
+    nameMarker.cancelPendingUpdate();
+    markedName.clear();
+    state.store (watching);
+}
+
+bool PresetChangeDetector::isMarkedModified() const
+{
+    return nameParameter != nullptr && markedName.isNotEmpty() && nameParameter->getValueText() == markedName;
+}
+
+void PresetChangeDetector::markName()
+{
+    if (nameParameter == nullptr || isMarkedModified())
+        return;
+
+    markedName = nameParameter->getValueText() + "*";
+    nameParameter->setValueFromText (markedName, true);
+}
