@@ -6,6 +6,8 @@
 #include "core/parameters/EnumParameter.h"
 #include "core/parameters/LogicParameter.h"
 #include "core/parameters/NoteParameter.h"
+#include "core/parameters/Preset.h"
+#include "core/parameters/PresetDescription.h"
 #include "core/parameters/StateParameter.h"
 #include "core/parameters/StringParameter.h"
 #include "core/parameters/ValueTexts.h"
@@ -297,6 +299,45 @@ void ParameterManager::forEachParameterInRanges (const juce::SparseSet<int>& ran
 {
     for (auto* p : getParametersInRanges (ranges))
         function (p);
+}
+
+void ParameterManager::storePresetValues (Preset& preset, const juce::SparseSet<int>& ranges)
+{
+    preset.clear();
+    forEachParameterInRanges (ranges, [&preset] (Parameter* p) { preset.addParameterValue (p); });
+    preset.sortValues();
+}
+
+void ParameterManager::applyPreset (const Preset& preset, const PresetDescription& description, bool resetMissing)
+{
+    for (const auto& record : preset.getValues())
+        if (description.ranges.contains (record.index) && ! isParameterLocked (record.index))
+            setParameterText (record.index, record.valueText);
+
+    if (! resetMissing)
+        return;
+
+    // Within each range the preset's indices are inverted; indices it carries outside the ranges stay.
+    auto toReset = preset.getIndices();
+
+    for (const auto& range : description.ranges.getRanges())
+    {
+        juce::SparseSet<int> missing;
+        missing.addRange (range);
+
+        for (const auto& carried : preset.getIndices().getRanges())
+            missing.removeRange (carried);
+
+        toReset.removeRange (range);
+
+        for (const auto& missingRange : missing.getRanges())
+            toReset.addRange (missingRange);
+    }
+
+    for (const auto& range : toReset.getRanges())
+        for (auto index = range.getStart(); index < range.getEnd(); ++index)
+            if (! isParameterLocked (index))
+                setParameterText (index, getDefaultText (index));
 }
 
 juce::Array<Parameter*> ParameterManager::getParametersInRanges (const juce::SparseSet<int>& ranges) const

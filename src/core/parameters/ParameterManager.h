@@ -8,7 +8,9 @@
 #include "core/parameters/Parameter.h"
 #include "core/parameters/ParameterGroup.h"
 
+class Preset;
 class ValueTextFormatter;
+struct PresetDescription;
 
 /**
     The parameter table of one plug-in instance. Owns every Parameter, finds them by index and by
@@ -129,6 +131,9 @@ public:
     void forEachParameterInRanges (const juce::SparseSet<int>& ranges,
                                    const std::function<void (Parameter*)>& function);
 
+    /** Replaces the preset's values by the current value texts of the ranges' parameters, in index order. */
+    void storePresetValues (Preset& preset, const juce::SparseSet<int>& ranges);
+
     //==============================================================================
     /** Raised while a host state document is applied; locks are not honoured then. */
     void setApplyingState (bool isApplying) noexcept { applyingState = isApplying; }
@@ -164,6 +169,11 @@ public:
 
     /** Ends the gesture on the linked partner, when there is one. */
     void gestureEnded (Parameter* parameter) override;
+
+    /** Sets the parameters of the description's ranges from the preset's value texts; with resetMissing,
+        those the preset lacks go back to their definition defaults. Locked parameters keep their values.
+    */
+    virtual void applyPreset (const Preset& preset, const PresetDescription& description, bool resetMissing);
 
     virtual bool isLocked (int index) const;
     virtual bool isAutomatable (const Parameter* parameter) const;
