@@ -1,0 +1,566 @@
+#include "core/BasePlugin.h"
+
+#include "core/BasePluginCore.h"
+#include "core/parameters/ParameterManager.h"
+#include "editor/BasePluginEditor.h"
+
+namespace
+{
+bool textHasDigit (const juce::String& text)
+{
+    return text.containsAnyOf ("0123456789");
+}
+} // namespace
+
+BasePlugin::BasePlugin (std::unique_ptr<ParameterManager> manager) : parameterManager (std::move (manager))
+{
+    jassert (parameterManager != nullptr);
+    parameterManager->initialise();
+    sampleRateConstants.init (44100.0);
+
+    hostSlots.ensureStorageAllocated (maxHostSlots);
+    hostSlots.insertMultiple (0, nullptr, maxHostSlots);
+}
+
+BasePlugin::~BasePlugin()
+{
+    // The editor listens to the parameters, so it must go before the manager does.
+    destroyEditor();
+    parameterManager->removeListenerFromAll (this);
+}
+
+//==============================================================================
+void BasePlugin::parameterChanged (Parameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+
+    if (parameter->affectsLatency())
+        updateLatency();
+
+    const auto slot = getHostSlotOfParameter (parameter);
+
+    if (! juce::isPositiveAndBelow (slot, maxHostSlots) || setByHostGuards[(size_t) slot].load() != 0)
+        return;
+
+    // Not setValueNotifyingHost(): that would write the parameter a second time through the host parameter.
+    if (auto* hostParameter = hostParameters[slot])
+        hostParameter->sendValueChangedMessageToListeners (parameter->getNormalisedValue());
+}
+
+void BasePlugin::gestureBegan (Parameter* parameter)
+{
+    if (auto* hostParameter = hostParameters[getHostSlotOfParameter (parameter)])
+        hostParameter->beginChangeGesture();
+}
+
+void BasePlugin::gestureEnded (Parameter* parameter)
+{
+    if (auto* hostParameter = hostParameters[getHostSlotOfParameter (parameter)])
+        hostParameter->endChangeGesture();
+}
+
+bool BasePlugin::producesMidi() const
+{
+    return false;
+}
+
+int BasePlugin::getLatencySamples() const
+{
+    return 0;
+}
+
+juce::SparseSet<int> BasePlugin::getHostAutomatedRanges() const
+{
+    return getContentSlotRanges (0);
+}
+
+bool BasePlugin::supportsHostAutomationMap() const
+{
+    return false;
+}
+
+bool BasePlugin::isBusesLayoutSupported (const juce::AudioProcessor::BusesLayout&) const
+{
+    return true;
+}
+
+int BasePlugin::getNumPresetParameters() const
+{
+    return 0;
+}
+
+juce::SparseSet<int> BasePlugin::getPresetParameterRanges() const
+{
+    juce::SparseSet<int> ranges;
+
+    if (getNumPresetParameters() > 0)
+        ranges.addRange ({ 0, getNumPresetParameters() });
+
+    return ranges;
+}
+
+void BasePlugin::createDsp() {}
+
+void BasePlugin::afterDspCreated() {}
+
+void BasePlugin::prepare (bool, bool) {}
+
+void BasePlugin::releaseResources() {}
+
+void BasePlugin::process (ProcessContext&) {}
+
+juce::String BasePlugin::getDisplayName() const
+{
+    return getName();
+}
+
+juce::String BasePlugin::getBuildCommit() const
+{
+    return {};
+}
+
+juce::String BasePlugin::getBuildBranch() const
+{
+    return {};
+}
+
+juce::String BasePlugin::getVersionNumber() const
+{
+    return {};
+}
+
+juce::String BasePlugin::getPluginFilePath() const
+{
+    return pluginFile.getFullPathName();
+}
+
+juce::String BasePlugin::getArchitectureName() const
+{
+    return "64bit";
+}
+
+std::unique_ptr<BasePluginEditor> BasePlugin::createEditor()
+{
+    return std::make_unique<BasePluginEditor> (*this);
+}
+
+juce::String BasePlugin::getName() const
+{
+    return "BasePlugin";
+}
+
+juce::String BasePlugin::getShortName() const
+{
+    return "XX";
+}
+
+juce::String BasePlugin::getParameterName (int index) const
+{
+    return parameterManager->getParameterName (index);
+}
+
+std::unique_ptr<juce::XmlElement> BasePlugin::createStateXml (bool)
+{
+    auto xml = std::make_unique<juce::XmlElement> ("PluginState");
+    xml->setAttribute ("application", getName());
+    return xml;
+}
+
+void BasePlugin::setStateXml (const juce::XmlElement&) {}
+
+//==============================================================================
+void BasePlugin::initialise()
+{
+    parameterManager->addListenerToAll (this);
+
+    if (hasPresets())
+        setContentSlotDescription (getPresetParameterRanges(), ParameterManager::presetNameIndex, 0, {});
+
+    if (supportsHostAutomationMap())
+        numActiveHostSlots = maxHostSlots;
+    else if (const auto ranges = getHostAutomatedRanges(); ! ranges.isEmpty())
+        assignInitialHostSlots (ranges);
+}
+
+void BasePlugin::postInitialise()
+{
+    if (auto* core = getCore())
+        core->pushAllParameters();
+
+    if (editor == nullptr)
+    {
+        editor = createEditor();
+        editor->onHostUpdate = [this] (const juce::AudioProcessorListener::ChangeDetails& details)
+        {
+            if (processor != nullptr)
+                processor->updateHostDisplay (details);
+        };
+        editor->initializeEditor();
+        editor->sendLookAndFeelChange();
+    }
+
+    parameterManager->storeStartupDefaults();
+}
+
+void BasePlugin::destroyEditor()
+{
+    if (editor != nullptr)
+    {
+        editor->stopTimer();
+        editor.reset();
+    }
+
+    editorDestroyed = true;
+}
+
+juce::String BasePlugin::getWrapperTypeName() const
+{
+    if (processor == nullptr)
+        return {};
+
+    return juce::AudioProcessor::getWrapperTypeDescription (processor->wrapperType);
+}
+
+juce::String BasePlugin::getOperatingSystemName() const
+{
+#if JUCE_MAC
+    return "macOS";
+#elif JUCE_WINDOWS
+    return "Windows";
+#elif JUCE_LINUX
+    return "Linux";
+#else
+    return "Unknown";
+#endif
+}
+
+juce::String BasePlugin::getProcessorName() const
+{
+#if JUCE_INTEL && JUCE_64BIT
+    return "x86_64";
+#elif JUCE_ARM && JUCE_64BIT
+    return "arm64";
+#else
+    return "Unknown";
+#endif
+}
+
+juce::String BasePlugin::getVersionText() const
+{
+    const auto branch = getBuildBranch();
+    const auto versionNumber = getVersionNumber();
+    const auto first = branch.contains ("release") && versionNumber.isNotEmpty() ? versionNumber : branch;
+
+    return juce::StringArray { first, getWrapperTypeName(), getArchitectureName(), getBuildDate(), getBuildCommit() }
+        .joinIntoString (" | ");
+}
+
+void BasePlugin::getStateInformation (juce::MemoryBlock& block)
+{
+    // An AAX host asks for a state before it has set one; until it has, it gets a single zero byte.
+    const auto isFreshAaxInstance = processor != nullptr &&
+                                    processor->wrapperType == juce::AudioProcessor::wrapperType_AAX &&
+                                    stateSetCount.load() == 0;
+    const auto xml = isFreshAaxInstance ? nullptr : createStateXml (false);
+
+    if (xml != nullptr)
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    else
+        block.replaceAll ("\0", 1);
+
+    ++stateGetCount;
+}
+
+void BasePlugin::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data != nullptr && sizeInBytes >= 2)
+        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes))
+            setStateXml (*xml);
+
+    ++stateSetCount;
+}
+
+//==============================================================================
+void BasePlugin::prepareToPlay (double sampleRate, int newBlockSize)
+{
+    const auto previousBlockSize = blockSize;
+    blockSize = newBlockSize;
+
+    const auto sampleRateChanged = sampleRateConstants.setSampleRate (sampleRate) || ! preparedOnce;
+    preparedOnce = true;
+
+    if (processor != nullptr)
+        renderMode.exchange (processor->isNonRealtime());
+
+    prepared.exchange (true);
+    prepare (sampleRateChanged, blockSize != previousBlockSize);
+    updateLatency();
+}
+
+void BasePlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool isBypassedBlock)
+{
+    // A bypassed block says nothing about how the host renders, so only live blocks follow it.
+    if (! isBypassedBlock && processor != nullptr)
+        renderMode.exchange (processor->isNonRealtime());
+
+    processContext.buffer = &buffer;
+    processContext.midi = &midi;
+    processContext.numInputChannels = processor != nullptr ? processor->getTotalNumInputChannels() : 0;
+    processContext.numOutputChannels = processor != nullptr ? processor->getTotalNumOutputChannels() : 0;
+    processContext.playHead = processor != nullptr ? processor->getPlayHead() : nullptr;
+    processContext.isBypassed = isBypassedBlock;
+
+    bypassed.exchange (isBypassedBlock);
+
+    const juce::ScopedNoDenormals noDenormals;
+    process (processContext);
+}
+
+//==============================================================================
+Parameter* BasePlugin::getHostSlotParameter (int slot) const
+{
+    return hostSlots[slot];
+}
+
+float BasePlugin::getHostSlotValue (int slot) const
+{
+    if (! juce::isPositiveAndBelow (slot, numActiveHostSlots))
+        return 0.0f;
+
+    if (auto* parameter = getHostSlotParameter (slot))
+        return parameter->getNormalisedValue();
+
+    return storedSlotValues[(size_t) slot].load();
+}
+
+void BasePlugin::setHostSlotValue (int slot, float value)
+{
+    if (! juce::isPositiveAndBelow (slot, numActiveHostSlots))
+        return;
+
+    storedSlotValues[(size_t) slot].exchange (value);
+
+    if (auto* parameter = getHostSlotParameter (slot))
+    {
+        auto& guard = setByHostGuards[(size_t) slot];
+        guard.store (1);
+        parameter->setNormalisedValue (value, true);
+        guard.store (0);
+    }
+}
+
+float BasePlugin::getHostSlotDefaultValue (int slot) const
+{
+    if (! juce::isPositiveAndBelow (slot, numActiveHostSlots))
+        return 0.0f;
+
+    if (auto* parameter = getHostSlotParameter (slot))
+        return parameterManager->getStartupDefaultValue (parameter->getIndex());
+
+    return 0.0f;
+}
+
+juce::String BasePlugin::getHostSlotName (int slot) const
+{
+    if (! juce::isPositiveAndBelow (slot, numActiveHostSlots))
+        return {};
+
+    if (auto* parameter = getHostSlotParameter (slot))
+        return getParameterName (parameter->getIndex());
+
+    return "Parameter " + juce::String (slot + 1);
+}
+
+juce::String BasePlugin::getHostSlotText (int slot) const
+{
+    if (! juce::isPositiveAndBelow (slot, numActiveHostSlots))
+        return {};
+
+    if (auto* parameter = getHostSlotParameter (slot))
+        return Parameter::formatValueText (*parameter);
+
+    return juce::String (storedSlotValues[(size_t) slot].load(), 8);
+}
+
+juce::String BasePlugin::getHostSlotTextForValue (int slot, float normalisedValue) const
+{
+    if (! juce::isPositiveAndBelow (slot, numActiveHostSlots))
+        return {};
+
+    if (auto* parameter = getHostSlotParameter (slot))
+    {
+        // A silent copy carries the asked value, so the host's label never moves the real parameter.
+        const auto probe = parameter->clone (parameter->getIndex(), parameter->getName());
+        probe->setNormalisedValue (normalisedValue, false);
+        return Parameter::formatValueText (*probe);
+    }
+
+    return juce::String (normalisedValue, 8);
+}
+
+float BasePlugin::getHostSlotValueForText (int slot, const juce::String& text) const
+{
+    if (! juce::isPositiveAndBelow (slot, numActiveHostSlots))
+        return 0.0f;
+
+    auto* parameter = getHostSlotParameter (slot);
+
+    if (parameter == nullptr)
+        return textHasDigit (text) ? juce::jlimit (0.0f, 1.0f, text.getFloatValue()) : getHostSlotValue (slot);
+
+    const auto typed = text.trim();
+    const auto probe = parameter->clone (parameter->getIndex(), parameter->getName());
+    probe->setValueFromText (typed, false);
+
+    // The text readers turn anything unreadable into 0, so only a number or one of the parameter's own
+    // words counts as a value; anything else keeps the current value.
+    const auto understood = textHasDigit (typed) || probe->getValueText().equalsIgnoreCase (typed) ||
+                            Parameter::formatValueText (*probe).equalsIgnoreCase (typed);
+
+    return understood ? probe->getNormalisedValue() : parameter->getNormalisedValue();
+}
+
+bool BasePlugin::isHostSlotMeta (int slot) const
+{
+    if (! juce::isPositiveAndBelow (slot, numActiveHostSlots))
+        return false;
+
+    if (auto* parameter = getHostSlotParameter (slot))
+        return parameter->isMeta();
+
+    return false;
+}
+
+void BasePlugin::assignHostSlot (int slot, Parameter* parameter, bool updateHost)
+{
+    if (parameter == nullptr || slotOfParameter.contains (parameter->getIndex()))
+        return;
+
+    if (! juce::isPositiveAndBelow (slot, numActiveHostSlots) || ! parameter->isAuto() ||
+        getHostSlotParameter (slot) != nullptr)
+        return;
+
+    hostSlots.set (slot, parameter);
+    slotOfParameter.set (parameter->getIndex(), slot);
+
+    if (updateHost)
+        tellHostParameterInfoChanged();
+}
+
+void BasePlugin::assignParameterToFreeHostSlot (Parameter* parameter, bool updateHost)
+{
+    for (int slot = 0; slot < hostSlots.size(); ++slot)
+    {
+        if (hostSlots[slot] == nullptr)
+        {
+            assignHostSlot (slot, parameter, updateHost);
+            return;
+        }
+    }
+}
+
+bool BasePlugin::isParameterOnHostSlot (Parameter* parameter) const
+{
+    return parameter != nullptr && slotOfParameter.contains (parameter->getIndex());
+}
+
+int BasePlugin::getHostSlotOfParameter (Parameter* parameter) const
+{
+    if (parameter == nullptr)
+        return -1;
+
+    const juce::ScopedLock lock (slotOfParameter.getLock());
+    const auto index = parameter->getIndex();
+    return slotOfParameter.contains (index) ? slotOfParameter[index] : -1;
+}
+
+void BasePlugin::clearHostSlot (int slot, bool updateHost)
+{
+    if (! juce::isPositiveAndBelow (slot, numActiveHostSlots))
+        return;
+
+    auto* parameter = getHostSlotParameter (slot);
+
+    if (parameter == nullptr)
+        return;
+
+    hostSlots.set (slot, nullptr);
+    slotOfParameter.remove (parameter->getIndex());
+
+    if (updateHost)
+        tellHostParameterInfoChanged();
+}
+
+void BasePlugin::removeParameterFromHostSlot (Parameter* parameter)
+{
+    if (const auto slot = getHostSlotOfParameter (parameter); slot >= 0)
+        clearHostSlot (slot, true);
+}
+
+void BasePlugin::clearAllHostSlots()
+{
+    {
+        const juce::ScopedLock lock (hostSlots.getLock());
+        hostSlots.clearQuick();
+        hostSlots.insertMultiple (0, nullptr, maxHostSlots);
+    }
+
+    slotOfParameter.clear();
+}
+
+void BasePlugin::setContentSlotDescription (const juce::SparseSet<int>& ranges, int nameParameterIndex, int slot,
+                                            const juce::String& version)
+{
+    if (juce::isPositiveAndBelow (slot, numContentSlots))
+        contentSlotDescriptions[(size_t) slot] = { nameParameterIndex, ranges, version };
+}
+
+const PresetDescription& BasePlugin::getContentSlotDescription (int slot) const
+{
+    jassert (juce::isPositiveAndBelow (slot, numContentSlots));
+    return contentSlotDescriptions[(size_t) juce::jlimit (0, numContentSlots - 1, slot)];
+}
+
+const juce::SparseSet<int>& BasePlugin::getContentSlotRanges (int slot) const
+{
+    return getContentSlotDescription (slot).ranges;
+}
+
+void BasePlugin::setHostParameters (const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    hostParameters = parameters;
+}
+
+//==============================================================================
+void BasePlugin::assignInitialHostSlots (const juce::SparseSet<int>& ranges)
+{
+    for (int i = 0; i < ranges.getNumRanges(); ++i)
+    {
+        const auto range = ranges.getRange (i);
+
+        for (auto index = range.getStart(); index < range.getEnd(); ++index)
+        {
+            auto* parameter = parameterManager->getParameter (index);
+
+            if (parameter != nullptr && parameter->isAuto() && numActiveHostSlots < maxHostSlots)
+            {
+                // The slot counts even when the assignment is refused, so it then stays empty.
+                ++numActiveHostSlots;
+                assignHostSlot (numActiveHostSlots - 1, parameter, false);
+            }
+        }
+    }
+}
+
+void BasePlugin::tellHostParameterInfoChanged()
+{
+    if (processor != nullptr)
+        processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails {}.withParameterInfoChanged (true));
+}
+
+void BasePlugin::updateLatency()
+{
+    if (processor != nullptr)
+        processor->setLatencySamples (getLatencySamples());
+}

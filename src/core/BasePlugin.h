@@ -1,0 +1,219 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/ProcessContext.h"
+#include "core/SampleRateConstants.h"
+#include "core/SoftwareDesignation.h"
+#include "core/parameters/Parameter.h"
+#include "core/parameters/PresetDescription.h"
+
+class BasePluginCore;
+class BasePluginEditor;
+class ParameterManager;
+
+/** The framework's central plug-in object and the base of every product. The host bridge
+    (PluginAudioProcessor) owns it and forwards every host call to it. It owns the parameter manager, the host
+    slots that map parameters to host parameters, the single editor, and hands audio to the product's DSP core.
+
+    Built, initialised and destroyed on the message thread. Host-slot reads and writes may come from any thread;
+    processBlock() runs on the audio thread.
+*/
+class BasePlugin : public Parameter::Listener, public SoftwareDesignation
+{
+public:
+    static constexpr int maxHostSlots = 512;
+    static constexpr int numContentSlots = 32;
+
+    /** Takes ownership of the manager and reads its parameter definition. */
+    explicit BasePlugin (std::unique_ptr<ParameterManager> parameterManager);
+    ~BasePlugin() override;
+
+    //==============================================================================
+    /** Any thread: the thread that changed the parameter. Tells the host about the parameter's new value unless
+        the host itself is writing the parameter's slot, and re-sends the latency when the parameter asks. */
+    void parameterChanged (Parameter* parameter) override;
+    void gestureBegan (Parameter* parameter) override;
+    void gestureEnded (Parameter* parameter) override;
+
+    virtual bool producesMidi() const;
+    virtual int getLatencySamples() const;
+
+    /** The parameter indices that get host slots at start-up; by default those of content slot 0. */
+    virtual juce::SparseSet<int> getHostAutomatedRanges() const;
+    virtual bool supportsHostAutomationMap() const;
+    virtual bool isBusesLayoutSupported (const juce::AudioProcessor::BusesLayout& layout) const;
+    virtual bool hasPresets() const = 0;
+    virtual int getNumPresetParameters() const;
+    virtual juce::SparseSet<int> getPresetParameterRanges() const;
+
+    virtual void createDsp();
+    virtual void afterDspCreated();
+
+    /** Called from prepareToPlay(), before audio runs, with what changed since the last prepare. */
+    virtual void prepare (bool sampleRateChanged, bool blockSizeChanged);
+    virtual void releaseResources();
+
+    /** Audio thread. Processes one host block; the context is filled by processBlock(). */
+    virtual void process (ProcessContext& context);
+
+    virtual juce::String getDisplayName() const;
+    juce::String getBuildCommit() const override;
+    juce::String getBuildBranch() const override;
+    juce::String getVersionNumber() const override;
+    juce::String getPluginFilePath() const override;
+    virtual juce::String getArchitectureName() const;
+
+    /** Message thread. Creates the plug-in's single editor; called once by postInitialise(). */
+    virtual std::unique_ptr<BasePluginEditor> createEditor();
+    virtual juce::String getName() const;
+
+    /** The two-letter product code that forms the map file extensions. */
+    virtual juce::String getShortName() const;
+    virtual juce::String getParameterName (int index) const;
+    virtual BasePluginCore* getCore() const = 0;
+
+    /** The whole state as one PluginState document; null when there is nothing to save. */
+    virtual std::unique_ptr<juce::XmlElement> createStateXml (bool forDefaultState);
+
+    /** Applies a state document. */
+    virtual void setStateXml (const juce::XmlElement& xml);
+
+    //==============================================================================
+    juce::String getProductName() const override { return getName(); }
+    juce::String getArchitecture() const override { return getArchitectureName(); }
+
+    //==============================================================================
+    /** Message thread, called once by the processor right after construction: hooks the plug-in to its
+        parameters and assigns the host slots. */
+    void initialise();
+
+    /** Message thread, called once by the processor after the host parameters and the DSP core exist: pushes
+        every value into the core, creates the editor and records the values the host sees as defaults. */
+    void postInitialise();
+
+    void setAudioProcessor (juce::AudioProcessor* newProcessor) noexcept { processor = newProcessor; }
+    juce::AudioProcessor* getAudioProcessor() const noexcept { return processor; }
+
+    ParameterManager& getParameterManager() const noexcept { return *parameterManager; }
+    BasePluginEditor* getEditor() const noexcept { return editor.get(); }
+
+    /** Stops the editor's timer and deletes the editor; nothing else uses it afterwards. */
+    void destroyEditor();
+    bool isEditorDestroyed() const noexcept { return editorDestroyed; }
+
+    juce::String getWrapperTypeName() const;
+    juce::String getOperatingSystemName() const;
+    juce::String getProcessorName() const;
+
+    /** Branch or version, wrapper, architecture, build date and commit, joined by " | ". */
+    juce::String getVersionText() const;
+
+    /** Message thread as a rule. The state document packed for the host; one zero byte when there is none. */
+    void getStateInformation (juce::MemoryBlock& block);
+
+    /** Message thread as a rule. Blocks shorter than 2 bytes and blocks that do not unpack are ignored. */
+    void setStateInformation (const void* data, int sizeInBytes);
+
+    int getStateGetCount() const noexcept { return stateGetCount.load(); }
+    int getStateSetCount() const noexcept { return stateSetCount.load(); }
+
+    //==============================================================================
+    /** Message thread. Called from the processor's prepareToPlay(). */
+    void prepareToPlay (double sampleRate, int newBlockSize);
+
+    /** Audio thread. Called from the processor's processBlock() and processBlockBypassed(); never allocates. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool isBypassedBlock);
+
+    /** Called from the processor's releaseResources(). */
+    void resetPrepared() noexcept { prepared.exchange (false); }
+
+    bool isPrepared() const noexcept { return prepared.load(); }
+    bool isBypassed() const noexcept { return bypassed.load(); }
+    bool isRenderingOffline() const noexcept { return renderMode.load(); }
+    int getBlockSize() const noexcept { return blockSize; }
+    const SampleRateConstants& getSampleRateConstants() const noexcept { return sampleRateConstants; }
+
+    //==============================================================================
+    /** Host slots: each of the first getNumActiveHostSlots() slots is one host parameter; a slot holds at most
+        one parameter. Any thread; each call takes the table's lock only for single lookups. */
+    Parameter* getHostSlotParameter (int slot) const;
+    float getHostSlotValue (int slot) const;
+
+    /** Any thread, the audio thread included. A host write: updates the parameter without echoing the change
+        back to the host. */
+    void setHostSlotValue (int slot, float value);
+    float getHostSlotDefaultValue (int slot) const;
+    juce::String getHostSlotName (int slot) const;
+
+    /** The display text of the slot's current value; for an unmapped slot its stored value. */
+    juce::String getHostSlotText (int slot) const;
+
+    /** The display text the slot's parameter would show at the given normalised value; the parameter itself
+        is not touched. */
+    juce::String getHostSlotTextForValue (int slot, float normalisedValue) const;
+
+    /** The normalised value the slot's parameter would take from a typed text, read as the parameter reads
+        its own texts; the current value when the text gives no value. */
+    float getHostSlotValueForText (int slot, const juce::String& text) const;
+    bool isHostSlotMeta (int slot) const;
+
+    /** Places a parameter on a slot. Refused, without notice, for a null parameter, one without the auto flag, a
+        parameter that already has a slot, an occupied slot or a slot outside the active range. */
+    void assignHostSlot (int slot, Parameter* parameter, bool updateHost);
+    void assignParameterToFreeHostSlot (Parameter* parameter, bool updateHost);
+    bool isParameterOnHostSlot (Parameter* parameter) const;
+    int getHostSlotOfParameter (Parameter* parameter) const;
+    void clearHostSlot (int slot, bool updateHost);
+    void removeParameterFromHostSlot (Parameter* parameter);
+    void clearAllHostSlots();
+    int getNumActiveHostSlots() const noexcept { return numActiveHostSlots; }
+
+    //==============================================================================
+    /** Content slots 0 to 31: the parameters whose values travel together as one preset. Message thread. */
+    void setContentSlotDescription (const juce::SparseSet<int>& ranges, int nameParameterIndex, int slot,
+                                    const juce::String& version);
+    const PresetDescription& getContentSlotDescription (int slot) const;
+    const juce::SparseSet<int>& getContentSlotRanges (int slot) const;
+
+    /** Called once by the processor constructor: entry n is the host parameter of slot n. */
+    void setHostParameters (const juce::Array<juce::AudioProcessorParameter*>& parameters);
+
+protected:
+    /** Held around every audio sub-block and every hand-over to the DSP core; every holder keeps it short. */
+    juce::CriticalSection processLock;
+
+private:
+    //==============================================================================
+    std::atomic<int> stateGetCount { 0 }, stateSetCount { 0 };
+    std::atomic<bool> renderMode { false };
+    std::unique_ptr<BasePluginEditor> editor;
+    bool editorDestroyed = false;
+    juce::File pluginFile { juce::File::getSpecialLocation (juce::File::currentApplicationFile) };
+    std::unique_ptr<ParameterManager> parameterManager;
+
+    juce::Array<Parameter*, juce::CriticalSection> hostSlots;
+    int numActiveHostSlots = 0;
+    juce::HashMap<int, int, juce::DefaultHashFunctions, juce::CriticalSection> slotOfParameter { 101 };
+    juce::Array<juce::AudioProcessorParameter*> hostParameters;
+    std::array<std::atomic<float>, maxHostSlots> storedSlotValues {};
+    std::array<std::atomic<int>, maxHostSlots> setByHostGuards {};
+
+    std::atomic<bool> prepared { false }, bypassed { false };
+    std::array<PresetDescription, numContentSlots> contentSlotDescriptions;
+    SampleRateConstants sampleRateConstants;
+    int blockSize = 0;
+    bool preparedOnce = false;
+    juce::AudioProcessor* processor = nullptr; // owns this plug-in
+    ProcessContext processContext;
+
+    void assignInitialHostSlots (const juce::SparseSet<int>& ranges);
+    void tellHostParameterInfoChanged();
+    void updateLatency();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePlugin)
+};

@@ -1,0 +1,59 @@
+#include "core/host/AudioProcessorEditorWrapper.h"
+
+#include "editor/BasePluginEditor.h"
+
+AudioProcessorEditorWrapper::AudioProcessorEditorWrapper (juce::AudioProcessor& processorToWrap,
+                                                          BasePluginEditor* editorToShow)
+    : juce::AudioProcessorEditor (processorToWrap), editor (editorToShow)
+{
+    fitNotification.onNotify = [this] { fitToEditor(); };
+
+    if (editor != nullptr)
+    {
+        editor->editorAttached();
+        addAndMakeVisible (editor, -1);
+
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            editor->setDisplayScale ((float) display->scale);
+    }
+
+    fitToEditor();
+}
+
+AudioProcessorEditorWrapper::~AudioProcessorEditorWrapper()
+{
+    if (editor != nullptr)
+    {
+        editor->setVisible (false);
+        removeChildComponent (editor);
+    }
+}
+
+void AudioProcessorEditorWrapper::fitToEditor()
+{
+    if (editor == nullptr)
+        return;
+
+    const auto scale = editor->getGuiScale();
+    setSize ((int) ((float) editor->getWidth() / scale), (int) ((float) editor->getHeight() / scale));
+}
+
+void AudioProcessorEditorWrapper::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void AudioProcessorEditorWrapper::parentHierarchyChanged()
+{
+    if (editor == nullptr || getPeer() == nullptr)
+        return;
+
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
+        editor->setDisplayScale ((float) display->scale);
+}
+
+void AudioProcessorEditorWrapper::childBoundsChanged (juce::Component*)
+{
+    // Following the editor at once would resize the window from inside the editor's own resize.
+    fitNotification.trigger();
+}

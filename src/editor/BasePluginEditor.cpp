@@ -1,0 +1,77 @@
+#include "editor/BasePluginEditor.h"
+
+#include "core/BasePlugin.h"
+#include "core/parameters/ParameterManager.h"
+
+BasePluginEditor::BasePluginEditor (BasePlugin& owner) : plugin (owner)
+{
+    setSize (defaultWidth, defaultHeight);
+    plugin.getParameterManager().addAsyncListenerToAll (this);
+}
+
+BasePluginEditor::~BasePluginEditor()
+{
+    plugin.getParameterManager().removeAsyncListenerFromAll (this);
+}
+
+void BasePluginEditor::initializeEditor()
+{
+    editorInitialized();
+}
+
+void BasePluginEditor::editorAttached()
+{
+    if (isAttached)
+        return;
+
+    isAttached = true;
+    startTimer (timerIntervalMs);
+}
+
+bool BasePluginEditor::setDisplayScale (float scale)
+{
+    if (juce::approximatelyEqual (scale, displayScale))
+        return false;
+
+    displayScale = scale;
+    return true;
+}
+
+void BasePluginEditor::applyGuiScale (float scale)
+{
+    guiScale = juce::jlimit (1.0f, 4.0f, scale);
+    setTransform (juce::AffineTransform::scale (1.0f / guiScale));
+}
+
+void BasePluginEditor::setEditorSize (int width, int height)
+{
+    if (width != getWidth() || height != getHeight())
+        setSize (width, height);
+
+    editorSizeChanged();
+}
+
+void BasePluginEditor::refreshParameter (int index)
+{
+    if (auto* parameter = plugin.getParameterManager().getParameter (index))
+        onParameterChanged (*parameter);
+}
+
+void BasePluginEditor::editorInitialized() {}
+
+void BasePluginEditor::editorSizeChanged() {}
+
+void BasePluginEditor::guiTick (bool) {}
+
+void BasePluginEditor::onParameterChanged (Parameter&) {}
+
+void BasePluginEditor::timerCallback()
+{
+    guiTick (isShowing());
+}
+
+void BasePluginEditor::parameterChanged (Parameter* parameter)
+{
+    if (parameter != nullptr)
+        onParameterChanged (*parameter);
+}
