@@ -1,6 +1,7 @@
 #include "core/BasePlugin.h"
 
 #include "core/BasePluginCore.h"
+#include "core/parameters/EnumParameter.h"
 #include "core/parameters/ParameterManager.h"
 #include "editor/BasePluginEditor.h"
 
@@ -16,6 +17,7 @@ BasePlugin::BasePlugin (std::unique_ptr<ParameterManager> manager) : parameterMa
 {
     jassert (parameterManager != nullptr);
     parameterManager->initialise();
+    createQualityCopies();
     sampleRateConstants.init (44100.0);
 
     hostSlots.ensureStorageAllocated (maxHostSlots);
@@ -35,8 +37,10 @@ void BasePlugin::parameterChanged (Parameter* parameter)
     if (parameter == nullptr)
         return;
 
-    if (parameter->affectsLatency())
+    if (parameter == qualityParameter || parameter->affectsLatency())
         updateLatency();
+    else if (qualityParameter != nullptr && parameter == getQualityCopyForRenderMode())
+        qualityParameter->copyValueFrom (*parameter, true);
 
     const auto slot = getHostSlotOfParameter (parameter);
 
@@ -294,6 +298,10 @@ void BasePlugin::prepareToPlay (double sampleRate, int newBlockSize)
         renderMode.exchange (processor->isNonRealtime());
 
     prepared.exchange (true);
+
+    if (qualityParameter != nullptr)
+        qualityParameter->copyValueFrom (*getQualityCopyForRenderMode(), true);
+
     prepare (sampleRateChanged, blockSize != previousBlockSize);
     updateLatency();
 }
@@ -302,7 +310,12 @@ void BasePlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
 {
     // A bypassed block says nothing about how the host renders, so only live blocks follow it.
     if (! isBypassedBlock && processor != nullptr)
-        renderMode.exchange (processor->isNonRealtime());
+    {
+        const auto isOffline = processor->isNonRealtime();
+
+        if (renderMode.exchange (isOffline) != isOffline && qualityParameter != nullptr)
+            qualityParameter->copyValueFrom (*getQualityCopyForRenderMode(), true);
+    }
 
     processContext.buffer = &buffer;
     processContext.midi = &midi;
@@ -533,6 +546,34 @@ void BasePlugin::setHostParameters (const juce::Array<juce::AudioProcessorParame
 }
 
 //==============================================================================
+void BasePlugin::createQualityCopies()
+{
+    qualityParameter = dynamic_cast<EnumParameter*> (parameterManager->getParameterByName ("Processing Quality"));
+
+    if (qualityParameter == nullptr)
+        return;
+
+    auto realtimeCopy = qualityParameter->clone (realtimeQualityIndex, "Real-time Processing Quality");
+    auto offlineCopy = qualityParameter->clone (offlineQualityIndex, "Offline Processing Quality");
+    realtimeQuality = realtimeCopy.get();
+    offlineQuality = offlineCopy.get();
+
+    // A definition that already uses these indices or names keeps its own parameters, and the copies are gone.
+    if (! parameterManager->addParameter (std::move (realtimeCopy)))
+        realtimeQuality = nullptr;
+
+    if (! parameterManager->addParameter (std::move (offlineCopy)))
+        offlineQuality = nullptr;
+
+    if (realtimeQuality == nullptr || offlineQuality == nullptr)
+        qualityParameter = nullptr;
+}
+
+Parameter* BasePlugin::getQualityCopyForRenderMode() const noexcept
+{
+    return renderMode.load() ? offlineQuality : realtimeQuality;
+}
+
 void BasePlugin::assignInitialHostSlots (const juce::SparseSet<int>& ranges)
 {
     for (int i = 0; i < ranges.getNumRanges(); ++i)

@@ -14,6 +14,7 @@
 
 class BasePluginCore;
 class BasePluginEditor;
+class EnumParameter;
 class ParameterManager;
 
 /** The framework's central plug-in object and the base of every product. The host bridge
@@ -28,6 +29,7 @@ class BasePlugin : public Parameter::Listener, public SoftwareDesignation
 public:
     static constexpr int maxHostSlots = 512;
     static constexpr int numContentSlots = 32;
+    static constexpr int realtimeQualityIndex = 100009, offlineQualityIndex = 100010;
 
     /** Takes ownership of the manager and reads its parameter definition. */
     explicit BasePlugin (std::unique_ptr<ParameterManager> parameterManager);
@@ -138,6 +140,11 @@ public:
     int getBlockSize() const noexcept { return blockSize; }
     const SampleRateConstants& getSampleRateConstants() const noexcept { return sampleRateConstants; }
 
+    /** The product's "Processing Quality" and its two copies, one per render mode; null without one. */
+    EnumParameter* getQualityParameter() const noexcept { return qualityParameter; }
+    Parameter* getRealtimeQualityParameter() const noexcept { return realtimeQuality; }
+    Parameter* getOfflineQualityParameter() const noexcept { return offlineQuality; }
+
     //==============================================================================
     /** Host slots: each of the first getNumActiveHostSlots() slots is one host parameter; a slot holds at most
         one parameter. Any thread; each call takes the table's lock only for single lookups. */
@@ -205,12 +212,17 @@ private:
 
     std::atomic<bool> prepared { false }, bypassed { false };
     std::array<PresetDescription, numContentSlots> contentSlotDescriptions;
+    EnumParameter* qualityParameter = nullptr; // the manager owns all three
+    Parameter* realtimeQuality = nullptr;
+    Parameter* offlineQuality = nullptr;
     SampleRateConstants sampleRateConstants;
     int blockSize = 0;
     bool preparedOnce = false;
     juce::AudioProcessor* processor = nullptr; // owns this plug-in
     ProcessContext processContext;
 
+    void createQualityCopies();
+    Parameter* getQualityCopyForRenderMode() const noexcept;
     void assignInitialHostSlots (const juce::SparseSet<int>& ranges);
     void tellHostParameterInfoChanged();
     void updateLatency();

@@ -173,3 +173,44 @@ TEST_F (BasePluginTest, StateCountersCountIgnoredBlocksToo)
     EXPECT_EQ (plugin.getStateGetCount(), 1);
     EXPECT_EQ (plugin.getStateSetCount(), 3);
 }
+
+TEST (BasePluginQuality, TheQualityFollowsTheCopyOfTheCurrentRenderMode)
+{
+    PluginAudioProcessor processor { std::make_unique<RecordingPlugin> (false,
+                                                                        RecordingPlugin::definitionWithQuality) };
+    auto& plugin = processor.getPlugin();
+    auto& manager = plugin.getParameterManager();
+    auto* quality = manager.getParameterByName ("Processing Quality");
+    auto* realtime = manager.getParameter (BasePlugin::realtimeQualityIndex);
+    auto* offline = manager.getParameter (BasePlugin::offlineQualityIndex);
+    ASSERT_NE (realtime, nullptr);
+    ASSERT_NE (offline, nullptr);
+    EXPECT_EQ (realtime->getName(), "Real-time Processing Quality");
+    EXPECT_EQ (offline->getName(), "Offline Processing Quality");
+    EXPECT_EQ (offline->getValueText(), "Good") << "the copies start with the quality's choices and value";
+
+    realtime->setValueFromText ("Draft", true);
+    offline->setValueFromText ("Best", true);
+    EXPECT_EQ (quality->getValueText(), "Draft") << "a change of the real-time copy applies while rendering live";
+
+    juce::AudioBuffer<float> buffer (2, 16);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    processor.setNonRealtime (true);
+    processor.processBlockBypassed (buffer, midi);
+    EXPECT_EQ (quality->getValueText(), "Draft") << "a bypassed block does not switch";
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (quality->getValueText(), "Best");
+
+    processor.setNonRealtime (false);
+    processor.prepareToPlay (48000.0, 16);
+    EXPECT_EQ (quality->getValueText(), "Draft");
+}
+
+TEST (BasePluginQuality, AProductWithoutQualityHasNoCopies)
+{
+    RecordingPlugin plugin;
+    EXPECT_EQ (plugin.getParameterManager().getParameter (BasePlugin::realtimeQualityIndex), nullptr);
+    EXPECT_EQ (plugin.getParameterManager().getParameter (BasePlugin::offlineQualityIndex), nullptr);
+    EXPECT_EQ (plugin.getQualityParameter(), nullptr);
+}

@@ -53,9 +53,16 @@ public:
   </group>
 </PluginParameters>)";
 
-    explicit RecordingPlugin (bool automationMap = false)
-        : BasePlugin (
-              std::make_unique<ParameterManager> (definition, (int) std::char_traits<char>::length (definition))),
+    /** The same parameters plus a "Processing Quality" that follows the render mode. */
+    static constexpr const char* definitionWithQuality = R"(<?xml version="1.0" encoding="utf-8"?>
+<PluginParameters application="RecordingPlugin">
+  <param name="Gain" index="0" type="float" min="-10" max="10" value="0" auto="true"/>
+  <param name="Processing Quality" index="1" type="enum" enum="Draft;Good;Best" value="Good" auto="true"/>
+</PluginParameters>)";
+
+    explicit RecordingPlugin (bool automationMap = false, const char* definitionText = definition)
+        : BasePlugin (std::make_unique<ParameterManager> (definitionText,
+                                                          (int) std::char_traits<char>::length (definitionText))),
           usesAutomationMap (automationMap)
     {
     }
