@@ -64,6 +64,11 @@ void BasePlugin::gestureEnded (Parameter* parameter)
         hostParameter->endChangeGesture();
 }
 
+bool BasePlugin::isUndoEnabled() const
+{
+    return false;
+}
+
 bool BasePlugin::producesMidi() const
 {
     return false;
@@ -179,7 +184,10 @@ void BasePlugin::initialise()
     parameterManager->addListenerToAll (this);
 
     if (hasPresets())
+    {
         setContentSlotDescription (getPresetParameterRanges(), ParameterManager::presetNameIndex, 0, {});
+        contentSlots.createPresetSlot();
+    }
 
     if (supportsHostAutomationMap())
         numActiveHostSlots = maxHostSlots;
@@ -205,6 +213,11 @@ void BasePlugin::postInitialise()
     }
 
     parameterManager->storeStartupDefaults();
+
+    for (int slot = 0; slot < numContentSlots; ++slot)
+        contentSlots.captureCurrentContent (slot);
+
+    undoHistory.clear();
 }
 
 void BasePlugin::destroyEditor()

@@ -6,9 +6,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/ContentSlots.h"
 #include "core/ProcessContext.h"
 #include "core/SampleRateConstants.h"
 #include "core/SoftwareDesignation.h"
+#include "core/UndoHistory.h"
 #include "core/parameters/Parameter.h"
 #include "core/parameters/PresetDescription.h"
 
@@ -50,6 +52,9 @@ public:
     virtual bool supportsHostAutomationMap() const;
     virtual bool isBusesLayoutSupported (const juce::AudioProcessor::BusesLayout& layout) const;
     virtual bool hasPresets() const = 0;
+
+    /** Whether the editor records undo steps. */
+    virtual bool isUndoEnabled() const;
     virtual int getNumPresetParameters() const;
     virtual juce::SparseSet<int> getPresetParameterRanges() const;
 
@@ -102,6 +107,11 @@ public:
     juce::AudioProcessor* getAudioProcessor() const noexcept { return processor; }
 
     ParameterManager& getParameterManager() const noexcept { return *parameterManager; }
+    UndoHistory& getUndoHistory() noexcept { return undoHistory; }
+    ContentSlots& getContentSlots() noexcept { return contentSlots; }
+
+    /** Held around every audio sub-block and every hand-over to the DSP core; keep it short. */
+    juce::CriticalSection& getProcessLock() noexcept { return processLock; }
     BasePluginEditor* getEditor() const noexcept { return editor.get(); }
 
     /** Stops the editor's timer and deletes the editor; nothing else uses it afterwards. */
@@ -212,6 +222,8 @@ private:
 
     std::atomic<bool> prepared { false }, bypassed { false };
     std::array<PresetDescription, numContentSlots> contentSlotDescriptions;
+    UndoHistory undoHistory;
+    ContentSlots contentSlots { *this, undoHistory };
     EnumParameter* qualityParameter = nullptr; // the manager owns all three
     Parameter* realtimeQuality = nullptr;
     Parameter* offlineQuality = nullptr;

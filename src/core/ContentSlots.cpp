@@ -1,0 +1,323 @@
+#include "core/ContentSlots.h"
+
+#include "core/BasePlugin.h"
+#include "core/BasePluginCore.h"
+#include "core/UndoHistory.h"
+#include "core/parameters/ParameterManager.h"
+#include "core/parameters/PresetChangeDetector.h"
+
+ContentSlots::ContentSlots (BasePlugin& pluginToUse, UndoHistory& undoHistoryToUse)
+    : plugin (pluginToUse), undoHistory (undoHistoryToUse)
+{
+    undoHistory.onUndoOrRedo = [this] { refreshCleanStatesAfterUndo(); };
+    undoHistory.onCleared = [this] { markCleanSlotsAfterClear(); };
+}
+
+ContentSlots::~ContentSlots()
+{
+    undoHistory.onUndoOrRedo = nullptr;
+    undoHistory.onCleared = nullptr;
+}
+
+void ContentSlots::createPresetSlot()
+{
+    presetChangeDetector =
+        std::make_unique<PresetChangeDetector> (plugin.getContentSlotDescription (0), plugin.getParameterManager());
+    presetChangeDetector->onChange = [this] (Parameter& changed) { handleDetectedChange (0, changed); };
+    storeContent (&currentContent, 0);
+}
+
+//==============================================================================
+juce::String ContentSlots::getContentName (int slot) const
+{
+    if (! isValidSlot (slot))
+        return {};
+
+    return plugin.getParameterManager().getParameterText (plugin.getContentSlotDescription (slot).nameParameterIndex);
+}
+
+void ContentSlots::setContentName (const juce::String& name, int slot)
+{
+    if (isValidSlot (slot))
+        plugin.getParameterManager().setParameterText (plugin.getContentSlotDescription (slot).nameParameterIndex,
+                                                       name);
+}
+
+ItemAttributes ContentSlots::getItemAttributes (int slot) const
+{
+    return isValidSlot (slot) ? attributes[(size_t) slot] : ItemAttributes();
+}
+
+void ContentSlots::setItemAttributes (int slot, const ItemAttributes& newAttributes)
+{
+    if (isValidSlot (slot))
+        attributes[(size_t) slot] = newAttributes;
+}
+
+juce::String ContentSlots::getDependency (int slot) const
+{
+    return isValidSlot (slot) ? dependencies[(size_t) slot] : juce::String();
+}
+
+Preset* ContentSlots::getCurrentContent (int slot)
+{
+    return slot == 0 && plugin.hasPresets() ? &currentContent : nullptr;
+}
+
+int ContentSlots::findContentSlotOfParameter (int index) const
+{
+    for (const auto& range : plugin.getContentSlotRanges (0).getRanges())
+    {
+        if (range.getStart() > index)
+            break;
+
+        if (range.contains (index))
+            return 0;
+    }
+
+    return -1;
+}
+
+//==============================================================================
+void ContentSlots::storeContent (Preset* preset, int slot)
+{
+    if (preset == nullptr || ! isValidSlot (slot))
+        return;
+
+    const auto& description = plugin.getContentSlotDescription (slot);
+    plugin.getParameterManager().storePresetValues (*preset, description.ranges);
+    preset->name = getContentName (slot);
+
+    if (description.version.isNotEmpty())
+        preset->version = description.version;
+
+    preset->attributes = attributes[(size_t) slot];
+    preset->dependency = dependencies[(size_t) slot];
+}
+
+void ContentSlots::applyContentToSlot (const Preset* preset, int slot)
+{
+    if (preset == nullptr || ! isValidSlot (slot))
+        return;
+
+    plugin.getParameterManager().applyPreset (*preset, plugin.getContentSlotDescription (slot), true);
+    attributes[(size_t) slot] = preset->attributes;
+    setContentName (preset->name, slot);
+    dependencies[(size_t) slot] = preset->dependency;
+}
+
+void ContentSlots::beginContentLoad (int slot)
+{
+    if (! isValidSlot (slot))
+        return;
+
+    if (onBeforeContentLoad != nullptr)
+        onBeforeContentLoad (slot);
+
+    loading[(size_t) slot].store (true);
+
+    if (auto* core = plugin.getCore())
+    {
+        const juce::ScopedLock lock (plugin.getProcessLock());
+        core->beginContentLoad (slot);
+    }
+
+    if (auto* detector = getPresetChangeDetector (slot))
+        detector->suspend();
+}
+
+void ContentSlots::endContentLoad (const Preset*, int slot, bool capture)
+{
+    if (! isValidSlot (slot))
+        return;
+
+    if (auto* core = plugin.getCore())
+    {
+        const juce::ScopedLock lock (plugin.getProcessLock());
+        core->endContentLoad (slot);
+    }
+
+    if (capture)
+        captureCurrentContent (slot);
+
+    setPresetClean (slot);
+    signalContentChanged (slot);
+
+    if (onAfterContentLoad != nullptr)
+        onAfterContentLoad (slot);
+
+    // Clean at the position that now includes the load's own step.
+    if (shouldTouchCleanMarks())
+        undoHistory.markClean (slot);
+
+    loading[(size_t) slot].store (false);
+}
+
+void ContentSlots::applyContent (const Preset* preset, int slot, bool capture)
+{
+    loadPresetIntoSlot (preset, slot, capture, false);
+}
+
+void ContentSlots::loadPresetIntoSlot (const Preset* preset, int slot, bool capture, bool skipIfUnchanged)
+{
+    if (preset == nullptr || ! isValidSlot (slot))
+        return;
+
+    if (skipIfUnchanged)
+    {
+        const auto* detector = getPresetChangeDetector (slot);
+        const auto unmodified = detector == nullptr || ! (detector->isMarkPending() || detector->isMarkedModified());
+
+        if (unmodified && preset->name == getContentName (slot) &&
+            preset->attributes.location == attributes[(size_t) slot].location)
+            return;
+    }
+
+    beginContentLoad (slot);
+    applyContentToSlot (preset, slot);
+    endContentLoad (preset, slot, capture);
+}
+
+void ContentSlots::captureCurrentContent (int slot)
+{
+    storeContent (getCurrentContent (slot), slot);
+}
+
+void ContentSlots::reloadCurrentContent (int slot)
+{
+    if (auto* content = getCurrentContent (slot))
+    {
+        // Applying and capturing the same record: apply from a copy.
+        const auto copy = *content;
+        loadPresetIntoSlot (&copy, slot, true, false);
+    }
+}
+
+void ContentSlots::resetParameterToContentValue (int index)
+{
+    auto& manager = plugin.getParameterManager();
+
+    if (manager.isParameterLocked (index))
+        return;
+
+    const auto slot = findContentSlotOfParameter (index);
+    const auto* content = slot >= 0 ? getCurrentContent (slot) : nullptr;
+
+    if (content == nullptr)
+        return;
+
+    for (const auto& record : content->getValues())
+    {
+        if (record.index == index)
+        {
+            manager.setParameterText (index, record.valueText);
+            return;
+        }
+    }
+}
+
+bool ContentSlots::isLoading (int slot) const
+{
+    return isValidSlot (slot) && loading[(size_t) slot].load();
+}
+
+void ContentSlots::signalContentChanged (int slot)
+{
+    notificator.signal (slot);
+}
+
+//==============================================================================
+void ContentSlots::setPresetClean (int slot)
+{
+    auto* detector = getPresetChangeDetector (slot);
+
+    if (detector == nullptr)
+        return;
+
+    detector->reset();
+
+    if (shouldTouchCleanMarks() && ! isLoading (slot))
+        undoHistory.markClean (slot);
+}
+
+void ContentSlots::refreshCleanStatesAfterUndo()
+{
+    if (! plugin.isUndoEnabled())
+        return;
+
+    for (int slot = 0; slot < numSlots; ++slot)
+    {
+        if (auto* detector = getPresetChangeDetector (slot); detector != nullptr && undoHistory.isClean (slot))
+        {
+            stripModifiedMark (slot);
+            detector->reset();
+        }
+    }
+}
+
+void ContentSlots::stripModifiedMark (int slot)
+{
+    if (auto* detector = getPresetChangeDetector (slot); detector != nullptr && detector->isMarkedModified())
+        setContentName (getContentName (slot).dropLastCharacters (1), slot);
+}
+
+PresetChangeDetector* ContentSlots::getPresetChangeDetector (int slot) const
+{
+    return slot == 0 ? presetChangeDetector.get() : nullptr;
+}
+
+ParameterManager& ContentSlots::getParameterManager() const noexcept
+{
+    return plugin.getParameterManager();
+}
+
+//==============================================================================
+bool ContentSlots::shouldTouchCleanMarks() const
+{
+    return plugin.isUndoEnabled() && ! undoHistory.isReplaying();
+}
+
+void ContentSlots::markCleanSlotsAfterClear()
+{
+    for (int slot = 0; slot < numSlots; ++slot)
+        if (auto* detector = getPresetChangeDetector (slot);
+            detector != nullptr && ! detector->isMarkPending() && ! detector->isMarkedModified())
+            undoHistory.markClean (slot);
+}
+
+void ContentSlots::handleDetectedChange (int slot, Parameter& changed)
+{
+    // The replay's own changes on the message thread leave the marks alone; a host change arriving on the
+    // audio thread meanwhile still counts.
+    if (undoHistory.isReplaying() && juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
+    if (undoHistory.isUndoableChange (changed.getIndex()))
+        undoHistory.markDirty (slot);
+    else
+        undoHistory.clearCleanMarks (slot);
+}
+
+//==============================================================================
+ContentSlots::ContentChangeNotificator::ContentChangeNotificator (ContentSlots& ownerToUse) : owner (ownerToUse) {}
+
+ContentSlots::ContentChangeNotificator::~ContentChangeNotificator()
+{
+    cancelPendingUpdate();
+}
+
+void ContentSlots::ContentChangeNotificator::signal (int slot)
+{
+    if (! juce::isPositiveAndBelow (slot, numSlots))
+        return;
+
+    flags[(size_t) slot].store (1);
+    triggerAsyncUpdate();
+}
+
+void ContentSlots::ContentChangeNotificator::handleAsyncUpdate()
+{
+    for (int slot = 0; slot < numSlots; ++slot)
+        if (flags[(size_t) slot].exchange (0) == 1 && owner.onContentChanged != nullptr)
+            owner.onContentChanged (slot);
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include <juce_events/juce_events.h>
+
+#include "content/ItemAttributes.h"
+#include "core/parameters/Preset.h"
+
+class BasePlugin;
+class ParameterManager;
+class PresetChangeDetector;
+class UndoHistory;
+
+/** The plug-in's content slots 0 to 31: the attributes and dependency of the content each shows, the
+    three-step content load with its skip rule, the slot's current content, and the modified and clean
+    bookkeeping shared with the PresetChangeDetector and the UndoHistory. The slots' descriptions (ranges and
+    name parameter) are the plug-in's.
+
+    Message thread, except where a function says otherwise: parameters of a slot may change on any thread,
+    and the loading flags and the change hook are safe there.
+*/
+class ContentSlots
+{
+public:
+    static constexpr int numSlots = 32;
+
+    /** Both must outlive this object. Hooks the clean-state refresh into the history's undo, redo and
+        clear.
+    */
+    ContentSlots (BasePlugin& plugin, UndoHistory& undoHistory);
+    ~ContentSlots();
+
+    /** Creates slot 0's change detector, with its change hook in place before any audio can run, and
+        captures slot 0 as the current content. Called once during start-up, after slot 0 is described.
+    */
+    void createPresetSlot();
+
+    //==============================================================================
+    /** The text of the slot's name parameter; empty when the slot has none. */
+    juce::String getContentName (int slot) const;
+
+    /** Sets the slot's name parameter, with notification; nothing when the slot has none. */
+    void setContentName (const juce::String& name, int slot);
+
+    ItemAttributes getItemAttributes (int slot) const;
+    void setItemAttributes (int slot, const ItemAttributes& attributes);
+    juce::String getDependency (int slot) const;
+
+    /** Slot 0's last captured content when the product has presets; null for other slots. */
+    Preset* getCurrentContent (int slot);
+
+    /** 0 when the index lies in slot 0's ranges, else -1. */
+    int findContentSlotOfParameter (int index) const;
+
+    //==============================================================================
+    /** Fills the preset with the slot's values, name, version, attributes and dependency. */
+    void storeContent (Preset* preset, int slot);
+
+    /** Sets the slot's parameters from the preset (parameters it lacks go back to their defaults, locked
+        ones stay), then its attributes, name and dependency.
+    */
+    void applyContentToSlot (const Preset* preset, int slot);
+
+    void beginContentLoad (int slot);
+    void endContentLoad (const Preset* preset, int slot, bool capture);
+
+    /** Loads in three steps: begin, apply, end. Nothing for null. */
+    void applyContent (const Preset* preset, int slot, bool capture);
+
+    /** As applyContent(); with skipIfUnchanged nothing happens when the slot already shows that very item,
+        unmodified.
+    */
+    void loadPresetIntoSlot (const Preset* preset, int slot, bool capture, bool skipIfUnchanged);
+
+    void captureCurrentContent (int slot);
+    void reloadCurrentContent (int slot);
+
+    /** Sets the parameter back to its value in its slot's current content, unless it is locked. */
+    void resetParameterToContentValue (int index);
+
+    /** Any thread. True between the start and the end of a content load of the slot. */
+    bool isLoading (int slot) const;
+
+    /** Any thread. Schedules one onContentChanged call for the slot. */
+    void signalContentChanged (int slot);
+
+    //==============================================================================
+    /** Resets the slot's detector and, outside loads and replays, marks the slot clean in the history. */
+    void setPresetClean (int slot);
+
+    /** After an undo or redo: slots that are clean again lose their "*". */
+    void refreshCleanStatesAfterUndo();
+
+    /** Removes the "*" the slot's detector added, if the name shows it. */
+    void stripModifiedMark (int slot);
+
+    PresetChangeDetector* getPresetChangeDetector (int slot) const;
+
+    ParameterManager& getParameterManager() const noexcept;
+
+    //==============================================================================
+    /** Message thread; each is called with the slot, when set. */
+    std::function<void (int)> onContentChanged;    // after a load or an item reload, coalesced
+    std::function<void (int)> onBeforeContentLoad; // before a load's first change
+    std::function<void (int)> onAfterContentLoad;  // after a load's last change
+
+private:
+    /** Coalesces content-change signals into one call per slot on the message thread. */
+    class ContentChangeNotificator : public juce::AsyncUpdater
+    {
+    public:
+        explicit ContentChangeNotificator (ContentSlots& owner);
+        ~ContentChangeNotificator() override;
+
+        /** Any thread. */
+        void signal (int slot);
+        void handleAsyncUpdate() override;
+
+    private:
+        ContentSlots& owner;
+        std::array<std::atomic<int>, numSlots> flags {};
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentChangeNotificator)
+    };
+
+    BasePlugin& plugin;
+    UndoHistory& undoHistory;
+    std::array<ItemAttributes, numSlots> attributes;
+    std::array<juce::String, numSlots> dependencies;
+    std::array<std::atomic<bool>, numSlots> loading {};
+    Preset currentContent;
+    std::unique_ptr<PresetChangeDetector> presetChangeDetector; // slot 0's; null without presets
+    ContentChangeNotificator notificator { *this };
+
+    bool isValidSlot (int slot) const noexcept { return juce::isPositiveAndBelow (slot, numSlots); }
+    bool shouldTouchCleanMarks() const;
+    void markCleanSlotsAfterClear();
+    void handleDetectedChange (int slot, Parameter& changed);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentSlots)
+};

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "core/BasePluginCore.h"
+#include "core/ContentSlots.h"
+#include "core/parameters/PresetChangeDetector.h"
+#include "support/ContentLoadRecorder.h"
+#include "support/MessageLoop.h"
+
+namespace
+{
+const char* const definition = R"(<PluginParameters application="Test">
+  <param index="0" name="Gain" type="int" min="0" max="10" value="1"/>
+  <param index="1" name="Mode" type="enum" enum="Boost;Attenuation" value="Boost"/>
+  <param index="2" name="Steps" type="int" min="0" max="10" value="3"/>
+  <param index="3" name="Outside" type="int" min="0" max="10" value="0"/>
+</PluginParameters>)";
+
+/** Counts the content-load brackets the core receives. */
+struct CountingCore : public BasePluginCore
+{
+    using BasePluginCore::BasePluginCore;
+    void beginContentLoad (int) override { ++numBegins; }
+    void endContentLoad (int) override { ++numEnds; }
+    int numBegins = 0, numEnds = 0;
+};
+
+/** A plug-in with one preset slot over parameters 0 to 2 and undo enabled. */
+struct TestPlugin : public BasePlugin
+{
+    TestPlugin() : BasePlugin (std::make_unique<ParameterManager> (definition, (int) std::strlen (definition)))
+    {
+        initialise();
+    }
+
+    bool hasPresets() const override { return true; }
+    int getNumPresetParameters() const override { return 3; }
+    bool isUndoEnabled() const override { return true; }
+    BasePluginCore* getCore() const override { return core.get(); }
+    juce::String getDescription() const override { return {}; }
+    juce::String getVersion() const override { return {}; }
+    juce::String getWebPage() const override { return {}; }
+    juce::String getYear() const override { return {}; }
+    juce::String getBuildDate() const override { return {}; }
+
+    std::unique_ptr<CountingCore> core = std::make_unique<CountingCore> (getParameterManager());
+};
+
+struct ContentSlotsTest : public ::testing::Test
+{
+    ContentSlotsTest()
+    {
+        // What the end of start-up does: the loaded state is clean with nothing to undo.
+        slots.captureCurrentContent (0);
+        history.clear();
+    }
+
+    /** A preset of the user folder that sets Gain and Mode and lacks Steps. */
+    Preset makeLoadable (const juce::String& name, int gain, const juce::String& location = {})
+    {
+        const juce::String xml ("<Preset author=\"Author of " + name + "\"><Parameters><param name=\"Gain\" value=\"" +
+                                juce::String (gain) +
+                                "\"/><param name=\"Mode\" value=\"Attenuation\"/></Parameters></Preset>");
+        Preset preset (xml, manager(), false, name);
+        preset.attributes.location = location.isEmpty() ? "dir/User/" + name : location;
+        return preset;
+    }
+
+    ParameterManager& manager() { return plugin.getParameterManager(); }
+    juce::String name() { return slots.getContentName (0); }
+    juce::String text (int index) { return manager().getParameterText (index); }
+
+    /** The user turns a knob of the slot; the "*" arrives with the next loop turn. */
+    void turnKnob (int index, const juce::String& value)
+    {
+        recorder.recordGesture (index, value);
+        MessageLoop::pump (30);
+    }
+
+    TestPlugin plugin;
+    ContentSlots& slots { plugin.getContentSlots() };
+    UndoHistory& history { plugin.getUndoHistory() };
+    ContentLoadRecorder recorder { plugin };
+};
+} // namespace
+
+TEST_F (ContentSlotsTest, LoadRunsThreeStepsAndResetsMissingParameters)
+{
+    manager().setParameterText (2, "9");
+    int contentChanged = 0;
+    slots.onContentChanged = [&contentChanged] (int) { ++contentChanged; };
+
+    const auto pad = makeLoadable ("Pad", 5);
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+
+    EXPECT_EQ (text (0), "5");
+    EXPECT_EQ (text (1), "Attenuation");
+    EXPECT_EQ (text (2), "3") << "a parameter the preset lacks returns to its default";
+    EXPECT_EQ (name(), "Pad");
+    EXPECT_EQ (slots.getItemAttributes (0).author, "Author of Pad");
+    EXPECT_EQ (plugin.core->numBegins, 1);
+    EXPECT_EQ (plugin.core->numEnds, 1);
+    EXPECT_FALSE (slots.isLoading (0));
+    EXPECT_EQ (slots.getCurrentContent (0)->getNumValues(), 3) << "the load captured the slot";
+
+    MessageLoop::pump (30);
+    EXPECT_EQ (name(), "Pad") << "a load never marks its own changes";
+    EXPECT_EQ (contentChanged, 1);
+    EXPECT_TRUE (history.isClean (0));
+}
+
+TEST_F (ContentSlotsTest, SameItemUnmodifiedIsSkippedAndReloadedAfterAChange)
+{
+    const auto pad = makeLoadable ("Pad", 5);
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+    const auto loadsBefore = plugin.core->numBegins;
+
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+    EXPECT_EQ (plugin.core->numBegins, loadsBefore) << "nothing happens for the item already shown";
+    EXPECT_EQ (recorder.numLoadsRecorded, 1);
+
+    manager().setParameterText (0, "7"); // the "*" is still pending
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+    EXPECT_EQ (plugin.core->numBegins, loadsBefore + 1);
+    EXPECT_EQ (text (0), "5");
+
+    turnKnob (0, "8");
+    EXPECT_EQ (name(), "Pad*");
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+    EXPECT_EQ (plugin.core->numBegins, loadsBefore + 2);
+    EXPECT_EQ (name(), "Pad");
+
+    const auto samePadElsewhere = makeLoadable ("Pad", 5, "Factory/Pad");
+    slots.loadPresetIntoSlot (&samePadElsewhere, 0, true, true);
+    EXPECT_EQ (plugin.core->numBegins, loadsBefore + 3) << "another location is another item";
+}
+
+TEST_F (ContentSlotsTest, CleanMarksFollowEditsUndoAndRedo)
+{
+    const auto pad = makeLoadable ("Pad", 5);
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+
+    turnKnob (0, "8");
+    EXPECT_EQ (name(), "Pad*");
+    EXPECT_FALSE (history.isClean (0));
+
+    history.undo();
+    MessageLoop::pump (30);
+    EXPECT_EQ (text (0), "5");
+    EXPECT_EQ (name(), "Pad") << "back at the loaded state the mark goes";
+    EXPECT_TRUE (history.isClean (0));
+
+    history.redo();
+    MessageLoop::pump (30);
+    EXPECT_EQ (text (0), "8");
+    EXPECT_EQ (name(), "Pad*");
+    EXPECT_FALSE (history.isClean (0));
+}
+
+TEST_F (ContentSlotsTest, AChangeOutsideAnyGestureIsNeverCleanUntilTheNextLoad)
+{
+    const auto pad = makeLoadable ("Pad", 5);
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+    turnKnob (0, "8");
+
+    // Host automation from the audio thread during a gesture on another control.
+    history.beginTransaction();
+    history.setGestureRecording (true, 1);
+    std::thread audio ([this] { manager().setParameterText (2, "6"); });
+    audio.join();
+    history.setGestureRecording (false);
+    history.endTransaction();
+    MessageLoop::pump (30);
+
+    history.undo();
+    MessageLoop::pump (30);
+    EXPECT_FALSE (history.isClean (0));
+    EXPECT_EQ (name(), "Pad*") << "parameter 2 still differs from the preset";
+
+    const auto lead = makeLoadable ("Lead", 2);
+    slots.loadPresetIntoSlot (&lead, 0, true, true);
+    EXPECT_TRUE (history.isClean (0));
+    EXPECT_EQ (name(), "Lead");
+}
+
+TEST_F (ContentSlotsTest, UndoOfAPresetLoadRestoresThePreviousContent)
+{
+    const auto pad = makeLoadable ("Pad", 5);
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+    const auto lead = makeLoadable ("Lead", 2);
+    slots.loadPresetIntoSlot (&lead, 0, true, true);
+    EXPECT_EQ (recorder.numLoadsRecorded, 2);
+
+    history.undo();
+    MessageLoop::pump (30);
+    EXPECT_EQ (text (0), "5");
+    EXPECT_EQ (name(), "Pad");
+    EXPECT_EQ (slots.getItemAttributes (0).location, "dir/User/Pad");
+    EXPECT_EQ (recorder.numReplays, 1);
+    EXPECT_EQ (recorder.numLoadsRecorded, 2) << "the replayed load is not recorded again";
+    EXPECT_TRUE (history.isClean (0));
+
+    history.redo();
+    MessageLoop::pump (30);
+    EXPECT_EQ (text (0), "2");
+    EXPECT_EQ (name(), "Lead");
+    EXPECT_EQ (recorder.numReplays, 2);
+}
+
+TEST_F (ContentSlotsTest, AnUnchangedLoadRecordsNoStep)
+{
+    const auto pad = makeLoadable ("Pad", 5);
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+    slots.reloadCurrentContent (0);
+    EXPECT_EQ (recorder.numLoadsRecorded, 1);
+    EXPECT_EQ (history.getTransactionDepth(), 0);
+}
+
+TEST_F (ContentSlotsTest, APresetNamedWithAStarKeepsItsName)
+{
+    const auto star = makeLoadable ("Star*", 4);
+    slots.loadPresetIntoSlot (&star, 0, true, true);
+    MessageLoop::pump (30);
+    EXPECT_EQ (name(), "Star*");
+
+    turnKnob (0, "9");
+    EXPECT_EQ (name(), "Star**");
+
+    history.undo();
+    MessageLoop::pump (30);
+    EXPECT_EQ (name(), "Star*") << "only the added mark is removed";
+
+    history.clear();
+    EXPECT_TRUE (history.isClean (0)) << "an unmodified slot is clean after a clear";
+}
+
+TEST_F (ContentSlotsTest, ResetToContentValueUsesTheCapturedContent)
+{
+    const auto pad = makeLoadable ("Pad", 5);
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+    manager().setParameterText (0, "9");
+    manager().setParameterText (3, "9");
+
+    slots.resetParameterToContentValue (0);
+    slots.resetParameterToContentValue (3);
+    EXPECT_EQ (text (0), "5");
+    EXPECT_EQ (text (3), "9") << "outside every slot";
+    EXPECT_EQ (slots.findContentSlotOfParameter (2), 0);
+    EXPECT_EQ (slots.findContentSlotOfParameter (3), -1);
+}
