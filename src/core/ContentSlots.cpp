@@ -1,5 +1,6 @@
 #include "core/ContentSlots.h"
 
+#include "content/ContentSource.h"
 #include "core/BasePlugin.h"
 #include "core/BasePluginCore.h"
 #include "core/UndoHistory.h"
@@ -264,6 +265,55 @@ void ContentSlots::stripModifiedMark (int slot)
 PresetChangeDetector* ContentSlots::getPresetChangeDetector (int slot) const
 {
     return slot == 0 ? presetChangeDetector.get() : nullptr;
+}
+
+//==============================================================================
+void ContentSlots::setPresetSources (std::unique_ptr<ContentSource> userSource,
+                                     std::unique_ptr<ContentSource> factorySource)
+{
+    userContentSource = std::move (userSource);
+    factoryContentSource = std::move (factorySource);
+}
+
+ContentSource* ContentSlots::getFactoryContentSource (int type) const
+{
+    return type == 0 ? factoryContentSource.get() : nullptr;
+}
+
+ContentSource* ContentSlots::getUserContentSource (int type) const
+{
+    return type == 0 ? userContentSource.get() : nullptr;
+}
+
+ContentSource* ContentSlots::getContentSourceForId (const juce::String& id, int type) const
+{
+    if (id.isEmpty())
+        return nullptr;
+
+    if (! id.containsChar ('/') || id.startsWith ("Factory/"))
+        return getFactoryContentSource (type);
+
+    if (id.startsWith ("dir/"))
+        return getUserContentSource (type);
+
+    return nullptr;
+}
+
+ContentItem* ContentSlots::findContentItem (const juce::String& id, int type) const
+{
+    auto* source = getContentSourceForId (id, type);
+    return source != nullptr ? source->findItem (id.fromLastOccurrenceOf ("/", false, false)) : nullptr;
+}
+
+bool ContentSlots::reloadContentItem (const juce::String& id, int slot)
+{
+    auto* source = getContentSourceForId (id, slot);
+
+    if (source == nullptr || ! source->loadItem (id.fromLastOccurrenceOf ("/", false, false)))
+        return false;
+
+    signalContentChanged (slot);
+    return true;
 }
 
 ParameterManager& ContentSlots::getParameterManager() const noexcept

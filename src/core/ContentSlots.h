@@ -11,6 +11,8 @@
 #include "core/parameters/Preset.h"
 
 class BasePlugin;
+class ContentSource;
+struct ContentItem;
 class ParameterManager;
 class PresetChangeDetector;
 class UndoHistory;
@@ -103,6 +105,25 @@ public:
     ParameterManager& getParameterManager() const noexcept;
 
     //==============================================================================
+    /** Takes the preset sources of content type 0: "User" and, when a factory package exists, "Factory". */
+    void setPresetSources (std::unique_ptr<ContentSource> userSource, std::unique_ptr<ContentSource> factorySource);
+
+    /** Null for other types than 0 and while the source does not exist. */
+    ContentSource* getFactoryContentSource (int type) const;
+    ContentSource* getUserContentSource (int type) const;
+
+    /** The source an item id names: "Factory/" or no "/" at all the factory source, "dir/" the user source;
+        null for an empty id and any other prefix ("exp/" included: this framework build has no expansions).
+    */
+    ContentSource* getContentSourceForId (const juce::String& id, int type) const;
+
+    /** The item of the id's source named by the text after the id's last "/"; null when either is missing. */
+    ContentItem* findContentItem (const juce::String& id, int type) const;
+
+    /** Loads the id's item again through its source; a successful load also signals the slot's change. */
+    bool reloadContentItem (const juce::String& id, int slot);
+
+    //==============================================================================
     /** Message thread; each is called with the slot, when set. */
     std::function<void (int)> onContentChanged;    // after a load or an item reload, coalesced
     std::function<void (int)> onBeforeContentLoad; // before a load's first change
@@ -133,7 +154,9 @@ private:
     std::array<juce::String, numSlots> dependencies;
     std::array<std::atomic<bool>, numSlots> loading {};
     Preset currentContent;
+    std::unique_ptr<ContentSource> userContentSource;
     std::unique_ptr<PresetChangeDetector> presetChangeDetector; // slot 0's; null without presets
+    std::unique_ptr<ContentSource> factoryContentSource;        // null without a factory package
     ContentChangeNotificator notificator { *this };
 
     bool isValidSlot (int slot) const noexcept { return juce::isPositiveAndBelow (slot, numSlots); }

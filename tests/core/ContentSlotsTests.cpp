@@ -5,7 +5,10 @@
 #include "core/ContentSlots.h"
 #include "core/parameters/PresetChangeDetector.h"
 #include "support/ContentLoadRecorder.h"
+#include "support/FolderContentSource.h"
 #include "support/MessageLoop.h"
+#include "support/TempFolder.h"
+#include "support/TestContentHost.h"
 
 namespace
 {
@@ -77,6 +80,8 @@ struct ContentSlotsTest : public ::testing::Test
         MessageLoop::pump (30);
     }
 
+    TempFolder temp; // sources the slots take keep their user data here; outlives the plug-in
+    TestContentHost host { temp.folder.getChildFile ("settings") };
     TestPlugin plugin;
     ContentSlots& slots { plugin.getContentSlots() };
     UndoHistory& history { plugin.getUndoHistory() };
@@ -247,4 +252,46 @@ TEST_F (ContentSlotsTest, ResetToContentValueUsesTheCapturedContent)
     EXPECT_EQ (text (3), "9") << "outside every slot";
     EXPECT_EQ (slots.findContentSlotOfParameter (2), 0);
     EXPECT_EQ (slots.findContentSlotOfParameter (3), -1);
+}
+
+TEST_F (ContentSlotsTest, ItemIdsNameTheirSourceAndItem)
+{
+    const auto userFolder = temp.folder.getChildFile ("User"), factoryFolder = temp.folder.getChildFile ("Factory");
+    ASSERT_TRUE (userFolder.createDirectory() && factoryFolder.createDirectory());
+    FolderContentSource::writeItemFile (userFolder.getChildFile ("Pad.txt"), {}, "user pad");
+
+    auto user = std::make_unique<FolderContentSource> (host, "User", userFolder, FolderContentSource::Options());
+    auto factory =
+        std::make_unique<FolderContentSource> (host, "Factory", factoryFolder, FolderContentSource::Options());
+    auto* const userSource = user.get();
+    auto* const factorySource = factory.get();
+    userSource->rebuildItems (false);
+    slots.setPresetSources (std::move (user), std::move (factory));
+
+    struct Case
+    {
+        const char* id;
+        ContentSource* expected;
+    };
+    const Case cases[] = { { "Factory/Pad", factorySource }, { "Pad", factorySource }, { "dir/User/Pad", userSource },
+                           { "exp/Drums/Kick", nullptr },    { "other/Pad", nullptr }, { "", nullptr } };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (slots.getContentSourceForId (c.id, 0), c.expected) << "id \"" << c.id << "\"";
+        EXPECT_EQ (slots.getContentSourceForId (c.id, 29), nullptr) << "id \"" << c.id << "\" for type 29";
+    }
+
+    auto* item = slots.findContentItem ("dir/User/Pad", 0);
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->name, "Pad");
+    EXPECT_EQ (slots.findContentItem ("dir/User/Missing", 0), nullptr);
+
+    int changes = 0;
+    slots.onContentChanged = [&changes] (int) { ++changes; };
+    EXPECT_TRUE (slots.reloadContentItem ("dir/User/Pad", 0));
+    EXPECT_EQ (userSource->lastLoaded, "user pad");
+    EXPECT_FALSE (slots.reloadContentItem ("Factory/Pad", 0));
+    MessageLoop::pump (30);
+    EXPECT_EQ (changes, 1);
 }
