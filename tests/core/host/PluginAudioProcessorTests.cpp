@@ -1,7 +1,10 @@
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "core/host/PluginAudioProcessor.h"
 #include "editor/BasePluginEditor.h"
+#include "support/MessageLoop.h"
 #include "support/RecordingPlugin.h"
 
 namespace
@@ -178,6 +181,20 @@ TEST_F (RecordingProcessor, ClosingAHostWindowDeletesOnlyTheWrapper)
     EXPECT_TRUE (editor->isVisible());
 }
 
+TEST_F (RecordingProcessor, TheWindowFollowsTheEditorsSizeAtItsGuiScale)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
+    auto& editor = *plugin.getEditor();
+
+    editor.applyGuiScale (2.0f);
+    editor.setEditorSize (1200, 700);
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return window->getWidth() == 600; }));
+    EXPECT_EQ (window->getHeight(), 350);
+
+    editor.applyGuiScale (9.0f);
+    EXPECT_EQ (editor.getGuiScale(), 4.0f) << "the GUI scale stays within 1 to 4";
+}
+
 TEST (PluginAudioProcessor, UnmappedSlotsOfAnAutomationMapKeepWhatTheHostWrites)
 {
     PluginAudioProcessor processor { std::make_unique<RecordingPlugin> (true) };
@@ -193,4 +210,37 @@ TEST (PluginAudioProcessor, UnmappedSlotsOfAnAutomationMapKeepWhatTheHostWrites)
     EXPECT_FLOAT_EQ (last.getValue(), 0.25f);
     EXPECT_EQ (last.getCurrentValueAsText(), "0.25000000");
     EXPECT_FLOAT_EQ (last.getDefaultValue(), 0.0f);
+}
+
+TEST_F (RecordingProcessor, HostAutomationOnTheAudioThreadMeetsEditorChangesSafely)
+{
+    processor.prepareToPlay (44100.0, 32);
+    HostListener host;
+    hostParameter (0).addListener (&host);
+    std::atomic<bool> isRunning { true };
+
+    std::thread audioThread (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 32);
+            juce::MidiBuffer midi;
+            buffer.clear();
+
+            for (int i = 0; isRunning.load(); ++i)
+            {
+                hostParameter (i % 4).setValue ((float) (i % 100) / 100.0f);
+                processor.processBlock (buffer, midi);
+            }
+        });
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        plugin.parameter (RecordingPlugin::gainIndex).setNormalisedValue ((float) (i % 50) / 50.0f, true);
+        EXPECT_FALSE (hostParameter (i % 4).getText (0.3f, 32).isEmpty());
+        hostParameter (i % 4).getValue();
+    }
+
+    isRunning = false;
+    audioThread.join();
+    hostParameter (0).removeListener (&host);
 }
