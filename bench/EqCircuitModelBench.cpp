@@ -51,8 +51,9 @@ void eqCircuitModelStereo (benchmark::State& state)
         benchmark::DoNotOptimize (right.data());
     }
 
-    state.counters["ns_per_stereo_frame"] = benchmark::Counter (
-        (double) state.iterations() * blockSize * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per stereo frame, shown with an SI prefix (n = nanoseconds).
+    state.counters["perStereoFrame"] = benchmark::Counter ((double) state.iterations() * blockSize,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 } // namespace
 

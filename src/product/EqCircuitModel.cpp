@@ -262,6 +262,7 @@ void EqCircuitModel::processStereo (float* left, float* right, int numSamples) n
 {
     const juce::ScopedNoDenormals noDenormals;
     glide.setTargets (getTargetGains());
+    auto gains = getNetworkGains();
     bool isProcessing = false;
 
     for (int i = 0; i < numSamples; ++i)
@@ -269,7 +270,8 @@ void EqCircuitModel::processStereo (float* left, float* right, int numSamples) n
         const double l = (double) left[i];
         const double r = (double) right[i];
         const bool isOpen = gate.stepStereo (l, r);
-        glide.step();
+        if (glide.step())
+            gains = getNetworkGains();
 
         if (! isOpen && ! isProcessing)
         {
@@ -279,7 +281,7 @@ void EqCircuitModel::processStereo (float* left, float* right, int numSamples) n
         }
 
         isProcessing = true;
-        const StereoSample y = processFrame (StereoSample { l, r });
+        const StereoSample y = processFrame (StereoSample { l, r }, gains);
         left[i] = (float) y[0];
         right[i] = (float) y[1];
     }
@@ -291,13 +293,15 @@ void EqCircuitModel::processMono (float* samples, int numSamples) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
     glide.setTargets (getTargetGains());
+    auto gains = getNetworkGains();
     bool isProcessing = false;
 
     for (int i = 0; i < numSamples; ++i)
     {
         const double x = (double) samples[i];
         const bool isOpen = gate.stepMono (x);
-        glide.step();
+        if (glide.step())
+            gains = getNetworkGains();
 
         if (! isOpen && ! isProcessing)
         {
@@ -307,54 +311,51 @@ void EqCircuitModel::processMono (float* samples, int numSamples) noexcept
 
         isProcessing = true;
         // Both lanes run the same input: it costs the same as one, and the first lane is the first channel.
-        samples[i] = (float) processFrame (StereoSample { x, x })[0];
+        samples[i] = (float) processFrame (StereoSample { x, x }, gains)[0];
     }
 
     resetIfNotFinite();
 }
 
-StereoSample EqCircuitModel::processFrame (StereoSample x) noexcept
+EqCircuitModel::NetworkGains EqCircuitModel::getNetworkGains() const noexcept
+{
+    // The mode only changes between calls, so the per-sample network never branches or divides.
+    const auto& g = glide.getCurrent();
+    return { g[0], g[1], g[4], midHigh.isBoost ? g[2] : -(g[2] / attenuationDivisor),
+             midLow.isBoost ? g[3] : -(g[3] / attenuationDivisor) };
+}
+
+StereoSample EqCircuitModel::processFrame (StereoSample x, const NetworkGains& gains) noexcept
 {
     StereoSample up1, up2;
     firstUpsampler.process (x, up1, up2);
-    const StereoSample down1 = processAtTwiceTheRate (up1);
-    const StereoSample down2 = processAtTwiceTheRate (up2);
+    const StereoSample down1 = processAtTwiceTheRate (up1, gains);
+    const StereoSample down2 = processAtTwiceTheRate (up2, gains);
     return firstDownsampler.process (down1, down2);
 }
 
-StereoSample EqCircuitModel::processAtTwiceTheRate (StereoSample x) noexcept
+StereoSample EqCircuitModel::processAtTwiceTheRate (StereoSample x, const NetworkGains& gains) noexcept
 {
     StereoSample a, b;
     secondUpsampler.process (x, a, b);
     // The network has state, so its two samples must run in time order.
-    const StereoSample first = processNetwork (a);
-    const StereoSample second = processNetwork (b);
+    const StereoSample first = processNetwork (a, gains);
+    const StereoSample second = processNetwork (b, gains);
     return secondDownsampler.process (first, second);
 }
 
-StereoSample EqCircuitModel::processNetwork (StereoSample x) noexcept
+StereoSample EqCircuitModel::processNetwork (StereoSample x, const NetworkGains& gains) noexcept
 {
-    const auto& g = glide.getCurrent();
     const StereoSample lowBoostLowPass = lowBoostFilter.processSample (x);
     const StereoSample lowAttenuationLowPass = lowAttenuationFilter.processSample (x);
     const StereoSample highAttenuationLowPass = highAttenuationFilter.processSample (x);
     const StereoSample midHighBand = midHighFilter.processSample (x);
     const StereoSample midLowBand = midLowFilter.processSample (x);
 
-    StereoSample y =
-        ((x - g[1] * lowAttenuationLowPass) + g[0] * lowBoostLowPass) - g[4] * (x - highAttenuationLowPass);
-
-    if (midHigh.isBoost)
-        y = y + g[2] * midHighBand;
-    else
-        y = y - (g[2] / attenuationDivisor) * midHighBand;
-
-    if (midLow.isBoost)
-        y = y + g[3] * midLowBand;
-    else
-        y = y - (g[3] / attenuationDivisor) * midLowBand;
-
-    return y;
+    const StereoSample shelves =
+        ((x - gains.lowAttenuation * lowAttenuationLowPass) + gains.lowBoost * lowBoostLowPass) -
+        gains.highAttenuation * (x - highAttenuationLowPass);
+    return (shelves + gains.midHigh * midHighBand) + gains.midLow * midLowBand;
 }
 
 void EqCircuitModel::resetIfNotFinite() noexcept

@@ -126,9 +126,16 @@ private:
     static double centreFrequency (const BandDesign&, int index) noexcept;
     GainGlide::Gains getTargetGains() const noexcept;
 
-    StereoSample processFrame (StereoSample x) noexcept;
-    StereoSample processAtTwiceTheRate (StereoSample x) noexcept;
-    StereoSample processNetwork (StereoSample x) noexcept;
+    /** The glided gains as the network applies them, the band gains signed by their mode. */
+    struct NetworkGains
+    {
+        double lowBoost, lowAttenuation, highAttenuation, midHigh, midLow;
+    };
+
+    NetworkGains getNetworkGains() const noexcept;
+    StereoSample processFrame (StereoSample x, const NetworkGains&) noexcept;
+    StereoSample processAtTwiceTheRate (StereoSample x, const NetworkGains&) noexcept;
+    StereoSample processNetwork (StereoSample x, const NetworkGains&) noexcept;
     void resetIfNotFinite() noexcept;
 
     const SampleRateConstants& constants;

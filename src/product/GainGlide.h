@@ -26,11 +26,12 @@ public:
     /** Sets every current gain to its target. */
     void jumpToTargets() noexcept;
 
-    /** Audio thread. One sample frame: current -= (current - target) * coefficient. */
-    void step() noexcept
+    /** Audio thread. One sample frame: current -= (current - target) * coefficient. Returns whether any gain
+        moved. */
+    bool step() noexcept
     {
         if (isSettled)
-            return;
+            return false;
 
         bool hasMoved = false;
         for (size_t i = 0; i < current.size(); ++i)
@@ -40,6 +41,7 @@ public:
             current[i] = next;
         }
         isSettled = ! hasMoved;
+        return hasMoved;
     }
 
     const Gains& getCurrent() const noexcept { return current; }
