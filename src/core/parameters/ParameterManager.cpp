@@ -317,27 +317,15 @@ void ParameterManager::applyPreset (const Preset& preset, const PresetDescriptio
     if (! resetMissing)
         return;
 
-    // Within each range the preset's indices are inverted; indices it carries outside the ranges stay.
-    auto toReset = preset.getIndices();
-
-    for (const auto& range : description.ranges.getRanges())
+    // Only parameters of the slot's own ranges go back to their defaults: indices the preset
+    // carries outside them belong to other slots and are left alone.
+    for (auto* p : getParametersInRanges (description.ranges))
     {
-        juce::SparseSet<int> missing;
-        missing.addRange (range);
+        const auto index = p->getIndex();
 
-        for (const auto& carried : preset.getIndices().getRanges())
-            missing.removeRange (carried);
-
-        toReset.removeRange (range);
-
-        for (const auto& missingRange : missing.getRanges())
-            toReset.addRange (missingRange);
+        if (! preset.getIndices().contains (index) && ! isParameterLocked (index))
+            setParameterText (index, getDefaultText (index));
     }
-
-    for (const auto& range : toReset.getRanges())
-        for (auto index = range.getStart(); index < range.getEnd(); ++index)
-            if (! isParameterLocked (index))
-                setParameterText (index, getDefaultText (index));
 }
 
 juce::Array<Parameter*> ParameterManager::getParametersInRanges (const juce::SparseSet<int>& ranges) const

@@ -4,6 +4,8 @@
 #include "core/parameters/CommonFloatParameters.h"
 #include "core/parameters/EnumParameter.h"
 #include "core/parameters/ParameterManager.h"
+#include "core/parameters/Preset.h"
+#include "core/parameters/PresetDescription.h"
 #include "core/parameters/StateParameter.h"
 #include "core/parameters/StringParameter.h"
 
@@ -375,4 +377,29 @@ TEST (ValueEntry, IntegersAndOtherKinds)
     EXPECT_EQ (manager.getInputRestriction (&mode).maxLength, 0);
 
     EXPECT_EQ (manager.getRangeText (&mix), juce::String (juce::CharPointer_UTF8 ("0 \xc3\xb7 100 [Mix Wet]")));
+}
+
+TEST (ParameterManager, PresetEntriesOutsideTheSlotsRangesAreNeitherAppliedNorReset)
+{
+    TestManager t { definition (
+        "<param index=\"0\" name=\"A\" value=\"0.1\"/><param index=\"1\" name=\"B\" value=\"0.1\"/>"
+        "<param index=\"14\" name=\"Active\" value=\"0.1\"/>") };
+    auto& manager = t.manager;
+    PresetDescription slot;
+    slot.ranges.addRange ({ 0, 2 });
+
+    for (const auto index : { 0, 1, 14 })
+        manager.setParameterText (index, "0.5");
+
+    // A preset that carries parameter 14, which belongs to another slot, but lacks parameter 1.
+    const Preset preset ("<Preset><Parameters><param name=\"A\" value=\"0.7\"/>"
+                         "<param name=\"Active\" value=\"0.9\"/></Parameters></Preset>",
+                         manager, false, "p");
+    ASSERT_TRUE (preset.getIndices().contains (14));
+
+    manager.applyPreset (preset, slot, true);
+
+    EXPECT_EQ (manager.getParameterText (0), "0.7");
+    EXPECT_EQ (manager.getParameterText (1), "0.1");
+    EXPECT_EQ (manager.getParameterText (14), "0.5");
 }
