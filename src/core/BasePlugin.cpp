@@ -109,6 +109,61 @@ juce::SparseSet<int> BasePlugin::getPresetParameterRanges() const
     return ranges;
 }
 
+juce::String BasePlugin::getPresetContentName() const
+{
+    return "Presets";
+}
+
+juce::String BasePlugin::getPresetSlotName() const
+{
+    return {};
+}
+
+int BasePlugin::getNumContentSlots() const
+{
+    return hasPresets() ? 1 : 0;
+}
+
+juce::String BasePlugin::getContentTypeName (int type) const
+{
+    switch (type)
+    {
+        case 0:
+            return getPresetContentName();
+        case ContentSlots::notPresetableSlot:
+            return "NotPresetableParams";
+        case ContentSlots::editorStateSlot:
+            return "EditorStateContent";
+        default:
+            return {};
+    }
+}
+
+int BasePlugin::getContentTypeByName (const juce::String& name) const
+{
+    return name == getPresetContentName() ? 0 : -1;
+}
+
+bool BasePlugin::resetMissingParameters (int) const
+{
+    return true;
+}
+
+juce::String BasePlugin::getInitPresetName() const
+{
+    return {};
+}
+
+juce::String BasePlugin::getContentFileExtension (int) const
+{
+    return {};
+}
+
+int BasePlugin::getContentNameParameterIndex (int type) const
+{
+    return type == 0 ? ParameterManager::presetNameIndex : -1;
+}
+
 void BasePlugin::createDsp() {}
 
 void BasePlugin::afterDspCreated() {}
@@ -185,7 +240,8 @@ void BasePlugin::initialise()
 
     if (hasPresets())
     {
-        setContentSlotDescription (getPresetParameterRanges(), ParameterManager::presetNameIndex, 0, {});
+        setContentSlotDescription (getPresetParameterRanges(), ParameterManager::presetNameIndex, 0,
+                                   getPresetSlotName());
         contentSlots.createPresetSlot();
     }
 
@@ -540,6 +596,11 @@ void BasePlugin::setContentSlotDescription (const juce::SparseSet<int>& ranges, 
 {
     if (juce::isPositiveAndBelow (slot, numContentSlots))
         contentSlotDescriptions[(size_t) slot] = { nameParameterIndex, ranges, version };
+}
+
+void BasePlugin::setNotPresetableRanges (const juce::SparseSet<int>& ranges)
+{
+    setContentSlotDescription (ranges, -1, ContentSlots::notPresetableSlot, "1.0");
 }
 
 const PresetDescription& BasePlugin::getContentSlotDescription (int slot) const

@@ -51,12 +51,29 @@ public:
     virtual juce::SparseSet<int> getHostAutomatedRanges() const;
     virtual bool supportsHostAutomationMap() const;
     virtual bool isBusesLayoutSupported (const juce::AudioProcessor::BusesLayout& layout) const;
+    virtual juce::String getPresetContentName() const;
     virtual bool hasPresets() const = 0;
 
     /** Whether the editor records undo steps. */
     virtual bool isUndoEnabled() const;
     virtual int getNumPresetParameters() const;
     virtual juce::SparseSet<int> getPresetParameterRanges() const;
+
+    /** The version text of content captured from slot 0. */
+    virtual juce::String getPresetSlotName() const;
+    virtual int getNumContentSlots() const;
+
+    /** A content type is the number of the content slot that carries it. */
+    virtual juce::String getContentTypeName (int type) const;
+    virtual int getContentTypeByName (const juce::String& name) const;
+
+    /** Whether parameters of the slot that a loaded preset lacks return to their defaults. */
+    virtual bool resetMissingParameters (int slot) const;
+    virtual juce::String getInitPresetName() const;
+
+    /** The file extension of the type's items, with its dot; empty when the type has no files. */
+    virtual juce::String getContentFileExtension (int type) const;
+    virtual int getContentNameParameterIndex (int type) const;
 
     virtual void createDsp();
     virtual void afterDspCreated();
@@ -196,6 +213,9 @@ public:
                                     const juce::String& version);
     const PresetDescription& getContentSlotDescription (int slot) const;
     const juce::SparseSet<int>& getContentSlotRanges (int slot) const;
+
+    /** Describes slot 29, the parameters kept out of presets: no name parameter, version "1.0". */
+    void setNotPresetableRanges (const juce::SparseSet<int>& ranges);
 
     /** Called once by the processor constructor: entry n is the host parameter of slot n. */
     void setHostParameters (const juce::Array<juce::AudioProcessorParameter*>& parameters);

@@ -101,7 +101,8 @@ void ContentSlots::applyContentToSlot (const Preset* preset, int slot)
     if (preset == nullptr || ! isValidSlot (slot))
         return;
 
-    plugin.getParameterManager().applyPreset (*preset, plugin.getContentSlotDescription (slot), true);
+    plugin.getParameterManager().applyPreset (*preset, plugin.getContentSlotDescription (slot),
+                                              plugin.resetMissingParameters (slot));
     attributes[(size_t) slot] = preset->attributes;
     setContentName (preset->name, slot);
     dependencies[(size_t) slot] = preset->dependency;

@@ -29,6 +29,8 @@ class ContentSlots
 {
 public:
     static constexpr int numSlots = 32;
+    static constexpr int notPresetableSlot = 29; // parameters kept out of presets
+    static constexpr int editorStateSlot = 30;   // the editor's own state
 
     /** Both must outlive this object. Hooks the clean-state refresh into the history's undo, redo and
         clear.

@@ -295,3 +295,33 @@ TEST_F (ContentSlotsTest, ItemIdsNameTheirSourceAndItem)
     MessageLoop::pump (30);
     EXPECT_EQ (changes, 1);
 }
+
+TEST_F (ContentSlotsTest, ContentTypesAndTheNotPresetableSlot)
+{
+    EXPECT_EQ (plugin.getContentTypeName (0), "Presets");
+    EXPECT_EQ (plugin.getContentTypeName (29), "NotPresetableParams");
+    EXPECT_EQ (plugin.getContentTypeName (30), "EditorStateContent");
+    EXPECT_EQ (plugin.getContentTypeName (1), "");
+    EXPECT_EQ (plugin.getContentTypeByName ("Presets"), 0);
+    EXPECT_EQ (plugin.getContentTypeByName ("NotPresetableParams"), -1);
+    EXPECT_EQ (plugin.getContentNameParameterIndex (0), ParameterManager::presetNameIndex);
+    EXPECT_EQ (plugin.getContentNameParameterIndex (29), -1);
+
+    juce::SparseSet<int> ranges;
+    ranges.addRange ({ 3, 4 });
+    plugin.setNotPresetableRanges (ranges);
+    manager().setParameterText (3, "7");
+
+    Preset stored;
+    stored.version = "0.9";
+    slots.storeContent (&stored, 29);
+    EXPECT_EQ (stored.version, "1.0");
+    EXPECT_EQ (stored.name, "");
+    ASSERT_EQ (stored.getNumValues(), 1);
+    EXPECT_EQ (stored.getValueRecord (0).valueText, "7");
+
+    manager().setParameterText (3, "2");
+    slots.applyContent (&stored, 29, true);
+    EXPECT_EQ (text (3), "7");
+    EXPECT_EQ (name(), "---") << "slot 29 has no name parameter";
+}
