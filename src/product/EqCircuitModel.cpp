@@ -325,7 +325,7 @@ EqCircuitModel::NetworkGains EqCircuitModel::getNetworkGains() const noexcept
              midLow.isBoost ? g[3] : -(g[3] / attenuationDivisor) };
 }
 
-StereoSample EqCircuitModel::processFrame (StereoSample x, const NetworkGains& gains) noexcept
+forcedinline StereoSample EqCircuitModel::processFrame (StereoSample x, const NetworkGains& gains) noexcept
 {
     StereoSample up1, up2;
     firstUpsampler.process (x, up1, up2);
@@ -334,7 +334,7 @@ StereoSample EqCircuitModel::processFrame (StereoSample x, const NetworkGains& g
     return firstDownsampler.process (down1, down2);
 }
 
-StereoSample EqCircuitModel::processAtTwiceTheRate (StereoSample x, const NetworkGains& gains) noexcept
+forcedinline StereoSample EqCircuitModel::processAtTwiceTheRate (StereoSample x, const NetworkGains& gains) noexcept
 {
     StereoSample a, b;
     secondUpsampler.process (x, a, b);
@@ -344,7 +344,7 @@ StereoSample EqCircuitModel::processAtTwiceTheRate (StereoSample x, const Networ
     return secondDownsampler.process (first, second);
 }
 
-StereoSample EqCircuitModel::processNetwork (StereoSample x, const NetworkGains& gains) noexcept
+forcedinline StereoSample EqCircuitModel::processNetwork (StereoSample x, const NetworkGains& gains) noexcept
 {
     const StereoSample lowBoostLowPass = lowBoostFilter.processSample (x);
     const StereoSample lowAttenuationLowPass = lowAttenuationFilter.processSample (x);
