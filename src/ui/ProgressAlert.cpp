@@ -1,0 +1,94 @@
+#include "ui/ProgressAlert.h"
+
+#include "ui/DrawingHelpers.h"
+#include "ui/UiColourIds.h"
+
+namespace Vq7
+{
+void ProgressAlert::ProgressBar::paint (juce::Graphics& g)
+{
+    const auto colour = findColour (UiColourIds::mainText);
+    drawRoundedRect (g, getLocalBounds(), colour, 4.0f, 1.3f);
+
+    juce::Path outline;
+    outline.addRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
+    g.reduceClipRegion (outline);
+    g.setColour (colour);
+    g.fillRect (
+        juce::Rectangle<float> (0.0f, 0.0f, juce::jmax ((float) getWidth() * value, 0.0f), (float) getHeight()));
+}
+
+//==============================================================================
+ProgressAlert::Operation::Operation (Job jobToRun)
+    : juce::Thread ("Progress Window Operation Thread"), job (std::move (jobToRun))
+{
+    startThread();
+}
+
+ProgressAlert::Operation::~Operation()
+{
+    cancel.exchange (true);
+    // Signalling also aborts a message-manager lock that the job is waiting for with its own thread.
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+}
+
+void ProgressAlert::Operation::run()
+{
+    if (job != nullptr)
+        job (progress, cancel);
+}
+
+//==============================================================================
+ProgressAlert::ProgressAlert (const Job& job, const std::function<void()>& finished, Caller* callerToTell,
+                              const juce::String& titleText, juce::Component* parent)
+    : AlertWindow (callerToTell, titleText, {}), onFinished (finished)
+{
+    setCloseButtonVisible (false);
+
+    if (parent == nullptr)
+        parent = dynamic_cast<juce::Component*> (callerToTell);
+
+    operation = std::make_unique<Operation> (job);
+    addAndMakeVisible (bar);
+    updateSize();
+    showWindow (this, parent);
+    startTimer (50);
+}
+
+ProgressAlert::~ProgressAlert()
+{
+    stopTimer();
+    operation.reset();
+}
+
+void ProgressAlert::getContentSize (int& width, int& height)
+{
+    width = 250;
+    height = 25;
+}
+
+void ProgressAlert::resized()
+{
+    AlertWindow::resized();
+    bar.setBounds (contentArea);
+}
+
+void ProgressAlert::timerCallback()
+{
+    bar.value = juce::jlimit (0.0f, 1.0f, operation->progress.get());
+    bar.repaint();
+
+    if (operation->isThreadRunning())
+        return;
+
+    bar.value = 1.0f;
+    bar.repaint();
+    stopTimer();
+
+    if (onFinished != nullptr)
+        onFinished();
+
+    notifyCaller (okButton);
+}
+} // namespace Vq7

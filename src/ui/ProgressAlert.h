@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include "ui/AlertWindow.h"
+
+namespace Vq7
+{
+/**
+    Runs one job on its own thread behind a veiled dialog with a progress bar, and answers 3 ("OK") once the job
+    has returned. The dialog has no buttons: destroying it is the only way to cancel the job, and the destructor
+    waits for the job to return (a thread is never killed).
+
+    The job runs on the "Progress Window Operation Thread". It writes progress (0 to 1) and watches cancel, which
+    is raised when the dialog is destroyed; it should return soon after. A job that needs the message-manager lock
+    takes the form bound to its own thread and gives up when that fails, so destroying the dialog from the message
+    thread cannot deadlock:
+
+        juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+        if (! lock.lockWasGained())
+            return;
+
+    onFinished and the caller's answer follow on the message thread after the job has returned. The caller owns the
+    dialog and deletes it after the answer.
+*/
+class ProgressAlert : public AlertWindow, private juce::Timer
+{
+public:
+    using Job = std::function<void (juce::Atomic<float>& progress, std::atomic<bool>& cancel)>;
+
+    /** The bar: the share of the job done, drawn inside a rounded outline. */
+    class ProgressBar : public juce::Component
+    {
+    public:
+        ProgressBar() = default;
+        void paint (juce::Graphics& g) override;
+
+        float value = 0.0f;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressBar)
+    };
+
+    /** The job's thread and the values it shares with the dialog. */
+    class Operation : public juce::Thread
+    {
+    public:
+        /** Starts the thread at once. */
+        explicit Operation (Job job);
+
+        /** Raises cancel, asks the thread to exit and waits until the job has returned. */
+        ~Operation() override;
+
+        void run() override;
+
+        Job job;
+        juce::Atomic<float> progress { 0.0f };
+        std::atomic<bool> cancel { false };
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Operation)
+    };
+
+    /** Starts the job and shows the dialog veiled in the parent (or in the caller when the parent is null). */
+    ProgressAlert (const Job& job, const std::function<void()>& onFinished, Caller* caller, const juce::String& title,
+                   juce::Component* parent);
+    ~ProgressAlert() override;
+
+    float getShownProgress() const noexcept { return bar.value; }
+
+    //==============================================================================
+    void resized() override;
+    void getContentSize (int& width, int& height) override;
+
+    /** Message thread, every 50 ms: shows the progress and, once the job has returned, finishes. */
+    void timerCallback() override;
+
+private:
+    std::unique_ptr<Operation> operation;
+    std::function<void()> onFinished;
+    ProgressBar bar;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressAlert)
+};
+} // namespace Vq7

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    A one-line text field that selects all on focus and gives its focus away on Return, Escape or, while
+    unfocusOnOutsideClick is set, a mouse press anywhere outside it. Message thread only.
+*/
+class TextEditorEx : public juce::TextEditor
+{
+public:
+    TextEditorEx();
+    ~TextEditorEx() override;
+
+    void setFontHeight (float height);
+
+    /** Also sets the caret, focus wish and background colour for the editable or read-only state. */
+    void setReadOnly (bool shouldBeReadOnly);
+
+    /** Called each time the field has gained keyboard focus. */
+    std::function<void()> onFocusGained;
+
+    /** While focused, a press outside the field takes the focus away. */
+    bool unfocusOnOutsideClick = true;
+
+    //==============================================================================
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void enablementChanged() override;
+    void lookAndFeelChanged() override;
+    void returnPressed() override;
+    void escapePressed() override;
+
+private:
+    /** Watches presses anywhere on the desktop while the field has focus. */
+    struct OutsideClickWatcher : public juce::MouseListener
+    {
+        explicit OutsideClickWatcher (TextEditorEx& e) : editor (e) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+        TextEditorEx& editor;
+    };
+
+    OutsideClickWatcher outsideClickWatcher { *this };
+
+    void updateBackground();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextEditorEx)
+};
