@@ -1,0 +1,181 @@
+#include "content/DirectoryContent.h"
+
+#include "content/ItemFiles.h"
+
+DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& sourceName, int contentType,
+                                    const juce::File& folderToUse, const juce::String& extension)
+    : ContentSource (hostToUse, sourceName, contentType, false, true, true), folder (folderToUse),
+      itemExtension (extension)
+{
+}
+
+DirectoryContent::~DirectoryContent() = default;
+
+juce::String DirectoryContent::getLocation (const juce::String& itemName) const
+{
+    return "dir/" + folder.getFileName() + "/" + itemName;
+}
+
+juce::String DirectoryContent::getFileExtensions() const
+{
+    juce::StringArray extensions (itemExtension);
+    extensions.addArray (extraExtensions);
+    return extensions.joinIntoString (";");
+}
+
+juce::File DirectoryContent::getItemFile (const juce::String& itemName) const
+{
+    return ItemFiles::findChildFile (folder, itemName + itemExtension);
+}
+
+//======================================================================================================================
+void DirectoryContent::scan (bool force)
+{
+    if (force)
+        scanned = false;
+
+    if (scanned)
+        return;
+
+    ItemList found;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        if (ItemFiles::hasExtension (entry.getFile(), { itemExtension }))
+            found.add (makeItem (entry.getFile()));
+
+    items.swapWith (found);
+    scanned = true;
+}
+
+bool DirectoryContent::applyItem (ContentItem* item)
+{
+    const auto file = getItemFile (item->name);
+    return file.existsAsFile() && loadFile (file);
+}
+
+bool DirectoryContent::restoreSnapshot (const juce::String& snapshot)
+{
+    return restoreStateText (snapshot);
+}
+
+bool DirectoryContent::writeItemTags (const juce::String& itemName, const juce::StringArray& tags)
+{
+    const auto file = getItemFile (itemName);
+    return file.existsAsFile() && writeTagsToFile (file, tags);
+}
+
+bool DirectoryContent::writeItemAuthor (const juce::String& itemName, const juce::String& author)
+{
+    const auto file = getItemFile (itemName);
+    return file.existsAsFile() && writeAuthorToFile (file, author);
+}
+
+bool DirectoryContent::writeItemDescription (const juce::String& itemName, const juce::String& description)
+{
+    const auto file = getItemFile (itemName);
+    return file.existsAsFile() && writeDescriptionToFile (file, description);
+}
+
+bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::String& newName)
+{
+    if (oldName == newName || ! ItemFiles::isValidItemName (newName))
+        return false;
+
+    const auto oldFile = getItemFile (oldName);
+
+    if (! oldFile.existsAsFile())
+        return false;
+
+    // A change of letter case only moves the file onto its own new spelling.
+    if (! oldName.equalsIgnoreCase (newName) && getItemFile (newName).exists())
+        return false;
+
+    return oldFile.moveFileTo (folder.getChildFile (newName + itemExtension));
+}
+
+bool DirectoryContent::deleteItemData (ContentItem* item)
+{
+    return getItemFile (item->name).deleteFile();
+}
+
+bool DirectoryContent::createItem (const juce::String& itemName)
+{
+    if (! ItemFiles::isValidItemName (itemName) || getItemFile (itemName).exists())
+        return false;
+
+    const auto file = folder.getChildFile (itemName + itemExtension);
+
+    if (! folder.createDirectory() || ! writeCurrentState (file))
+        return false;
+
+    items.add (makeItem (file));
+    return true;
+}
+
+bool DirectoryContent::overwriteItem (const juce::String& itemName)
+{
+    const auto file = getItemFile (itemName);
+
+    if (! file.existsAsFile() || ! writeCurrentState (file))
+        return false;
+
+    if (auto* item = findItem (itemName))
+    {
+        const auto fresh = makeItem (file);
+        item->name = fresh.name;
+        item->attributes = fresh.attributes;
+    }
+
+    return true;
+}
+
+bool DirectoryContent::importItem (const juce::File& source, const juce::String& itemName)
+{
+    if (! source.existsAsFile() || ! ItemFiles::isValidItemName (itemName) || getItemFile (itemName).exists() ||
+        findItem (itemName) != nullptr || ! folder.createDirectory())
+        return false;
+
+    const auto item = importFileAs (source, folder.getChildFile (itemName + itemExtension));
+
+    if (! item.has_value())
+        return false;
+
+    items.add (*item);
+    return true;
+}
+
+juce::File DirectoryContent::exportItem (const juce::String& itemName, const juce::File& destination)
+{
+    if (! ItemFiles::isValidItemName (itemName))
+        return {};
+
+    const auto file = getItemFile (itemName);
+    const auto target = destination.getChildFile (getName()).getChildFile (itemName + itemExtension);
+
+    if (! file.existsAsFile() || ! target.getParentDirectory().createDirectory() || ! file.copyFileTo (target))
+        return {};
+
+    return target;
+}
+
+juce::String DirectoryContent::getItemText (const juce::String& itemName)
+{
+    return getItemFile (itemName).loadFileAsString();
+}
+
+juce::String DirectoryContent::takeSnapshot()
+{
+    return getCurrentStateText();
+}
+
+bool DirectoryContent::cleanItem (const juce::String& itemName)
+{
+    const auto file = getItemFile (itemName);
+
+    if (! file.existsAsFile())
+        return false;
+
+    // The modified marker "*" may have been saved into a value text or the name; it never belongs there.
+    const auto text = file.loadFileAsString().replace ("value=\"*", "value=\"").replace ("name=\"*", "name=\"");
+    return file.replaceWithText (text, false, false, "\r\n");
+}

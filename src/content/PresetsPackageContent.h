@@ -1,0 +1,56 @@
+#pragma once
+
+#include "content/PackageContent.h"
+#include "content/PresetContentHost.h"
+#include "core/parameters/ParameterManager.h"
+
+/**
+    The read-only source over the preset entries of a content package ("Factory" over the factory package). Scans
+    the package when constructed, so the package is opened, verified and indexed at once; loading an item reads
+    its entry into a PresetType and loads it into the content slot of the source's content type. User tags given
+    to an item travel with it into the slot. Message thread.
+*/
+template <typename PresetType>
+class PresetsPackageContent : public PackageContent
+{
+public:
+    PresetsPackageContent (PresetContentHost& hostToUse, const juce::String& sourceName, const juce::File& packageFile,
+                           int contentType, const juce::String& extension, bool keepsUserTagsToUse,
+                           bool keepsAttributesToUse, const juce::RSAKey& publicKey)
+        : PackageContent (hostToUse, sourceName, packageFile, contentType, extension, keepsUserTagsToUse,
+                          keepsAttributesToUse, publicKey),
+          presetHost (hostToUse)
+    {
+        scan (false);
+    }
+
+protected:
+    ContentItem makeItem (juce::InputStream& stream, const juce::String& itemName) override
+    {
+        const auto preset = read (stream, itemName, true);
+        return { this, itemName, preset.attributes };
+    }
+
+    bool applyStream (juce::InputStream& stream, const juce::String& itemName) override
+    {
+        auto preset = read (stream, itemName, false);
+        presetHost.loadPresetIntoSlot (&preset, getKind(), true, true);
+        return true;
+    }
+
+private:
+    PresetContentHost& presetHost;
+
+    PresetType read (juce::InputStream& stream, const juce::String& itemName, bool headerOnly)
+    {
+        PresetType preset (stream, presetHost.getParameterManager(), headerOnly, itemName);
+
+        for (const auto& tag : userTagging.get (itemName))
+            preset.attributes.tags.addIfNotAlreadyThere (tag);
+
+        preset.attributes.location = getLocation (itemName);
+        return preset;
+    }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsPackageContent)
+};

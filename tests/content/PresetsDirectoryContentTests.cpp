@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "content/PresetsDirectoryContent.h"
+#include "support/MessageLoop.h"
+#include "support/TempFolder.h"
+#include "support/TestPresetHost.h"
+
+namespace
+{
+const char* const presetText = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Preset author="Ann" desc="Round" tags="Bass|Warm">
+  <Parameters>
+    <param name="Low Boost" value="4.5"/>
+    <param name="Mid Low Mode" value="Attenuation"/>
+    <param name="Unknown Knob" value="7"/>
+  </Parameters>
+</Preset>)";
+
+struct PresetsDirectoryContentTest : public TempFolderTest
+{
+    PresetsDirectoryContentTest()
+    {
+        presetsFolder.createDirectory();
+        source.rebuildItems (true);
+    }
+
+    juce::File presetFile (const juce::String& name) const { return presetsFolder.getChildFile (name + ".txprs"); }
+
+    juce::StringArray itemNames()
+    {
+        source.rebuildItems (true);
+        auto names = source.getAllItemNames();
+        names.sort (false);
+        return names;
+    }
+
+    juce::File presetsFolder { getFolder().getChildFile ("Presets") };
+    TestPresetHost host { getFolder().getChildFile ("settings") };
+    PresetsDirectoryContent<Preset> source { host, "User", 0, presetsFolder, ".txprs" };
+};
+} // namespace
+
+TEST_F (PresetsDirectoryContentTest, SavingWritesAFileWithoutNameAndAnItemWithItsLocation)
+{
+    host.manager.setParameterText (0, "3");
+    ASSERT_TRUE (source.saveItem ("Fat Bass"));
+
+    const auto text = presetFile ("Fat Bass").loadFileAsString();
+    EXPECT_TRUE (text.contains ("name=\"Low Boost\" value=\"3\"")) << text;
+    EXPECT_FALSE (text.contains ("<Preset name=")) << text;
+
+    auto* item = source.findItem ("Fat Bass");
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->attributes.location, "dir/Presets/Fat Bass");
+}
+
+TEST_F (PresetsDirectoryContentTest, ListsOnlyItsExtensionIgnoringCase)
+{
+    presetFile ("One").replaceWithText (presetText);
+    presetsFolder.getChildFile ("Two.TXPRS").replaceWithText (presetText);
+    presetsFolder.getChildFile ("Three.xml").replaceWithText (presetText);
+    presetsFolder.getChildFile ("Sub").createDirectory();
+    presetsFolder.getChildFile ("Sub/Four.txprs").replaceWithText (presetText);
+
+    EXPECT_EQ (itemNames(), juce::StringArray ("One", "Two"));
+    EXPECT_EQ (source.findItem ("One")->attributes.tags, juce::StringArray ("Bass", "Warm"));
+    EXPECT_EQ (source.findItem ("One")->attributes.author, "Ann");
+}
+
+TEST_F (PresetsDirectoryContentTest, LoadingAnItemHandsThePresetWithNameAndLocationToTheSlot)
+{
+    presetFile ("Warm Bass").replaceWithText (presetText);
+    source.rebuildItems (true);
+
+    ASSERT_TRUE (source.loadItem ("warm bass"));
+    ASSERT_TRUE (host.loaded.has_value());
+    EXPECT_EQ (host.loaded->name, "Warm Bass");
+    EXPECT_EQ (host.loaded->attributes.location, "dir/Presets/Warm Bass");
+    EXPECT_EQ (host.manager.getParameterText (0), "4.5");
+    EXPECT_EQ (host.manager.getParameterText (1), "Attenuation");
+    EXPECT_FALSE (source.loadItem ("Missing"));
+}
+
+TEST_F (PresetsDirectoryContentTest, WritingAttributesKeepsValuesAndRefusesDamagedFiles)
+{
+    presetFile ("Warm Bass").replaceWithText (presetText);
+    presetFile ("Broken").replaceWithText ("this is not a preset");
+    source.rebuildItems (true);
+
+    ASSERT_TRUE (source.setItemTags ("Warm Bass", { "Dark" }));
+    ASSERT_TRUE (source.setItemAuthor ("Warm Bass", "Bob"));
+    const Preset written (presetFile ("Warm Bass"), host.manager, false);
+    EXPECT_EQ (written.attributes.tags, juce::StringArray ("Dark"));
+    EXPECT_EQ (written.attributes.author, "Bob");
+    EXPECT_EQ (written.attributes.desc, "Round");
+    EXPECT_EQ (written.getNumValues(), 2);
+    EXPECT_FALSE (presetFile ("Warm Bass").loadFileAsString().contains ("<Preset name="));
+
+    EXPECT_FALSE (source.setItemTags ("Broken", { "Dark" }));
+    EXPECT_EQ (presetFile ("Broken").loadFileAsString(), "this is not a preset");
+}
+
+TEST_F (PresetsDirectoryContentTest, LetterCaseNeverLosesOrDuplicatesAFile)
+{
+    presetFile ("Lead").replaceWithText (presetText);
+
+    // The file appeared after the last scan: a save under another spelling must not write a second file.
+    EXPECT_FALSE (source.saveItem ("lead"));
+    EXPECT_EQ (presetsFolder.getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    source.rebuildItems (true);
+    ASSERT_TRUE (source.renameItem ("Lead", "LEAD"));
+    EXPECT_TRUE (presetFile ("LEAD").existsAsFile());
+    EXPECT_EQ (presetsFolder.getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    presetFile ("Other").replaceWithText (presetText);
+    source.rebuildItems (true);
+    EXPECT_FALSE (source.renameItem ("Other", "lead"));
+    EXPECT_TRUE (presetFile ("Other").existsAsFile());
+}
+
+TEST_F (PresetsDirectoryContentTest, ImportRewritesAForeignPresetUnderAFreeName)
+{
+    presetFile ("Bass").replaceWithText (presetText);
+    source.rebuildItems (true);
+    host.slot.version = "1.0";
+
+    const auto outside = getFolder().getChildFile ("Bass.txprs");
+    outside.replaceWithText (presetText);
+
+    const auto original = outside.loadFileAsString();
+
+    const auto name = source.importFile (outside);
+    EXPECT_EQ (name, "Bass (1)");
+    EXPECT_EQ (presetFile ("Bass").loadFileAsString(), original);
+    EXPECT_EQ (outside.loadFileAsString(), original);
+
+    const auto imported = presetFile ("Bass (1)").loadFileAsString();
+    EXPECT_TRUE (imported.contains ("version=\"1.0\"")) << imported;
+    EXPECT_FALSE (imported.contains ("Unknown Knob")) << imported;
+}
+
+TEST_F (PresetsDirectoryContentTest, ExportCopiesIntoAFolderNamedAfterTheSourceReplacingOldCopies)
+{
+    presetFile ("Warm Bass").replaceWithText (presetText);
+    source.rebuildItems (true);
+    const auto destination = getFolder().getChildFile ("Export");
+    destination.getChildFile ("User").createDirectory();
+    destination.getChildFile ("User/Warm Bass.txprs").replaceWithText ("old");
+
+    const auto written = source.exportItemByName ("Warm Bass", destination);
+    EXPECT_EQ (written, destination.getChildFile ("User/Warm Bass.txprs"));
+    EXPECT_EQ (written.loadFileAsString(), presetFile ("Warm Bass").loadFileAsString());
+    EXPECT_EQ (source.exportItemByName ("../Warm Bass", destination), juce::File());
+}
+
+TEST_F (PresetsDirectoryContentTest, SnapshotRestoresTheCurrentState)
+{
+    host.manager.setParameterText (0, "2");
+    host.currentName = "Mine";
+    presetFile ("Warm Bass").replaceWithText (presetText);
+    source.rebuildItems (true);
+
+    juce::Atomic<float> progress;
+    std::atomic<bool> stop { false };
+    source.rewriteAllItems (progress, stop);
+
+    EXPECT_EQ (host.manager.getParameterText (0), "2");
+    EXPECT_FALSE (presetFile ("Warm Bass").loadFileAsString().contains ("Unknown Knob"));
+}
