@@ -243,6 +243,24 @@ TEST_F (ContentPackageTest, BadPackagesAreEmptyAndSayWhy)
     }
 }
 
+TEST_F (ContentPackageTest, AnyDamagedByteIsSurvived)
+{
+    // Bytes outside the signed content (times, checksums of the outer archive) may change without harm; all others
+    // must make the package empty. Either way nothing may crash or read out of bounds.
+    const auto good = signedPackage (threePresets);
+
+    for (size_t position = 0; position < good.getSize(); ++position)
+    {
+        const ContentPackage package (writeFile (getFolder(), withFlippedByte (good, position)), testKey().publicKey);
+
+        if (package.isValid())
+            for (const auto& name : package.findEntries ("*", false, 0))
+                EXPECT_NE (package.createEntryStream (name), nullptr) << "byte " << position;
+        else
+            EXPECT_TRUE (package.getError().isNotEmpty()) << "byte " << position;
+    }
+}
+
 TEST_F (ContentPackageTest, MissingFileIsEmptyAndSaysSo)
 {
     const ContentPackage package (getFolder().getChildFile ("Nothing.vq7pkg"), testKey().publicKey);
