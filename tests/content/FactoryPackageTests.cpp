@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "BinaryData.h"
 #include "content/ContentPackage.h"
 #include "content/PackageKey.h"
+#include "core/parameters/ParameterManager.h"
+#include "core/parameters/Preset.h"
 
 namespace
 {
@@ -64,5 +67,28 @@ TEST (FactoryPackage, InitPresetHoldsTheDefaultValues)
         const auto* param = parameters->getChildElement (i);
         EXPECT_EQ (param->getStringAttribute ("name"), expected[i].first) << i;
         EXPECT_EQ (param->getStringAttribute ("value"), expected[i].second) << expected[i].first;
+    }
+}
+
+TEST (FactoryPackage, EveryPresetSetsTheFourteenPresetParametersToValuesTheyTake)
+{
+    ParameterManager manager { BinaryData::PluginParameters_xml, BinaryData::PluginParameters_xmlSize };
+    manager.initialise();
+    const ContentPackage package (factoryPackage, PackageKey::getPublicKey());
+
+    for (const auto& name : package.findEntries ("*.txprs", false, 0))
+    {
+        const auto stream = package.createEntryStream (name);
+        ASSERT_NE (stream, nullptr) << name;
+        const Preset preset (*stream, manager, false, name);
+        ASSERT_EQ (preset.getNumValues(), 14) << name;
+
+        for (int i = 0; i < preset.getNumValues(); ++i)
+        {
+            const auto& record = preset.getValueRecord (i);
+            EXPECT_EQ (record.index, i) << name;
+            manager.setParameterText (record.index, record.valueText);
+            EXPECT_EQ (manager.getParameterText (record.index), record.valueText) << name << ": " << record.index;
+        }
     }
 }
