@@ -237,6 +237,7 @@ void BasePlugin::setStateXml (const juce::XmlElement&) {}
 void BasePlugin::initialise()
 {
     parameterManager->addListenerToAll (this);
+    midiControl.setName (getName());
 
     if (hasPresets())
     {

@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/ContentSlots.h"
+#include "core/MidiControl.h"
 #include "core/ProcessContext.h"
 #include "core/SampleRateConstants.h"
 #include "core/SoftwareDesignation.h"
@@ -129,6 +130,9 @@ public:
 
     /** Held around every audio sub-block and every hand-over to the DSP core; keep it short. */
     juce::CriticalSection& getProcessLock() noexcept { return processLock; }
+
+    /** The MIDI controller map: controller messages from the audio road, learn and map files from the editor. */
+    MidiControl& getMidiControl() noexcept { return midiControl; }
     BasePluginEditor* getEditor() const noexcept { return editor.get(); }
 
     /** Stops the editor's timer and deletes the editor; nothing else uses it afterwards. */
@@ -232,6 +236,7 @@ private:
     bool editorDestroyed = false;
     juce::File pluginFile { juce::File::getSpecialLocation (juce::File::currentApplicationFile) };
     std::unique_ptr<ParameterManager> parameterManager;
+    MidiControl midiControl { *parameterManager };
 
     juce::Array<Parameter*, juce::CriticalSection> hostSlots;
     int numActiveHostSlots = 0;

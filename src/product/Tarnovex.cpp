@@ -1,35 +1,34 @@
 #include "product/Tarnovex.h"
 
-#include "BinaryData.h"
-#include "core/BasePluginCore.h"
-#include "core/parameters/ParameterManager.h"
+#include "product/TarnovexCore.h"
+#include "product/TarnovexParameterManager.h"
 
 namespace
 {
 constexpr int numPresetParameters = 14;
 constexpr int activeParameterIndex = 14;
+constexpr int firstAnalyzerDisplayIndex = 17;
+constexpr int lastParameterIndex = 20;
 } // namespace
 
 Tarnovex::Tarnovex()
-    : BasePlugin (
-          std::make_unique<ParameterManager> (BinaryData::PluginParameters_xml, BinaryData::PluginParameters_xmlSize))
+    : ZentrixEffect (std::make_unique<TarnovexParameterManager>()),
+      tarnovexParameters (static_cast<TarnovexParameterManager&> (getParameterManager()))
 {
+    // "Active", the amplifier mode and the analyser settings travel with the host state but never with presets.
+    juce::SparseSet<int> notPresetable;
+    for (auto index = activeParameterIndex; index <= lastParameterIndex; ++index)
+        notPresetable.addRange ({ index, index + 1 });
+    setNotPresetableRanges (notPresetable);
+
+    // The analyser's display switches are view settings, not edits worth undoing.
+    for (auto index = firstAnalyzerDisplayIndex; index <= lastParameterIndex; ++index)
+        getUndoHistory().excludeParameter (index);
 }
 
 Tarnovex::~Tarnovex() = default;
 
 //==============================================================================
-void Tarnovex::parameterChanged (Parameter* parameter)
-{
-    if (core != nullptr)
-    {
-        const juce::ScopedLock lock (processLock);
-        core->parameterChanged (parameter);
-    }
-
-    BasePlugin::parameterChanged (parameter);
-}
-
 juce::SparseSet<int> Tarnovex::getHostAutomatedRanges() const
 {
     auto ranges = BasePlugin::getHostAutomatedRanges();
@@ -37,33 +36,9 @@ juce::SparseSet<int> Tarnovex::getHostAutomatedRanges() const
     return ranges;
 }
 
-bool Tarnovex::hasPresets() const
-{
-    return true;
-}
-
 int Tarnovex::getNumPresetParameters() const
 {
     return numPresetParameters;
-}
-
-void Tarnovex::createDsp()
-{
-    core = std::make_unique<BasePluginCore> (getParameterManager());
-}
-
-void Tarnovex::prepare (bool sampleRateChanged, bool blockSizeChanged)
-{
-    if (core != nullptr)
-        core->prepare (sampleRateChanged, blockSizeChanged);
-}
-
-void Tarnovex::process (ProcessContext& context)
-{
-    auto& buffer = *context.buffer;
-
-    for (auto channel = context.numInputChannels; channel < buffer.getNumChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
 juce::String Tarnovex::getBuildCommit() const
@@ -91,9 +66,9 @@ juce::String Tarnovex::getShortName() const
     return "TX";
 }
 
-BasePluginCore* Tarnovex::getCore() const
+std::unique_ptr<ZentrixEffectCore> Tarnovex::createCore()
 {
-    return core.get();
+    return std::make_unique<TarnovexCore> (*this);
 }
 
 //==============================================================================

@@ -2,32 +2,28 @@
 
 #include <memory>
 
-#include "core/BasePlugin.h"
+#include "product/ZentrixEffect.h"
 
-/** The equaliser product: its identity texts, its parameter table from the embedded definition and its DSP
-    core. Built by createPluginInstance() inside the audio processor's constructor; message thread except where
-    the base class says otherwise. */
-class Tarnovex : public BasePlugin
+class TarnovexParameterManager;
+
+/** The equaliser product: its identity texts, its parameter table from the embedded definition, the content slot
+    of the settings that stay out of presets, and its DSP core. Built by createPluginInstance() inside the audio
+    processor's constructor; message thread except where the base class says otherwise. */
+class Tarnovex : public ZentrixEffect
 {
 public:
     Tarnovex();
     ~Tarnovex() override;
 
     //==============================================================================
-    /** Any thread. Hands the change to the core under the process lock, then to the host. */
-    void parameterChanged (Parameter* parameter) override;
     juce::SparseSet<int> getHostAutomatedRanges() const override;
-    bool hasPresets() const override;
     int getNumPresetParameters() const override;
-    void createDsp() override;
-    void prepare (bool sampleRateChanged, bool blockSizeChanged) override;
-    void process (ProcessContext& context) override;
     juce::String getBuildCommit() const override;
     juce::String getBuildBranch() const override;
     juce::String getVersionNumber() const override;
     juce::String getName() const override;
     juce::String getShortName() const override;
-    BasePluginCore* getCore() const override;
+    std::unique_ptr<ZentrixEffectCore> createCore() override;
 
     //==============================================================================
     juce::String getDescription() const override;
@@ -36,8 +32,10 @@ public:
     juce::String getYear() const override;
     juce::String getBuildDate() const override;
 
+    TarnovexParameterManager& getTarnovexParameterManager() const noexcept { return tarnovexParameters; }
+
 private:
-    std::unique_ptr<BasePluginCore> core;
+    TarnovexParameterManager& tarnovexParameters; // owned by BasePlugin
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tarnovex)
 };

@@ -1,0 +1,239 @@
+#include "product/TarnovexCore.h"
+
+#include "core/BasePlugin.h"
+#include "core/parameters/Parameter.h"
+
+namespace
+{
+enum ParameterIndex
+{
+    lowBoost,
+    lowAttenuation,
+    lowFrequency,
+    midLowMode,
+    midLowStrength,
+    midLowBandwidth,
+    midLowFrequency,
+    midHighMode,
+    midHighStrength,
+    midHighBandwidth,
+    midHighFrequency,
+    highAttenuation,
+    highFrequency,
+    outputVolume,
+    active,
+    amplifierMode,
+    analyzerVisible,
+    rtaResolution
+};
+} // namespace
+
+TarnovexCore::TarnovexCore (BasePlugin& owner)
+    : ZentrixEffectCore (owner), dcBlockers { OnePoleFilter<float> (sampleRateConstants, 1, dcBlockerCutoffHz),
+                                              OnePoleFilter<float> (sampleRateConstants, 1, dcBlockerCutoffHz) },
+      circuitModel (sampleRateConstants)
+{
+    setDcBlockerCutoff (dcBlockerCutoffHz);
+}
+
+TarnovexCore::~TarnovexCore() = default;
+
+//==============================================================================
+void TarnovexCore::prepare (bool sampleRateChanged, bool)
+{
+    circuitModel.prepare (sampleRateChanged);
+    inputCapture.restart (inputCapture.getLength());
+    outputCapture.restart (outputCapture.getLength());
+
+    for (auto& blocker : dcBlockers)
+        blocker.initialise();
+
+    triode.reset();
+}
+
+void TarnovexCore::parameterChanged (Parameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+
+    const auto normalised = (double) parameter->getNormalisedValue();
+    const auto index = parameter->getIntValue();
+    const auto isOn = parameter->getBoolValue();
+
+    switch (parameter->getIndex())
+    {
+        case lowBoost:
+            circuitModel.setLowBoost (normalised);
+            break;
+        case lowAttenuation:
+            circuitModel.setLowAttenuation (normalised);
+            break;
+        case lowFrequency:
+            circuitModel.setLowFrequency (index);
+            break;
+        case midLowMode:
+            circuitModel.setMidLowMode (isOn);
+            break;
+        case midLowStrength:
+            circuitModel.setMidLowStrength (normalised);
+            break;
+        case midLowBandwidth:
+            circuitModel.setMidLowBandwidth (normalised);
+            break;
+        case midLowFrequency:
+            circuitModel.setMidLowFrequency (index);
+            break;
+        case midHighMode:
+            circuitModel.setMidHighMode (isOn);
+            break;
+        case midHighStrength:
+            circuitModel.setMidHighStrength (normalised);
+            break;
+        case midHighBandwidth:
+            circuitModel.setMidHighBandwidth (normalised);
+            break;
+        case midHighFrequency:
+            circuitModel.setMidHighFrequency (index);
+            break;
+        case highAttenuation:
+            circuitModel.setHighAttenuation (normalised);
+            break;
+        case highFrequency:
+            circuitModel.setHighFrequency (index);
+            break;
+        case outputVolume:
+        {
+            const auto n = parameter->getNormalisedValue();
+            outputGain = (double) (4.0f * n * n);
+            break;
+        }
+        case active:
+            isActive = isOn;
+            break;
+        case amplifierMode:
+            isTriode = ! isOn;
+            for (auto& blocker : dcBlockers)
+                blocker.reset();
+            break;
+        case rtaResolution:
+        {
+            const auto length = index == 0 ? lowResolutionLength : highResolutionLength;
+            outputCapture.restart (length);
+            inputCapture.restart (length);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TarnovexCore::setDcBlockerCutoff (float cutoffHz) noexcept
+{
+    for (auto& blocker : dcBlockers)
+    {
+        blocker.setCutoff (cutoffHz);
+        blocker.initialise();
+    }
+}
+
+//==============================================================================
+void TarnovexCore::meterStep (float sample, float& peak) noexcept
+{
+    const auto level = (float) meterLevel ((double) sample);
+    peak = juce::jmax (level, peak) * sampleRateConstants.decay0001F;
+}
+
+void TarnovexCore::blockDc (float* left, float* right, int numSamples) noexcept
+{
+    auto& blockerL = dcBlockers[0];
+    auto& blockerR = dcBlockers[1];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Both results come from values read before either is written: left and
+        // right may be one buffer.
+        const auto xL = left[i], xR = right[i];
+        const auto yL = xL - blockerL.processSample (xL);
+        const auto yR = xR - blockerR.processSample (xR);
+        left[i] = yL;
+        right[i] = yR;
+    }
+}
+
+void TarnovexCore::processStereo (float* inL, float* inR, float* outL, float* outR, int numSamples, bool bypassed)
+{
+    if (bypassed)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            meterStep (0.0f, peakLeft);
+            meterStep (0.0f, peakRight);
+            inputCapture.write ((inL[i] + inR[i]) * 0.5f);
+            outputCapture.write (0.0f);
+            // A mono input feeds the right output from the left channel, which is
+            // written first.
+            const auto right = inR[i];
+            outL[i] = inL[i];
+            outR[i] = right;
+        }
+
+        setMeterValues (peakLeft, peakRight);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        inputCapture.write ((inL[i] + inR[i]) * 0.5f);
+
+    if (isActive)
+    {
+        // A mono input feeds both sides from one buffer: the model runs once on it.
+        if (inL == inR)
+            circuitModel.processMono (inL, numSamples);
+        else
+            circuitModel.processStereo (inL, inR, numSamples);
+
+        if (isTriode)
+        {
+            triode.processStereo (inL, inR, numSamples);
+            blockDc (inL, inR, numSamples);
+        }
+    }
+
+    const auto gain = outputGain;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto xL = inL[i], xR = inR[i];
+        const auto yL = isActive ? (float) ((double) xL * gain) : xL;
+        const auto yR = isActive ? (float) ((double) xR * gain) : xR;
+        outL[i] = yL;
+        outR[i] = yR;
+        outputCapture.write ((yL + yR) * 0.5f);
+        meterStep (yL, peakLeft);
+        meterStep (yR, peakRight);
+    }
+
+    setMeterValues (peakLeft, peakRight);
+}
+
+void TarnovexCore::processMono (float* samples, int numSamples, bool bypassed)
+{
+    for (int i = 0; i < numSamples; ++i)
+        inputCapture.write (samples[i]);
+
+    if (! bypassed && isActive)
+    {
+        circuitModel.processMono (samples, numSamples);
+
+        const auto gain = outputGain;
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = (float) ((double) samples[i] * gain);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        outputCapture.write (bypassed ? 0.0f : samples[i]);
+        meterStep (bypassed ? 0.0f : samples[i], peakLeft);
+    }
+
+    setMeterValues (peakLeft, peakLeft);
+}
