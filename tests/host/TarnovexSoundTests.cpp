@@ -12,7 +12,7 @@ namespace
 {
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 512;
-constexpr int numBlocks = 40;
+constexpr int numBlocks = 80;
 constexpr float amplitude = 0.1f;
 
 juce::AudioProcessorParameter& parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
@@ -64,8 +64,23 @@ double modelGainDb (double frequency, double lowBoost)
     SampleRateConstants constants;
     constants.init (sampleRate);
     EqCircuitModel model (constants);
-    model.prepare (true);
+
+    // The definition's defaults: every control at 0, 100 Hz, both mid bands boosting at 700 Hz and 8 kHz, high shelf
+    // at 10 kHz.
+    model.setLowAttenuation (0.0);
+    model.setMidLowStrength (0.0);
+    model.setMidLowBandwidth (0.0);
+    model.setMidHighStrength (0.0);
+    model.setMidHighBandwidth (0.0);
+    model.setHighAttenuation (0.0);
+    model.setLowFrequency (3);
+    model.setMidLowMode (true);
+    model.setMidLowFrequency (3);
+    model.setMidHighMode (true);
+    model.setMidHighFrequency (3);
+    model.setHighFrequency (1);
     model.setLowBoost (lowBoost);
+    model.prepare (false);
 
     std::vector<float> left ((size_t) (blockSize * numBlocks)), right;
     for (size_t n = 0; n < left.size(); ++n)
@@ -139,7 +154,12 @@ TEST_F (TarnovexSound, InactiveAndBypassedPassAudioUnchanged)
         std::function<void (juce::AudioPluginInstance&)> set;
     };
     const PassCase cases[] = {
-        { "Active off", [] (juce::AudioPluginInstance& p) { parameterNamed (p, "Active").setValue (1.0f); } },
+        { "Active off",
+          [] (juce::AudioPluginInstance& p)
+          {
+              auto& active = parameterNamed (p, "Active");
+              active.setValue (active.getValueForText ("Off"));
+          } },
         { "bypassed", [] (juce::AudioPluginInstance& p) { p.getBypassParameter()->setValue (1.0f); } },
     };
 
@@ -157,11 +177,13 @@ TEST_F (TarnovexSound, InactiveAndBypassedPassAudioUnchanged)
             const juce::AudioBuffer<float> input (buffer);
             plugin->processBlock (buffer, midi);
 
-            if (block == 1)
-                for (int channel = 0; channel < 2; ++channel)
-                    for (int i = 0; i < blockSize; ++i)
-                        ASSERT_EQ (buffer.getSample (channel, i), input.getSample (channel, i))
-                            << c.name << " channel " << channel << " sample " << i;
+            if (block == 0)
+                continue;
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (buffer.getSample (channel, i), input.getSample (channel, i))
+                        << c.name << " channel " << channel << " sample " << i;
         }
     }
 }

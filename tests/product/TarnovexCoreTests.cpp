@@ -51,15 +51,17 @@ TEST_F (TarnovexCoreTest, OutputVolumeGainTable)
 {
     struct GainCase
     {
-        const char* text;
+        float normalised;
         double gain;
     };
-    const GainCase cases[] = { { "0", 1.0 }, { "12.0412", 4.0 }, { "-320", 0.0 } };
+    // 0 dB, the top of the range (+12.04 dB) and the bottom (silence).
+    const GainCase cases[] = { { 0.5f, 1.0 }, { 1.0f, 4.0 }, { 0.0f, 0.0 } };
 
+    auto* volume = plugin().getParameterManager().getParameterByName ("Output Volume");
     for (const auto& c : cases)
     {
-        set ("Output Volume", c.text);
-        EXPECT_NEAR (core().getOutputGain(), c.gain, 1e-4) << c.text;
+        volume->setNormalisedValue (c.normalised, true);
+        EXPECT_NEAR (core().getOutputGain(), c.gain, 1e-6) << c.normalised;
     }
 }
 
@@ -84,7 +86,16 @@ TEST_F (TarnovexCoreTest, TriodeModeShapesLargeSinesOnStereoOutputs)
 
 TEST_F (TarnovexCoreTest, MetersShowFullScaleAndDecay)
 {
-    run (1.0f, 4, 50.0);
+    struct LevelCase
+    {
+        double sample, level;
+    };
+    // About (20 log10 |s| + 24) / 30: -24 dBFS shows nothing, 0 dBFS 0.8, +6 dBFS about full.
+    const LevelCase cases[] = { { 1.0, 0.8 }, { -1.0, 0.8 }, { 0.0631, 0.0 }, { 2.0, 1.0 }, { 0.0, 0.0 } };
+    for (const auto& c : cases)
+        EXPECT_NEAR (core().meterLevel (c.sample), c.level, 0.005) << c.sample;
+
+    run (1.0f, 4);
     EXPECT_NEAR (core().getMeterLeft(), 0.8f, 0.01f);
 
     const auto peak = core().getMeterLeft();
