@@ -6,6 +6,7 @@
 
 #include "ui/DefaultSliderLAF.h"
 #include "ui/GuiTheme.h"
+#include "ui/WindowComponent.h"
 
 /** The look-and-feel of every framework window and widget: flat rounded shapes of corner 4, one-pixel outlines,
     the embedded fonts, and the colours of the process-wide GUI theme.
@@ -14,7 +15,9 @@
     table when it is constructed and again after every change of theme. It also answers every font request of the
     process from the embedded typefaces while it is JUCE's default look-and-feel. Message thread only.
 */
-class DefaultLookAndFeel : public GuiTheme::Listener, public DefaultSliderLAF
+class DefaultLookAndFeel : public GuiTheme::Listener,
+                           public DefaultSliderLAF,
+                           public WindowComponent::LookAndFeelMethods
 {
 public:
     DefaultLookAndFeel();
@@ -41,12 +44,10 @@ public:
     virtual float getButtonTextPaddingRatio();
     virtual juce::Font getButtonFont();
 
-    /** The font of window titles: the bold embedded font at height 15. */
-    virtual juce::Font getWindowTitleFont();
-    virtual void windowDecorationHook() {}
-
     //==============================================================================
     void themeChanged() override;
+    juce::Font getWindowTitleFont() override;
+    void windowDecorationHook() override {}
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
     //==============================================================================

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/EmbeddedFonts.h"
 #include "ui/RenderProbe.h"
 #include "ui/UiColourIds.h"
 
@@ -311,4 +312,13 @@ TEST_F (DefaultLookAndFeelDrawing, DrawableButtonUsesItsOnBackground)
     RenderProbe probe (40, 40);
     laf.drawDrawableButton (probe.g, button, false, false);
     EXPECT_COLOUR_NEAR (probe.at (20, 20), juce::Colours::red);
+}
+
+TEST_F (DefaultLookAndFeelDrawing, WindowsGetTheBoldTitleFontThroughTheirInterface)
+{
+    WindowComponent::LookAndFeelMethods& methods = laf;
+    const auto font = methods.getWindowTitleFont();
+
+    EXPECT_FLOAT_EQ (font.getHeight(), 15.0f);
+    EXPECT_EQ (font.getTypefacePtr(), EmbeddedFonts::get().boldTypeface);
 }
