@@ -325,3 +325,23 @@ TEST_F (ContentSlotsTest, ContentTypesAndTheNotPresetableSlot)
     EXPECT_EQ (text (3), "7");
     EXPECT_EQ (name(), "---") << "slot 29 has no name parameter";
 }
+
+TEST_F (ContentSlotsTest, HostAutomationDuringAnUndoStillCounts)
+{
+    const auto pad = makeLoadable ("Pad", 5);
+    slots.loadPresetIntoSlot (&pad, 0, true, true);
+    const auto lead = makeLoadable ("Lead", 2);
+    slots.loadPresetIntoSlot (&lead, 0, true, true);
+
+    recorder.duringReplay = [this]
+    {
+        std::thread audio ([this] { manager().setParameterText (2, "9"); });
+        audio.join();
+    };
+
+    history.undo();
+    MessageLoop::pump (30);
+    EXPECT_EQ (text (0), "5");
+    EXPECT_FALSE (history.isClean (0));
+    EXPECT_EQ (name(), "Pad*") << "parameter 2 was changed by the host, not by the undo";
+}

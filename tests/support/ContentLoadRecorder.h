@@ -43,6 +43,9 @@ public:
     int numLoadsRecorded = 0;
     int numReplays = 0;
 
+    /** Runs inside every undo or redo of a recorded load, while the history replays it. */
+    std::function<void()> duringReplay;
+
 private:
     BasePlugin& plugin;
     ContentSlots& slots { plugin.getContentSlots() };
@@ -81,7 +84,13 @@ private:
             if (oldContent->toXmlText (manager) != newContent->toXmlText (manager))
             {
                 auto* action = new PresetLoadAction (slots, slot, std::move (oldContent), std::move (newContent), -1);
-                action->onReplay = [this] (int) { ++numReplays; };
+                action->onReplay = [this] (int)
+                {
+                    ++numReplays;
+
+                    if (duringReplay != nullptr)
+                        duringReplay();
+                };
                 history.perform (action);
                 ++numLoadsRecorded;
             }
