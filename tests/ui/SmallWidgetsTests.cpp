@@ -206,11 +206,17 @@ TEST (TextEditorExDisplay, GivesItsFocusAwayOnAClickOutside)
     editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor.setVisible (true);
     editor.toFront (true);
-    field.grabKeyboardFocus();
-    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return field.hasKeyboardFocus (false); }, 2000));
-    EXPECT_EQ (focusGains, 1);
-
     auto* peer = editor.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    // The window system's own focus events arrive late on a busy machine and would hand the focus back.
+    MessageLoop::pumpUntil ([&] { return peer->isFocused(); }, 5000);
+    MessageLoop::pump (200);
+    field.grabKeyboardFocus();
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return field.hasKeyboardFocus (false); }, 5000));
+    EXPECT_EQ (focusGains, 1);
+    MessageLoop::pump (200);
+
     const auto time = juce::Time::currentTimeMillis();
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 300.0f, 150.0f },
                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, time);
