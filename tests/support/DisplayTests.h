@@ -43,4 +43,15 @@ inline bool prepare()
 
     return available;
 }
+/**
+    Held for the length of a test that needs the keyboard focus or the mouse: test processes running side by side
+    share one X server, and a window of another test would take the focus away.
+*/
+struct ExclusiveDisplay
+{
+    ExclusiveDisplay() { lock.enter(); }
+    ~ExclusiveDisplay() { lock.exit(); }
+
+    juce::InterProcessLock lock { "TarnovexDisplayTests" };
+};
 } // namespace DisplayTests

@@ -223,6 +223,7 @@ TEST_F (AlertFixture, WithoutAParentOrComponentCallerTheWindowIsNotShown)
 TEST (AlertWindowDisplay, ReturnRightAfterShowingPicksTheDefaultAndTabCyclesTheButtons)
 {
     ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
+    const DisplayTests::ExclusiveDisplay exclusive;
 
     TestEditor editor;
     Asker asker;

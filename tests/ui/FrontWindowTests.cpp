@@ -311,6 +311,7 @@ void pressAt (juce::Component& editor, juce::Point<int> position)
 TEST (FrontWindowDisplay, APopupClosesOnAClickOutsideAndNamesTheClickedComponent)
 {
     ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
+    const DisplayTests::ExclusiveDisplay exclusive;
 
     Editor editor;
     Recorder from;
@@ -341,6 +342,7 @@ TEST (FrontWindowDisplay, APopupClosesOnAClickOutsideAndNamesTheClickedComponent
 TEST (FrontWindowDisplay, ThePressThatOpensAPopupDoesNotCloseIt)
 {
     ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
+    const DisplayTests::ExclusiveDisplay exclusive;
 
     Editor editor;
     juce::Component popup;

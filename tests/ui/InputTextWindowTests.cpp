@@ -151,6 +151,7 @@ TEST_F (NameFixture, PlacesTheFieldAndErrorLineBetweenMessageAndButtons)
 TEST (InputTextWindowDisplay, TheFieldHasTheFocusOnceShown)
 {
     ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
+    const DisplayTests::ExclusiveDisplay exclusive;
 
     TestEditor editor;
     Asker asker;

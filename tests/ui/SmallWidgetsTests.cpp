@@ -196,6 +196,7 @@ TEST (TextEditorEx, TakesTheFieldColoursAndReadOnlyState)
 TEST (TextEditorExDisplay, GivesItsFocusAwayOnAClickOutside)
 {
     ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
+    const DisplayTests::ExclusiveDisplay exclusive;
 
     TestEditor editor (400, 200);
     TextEditorEx field, other;
