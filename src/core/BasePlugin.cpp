@@ -7,6 +7,23 @@
 
 namespace
 {
+/** Raises the manager's applying-state flag for its lifetime, so the flag is lowered on every way out. */
+class ApplyingStateGuard
+{
+public:
+    explicit ApplyingStateGuard (ParameterManager& managerToUse) : manager (managerToUse)
+    {
+        manager.setApplyingState (true);
+    }
+
+    ~ApplyingStateGuard() { manager.setApplyingState (false); }
+
+private:
+    ParameterManager& manager;
+
+    JUCE_DECLARE_NON_COPYABLE (ApplyingStateGuard)
+};
+
 bool textHasDigit (const juce::String& text)
 {
     return text.containsAnyOf ("0123456789");
@@ -228,10 +245,103 @@ std::unique_ptr<juce::XmlElement> BasePlugin::createStateXml (bool)
 {
     auto xml = std::make_unique<juce::XmlElement> ("PluginState");
     xml->setAttribute ("application", getName());
+
+    if (realtimeQuality != nullptr && offlineQuality != nullptr)
+    {
+        Preset quality;
+        quality.addParameterValue (realtimeQuality);
+        quality.addParameterValue (offlineQuality);
+        xml->createNewChildElement ("ProcessingQuality")
+            ->addChildElement (quality.createXml (*parameterManager, true, true).release());
+    }
+
+    xml->createNewChildElement ("ParametersState")->addChildElement (createParametersStateXml().release());
+    xml->createNewChildElement ("NotPresetableParams")
+        ->addChildElement (createContentStateXml (ContentSlots::notPresetableSlot).release());
     return xml;
 }
 
-void BasePlugin::setStateXml (const juce::XmlElement&) {}
+void BasePlugin::setStateXml (const juce::XmlElement& xml)
+{
+    {
+        const ApplyingStateGuard guard (*parameterManager);
+
+        if (isValidStateXml (xml))
+        {
+            if (const auto* quality = xml.getChildByName ("ProcessingQuality"))
+            {
+                if (const auto* presetXml = quality->getChildByName ("Preset"))
+                {
+                    Preset preset;
+                    preset.readFromXml (presetXml, *parameterManager, false);
+
+                    for (const auto& record : preset.getValues())
+                        if (record.index == realtimeQualityIndex || record.index == offlineQualityIndex)
+                            parameterManager->setParameterText (record.index, record.valueText);
+                }
+            }
+
+            if (const auto* parametersState = xml.getChildByName ("ParametersState"))
+                setParametersStateXml (parametersState->getChildByName ("Preset"));
+
+            if (const auto* notPresetable = xml.getChildByName ("NotPresetableParams"))
+                applyContentStateXml (notPresetable->getChildByName ("Preset"), ContentSlots::notPresetableSlot);
+        }
+    }
+
+    // Undo steps recorded before a state load would replay values of a state that no longer exists.
+    undoHistory.clear();
+}
+
+const void* BasePlugin::getDefaultStateData() const
+{
+    return nullptr;
+}
+
+int BasePlugin::getDefaultStateSize() const
+{
+    return 0;
+}
+
+void BasePlugin::loadFactoryDefaultState()
+{
+    const auto* data = getDefaultStateData();
+    const auto size = getDefaultStateSize();
+
+    if (data == nullptr || size <= 0)
+        return;
+
+    if (const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (data), size)))
+        setStateXml (*xml);
+}
+
+bool BasePlugin::isValidStateXml (const juce::XmlElement& xml) const
+{
+    return isRootTagFor (&xml, "PluginState");
+}
+
+bool BasePlugin::isRootTagFor (const juce::XmlElement* xml, const juce::String& tag) const
+{
+    return xml != nullptr && xml->hasTagName (tag) &&
+           xml->getStringAttribute ("application").equalsIgnoreCase (getName());
+}
+
+std::unique_ptr<juce::XmlElement> BasePlugin::createContentStateXml (int type)
+{
+    Preset preset;
+    contentSlots.storeContent (&preset, type);
+    return preset.createXml (*parameterManager, true, true);
+}
+
+void BasePlugin::applyContentStateXml (const juce::XmlElement* xml, int type)
+{
+    if (xml == nullptr)
+        return;
+
+    Preset preset;
+    preset.readFromXml (xml, *parameterManager, false);
+    contentSlots.applyContent (&preset, type, true);
+}
 
 //==============================================================================
 void BasePlugin::initialise()
@@ -269,6 +379,7 @@ void BasePlugin::postInitialise()
         editor->sendLookAndFeelChange();
     }
 
+    loadFactoryDefaultState();
     parameterManager->storeStartupDefaults();
 
     for (int slot = 0; slot < numContentSlots; ++slot)

@@ -102,11 +102,35 @@ public:
     virtual juce::String getParameterName (int index) const;
     virtual BasePluginCore* getCore() const = 0;
 
-    /** The whole state as one PluginState document; null when there is nothing to save. */
+    /** Message thread. The whole state as one PluginState document; null when there is nothing to save.
+        forDefaultState only reaches the editor's part: true when writing the user default state. */
     virtual std::unique_ptr<juce::XmlElement> createStateXml (bool forDefaultState);
 
-    /** Applies a state document. */
+    /** Message thread. Applies a state document through the content-slot road. A document of another kind or
+        another product changes nothing; either way the undo history is cleared. */
     virtual void setStateXml (const juce::XmlElement& xml);
+
+    /** The embedded factory default state document as UTF-8 XML text; null and 0 when the product has none. */
+    virtual const void* getDefaultStateData() const;
+    virtual int getDefaultStateSize() const;
+
+    /** Message thread. Applies the embedded factory default state; nothing when there is none or it does not
+        parse. */
+    void loadFactoryDefaultState();
+
+    bool isValidStateXml (const juce::XmlElement& xml) const;
+
+    /** True when the element exists, has the tag (ignoring case) and its "application" is this product's name
+        (ignoring case). */
+    bool isRootTagFor (const juce::XmlElement* xml, const juce::String& tag) const;
+
+    /** The content of a content slot as a "Preset" element with name and path. */
+    std::unique_ptr<juce::XmlElement> createContentStateXml (int type);
+
+    /** Loads a "Preset" element into a content slot (begin, apply, end, capture); nothing for null. */
+    void applyContentStateXml (const juce::XmlElement* xml, int type);
+    std::unique_ptr<juce::XmlElement> createParametersStateXml() { return createContentStateXml (0); }
+    void setParametersStateXml (const juce::XmlElement* xml) { applyContentStateXml (xml, 0); }
 
     //==============================================================================
     juce::String getProductName() const override { return getName(); }

@@ -71,6 +71,16 @@ std::unique_ptr<ZentrixEffectCore> Tarnovex::createCore()
     return std::make_unique<TarnovexCore> (*this);
 }
 
+const void* Tarnovex::getDefaultStateData() const
+{
+    return BinaryData::FactoryDefaultState_xml;
+}
+
+int Tarnovex::getDefaultStateSize() const
+{
+    return BinaryData::FactoryDefaultState_xmlSize;
+}
+
 //==============================================================================
 juce::String Tarnovex::getDescription() const
 {

@@ -24,6 +24,8 @@ public:
     juce::String getName() const override;
     juce::String getShortName() const override;
     std::unique_ptr<ZentrixEffectCore> createCore() override;
+    const void* getDefaultStateData() const override;
+    int getDefaultStateSize() const override;
 
     //==============================================================================
     juce::String getDescription() const override;

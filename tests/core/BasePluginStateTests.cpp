@@ -1,0 +1,204 @@
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "core/host/PluginAudioProcessor.h"
+#include "core/parameters/ParameterManager.h"
+
+namespace
+{
+/** An undo step that does nothing; only its presence in the history matters. */
+struct NoOpAction : juce::UndoableAction
+{
+    bool perform() override { return true; }
+    bool undo() override { return true; }
+};
+
+juce::MemoryBlock getState (PluginAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+juce::String textOf (BasePlugin& plugin, const char* name)
+{
+    auto* parameter = plugin.getParameterManager().getParameterByName (name);
+    return parameter != nullptr ? parameter->getValueText() : juce::String ("<missing " + juce::String (name) + ">");
+}
+
+void setText (BasePlugin& plugin, const char* name, const char* text)
+{
+    auto* parameter = plugin.getParameterManager().getParameterByName (name);
+    ASSERT_NE (parameter, nullptr) << name;
+    parameter->setValueFromText (text, true);
+}
+
+/** Every parameter holds a finite value and a normalised value inside 0..1. */
+::testing::AssertionResult allParametersSane (BasePlugin& plugin)
+{
+    auto& manager = plugin.getParameterManager();
+
+    for (int position = 0; position < manager.getNumParameters(); ++position)
+    {
+        auto* parameter = manager.getParameterAt (position);
+        const auto value = parameter->getValue();
+        const auto normalised = parameter->getNormalisedValue();
+
+        if (! std::isfinite (value) || ! std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
+            return ::testing::AssertionFailure()
+                   << parameter->getName() << " holds " << value << " (normalised " << normalised << ")";
+    }
+
+    return ::testing::AssertionSuccess();
+}
+
+class BasePluginState : public ::testing::Test
+{
+protected:
+    PluginAudioProcessor source, target;
+    BasePlugin& sourcePlugin = source.getPlugin();
+    BasePlugin& targetPlugin = target.getPlugin();
+};
+} // namespace
+
+TEST_F (BasePluginState, RoundTripReachesAFreshInstanceAndComesBackIdentical)
+{
+    setText (sourcePlugin, "Low Boost", "5");
+    setText (sourcePlugin, "Mid Low Mode", "Cut");
+    setText (sourcePlugin, "Analyzer Visible", "On");
+    const auto lowBoost = textOf (sourcePlugin, "Low Boost");
+    ASSERT_NE (lowBoost, textOf (targetPlugin, "Low Boost"));
+
+    const auto block = getState (source);
+    target.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (textOf (targetPlugin, "Low Boost"), lowBoost);
+    EXPECT_EQ (textOf (targetPlugin, "Mid Low Mode"), textOf (sourcePlugin, "Mid Low Mode"));
+    EXPECT_EQ (textOf (targetPlugin, "Analyzer Visible"), textOf (sourcePlugin, "Analyzer Visible"))
+        << "the parameters kept out of presets travel too";
+    EXPECT_EQ (getState (target), block);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PluginState");
+    EXPECT_EQ (xml->getStringAttribute ("application"), "Tarnovex");
+    ASSERT_NE (xml->getChildByName ("ParametersState"), nullptr);
+    EXPECT_NE (xml->getChildByName ("ParametersState")->getChildByName ("Preset"), nullptr);
+    ASSERT_NE (xml->getChildByName ("NotPresetableParams"), nullptr);
+    EXPECT_NE (xml->getChildByName ("NotPresetableParams")->getChildByName ("Preset"), nullptr);
+}
+
+TEST_F (BasePluginState, RefusesOtherRootsAndProductsAndClearsTheUndoHistoryEitherWay)
+{
+    struct Case
+    {
+        const char* root;
+        const char* application;
+        bool accepted;
+    };
+
+    const Case cases[] = {
+        { "PluginState", "Tarnovex", true },      { "pluginstate", "TARNOVEX", true },
+        { "PluginState", "OtherProduct", false }, { "PluginState", "", false },
+        { "Preset", "Tarnovex", false },          { "PluginStates", "Tarnovex", false },
+    };
+
+    setText (sourcePlugin, "Low Boost", "7");
+    const auto document = sourcePlugin.createStateXml (false);
+    ASSERT_NE (document, nullptr);
+    const auto untouched = textOf (targetPlugin, "Low Boost");
+
+    for (const auto& c : cases)
+    {
+        PluginAudioProcessor fresh;
+        auto& plugin = fresh.getPlugin();
+        plugin.getUndoHistory().perform (new NoOpAction());
+        ASSERT_TRUE (plugin.getUndoHistory().canUndo());
+
+        juce::XmlElement xml (*document);
+        xml.setTagName (c.root);
+        xml.setAttribute ("application", c.application);
+        plugin.setStateXml (xml);
+
+        const auto label = juce::String (c.root) + " / " + c.application;
+        EXPECT_EQ (textOf (plugin, "Low Boost"), c.accepted ? textOf (sourcePlugin, "Low Boost") : untouched) << label;
+        EXPECT_FALSE (plugin.getUndoHistory().canUndo()) << label;
+        EXPECT_FALSE (plugin.getParameterManager().isApplyingState()) << label;
+    }
+}
+
+TEST_F (BasePluginState, MissingPartsAreSkippedOneByOne)
+{
+    setText (sourcePlugin, "Low Boost", "6");
+    setText (sourcePlugin, "Analyzer Visible", "On");
+    auto xml = sourcePlugin.createStateXml (false);
+    xml->removeChildElement (xml->getChildByName ("ParametersState"), true);
+
+    const auto lowBoostBefore = textOf (targetPlugin, "Low Boost");
+    targetPlugin.setStateXml (*xml);
+
+    EXPECT_EQ (textOf (targetPlugin, "Low Boost"), lowBoostBefore);
+    EXPECT_EQ (textOf (targetPlugin, "Analyzer Visible"), textOf (sourcePlugin, "Analyzer Visible"));
+}
+
+TEST_F (BasePluginState, TheFactoryDefaultStateIsEmbeddedAndValid)
+{
+    ASSERT_NE (targetPlugin.getDefaultStateData(), nullptr);
+    ASSERT_GT (targetPlugin.getDefaultStateSize(), 0);
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (targetPlugin.getDefaultStateData()),
+                                              targetPlugin.getDefaultStateSize());
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (targetPlugin.isValidStateXml (*xml));
+
+    setText (targetPlugin, "Low Boost", "5");
+    targetPlugin.setStateXml (*xml);
+    EXPECT_EQ (textOf (targetPlugin, "Low Boost"), textOf (sourcePlugin, "Low Boost"))
+        << "the factory default state holds the initial values";
+}
+
+TEST_F (BasePluginState, OddValueTextsNeverLeaveAParameterNonFinite)
+{
+    const char* const oddTexts[] = { "nan", "-nan", "inf", "-inf", "1e308", "-1e308", "", "abc", "1e-320" };
+
+    for (const auto* odd : oddTexts)
+    {
+        auto xml = sourcePlugin.createStateXml (false);
+
+        for (auto* part : xml->getChildIterator())
+            if (auto* preset = part->getChildByName ("Preset"))
+                if (auto* parameters = preset->getChildByName ("Parameters"))
+                    for (auto* param : parameters->getChildIterator())
+                        param->setAttribute ("value", odd);
+
+        targetPlugin.setStateXml (*xml);
+        EXPECT_TRUE (allParametersSane (targetPlugin)) << "value text \"" << odd << "\"";
+    }
+}
+
+TEST_F (BasePluginState, MutatedHostBlocksNeverCrashOrLeaveParametersNonFinite)
+{
+    setText (sourcePlugin, "Low Boost", "3");
+    const auto valid = getState (source);
+    juce::Random random (20261214);
+
+    for (int round = 0; round < 3000; ++round)
+    {
+        juce::MemoryBlock block (valid);
+        const auto size = (int) block.getSize();
+        auto* bytes = static_cast<juce::uint8*> (block.getData());
+
+        for (int flips = 1 + random.nextInt (4); --flips >= 0;)
+            bytes[random.nextInt (size)] = (juce::uint8) random.nextInt (256);
+
+        const auto length = random.nextInt (4) == 0 ? random.nextInt (size + 1) : size;
+        target.setStateInformation (block.getData(), length);
+        ASSERT_TRUE (allParametersSane (targetPlugin)) << "round " << round;
+    }
+
+    target.setStateInformation (nullptr, 0);
+    target.setStateInformation (valid.getData(), 1);
+    EXPECT_TRUE (allParametersSane (targetPlugin));
+    EXPECT_FALSE (targetPlugin.getParameterManager().isApplyingState());
+}

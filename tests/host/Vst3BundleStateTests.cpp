@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "support/HostedPlugin.h"
+
+namespace
+{
+juce::AudioProcessorParameter* findParameterByName (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+
+    return nullptr;
+}
+} // namespace
+
+TEST (BuiltBundleState, StateTravelsToASecondInstanceAndComesBackIdentical)
+{
+    juce::String error;
+    const auto first = HostedPlugin::load (44100.0, 512, error);
+    ASSERT_NE (first, nullptr) << error;
+    const auto second = HostedPlugin::load (44100.0, 512, error);
+    ASSERT_NE (second, nullptr) << error;
+
+    auto* firstBoost = findParameterByName (*first, "Low Boost");
+    auto* secondBoost = findParameterByName (*second, "Low Boost");
+    ASSERT_NE (firstBoost, nullptr);
+    ASSERT_NE (secondBoost, nullptr);
+    firstBoost->setValueNotifyingHost (0.7f);
+    const auto changedValue = firstBoost->getValue();
+    ASSERT_NE (changedValue, secondBoost->getValue());
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 1u);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_FLOAT_EQ (secondBoost->getValue(), changedValue);
+
+    juce::MemoryBlock again;
+    second->getStateInformation (again);
+    EXPECT_EQ (again, state);
+}
