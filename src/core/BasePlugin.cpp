@@ -1,6 +1,7 @@
 #include "core/BasePlugin.h"
 
 #include "core/BasePluginCore.h"
+#include "core/DataFolders.h"
 #include "core/parameters/EnumParameter.h"
 #include "core/parameters/ParameterManager.h"
 #include "editor/BasePluginEditor.h"
@@ -45,6 +46,9 @@ BasePlugin::~BasePlugin()
 {
     // The editor listens to the parameters, so it must go before the manager does.
     destroyEditor();
+
+    if (instanceFolder != juce::File())
+        instanceFolder.deleteRecursively();
     parameterManager->removeListenerFromAll (this);
 }
 
@@ -315,6 +319,73 @@ void BasePlugin::loadFactoryDefaultState()
         setStateXml (*xml);
 }
 
+void BasePlugin::loadUserDefaultState()
+{
+    const auto file = getDefaultStateFile();
+
+    if (file.existsAsFile())
+        if (const auto xml = juce::parseXML (file))
+            setStateXml (*xml);
+}
+
+juce::File BasePlugin::getDefaultStateFile() const
+{
+    return juce::File (getUserFolder ("UserData")).getChildFile (getName() + ".ini");
+}
+
+bool BasePlugin::saveDefaultState()
+{
+    const auto file = getDefaultStateFile();
+    const auto xml = createStateXml (true);
+    juce::String error;
+    return xml != nullptr && DataFolders::ensureFolder (file.getParentDirectory(), error) && xml->writeTo (file);
+}
+
+bool BasePlugin::restoreFactoryDefaultState()
+{
+    const auto deleted = getDefaultStateFile().deleteFile();
+    loadFactoryDefaultState();
+    return deleted;
+}
+
+bool BasePlugin::addFolder (const juce::String& key, const juce::String& path, bool create)
+{
+    if (key.isEmpty() || path.isEmpty() || folders.containsKey (key))
+        return false;
+
+    folders.set (key, path);
+    juce::String error;
+
+    if (create && ! DataFolders::ensureFolder (juce::File (path), error))
+        folderErrors.add (error);
+
+    return true;
+}
+
+juce::String BasePlugin::getUserFolder (const juce::String& key) const
+{
+    return folders.getValue (key, {});
+}
+
+void BasePlugin::setUpFolders()
+{
+    auto applicationData = DataFolders::getApplicationDataFolder (pluginFile);
+    auto userData = DataFolders::getUserDataFolder (DataFolders::getUserDataRoot(), getName());
+
+    juce::String error;
+
+    if (! DataFolders::createInstanceFolder (juce::File::getSpecialLocation (juce::File::tempDirectory), getName(),
+                                             instanceFolder, error))
+        folderErrors.add (error);
+
+    userData = DataFolders::applyBuildCommitFolder (userData, getBuildCommit());
+    applicationData = DataFolders::applyBuildCommitFolder (applicationData, getBuildCommit());
+
+    addFolder ("AppData", applicationData.getFullPathName(), false);
+    addFolder ("UserData", userData.getFullPathName(), true);
+    addFolder ("UserStore", userData.getChildFile ("UserStore").getFullPathName(), true);
+}
+
 bool BasePlugin::isValidStateXml (const juce::XmlElement& xml) const
 {
     return isRootTagFor (&xml, "PluginState");
@@ -346,6 +417,7 @@ void BasePlugin::applyContentStateXml (const juce::XmlElement* xml, int type)
 //==============================================================================
 void BasePlugin::initialise()
 {
+    setUpFolders();
     parameterManager->addListenerToAll (this);
     midiControl.setName (getName());
 
@@ -380,6 +452,9 @@ void BasePlugin::postInitialise()
     }
 
     loadFactoryDefaultState();
+    loadUserDefaultState();
+    rememberedFolders.setFile (getUserFolder ("UserData") + "/" + getName() + ".lastpaths");
+    rememberedFolders.read();
     parameterManager->storeStartupDefaults();
 
     for (int slot = 0; slot < numContentSlots; ++slot)

@@ -9,6 +9,7 @@
 #include "core/ContentSlots.h"
 #include "core/MidiControl.h"
 #include "core/ProcessContext.h"
+#include "core/RememberedFolders.h"
 #include "core/SampleRateConstants.h"
 #include "core/SoftwareDesignation.h"
 #include "core/UndoHistory.h"
@@ -118,6 +119,20 @@ public:
         parse. */
     void loadFactoryDefaultState();
 
+    /** Message thread. Applies the user default state file; nothing when it is missing or does not parse. */
+    void loadUserDefaultState();
+
+    /** "UserData"/P + ".ini". */
+    juce::File getDefaultStateFile() const;
+
+    /** Message thread. Writes the current state as the user default state, replacing the file through a temporary
+        file. False when nothing could be written. */
+    bool saveDefaultState();
+
+    /** Message thread. Deletes the user default state and applies the factory default state. False when the file
+        could not be deleted (the factory state is applied either way). */
+    bool restoreFactoryDefaultState();
+
     bool isValidStateXml (const juce::XmlElement& xml) const;
 
     /** True when the element exists, has the tag (ignoring case) and its "application" is this product's name
@@ -144,6 +159,22 @@ public:
     /** Message thread, called once by the processor after the host parameters and the DSP core exist: pushes
         every value into the core, creates the editor and records the values the host sees as defaults. */
     void postInitialise();
+
+    /** Registers a named folder; false for an empty key or path and for a key already registered (the first
+        registration wins). With create, a missing folder is made; a failure is kept in getFolderErrors(). */
+    bool addFolder (const juce::String& key, const juce::String& path, bool create);
+
+    /** The registered path; empty for an unknown key. */
+    juce::String getUserFolder (const juce::String& key) const;
+
+    /** The folders that could not be created during start-up, with their reasons. */
+    const juce::StringArray& getFolderErrors() const noexcept { return folderErrors; }
+
+    /** This plug-in object's private temporary folder; deleted with the plug-in. */
+    const juce::File& getInstanceFolder() const noexcept { return instanceFolder; }
+
+    /** The folders last picked in file choosers, kept in "UserData"/P + ".lastpaths". */
+    RememberedFolders& getRememberedFolders() noexcept { return rememberedFolders; }
 
     void setAudioProcessor (juce::AudioProcessor* newProcessor) noexcept { processor = newProcessor; }
     juce::AudioProcessor* getAudioProcessor() const noexcept { return processor; }
@@ -261,6 +292,10 @@ private:
     juce::File pluginFile { juce::File::getSpecialLocation (juce::File::currentApplicationFile) };
     std::unique_ptr<ParameterManager> parameterManager;
     MidiControl midiControl { *parameterManager };
+    juce::File instanceFolder;
+    juce::StringPairArray folders { true };
+    juce::StringArray folderErrors;
+    RememberedFolders rememberedFolders;
 
     juce::Array<Parameter*, juce::CriticalSection> hostSlots;
     int numActiveHostSlots = 0;
@@ -283,6 +318,7 @@ private:
     ProcessContext processContext;
 
     void createQualityCopies();
+    void setUpFolders();
     Parameter* getQualityCopyForRenderMode() const noexcept;
     void assignInitialHostSlots (const juce::SparseSet<int>& ranges);
     void tellHostParameterInfoChanged();

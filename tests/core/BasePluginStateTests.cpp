@@ -3,6 +3,8 @@
 
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -201,4 +203,84 @@ TEST_F (BasePluginState, MutatedHostBlocksNeverCrashOrLeaveParametersNonFinite)
     target.setStateInformation (valid.getData(), 1);
     EXPECT_TRUE (allParametersSane (targetPlugin));
     EXPECT_FALSE (targetPlugin.getParameterManager().isApplyingState());
+}
+
+TEST (BasePluginDefaultState, SavedDefaultStateAppliesAtStartUpUntilFactoryIsRestored)
+{
+    PluginAudioProcessor first;
+    auto& plugin = first.getPlugin();
+    const auto factoryLowBoost = textOf (plugin, "Low Boost");
+    setText (plugin, "Low Boost", "5");
+    ASSERT_TRUE (plugin.saveDefaultState());
+
+    const auto file = plugin.getDefaultStateFile();
+    EXPECT_EQ (file.getFileName(), "Tarnovex.ini");
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml")) << text;
+    EXPECT_TRUE (text.contains ("\r\n"));
+
+    {
+        PluginAudioProcessor second;
+        EXPECT_EQ (textOf (second.getPlugin(), "Low Boost"), textOf (plugin, "Low Boost"));
+        EXPECT_TRUE (second.getPlugin().restoreFactoryDefaultState());
+        EXPECT_FALSE (file.exists());
+        EXPECT_EQ (textOf (second.getPlugin(), "Low Boost"), factoryLowBoost) << "applied at once";
+    }
+
+    for (const auto* content : { "<PluginState application=\"OtherProduct\"><ParametersState><Preset><Parameters>"
+                                 "<param name=\"Low Boost\" value=\"9\"/></Parameters></Preset></ParametersState>"
+                                 "</PluginState>",
+                                 "<PluginState application=\"Tarnovex\"><ParametersState>", "\x01\x02 not xml at all" })
+    {
+        ASSERT_TRUE (file.replaceWithText (content));
+        PluginAudioProcessor third;
+        EXPECT_EQ (textOf (third.getPlugin(), "Low Boost"), factoryLowBoost) << content;
+    }
+
+    EXPECT_TRUE (plugin.restoreFactoryDefaultState());
+}
+
+TEST_F (TempFolderTest, FolderFailuresAreReportedAndSavingTheDefaultStateSaysSo)
+{
+    const auto blocker = getFolder().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("a file where the data folder should go"));
+    const ScopedEnvironment environment ("XDG_DATA_HOME", blocker.getFullPathName().toRawUTF8());
+
+    PluginAudioProcessor processor;
+    auto& plugin = processor.getPlugin();
+    EXPECT_FALSE (plugin.getFolderErrors().isEmpty());
+    EXPECT_FALSE (plugin.saveDefaultState());
+    EXPECT_FALSE (plugin.getRememberedFolders().setLastPath ("backupFolder", "/home/u"));
+}
+
+TEST_F (TempFolderTest, FoldersLiveUnderTheDataHomeAndTheInstanceFolderGoesWithThePlugin)
+{
+    const ScopedEnvironment environment ("XDG_DATA_HOME", getFolder().getFullPathName().toRawUTF8());
+    juce::File instanceFolder;
+
+    {
+        PluginAudioProcessor processor;
+        auto& plugin = processor.getPlugin();
+        const auto userData = getFolder().getChildFile ("Vq7 Group/Tarnovex");
+
+        EXPECT_EQ (juce::File (plugin.getUserFolder ("UserData")), userData);
+        EXPECT_TRUE (userData.getChildFile ("UserStore").isDirectory());
+        EXPECT_EQ (plugin.getUserFolder ("nothing"), juce::String());
+        EXPECT_FALSE (plugin.addFolder ("userdata", "/elsewhere", false)) << "the first registration wins";
+        EXPECT_EQ (juce::File (plugin.getUserFolder ("UserData")), userData);
+        EXPECT_TRUE (plugin.getFolderErrors().isEmpty()) << plugin.getFolderErrors().joinIntoString ("; ");
+
+        ASSERT_TRUE (plugin.getRememberedFolders().setLastPath ("backupFolder", "/home/u/backups"));
+        EXPECT_TRUE (userData.getChildFile ("Tarnovex.lastpaths").existsAsFile());
+
+        instanceFolder = plugin.getInstanceFolder();
+        EXPECT_TRUE (instanceFolder.isDirectory());
+    }
+
+    EXPECT_FALSE (instanceFolder.exists());
+
+    PluginAudioProcessor again;
+    EXPECT_EQ (again.getPlugin().getRememberedFolders().getLastPath ("backupFolder", {}),
+               juce::File ("/home/u/backups"))
+        << "remembered folders are read at start-up";
 }

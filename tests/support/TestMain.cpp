@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
@@ -6,8 +7,18 @@
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    const juce::ScopedJuceInitialiser_GUI juce;
-    const auto result = RUN_ALL_TESTS();
-    juce::DeletedAtShutdown::deleteAll();
+
+    // Plug-ins made by the tests keep their user data here, never in the real home folder.
+    const auto userData = juce::File::createTempFile ("-xdg-data");
+    ::setenv ("XDG_DATA_HOME", userData.getFullPathName().toRawUTF8(), 1);
+
+    int result = 0;
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+        juce::DeletedAtShutdown::deleteAll();
+    }
+
+    userData.deleteRecursively();
     return result;
 }

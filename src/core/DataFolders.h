@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Where a plug-in keeps its files on Linux. The user's data lives under the XDG data folder, the files that ship
+    with the plug-in in its bundle's Resources folder, and each plug-in object gets a private temporary folder of
+    its own. Pure functions of their arguments and the file system; any thread.
+*/
+class DataFolders
+{
+public:
+    /** The maker's folder name under the data and temporary roots. */
+    static constexpr const char* makerFolderName = "Vq7 Group";
+
+    /** $XDG_DATA_HOME when it holds an absolute path, else ~/.local/share. */
+    static juce::File getUserDataRoot();
+
+    /** root / maker / product. */
+    static juce::File getUserDataFolder (const juce::File& root, const juce::String& productName);
+
+    /** The Resources folder of the bundle holding the plug-in binary (bundle/Contents/<architecture>/binary). */
+    static juce::File getApplicationDataFolder (const juce::File& pluginBinary);
+
+    /** The folder's sub-folder named after the build commit when it exists; else the folder itself. */
+    static juce::File applyBuildCommitFolder (const juce::File& folder, const juce::String& buildCommit);
+
+    /** Creates tempRoot / maker / product / a fresh UUID, the last one readable by its owner only (mode 0700),
+        and checks that it is a real folder of the current user with that mode. False with the reason in error.
+    */
+    [[nodiscard]] static bool createInstanceFolder (const juce::File& tempRoot, const juce::String& productName,
+                                                    juce::File& folder, juce::String& error);
+
+    /** Creates the folder with its parents when it is not one already. False with the reason in error. */
+    [[nodiscard]] static bool ensureFolder (const juce::File& folder, juce::String& error);
+};

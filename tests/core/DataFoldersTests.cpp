@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "core/DataFolders.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
+
+TEST (DataFolders, UserDataRootFollowsXdgDataHomeOnlyWhenAbsolute)
+{
+    const auto fallback = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+
+    struct Case
+    {
+        const char* value;
+        juce::File expected;
+    };
+
+    const Case cases[] = {
+        { "/srv/data", juce::File ("/srv/data") },
+        { "relative/data", fallback },
+        { "", fallback },
+        { nullptr, fallback },
+    };
+
+    for (const auto& c : cases)
+    {
+        const ScopedEnvironment environment ("XDG_DATA_HOME", c.value);
+        EXPECT_EQ (DataFolders::getUserDataRoot(), c.expected) << (c.value != nullptr ? c.value : "(unset)");
+    }
+
+    EXPECT_EQ (DataFolders::getUserDataFolder (juce::File ("/srv/data"), "Tarnovex"),
+               juce::File ("/srv/data/Vq7 Group/Tarnovex"));
+}
+
+TEST (DataFolders, ApplicationDataIsTheBundlesResourcesFolder)
+{
+    EXPECT_EQ (DataFolders::getApplicationDataFolder (
+                   juce::File ("/opt/vst3/Tarnovex.vst3/Contents/x86_64-linux/Tarnovex.so")),
+               juce::File ("/opt/vst3/Tarnovex.vst3/Contents/Resources"));
+}
+
+TEST_F (TempFolderTest, BuildCommitFolderReplacesTheFolderOnlyWhenItExists)
+{
+    EXPECT_EQ (DataFolders::applyBuildCommitFolder (getFolder(), "abc123"), getFolder()) << "no such sub-folder";
+    EXPECT_EQ (DataFolders::applyBuildCommitFolder (getFolder(), ""), getFolder());
+
+    getFolder().getChildFile ("abc123").replaceWithText ("a file, not a folder");
+    EXPECT_EQ (DataFolders::applyBuildCommitFolder (getFolder(), "abc123"), getFolder());
+
+    getFolder().getChildFile ("abc123").deleteFile();
+    ASSERT_TRUE (getFolder().getChildFile ("abc123").createDirectory().wasOk());
+    EXPECT_EQ (DataFolders::applyBuildCommitFolder (getFolder(), "abc123"), getFolder().getChildFile ("abc123"));
+}
+
+TEST_F (TempFolderTest, InstanceFoldersAreFreshAndPrivate)
+{
+    juce::File first, second;
+    juce::String error;
+    ASSERT_TRUE (DataFolders::createInstanceFolder (getFolder(), "Tarnovex", first, error)) << error;
+    ASSERT_TRUE (DataFolders::createInstanceFolder (getFolder(), "Tarnovex", second, error)) << error;
+
+    EXPECT_NE (first, second);
+    EXPECT_TRUE (first.isDirectory());
+    EXPECT_EQ (first.getParentDirectory(), getFolder().getChildFile ("Vq7 Group/Tarnovex"));
+
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::stat (first.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0700u);
+}
+
+TEST_F (TempFolderTest, FolderCreationFailuresAreReported)
+{
+    const auto blocker = getFolder().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("a file where a folder should go"));
+
+    juce::File folder;
+    juce::String error;
+    EXPECT_FALSE (DataFolders::createInstanceFolder (blocker, "Tarnovex", folder, error));
+    EXPECT_TRUE (error.isNotEmpty());
+    EXPECT_EQ (folder, juce::File());
+
+    error.clear();
+    EXPECT_FALSE (DataFolders::ensureFolder (blocker.getChildFile ("sub"), error));
+    EXPECT_TRUE (error.isNotEmpty());
+    EXPECT_TRUE (DataFolders::ensureFolder (getFolder().getChildFile ("a/b"), error)) << error;
+}
