@@ -49,6 +49,7 @@ BasePlugin::~BasePlugin()
 
     if (instanceFolder != juce::File())
         instanceFolder.deleteRecursively();
+
     parameterManager->removeListenerFromAll (this);
 }
 
@@ -453,7 +454,7 @@ void BasePlugin::postInitialise()
 
     loadFactoryDefaultState();
     loadUserDefaultState();
-    rememberedFolders.setFile (getUserFolder ("UserData") + "/" + getName() + ".lastpaths");
+    rememberedFolders.setFile (juce::File (getUserFolder ("UserData")).getChildFile (getName() + ".lastpaths"));
     rememberedFolders.read();
     parameterManager->storeStartupDefaults();
 

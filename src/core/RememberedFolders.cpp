@@ -41,7 +41,7 @@ bool RememberedFolders::forgetLastPath (const juce::String& key)
     if (! paths.containsKey (key))
         return true;
 
-    paths.remove (key);
+    paths.remove (juce::StringRef (key));
     return save();
 }
 
