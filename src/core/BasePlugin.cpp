@@ -263,6 +263,7 @@ std::unique_ptr<juce::XmlElement> BasePlugin::createStateXml (bool)
     xml->createNewChildElement ("ParametersState")->addChildElement (createParametersStateXml().release());
     xml->createNewChildElement ("NotPresetableParams")
         ->addChildElement (createContentStateXml (ContentSlots::notPresetableSlot).release());
+    xml->addChildElement (midiControl.createXml().release());
     return xml;
 }
 
@@ -291,6 +292,8 @@ void BasePlugin::setStateXml (const juce::XmlElement& xml)
 
             if (const auto* notPresetable = xml.getChildByName ("NotPresetableParams"))
                 applyContentStateXml (notPresetable->getChildByName ("Preset"), ContentSlots::notPresetableSlot);
+
+            midiControl.readXml (xml.getChildByName ("MidiControlMap"));
         }
     }
 

@@ -88,6 +88,7 @@ TEST_F (BasePluginState, RoundTripReachesAFreshInstanceAndComesBackIdentical)
     EXPECT_NE (xml->getChildByName ("ParametersState")->getChildByName ("Preset"), nullptr);
     ASSERT_NE (xml->getChildByName ("NotPresetableParams"), nullptr);
     EXPECT_NE (xml->getChildByName ("NotPresetableParams")->getChildByName ("Preset"), nullptr);
+    EXPECT_NE (xml->getChildByName ("MidiControlMap"), nullptr);
 }
 
 TEST_F (BasePluginState, RefusesOtherRootsAndProductsAndClearsTheUndoHistoryEitherWay)
