@@ -1,5 +1,6 @@
 #include "product/Tarnovex.h"
 
+#include "BinaryData.h"
 #include "product/TarnovexCore.h"
 #include "product/TarnovexParameterManager.h"
 
