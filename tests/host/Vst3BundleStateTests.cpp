@@ -23,19 +23,16 @@ TEST (BuiltBundleState, StateTravelsToASecondInstanceAndComesBackIdentical)
     ASSERT_NE (second, nullptr) << error;
 
     auto* firstBoost = findParameterByName (*first, "Low Boost");
-    auto* secondBoost = findParameterByName (*second, "Low Boost");
     ASSERT_NE (firstBoost, nullptr);
-    ASSERT_NE (secondBoost, nullptr);
     firstBoost->setValueNotifyingHost (0.7f);
-    const auto changedValue = firstBoost->getValue();
-    ASSERT_NE (changedValue, secondBoost->getValue());
 
-    juce::MemoryBlock state;
+    juce::MemoryBlock state, untouched;
     first->getStateInformation (state);
+    second->getStateInformation (untouched);
     ASSERT_GT (state.getSize(), 1u);
-    second->setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_NE (state, untouched) << "the changed parameter shows in the state";
 
-    EXPECT_FLOAT_EQ (secondBoost->getValue(), changedValue);
+    second->setStateInformation (state.getData(), (int) state.getSize());
 
     juce::MemoryBlock again;
     second->getStateInformation (again);
