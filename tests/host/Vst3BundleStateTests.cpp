@@ -26,6 +26,13 @@ TEST (BuiltBundleState, StateTravelsToASecondInstanceAndComesBackIdentical)
     ASSERT_NE (firstBoost, nullptr);
     firstBoost->setValueNotifyingHost (0.7f);
 
+    // The hosted instance hands parameter changes to the plug-in with its next audio block.
+    first->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    first->processBlock (buffer, midi);
+
     juce::MemoryBlock state, untouched;
     first->getStateInformation (state);
     second->getStateInformation (untouched);
