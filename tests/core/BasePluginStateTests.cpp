@@ -1,6 +1,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "core/BasePlugin.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
 #include "support/ScopedEnvironment.h"
