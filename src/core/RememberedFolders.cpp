@@ -23,8 +23,9 @@ juce::File RememberedFolders::getLastPath (const juce::String& key, const juce::
 {
     const auto path = paths.getValue (key, {});
 
-    // The file is outside input: a relative path would resolve against whatever folder the host runs in.
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : fallback;
+    // The file is outside input: a relative path would resolve against whatever folder the host runs in, and
+    // a leading "~" against whichever home folder the host sees.
+    return juce::File::isAbsolutePath (path) && ! path.startsWithChar ('~') ? juce::File (path) : fallback;
 }
 
 bool RememberedFolders::setLastPath (const juce::String& key, const juce::String& path)

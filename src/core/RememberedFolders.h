@@ -18,7 +18,7 @@ public:
         an empty path; everything after the first ":" is the path; a later line replaces an earlier one. */
     void read();
 
-    /** The remembered folder, else the fallback; a path that is empty or not absolute counts as none. */
+    /** The remembered folder, else the fallback; a path that is empty, relative or starts with "~" counts as none. */
     juce::File getLastPath (const juce::String& key, const juce::File& fallback) const;
 
     /** Remembers the path (an empty one forgets the key) and saves the file. False when the file could not be
