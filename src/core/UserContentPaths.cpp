@@ -120,8 +120,11 @@ UserPathContent* UserContentPaths::addUserPathContentInternal (const juce::File&
     return &source;
 }
 
-bool UserContentPaths::removeUserPathContent (const juce::String& sourceId)
+bool UserContentPaths::removeUserPathContent (const juce::String& sourceIdToRemove)
 {
+    // Callers often pass the source's own name, which dies with the source below.
+    const auto sourceId = sourceIdToRemove;
+
     if (! registry.contains (sourceId))
         return false;
 
