@@ -4,6 +4,7 @@
 #include "support/FolderContentSource.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
+#include "support/StoreFiles.h"
 #include "support/TempFolder.h"
 #include "support/TestContentHost.h"
 
@@ -17,17 +18,6 @@ juce::StringArray namesOf (const juce::Array<ContentItem*>& items)
         names.add (item->name);
 
     names.sort (true);
-    return names;
-}
-
-juce::StringArray itemNamesIn (const juce::File& file)
-{
-    juce::StringArray names;
-
-    if (auto xml = juce::parseXML (file))
-        for (auto* item : xml->getChildIterator())
-            names.add (item->getStringAttribute ("name"));
-
     return names;
 }
 

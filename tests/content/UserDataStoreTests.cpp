@@ -3,6 +3,7 @@
 #include "content/UserDataStore.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
+#include "support/StoreFiles.h"
 #include "support/TempFolder.h"
 
 namespace
@@ -32,17 +33,6 @@ std::unique_ptr<TextStore> makeAuthorStore (const juce::File& file)
                                               juce::String(), true);
     store->setFile (file);
     return store;
-}
-
-juce::StringArray itemNamesIn (const juce::File& file)
-{
-    juce::StringArray names;
-
-    if (auto xml = juce::parseXML (file))
-        for (auto* item : xml->getChildIterator())
-            names.add (item->getStringAttribute ("name"));
-
-    return names;
 }
 
 juce::StringArray sorted (juce::StringArray names)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/AlertAsker.h"
 #include "support/DisplayTests.h"
 #include "support/MessageLoop.h"
 #include "support/TestEditor.h"
@@ -7,20 +8,7 @@
 
 namespace
 {
-/** Opens dialogs from inside the editor and, like every real caller, deletes each one when its answer arrives. */
-struct Asker : public juce::Component, public Vq7::AlertWindow::Caller
-{
-    void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override
-    {
-        answers.push_back (answer);
-
-        if (window == dialog.get())
-            dialog.reset();
-    }
-
-    std::unique_ptr<Vq7::AlertWindow> dialog;
-    std::vector<int> answers;
-};
+using Asker = AlertAsker<Vq7::AlertWindow>;
 
 struct AlertFixture : public ::testing::Test
 {

@@ -1,24 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/AlertAsker.h"
 #include "support/MessageLoop.h"
 #include "support/TestEditor.h"
 #include "ui/TimeLimitedAlert.h"
 
 namespace
 {
-struct Asker : public juce::Component, public Vq7::AlertWindow::Caller
-{
-    void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override
-    {
-        answers.push_back (answer);
-
-        if (window == dialog.get())
-            dialog.reset();
-    }
-
-    std::unique_ptr<Vq7::TimeLimitedAlert> dialog;
-    std::vector<int> answers;
-};
+using Asker = AlertAsker<Vq7::TimeLimitedAlert>;
 } // namespace
 
 TEST (TimeLimitedAlert, CountsDownAndAnswersCancelByItself)
