@@ -1,5 +1,9 @@
 #include "core/BasePlugin.h"
 
+#include "content/PackageContent.h"
+#include "content/PackageKey.h"
+#include "content/PresetsDirectoryContent.h"
+#include "content/PresetsPackageContent.h"
 #include "core/BasePluginCore.h"
 #include "core/DataFolders.h"
 #include "core/parameters/EnumParameter.h"
@@ -46,6 +50,9 @@ BasePlugin::~BasePlugin()
 {
     // The editor listens to the parameters, so it must go before the manager does.
     destroyEditor();
+
+    // The sources save their user data as they go, through this plug-in's folders.
+    contentSlots.setPresetSources (nullptr, nullptr);
 
     if (instanceFolder != juce::File())
         instanceFolder.deleteRecursively();
@@ -373,7 +380,7 @@ juce::String BasePlugin::getUserFolder (const juce::String& key) const
 
 void BasePlugin::setUpFolders()
 {
-    auto applicationData = DataFolders::getApplicationDataFolder (pluginFile);
+    auto applicationData = DataFolders::getApplicationDataFolder (juce::File (getPluginFilePath()));
     auto userData = DataFolders::getUserDataFolder (DataFolders::getUserDataRoot(), getName());
 
     juce::String error;
@@ -388,6 +395,60 @@ void BasePlugin::setUpFolders()
     addFolder ("AppData", applicationData.getFullPathName(), false);
     addFolder ("UserData", userData.getFullPathName(), true);
     addFolder ("UserStore", userData.getChildFile ("UserStore").getFullPathName(), true);
+}
+
+void BasePlugin::createPresetSources()
+{
+    const auto userPresets = juce::File (getUserFolder ("UserStore")).getChildFile (getPresetContentName());
+    addFolder ("UserPresets", userPresets.getFullPathName(), true);
+
+    const auto extension = getContentFileExtension (0);
+    auto userSource =
+        std::make_unique<PresetsDirectoryContent<Preset>> (*this, "User", 0, getUserContentDirectory (0), extension);
+
+    // A package that fails its check still makes a source, one without items: the plug-in starts either way.
+    std::unique_ptr<ContentSource> factorySource;
+    const auto factoryPackage = PackageContent::findFactoryPackage (
+        juce::File (getUserFolder ("AppData")).getChildFile ("Presets"), getPresetContentName());
+
+    if (factoryPackage != juce::File())
+        factorySource = std::make_unique<PresetsPackageContent<Preset>> (*this, "Factory", factoryPackage, 0, extension,
+                                                                         true, true, PackageKey::getPublicKey());
+
+    contentSlots.setPresetSources (std::move (userSource), std::move (factorySource));
+}
+
+juce::File BasePlugin::getUserContentDirectory (int type) const
+{
+    // "UserPresets" is registered only for a product with presets; no virtual call here, since sources ask while
+    // the plug-in is being destroyed.
+    const auto folder = getUserFolder ("UserPresets");
+
+    if (type != 0 || folder.isEmpty())
+        return {};
+
+    return juce::File (folder);
+}
+
+juce::File BasePlugin::getSettingsDirectory (int type) const
+{
+    const auto folder = getUserContentDirectory (type);
+    return folder == juce::File() ? juce::File() : folder.getChildFile ("settings");
+}
+
+void BasePlugin::storeContent (Preset* preset, int slot)
+{
+    contentSlots.storeContent (preset, slot);
+}
+
+void BasePlugin::applyContent (Preset* preset, int slot, bool capture)
+{
+    contentSlots.applyContent (preset, slot, capture);
+}
+
+void BasePlugin::loadPresetIntoSlot (Preset* preset, int slot, bool capture, bool skipIfUnchanged)
+{
+    contentSlots.loadPresetIntoSlot (preset, slot, capture, skipIfUnchanged);
 }
 
 bool BasePlugin::isValidStateXml (const juce::XmlElement& xml) const
@@ -430,6 +491,8 @@ void BasePlugin::initialise()
         setContentSlotDescription (getPresetParameterRanges(), ParameterManager::presetNameIndex, 0,
                                    getPresetSlotName());
         contentSlots.createPresetSlot();
+        parameterManager->storeStartupDefaults();
+        createPresetSources();
     }
 
     if (supportsHostAutomationMap())

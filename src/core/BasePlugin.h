@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "content/PresetContentHost.h"
 #include "core/ContentSlots.h"
 #include "core/MidiControl.h"
 #include "core/ProcessContext.h"
@@ -28,7 +29,7 @@ class ParameterManager;
     Built, initialised and destroyed on the message thread. Host-slot reads and writes may come from any thread;
     processBlock() runs on the audio thread.
 */
-class BasePlugin : public Parameter::Listener, public SoftwareDesignation
+class BasePlugin : public Parameter::Listener, public SoftwareDesignation, public PresetContentHost
 {
 public:
     static constexpr int maxHostSlots = 512;
@@ -91,6 +92,7 @@ public:
     juce::String getBuildCommit() const override;
     juce::String getBuildBranch() const override;
     juce::String getVersionNumber() const override;
+    /** The plug-in's binary inside its bundle; "AppData" is the bundle's Resources folder beside it. */
     juce::String getPluginFilePath() const override;
     virtual juce::String getArchitectureName() const;
 
@@ -179,7 +181,7 @@ public:
     void setAudioProcessor (juce::AudioProcessor* newProcessor) noexcept { processor = newProcessor; }
     juce::AudioProcessor* getAudioProcessor() const noexcept { return processor; }
 
-    ParameterManager& getParameterManager() const noexcept { return *parameterManager; }
+    ParameterManager& getParameterManager() const noexcept override { return *parameterManager; }
     UndoHistory& getUndoHistory() noexcept { return undoHistory; }
     ContentSlots& getContentSlots() noexcept { return contentSlots; }
 
@@ -270,11 +272,26 @@ public:
     /** Content slots 0 to 31: the parameters whose values travel together as one preset. Message thread. */
     void setContentSlotDescription (const juce::SparseSet<int>& ranges, int nameParameterIndex, int slot,
                                     const juce::String& version);
-    const PresetDescription& getContentSlotDescription (int slot) const;
+    const PresetDescription& getContentSlotDescription (int slot) const override;
     const juce::SparseSet<int>& getContentSlotRanges (int slot) const;
 
     /** Describes slot 29, the parameters kept out of presets: no name parameter, version "1.0". */
     void setNotPresetableRanges (const juce::SparseSet<int>& ranges);
+
+    void storeContent (Preset* preset, int slot) override;
+    void applyContent (Preset* preset, int slot, bool capture) override;
+    void loadPresetIntoSlot (Preset* preset, int slot, bool capture, bool skipIfUnchanged) override;
+
+    /** The folder of the type's user items: "UserPresets" for presets when the product has them, else an empty
+        File. Creates nothing. */
+    juce::File getUserContentDirectory (int type) const;
+
+    /** "settings" inside the type's user folder; an empty File when the type has none. Creates nothing. */
+    juce::File getSettingsDirectory (int type) const override;
+
+    /** Any thread. Set once the user data were restored from a backup; sources then keep their files. */
+    bool isRestoredFromBackup() const override { return restoredFromBackup.load(); }
+    void setRestoredFromBackup() noexcept { restoredFromBackup.store (true); }
 
     /** Called once by the processor constructor: entry n is the host parameter of slot n. */
     void setHostParameters (const juce::Array<juce::AudioProcessorParameter*>& parameters);
@@ -286,7 +303,7 @@ protected:
 private:
     //==============================================================================
     std::atomic<int> stateGetCount { 0 }, stateSetCount { 0 };
-    std::atomic<bool> renderMode { false };
+    std::atomic<bool> renderMode { false }, restoredFromBackup { false };
     std::unique_ptr<BasePluginEditor> editor;
     bool editorDestroyed = false;
     juce::File pluginFile { juce::File::getSpecialLocation (juce::File::currentApplicationFile) };
@@ -319,6 +336,7 @@ private:
 
     void createQualityCopies();
     void setUpFolders();
+    void createPresetSources();
     Parameter* getQualityCopyForRenderMode() const noexcept;
     void assignInitialHostSlots (const juce::SparseSet<int>& ranges);
     void tellHostParameterInfoChanged();

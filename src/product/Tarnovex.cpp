@@ -67,6 +67,11 @@ juce::String Tarnovex::getShortName() const
     return "TX";
 }
 
+juce::String Tarnovex::getContentFileExtension (int type) const
+{
+    return type == 0 ? ".txprs" : ZentrixEffect::getContentFileExtension (type);
+}
+
 std::unique_ptr<ZentrixEffectCore> Tarnovex::createCore()
 {
     return std::make_unique<TarnovexCore> (*this);

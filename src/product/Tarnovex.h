@@ -23,6 +23,7 @@ public:
     juce::String getVersionNumber() const override;
     juce::String getName() const override;
     juce::String getShortName() const override;
+    juce::String getContentFileExtension (int type) const override;
     std::unique_ptr<ZentrixEffectCore> createCore() override;
     const void* getDefaultStateData() const override;
     int getDefaultStateSize() const override;

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "content/ContentItem.h"
+#include "content/ContentPackage.h"
+#include "content/ContentSource.h"
+#include "content/PackageKey.h"
+#include "core/host/PluginAudioProcessor.h"
+#include "core/parameters/ParameterManager.h"
+#include "core/parameters/Preset.h"
+#include "product/Tarnovex.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+const juce::File builtFactoryPackage { TARNOVEX_FACTORY_PACKAGE_PATH };
+
+/** The product as if its binary lay in a bundle of the test's own, so "AppData" is that bundle's Resources. */
+class TarnovexInBundle : public Tarnovex
+{
+public:
+    explicit TarnovexInBundle (const juce::File& bundleToUse) : bundle (bundleToUse) {}
+
+    juce::String getPluginFilePath() const override
+    {
+        return bundle.getChildFile ("Contents/x86_64-linux/Tarnovex.so").getFullPathName();
+    }
+
+private:
+    juce::File bundle;
+};
+
+juce::String textOf (BasePlugin& plugin, int index)
+{
+    return plugin.getParameterManager().getParameterText (index);
+}
+
+/** The parameter texts the item's entry in the built package holds, by parameter index. */
+juce::StringPairArray valuesOf (const Preset& preset)
+{
+    juce::StringPairArray values;
+
+    for (const auto& record : preset.getValues())
+        values.set (juce::String (record.index), record.valueText);
+
+    return values;
+}
+
+juce::StringPairArray currentValuesOf (BasePlugin& plugin)
+{
+    Preset current;
+    plugin.storeContent (&current, 0);
+    return valuesOf (current);
+}
+
+class TarnovexPresetSources : public TempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        userDataRoot.createDirectory();
+        factoryFolder.createDirectory();
+    }
+
+    std::unique_ptr<PluginAudioProcessor> createProcessor()
+    {
+        return std::make_unique<PluginAudioProcessor> (std::make_unique<TarnovexInBundle> (bundle));
+    }
+
+    void installFactoryPackage (const juce::String& fileName)
+    {
+        ASSERT_TRUE (builtFactoryPackage.copyFileTo (factoryFolder.getChildFile (fileName)));
+    }
+
+    Preset readFactoryPreset (const juce::String& name, const ParameterManager& manager) const
+    {
+        const ContentPackage package (builtFactoryPackage, PackageKey::getPublicKey());
+        const auto stream = package.createEntryStream (name + ".txprs");
+        EXPECT_NE (stream, nullptr) << name;
+        return stream != nullptr ? Preset (*stream, manager, false, name) : Preset();
+    }
+
+    juce::File bundle { getFolder().getChildFile ("Tarnovex.vst3") };
+    juce::File factoryFolder { bundle.getChildFile ("Contents/Resources/Presets") };
+    juce::File userDataRoot { getFolder().getChildFile ("data") };
+    ScopedEnvironment environment { "XDG_DATA_HOME", userDataRoot.getFullPathName().toRawUTF8() };
+};
+} // namespace
+
+TEST_F (TarnovexPresetSources, StartUpCreatesTheUserFolderAndBothSources)
+{
+    installFactoryPackage ("Presets.vq7pkg");
+    const auto processor = createProcessor();
+    auto& plugin = processor->getPlugin();
+
+    const auto userPresets = userDataRoot.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets");
+    EXPECT_EQ (plugin.getUserFolder ("UserPresets"), userPresets.getFullPathName());
+    EXPECT_TRUE (userPresets.isDirectory());
+    EXPECT_EQ (plugin.getUserContentDirectory (0), userPresets);
+    EXPECT_EQ (plugin.getSettingsDirectory (0), userPresets.getChildFile ("settings"));
+    EXPECT_EQ (plugin.getUserContentDirectory (1), juce::File());
+
+    auto* user = plugin.getContentSlots().getUserContentSource (0);
+    ASSERT_NE (user, nullptr);
+    EXPECT_EQ (user->getName(), "User");
+    EXPECT_FALSE (user->isReadOnly());
+
+    auto* factory = plugin.getContentSlots().getFactoryContentSource (0);
+    ASSERT_NE (factory, nullptr);
+    EXPECT_EQ (factory->getName(), "Factory");
+    EXPECT_TRUE (factory->isReadOnly());
+    EXPECT_TRUE (factory->getItemNames().contains ("- Init -"));
+    EXPECT_TRUE (factory->getItemNames().contains ("Kick Weight"));
+}
+
+TEST_F (TarnovexPresetSources, LoadingAFactoryPresetSetsItsValuesAndName)
+{
+    installFactoryPackage ("Presets.vq7pkg");
+    const auto processor = createProcessor();
+    auto& plugin = processor->getPlugin();
+    auto* factory = plugin.getContentSlots().getFactoryContentSource (0);
+    ASSERT_NE (factory, nullptr);
+
+    ASSERT_TRUE (factory->loadItem ("Kick Weight"));
+
+    EXPECT_EQ (textOf (plugin, ParameterManager::presetNameIndex), "Kick Weight");
+    const auto expected = valuesOf (readFactoryPreset ("Kick Weight", plugin.getParameterManager()));
+    ASSERT_EQ (expected.size(), 14);
+    EXPECT_EQ (currentValuesOf (plugin), expected);
+    EXPECT_EQ (textOf (plugin, 0), "5"); // Low Boost, read straight from the entry above
+}
+
+TEST_F (TarnovexPresetSources, SavedUserPresetIsWrittenAndLoadsBack)
+{
+    const auto processor = createProcessor();
+    auto& plugin = processor->getPlugin();
+    auto& manager = plugin.getParameterManager();
+    auto* user = plugin.getContentSlots().getUserContentSource (0);
+    ASSERT_NE (user, nullptr);
+
+    manager.setParameterText (0, "7.5");
+    manager.setParameterText (3, "Attenuation");
+    manager.setParameterText (13, "-3");
+    const auto saved = currentValuesOf (plugin);
+    ASSERT_TRUE (user->saveItem ("My Tone"));
+
+    const auto file = plugin.getUserContentDirectory (0).getChildFile ("My Tone.txprs");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (valuesOf (Preset (file, manager, false)), saved);
+
+    manager.setParameterText (0, "1");
+    manager.setParameterText (13, "0");
+    ASSERT_TRUE (user->loadItem ("My Tone"));
+
+    EXPECT_EQ (currentValuesOf (plugin), saved);
+    EXPECT_EQ (textOf (plugin, ParameterManager::presetNameIndex), "My Tone");
+}
+
+TEST_F (TarnovexPresetSources, FactoryPackageChoice)
+{
+    // Only the package the plug-in should choose is real; the others hold no package at all.
+    struct Case
+    {
+        juce::String real;
+        juce::StringArray others;
+        bool hasSource, hasItems;
+    };
+
+    const Case cases[] = {
+        { {}, {}, false, false },
+        { {}, { "Other.vq7pkg" }, false, false },
+        { "Presets.vq7pkg", { "A Factory.vq7pkg" }, true, true },
+        { "B Factory.vq7pkg", { "Z Factory.vq7pkg" }, true, true },
+        { {}, { "Presets.vq7pkg" }, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        factoryFolder.deleteRecursively();
+        factoryFolder.createDirectory();
+
+        if (c.real.isNotEmpty())
+            installFactoryPackage (c.real);
+
+        for (const auto& name : c.others)
+            ASSERT_TRUE (factoryFolder.getChildFile (name).replaceWithText ("not a package"));
+
+        const auto processor = createProcessor();
+        auto* factory = processor->getPlugin().getContentSlots().getFactoryContentSource (0);
+        const auto label = c.real + " / " + c.others.joinIntoString (",");
+        EXPECT_EQ (factory != nullptr, c.hasSource) << label;
+
+        if (factory != nullptr)
+            EXPECT_EQ (! factory->getItemNames().isEmpty(), c.hasItems) << label;
+    }
+}
+
+TEST_F (TarnovexPresetSources, TamperedFactoryPackageStartsWithoutFactoryPresets)
+{
+    installFactoryPackage ("Presets.vq7pkg");
+    const auto package = factoryFolder.getChildFile ("Presets.vq7pkg");
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (package.loadFileAsData (bytes));
+    auto* data = static_cast<char*> (bytes.getData());
+    data[bytes.getSize() / 2] ^= 0x20;
+    ASSERT_TRUE (package.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    const auto processor = createProcessor();
+    auto& plugin = processor->getPlugin();
+
+    auto* factory = plugin.getContentSlots().getFactoryContentSource (0);
+    ASSERT_NE (factory, nullptr);
+    EXPECT_TRUE (factory->getItemNames().isEmpty());
+    EXPECT_FALSE (factory->loadItem ("Kick Weight"));
+    EXPECT_EQ (textOf (plugin, ParameterManager::presetNameIndex), "- Init -");
+}
