@@ -29,6 +29,25 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ApplyingStateGuard)
 };
 
+/** Runs the function while the message thread is held off, so that a state call from a host thread never races
+    the editor; on the message thread, or where there is no message manager, it simply runs. It is skipped when the
+    calling thread is asked to stop before the lock comes. */
+template <typename Function>
+void callWithMessageThreadLocked (Function&& function)
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr ||
+        juce::MessageManager::existsAndIsLockedByCurrentThread())
+    {
+        function();
+        return;
+    }
+
+    const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+
+    if (lock.lockWasGained())
+        function();
+}
+
 bool textHasDigit (const juce::String& text)
 {
     return text.containsAnyOf ("0123456789");
@@ -253,7 +272,7 @@ juce::String BasePlugin::getParameterName (int index) const
     return parameterManager->getParameterName (index);
 }
 
-std::unique_ptr<juce::XmlElement> BasePlugin::createStateXml (bool)
+std::unique_ptr<juce::XmlElement> BasePlugin::createStateXml (bool forDefaultState)
 {
     auto xml = std::make_unique<juce::XmlElement> ("PluginState");
     xml->setAttribute ("application", getName());
@@ -271,6 +290,14 @@ std::unique_ptr<juce::XmlElement> BasePlugin::createStateXml (bool)
     xml->createNewChildElement ("NotPresetableParams")
         ->addChildElement (createContentStateXml (ContentSlots::notPresetableSlot).release());
     xml->addChildElement (midiControl.createXml().release());
+
+    callWithMessageThreadLocked (
+        [&]
+        {
+            if (editor != nullptr)
+                xml->addChildElement (editor->createStateXml (forDefaultState).release());
+        });
+
     return xml;
 }
 
@@ -301,6 +328,21 @@ void BasePlugin::setStateXml (const juce::XmlElement& xml)
                 applyContentStateXml (notPresetable->getChildByName ("Preset"), ContentSlots::notPresetableSlot);
 
             midiControl.readXml (xml.getChildByName ("MidiControlMap"));
+
+            // The editor hears of every state load, also of one whose document holds no element of its own.
+            callWithMessageThreadLocked (
+                [&]
+                {
+                    if (editor == nullptr)
+                        return;
+
+                    const auto tag = editor->getStateTagName();
+
+                    if (const auto* element = xml.getChildByName (tag))
+                        editor->setStateXml (*element);
+                    else
+                        editor->setStateXml (juce::XmlElement (tag));
+                });
         }
     }
 

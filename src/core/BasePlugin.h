@@ -105,11 +105,14 @@ public:
     virtual juce::String getParameterName (int index) const;
     virtual BasePluginCore* getCore() const = 0;
 
-    /** Message thread. The whole state as one PluginState document; null when there is nothing to save.
+    /** Message thread as a rule; called from another thread, it writes the editor's element with the message
+        thread locked. The whole state as one PluginState document; null when there is nothing to save.
         forDefaultState only reaches the editor's part: true when writing the user default state. */
     virtual std::unique_ptr<juce::XmlElement> createStateXml (bool forDefaultState);
 
-    /** Message thread. Applies a state document through the content-slot road. A document of another kind or
+    /** Message thread as a rule; called from another thread, it applies the editor's element with the message
+        thread locked. Applies a state document through the content-slot road; the editor, when there is one,
+        always receives its element (an empty one when the document has none). A document of another kind or
         another product changes nothing; either way the undo history is cleared. */
     virtual void setStateXml (const juce::XmlElement& xml);
 
@@ -203,10 +206,12 @@ public:
     /** Branch or version, wrapper, architecture, build date and commit, joined by " | ". */
     juce::String getVersionText() const;
 
-    /** Message thread as a rule. The state document packed for the host; one zero byte when there is none. */
+    /** Message thread as a rule; see createStateXml() for other threads. The state document packed for the
+        host; one zero byte when there is none. */
     void getStateInformation (juce::MemoryBlock& block);
 
-    /** Message thread as a rule. Blocks shorter than 2 bytes and blocks that do not unpack are ignored. */
+    /** Message thread as a rule; see setStateXml() for other threads. Blocks shorter than 2 bytes and blocks
+        that do not unpack are ignored. */
     void setStateInformation (const void* data, int sizeInBytes);
 
     int getStateGetCount() const noexcept { return stateGetCount.load(); }

@@ -1,6 +1,7 @@
 #include "editor/BasePluginEditor.h"
 
 #include "core/BasePlugin.h"
+#include "core/ContentSlots.h"
 #include "core/parameters/ParameterManager.h"
 
 BasePluginEditor::BasePluginEditor (BasePlugin& owner) : plugin (owner)
@@ -69,6 +70,38 @@ void BasePluginEditor::timerCallback()
 {
     guiTick (isShowing());
 }
+
+//==============================================================================
+juce::String BasePluginEditor::getStateTagName() const
+{
+    return "Editor";
+}
+
+bool BasePluginEditor::isStateElement (const juce::XmlElement& element) const
+{
+    return element.hasTagName (getStateTagName());
+}
+
+std::unique_ptr<juce::XmlElement> BasePluginEditor::createStateXml (bool)
+{
+    auto element = std::make_unique<juce::XmlElement> (getStateTagName());
+    element->addChildElement (plugin.createContentStateXml (ContentSlots::editorStateSlot).release());
+    return element;
+}
+
+void BasePluginEditor::setStateXml (const juce::XmlElement& element)
+{
+    if (! isStateElement (element))
+        return;
+
+    applyGuiScale (displayScale);
+
+    // A "Skin" or "Browsers" child is passed over: this editor shows neither skins nor content browsers.
+    plugin.applyContentStateXml (element.getChildByName ("Preset"), ContentSlots::editorStateSlot);
+    stateRestored();
+}
+
+void BasePluginEditor::stateRestored() {}
 
 void BasePluginEditor::parameterChanged (Parameter* parameter)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -59,6 +60,27 @@ public:
     virtual void onParameterChanged (Parameter& parameter);
 
     void timerCallback() override;
+
+    //==============================================================================
+    /** The tag of the editor's element in the plug-in's state document: "Editor". */
+    virtual juce::String getStateTagName() const;
+
+    /** True when the element's tag is the state tag name. */
+    virtual bool isStateElement (const juce::XmlElement& element) const;
+
+    /** Message thread, or a thread that holds the message-manager lock. The editor's element for the plug-in's
+        state document: the editor-state content (slot 30). forDefaultState is true when the user default state
+        is written; it does not change the element. */
+    virtual std::unique_ptr<juce::XmlElement> createStateXml (bool forDefaultState);
+
+    /** Message thread, or a thread that holds the message-manager lock. Called with the editor's element whenever
+        the plug-in applies a state document (an empty element when the document has none): applies the stored
+        display scale again and the editor-state content, then calls stateRestored(). An element with another tag
+        is ignored; a missing "Preset" child leaves slot 30 unchanged. */
+    virtual void setStateXml (const juce::XmlElement& element);
+
+    /** Called last by setStateXml(). */
+    virtual void stateRestored();
 
 protected:
     BasePlugin& plugin;
