@@ -6,6 +6,7 @@
 #include "content/PresetsPackageContent.h"
 #include "core/BasePluginCore.h"
 #include "core/DataFolders.h"
+#include "core/UserContentPaths.h"
 #include "core/parameters/EnumParameter.h"
 #include "core/parameters/ParameterManager.h"
 #include "editor/BasePluginEditor.h"
@@ -71,6 +72,7 @@ BasePlugin::~BasePlugin()
     destroyEditor();
 
     // The sources save their user data as they go, through this plug-in's folders.
+    userContentPaths.reset();
     contentSlots.setPresetSources (nullptr, nullptr);
 
     if (instanceFolder != juce::File())
@@ -478,6 +480,15 @@ juce::File BasePlugin::getSettingsDirectory (int type) const
     return folder == juce::File() ? juce::File() : folder.getChildFile ("settings");
 }
 
+bool BasePlugin::isLoadingContent() const
+{
+    for (int slot = 0; slot < numContentSlots; ++slot)
+        if (contentSlots.isLoading (slot))
+            return true;
+
+    return false;
+}
+
 void BasePlugin::storeContent (Preset* preset, int slot)
 {
     contentSlots.storeContent (preset, slot);
@@ -525,6 +536,11 @@ void BasePlugin::applyContentStateXml (const juce::XmlElement* xml, int type)
 void BasePlugin::initialise()
 {
     setUpFolders();
+
+    if (usesSamples())
+        parameterManager->addSampleParameters();
+
+    sampleSlots.initialise();
     parameterManager->addListenerToAll (this);
     midiControl.setName (getName());
 
@@ -536,6 +552,9 @@ void BasePlugin::initialise()
         parameterManager->storeStartupDefaults();
         createPresetSources();
     }
+
+    userContentPaths = std::make_unique<UserContentPaths> (*this, getNumContentSlots(), sampleSlots);
+    userContentPaths->readUserPaths();
 
     if (supportsHostAutomationMap())
         numActiveHostSlots = maxHostSlots;

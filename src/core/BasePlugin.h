@@ -12,6 +12,7 @@
 #include "core/ProcessContext.h"
 #include "core/RememberedFolders.h"
 #include "core/SampleRateConstants.h"
+#include "core/SampleSlots.h"
 #include "core/SoftwareDesignation.h"
 #include "core/UndoHistory.h"
 #include "core/parameters/Parameter.h"
@@ -21,6 +22,7 @@ class BasePluginCore;
 class BasePluginEditor;
 class EnumParameter;
 class ParameterManager;
+class UserContentPaths;
 
 /** The framework's central plug-in object and the base of every product. The host bridge
     (PluginAudioProcessor) owns it and forwards every host call to it. It owns the parameter manager, the host
@@ -29,7 +31,10 @@ class ParameterManager;
     Built, initialised and destroyed on the message thread. Host-slot reads and writes may come from any thread;
     processBlock() runs on the audio thread.
 */
-class BasePlugin : public Parameter::Listener, public SoftwareDesignation, public PresetContentHost
+class BasePlugin : public Parameter::Listener,
+                   public SoftwareDesignation,
+                   public PresetContentHost,
+                   public SampleSlots::Product
 {
 public:
     static constexpr int maxHostSlots = 512;
@@ -294,6 +299,13 @@ public:
     /** "settings" inside the type's user folder; an empty File when the type has none. Creates nothing. */
     juce::File getSettingsDirectory (int type) const override;
 
+    /** The folders the user added as content sources; made during start-up. */
+    UserContentPaths& getUserContentPaths() const noexcept { return *userContentPaths; }
+    SampleSlots& getSampleSlots() noexcept { return sampleSlots; }
+
+    /** True while any content slot is loading. */
+    bool isLoadingContent() const override;
+
     /** Any thread. Set once the user data were restored from a backup; sources then keep their files. */
     bool isRestoredFromBackup() const override { return restoredFromBackup.load(); }
     void setRestoredFromBackup() noexcept { restoredFromBackup.store (true); }
@@ -330,6 +342,8 @@ private:
     std::array<PresetDescription, numContentSlots> contentSlotDescriptions;
     UndoHistory undoHistory;
     ContentSlots contentSlots { *this, undoHistory };
+    SampleSlots sampleSlots { *this, *parameterManager, &undoHistory };
+    std::unique_ptr<UserContentPaths> userContentPaths;
     EnumParameter* qualityParameter = nullptr; // the manager owns all three
     Parameter* realtimeQuality = nullptr;
     Parameter* offlineQuality = nullptr;

@@ -78,9 +78,11 @@ void UserContentPaths::writeUserPaths()
             root.appendChild (item, nullptr);
         }
 
+        // On a fresh install nothing has made the settings folder yet; without it the folder the user just
+        // added would be gone after a restart.
         if (root.getNumChildren() > 0)
         {
-            if (file.getParentDirectory().isDirectory())
+            if (file.getParentDirectory().createDirectory())
                 file.replaceWithText (root.toXmlString());
         }
         else

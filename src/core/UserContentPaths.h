@@ -32,8 +32,8 @@ public:
     */
     void readUserPaths();
 
-    /** Rewrites every type's ".userpaths" from the registry; a type without entries loses its file. Writes
-        nothing into a settings folder that does not exist.
+    /** Rewrites every type's ".userpaths" from the registry, making the settings folder when needed; a type
+        without entries loses its file.
     */
     void writeUserPaths();
 

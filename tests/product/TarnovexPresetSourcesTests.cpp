@@ -4,6 +4,8 @@
 #include "content/ContentPackage.h"
 #include "content/ContentSource.h"
 #include "content/PackageKey.h"
+#include "content/UserPathContent.h"
+#include "core/UserContentPaths.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/Preset.h"
@@ -213,4 +215,25 @@ TEST_F (TarnovexPresetSources, TamperedFactoryPackageStartsWithoutFactoryPresets
     EXPECT_TRUE (factory->getItemNames().isEmpty());
     EXPECT_FALSE (factory->loadItem ("Kick Weight"));
     EXPECT_EQ (textOf (plugin, ParameterManager::presetNameIndex), "- Init -");
+}
+
+TEST_F (TarnovexPresetSources, UserFoldersComeBackAfterARestart)
+{
+    const auto samples = getFolder().getChildFile ("My Samples");
+    ASSERT_TRUE (samples.createDirectory());
+    juce::String id;
+
+    {
+        const auto processor = createProcessor();
+        auto* source = processor->getPlugin().getUserContentPaths().addUserPathContent (samples, { ".wav" }, 0);
+        ASSERT_NE (source, nullptr);
+        id = source->getName();
+        EXPECT_TRUE (processor->getPlugin().getSettingsDirectory (0).getChildFile (".userpaths").existsAsFile());
+    }
+
+    const auto processor = createProcessor();
+    const auto sources = processor->getPlugin().getUserContentPaths().getUserPathContents (0);
+    ASSERT_EQ (sources.size(), 1);
+    EXPECT_EQ (sources[0]->getName(), id);
+    EXPECT_EQ (processor->getPlugin().getUserContentPaths().findUserPathContent (samples), sources[0]);
 }
