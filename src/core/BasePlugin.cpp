@@ -6,6 +6,7 @@
 #include "content/PresetsPackageContent.h"
 #include "core/BasePluginCore.h"
 #include "core/DataFolders.h"
+#include "core/DeveloperSettings.h"
 #include "core/UserContentPaths.h"
 #include "core/parameters/EnumParameter.h"
 #include "core/parameters/ParameterManager.h"
@@ -224,6 +225,11 @@ void BasePlugin::releaseResources() {}
 
 void BasePlugin::process (ProcessContext&) {}
 
+bool BasePlugin::isStateDumpEnabled() const
+{
+    return false;
+}
+
 juce::String BasePlugin::getDisplayName() const
 {
     return getName();
@@ -403,6 +409,28 @@ bool BasePlugin::restoreFactoryDefaultState()
     return deleted;
 }
 
+juce::File BasePlugin::getStateDumpFile() const
+{
+    return juce::File (getUserFolder ("UserData")).getChildFile (getName() + ".dump");
+}
+
+bool BasePlugin::dumpState()
+{
+    const auto file = getStateDumpFile();
+    const auto xml = createStateXml (false);
+    juce::String error;
+    return xml != nullptr && DataFolders::ensureFolder (file.getParentDirectory(), error) && xml->writeTo (file);
+}
+
+void BasePlugin::loadStateDump()
+{
+    const auto file = getStateDumpFile();
+
+    if (file.existsAsFile())
+        if (const auto xml = juce::parseXML (file))
+            setStateXml (*xml);
+}
+
 bool BasePlugin::addFolder (const juce::String& key, const juce::String& path, bool create)
 {
     if (key.isEmpty() || path.isEmpty() || folders.containsKey (key))
@@ -504,6 +532,33 @@ void BasePlugin::loadPresetIntoSlot (Preset* preset, int slot, bool capture, boo
     contentSlots.loadPresetIntoSlot (preset, slot, capture, skipIfUnchanged);
 }
 
+void BasePlugin::readDeveloperSettings()
+{
+    if (! DeveloperSettings::areReadOnBranch (getBuildBranch()))
+        return;
+
+    developerSettings =
+        DeveloperSettings::read (juce::File (getUserFolder ("UserData")).getChildFile (DeveloperSettings::fileName),
+                                 DeveloperSettings::getExpectedPasscode());
+
+    if (! canLogActions())
+        return;
+
+    const auto versionNumber = getVersionNumber();
+    const auto suffix =
+        (getBuildBranch() + (versionNumber.isNotEmpty() ? "." + versionNumber : juce::String()) + ".txt")
+            .replaceCharacter ('/', '-');
+
+    logger = DataFolders::createDateStampedLogger (
+        juce::String (DataFolders::makerFolderName) + "/" + getName(), getName() + "Log_", suffix,
+        getName() + " (" + getBuildCommit() + " | " + getBuildDate() + " | " + getBuildBranch() + ")\n");
+}
+
+bool BasePlugin::canLogActions() const
+{
+    return DeveloperSettings::canLogActions (developerSettings);
+}
+
 bool BasePlugin::isValidStateXml (const juce::XmlElement& xml) const
 {
     return isRootTagFor (&xml, "PluginState");
@@ -536,6 +591,7 @@ void BasePlugin::applyContentStateXml (const juce::XmlElement* xml, int type)
 void BasePlugin::initialise()
 {
     setUpFolders();
+    readDeveloperSettings();
 
     if (usesSamples())
         parameterManager->addSampleParameters();
@@ -588,7 +644,26 @@ void BasePlugin::postInitialise()
     for (int slot = 0; slot < numContentSlots; ++slot)
         contentSlots.captureCurrentContent (slot);
 
+    if (isStateDumpEnabled() || isDumpHost())
+        loadStateDump();
+
     undoHistory.clear();
+}
+
+void BasePlugin::shutdown()
+{
+    if (isStateDumpEnabled() || isDumpHost())
+        dumpState();
+}
+
+bool BasePlugin::isDumpHost() const
+{
+    return isDumpHostPath (juce::PluginHostType::getHostPath());
+}
+
+bool BasePlugin::isDumpHostPath (const juce::String& hostPath)
+{
+    return juce::File::createFileWithoutCheckingPath (hostPath).getFileName().equalsIgnoreCase ("host.exe");
 }
 
 void BasePlugin::destroyEditor()

@@ -93,6 +93,9 @@ public:
     /** Audio thread. Processes one host block; the context is filled by processBlock(). */
     virtual void process (ProcessContext& context);
 
+    /** Whether the plug-in writes its state dump at shutdown and applies it at start-up, whatever the host. */
+    virtual bool isStateDumpEnabled() const;
+
     virtual juce::String getDisplayName() const;
     juce::String getBuildCommit() const override;
     juce::String getBuildBranch() const override;
@@ -143,6 +146,16 @@ public:
         could not be deleted (the factory state is applied either way). */
     bool restoreFactoryDefaultState();
 
+    /** "UserData"/P + ".dump". */
+    juce::File getStateDumpFile() const;
+
+    /** Message thread. Writes the state as the host would get it to the dump file, replacing the file through a
+        temporary file. False when nothing could be written. */
+    bool dumpState();
+
+    /** Message thread. Applies the dump file; nothing when it is missing or does not parse. */
+    void loadStateDump();
+
     bool isValidStateXml (const juce::XmlElement& xml) const;
 
     /** True when the element exists, has the tag (ignoring case) and its "application" is this product's name
@@ -169,6 +182,22 @@ public:
     /** Message thread, called once by the processor after the host parameters and the DSP core exist: pushes
         every value into the core, creates the editor and records the values the host sees as defaults. */
     void postInitialise();
+
+    /** Message thread, called once by the processor's destructor while the editor still exists: writes the state
+        dump when dump mode is on. */
+    void shutdown();
+
+    /** Dump mode for the host: true when the host application's file name is "host.exe" in any letter case. */
+    bool isDumpHost() const;
+    static bool isDumpHostPath (const juce::String& hostPath);
+
+    /** The developer settings tree; invalid unless an accepted "superpowers.xml" was read at start-up. */
+    const juce::ValueTree& getDeveloperSettings() const noexcept { return developerSettings; }
+    bool canLogActions() const;
+
+    /** The developer log, null unless the developer settings allow it. Never written from the audio thread: a
+        file write blocks. */
+    juce::FileLogger* getLogger() const noexcept { return logger.get(); }
 
     /** Registers a named folder; false for an empty key or path and for a key already registered (the first
         registration wins). With create, a missing folder is made; a failure is kept in getFolderErrors(). */
@@ -330,6 +359,8 @@ private:
     juce::StringPairArray folders { true };
     juce::StringArray folderErrors;
     RememberedFolders rememberedFolders;
+    juce::ValueTree developerSettings;
+    std::unique_ptr<juce::FileLogger> logger;
 
     juce::Array<Parameter*, juce::CriticalSection> hostSlots;
     int numActiveHostSlots = 0;
@@ -356,6 +387,7 @@ private:
     void createQualityCopies();
     void setUpFolders();
     void createPresetSources();
+    void readDeveloperSettings();
     Parameter* getQualityCopyForRenderMode() const noexcept;
     void assignInitialHostSlots (const juce::SparseSet<int>& ranges);
     void tellHostParameterInfoChanged();

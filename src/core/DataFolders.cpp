@@ -6,15 +6,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-juce::File DataFolders::getUserDataRoot()
+namespace
 {
-    const auto* xdgDataHome = std::getenv ("XDG_DATA_HOME");
+juce::File getXdgFolder (const char* variable, const char* fallbackInHome)
+{
+    const auto* value = std::getenv (variable);
 
     // A relative value is invalid by the XDG rules and would land wherever the host happens to run.
-    if (xdgDataHome != nullptr && juce::File::isAbsolutePath (juce::String::fromUTF8 (xdgDataHome)))
-        return juce::File (juce::String::fromUTF8 (xdgDataHome));
+    if (value != nullptr && juce::File::isAbsolutePath (juce::String::fromUTF8 (value)))
+        return juce::File (juce::String::fromUTF8 (value));
 
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (fallbackInHome);
+}
+} // namespace
+
+juce::File DataFolders::getUserDataRoot()
+{
+    return getXdgFolder ("XDG_DATA_HOME", ".local/share");
+}
+
+juce::File DataFolders::getLogRoot()
+{
+    return getXdgFolder ("XDG_STATE_HOME", ".local/state");
+}
+
+std::unique_ptr<juce::FileLogger> DataFolders::createDateStampedLogger (const juce::String& subFolder,
+                                                                        const juce::String& nameRoot,
+                                                                        const juce::String& suffix,
+                                                                        const juce::String& welcomeMessage)
+{
+    // JUCE's own date-stamped logger writes under ~/.config on Linux, past the XDG variables that tests and
+    // users set; this names the file the same way under the log root.
+    const auto file = getLogRoot()
+                          .getChildFile (subFolder)
+                          .getChildFile (nameRoot + juce::Time::getCurrentTime().formatted ("%Y-%m-%d_%H-%M-%S"))
+                          .withFileExtension (suffix)
+                          .getNonexistentSibling();
+
+    return std::make_unique<juce::FileLogger> (file, welcomeMessage, 0);
 }
 
 juce::File DataFolders::getUserDataFolder (const juce::File& root, const juce::String& productName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_core/juce_core.h>
 
 /** Where a plug-in keeps its files on Linux. The user's data lives under the XDG data folder, the files that ship
@@ -14,6 +16,17 @@ public:
 
     /** $XDG_DATA_HOME when it holds an absolute path, else ~/.local/share. */
     static juce::File getUserDataRoot();
+
+    /** Where logs go: $XDG_STATE_HOME when it holds an absolute path, else ~/.local/state. */
+    static juce::File getLogRoot();
+
+    /** A new log file in getLogRoot() / subFolder, named as JUCE's date-stamped logger names it: the name root,
+        the local date and time, then the suffix as its extension; an existing name gets a numbered sibling.
+        The file and its folders are made at once. */
+    static std::unique_ptr<juce::FileLogger> createDateStampedLogger (const juce::String& subFolder,
+                                                                      const juce::String& nameRoot,
+                                                                      const juce::String& suffix,
+                                                                      const juce::String& welcomeMessage);
 
     /** root / maker / product. */
     static juce::File getUserDataFolder (const juce::File& root, const juce::String& productName);

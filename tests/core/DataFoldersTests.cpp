@@ -86,3 +86,20 @@ TEST_F (TempFolderTest, FolderCreationFailuresAreReported)
     EXPECT_TRUE (error.isNotEmpty());
     EXPECT_TRUE (DataFolders::ensureFolder (getFolder().getChildFile ("a/b"), error)) << error;
 }
+
+TEST (DataFolders, LogRootFollowsXdgStateHomeOnlyWhenAbsolute)
+{
+    const auto fallback = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/state");
+
+    const std::pair<const char*, juce::File> cases[] = {
+        { "/srv/state", juce::File ("/srv/state") },
+        { "relative/state", fallback },
+        { nullptr, fallback },
+    };
+
+    for (const auto& [value, expected] : cases)
+    {
+        const ScopedEnvironment environment ("XDG_STATE_HOME", value);
+        EXPECT_EQ (DataFolders::getLogRoot(), expected) << (value != nullptr ? value : "(unset)");
+    }
+}

@@ -28,6 +28,7 @@ PluginAudioProcessor::PluginAudioProcessor (std::unique_ptr<BasePlugin> pluginTo
 
 PluginAudioProcessor::~PluginAudioProcessor() noexcept
 {
+    plugin->shutdown();
     plugin->destroyEditor();
     plugin.reset();
 }

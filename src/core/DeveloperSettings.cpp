@@ -1,0 +1,39 @@
+#include "core/DeveloperSettings.h"
+
+#include "GeneratedDeveloperPasscode.h"
+
+namespace
+{
+const juce::Identifier passcodeProperty { "passcode" }, canLogActionsProperty { "canLogActions" };
+} // namespace
+
+bool DeveloperSettings::areReadOnBranch (const juce::String& buildBranch)
+{
+    return ! buildBranch.equalsIgnoreCase ("master");
+}
+
+juce::String DeveloperSettings::getExpectedPasscode()
+{
+    return generatedDeveloperPasscode;
+}
+
+juce::ValueTree DeveloperSettings::read (const juce::File& file, const juce::String& expectedPasscode)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    auto settings = juce::ValueTree::fromXml (file.loadFileAsString());
+
+    // An empty expected passcode would let a file without one in.
+    if (! settings.isValid() || expectedPasscode.isEmpty() ||
+        settings.getProperty (passcodeProperty).toString() != expectedPasscode)
+        return {};
+
+    settings.removeProperty (passcodeProperty, nullptr);
+    return settings;
+}
+
+bool DeveloperSettings::canLogActions (const juce::ValueTree& settings)
+{
+    return settings.isValid() && (bool) settings.getProperty (canLogActionsProperty, false);
+}
