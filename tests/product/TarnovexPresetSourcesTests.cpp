@@ -193,7 +193,9 @@ TEST_F (TarnovexPresetSources, FactoryPackageChoice)
         EXPECT_EQ (factory != nullptr, c.hasSource) << label;
 
         if (factory != nullptr)
+        {
             EXPECT_EQ (! factory->getItemNames().isEmpty(), c.hasItems) << label;
+        }
     }
 }
 

@@ -8,9 +8,11 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
-    // Plug-ins made by the tests keep their user data here, never in the real home folder.
+    // Plug-ins made by the tests keep their user data and logs here, never in the real home folder.
     const auto userData = juce::File::createTempFile ("-xdg-data");
+    const auto userState = juce::File::createTempFile ("-xdg-state");
     ::setenv ("XDG_DATA_HOME", userData.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("XDG_STATE_HOME", userState.getFullPathName().toRawUTF8(), 1);
 
     int result = 0;
     {
@@ -20,5 +22,6 @@ int main (int argc, char** argv)
     }
 
     userData.deleteRecursively();
+    userState.deleteRecursively();
     return result;
 }
