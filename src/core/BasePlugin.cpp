@@ -382,11 +382,21 @@ void BasePlugin::loadFactoryDefaultState()
 
 void BasePlugin::loadUserDefaultState()
 {
-    const auto file = getDefaultStateFile();
+    applyStateFile (getDefaultStateFile());
+}
 
+void BasePlugin::applyStateFile (const juce::File& file)
+{
     if (file.existsAsFile())
         if (const auto xml = juce::parseXML (file))
             setStateXml (*xml);
+}
+
+bool BasePlugin::writeStateFile (const juce::File& file, bool forDefaultState)
+{
+    const auto xml = createStateXml (forDefaultState);
+    juce::String error;
+    return xml != nullptr && DataFolders::ensureFolder (file.getParentDirectory(), error) && xml->writeTo (file);
 }
 
 juce::File BasePlugin::getDefaultStateFile() const
@@ -396,10 +406,7 @@ juce::File BasePlugin::getDefaultStateFile() const
 
 bool BasePlugin::saveDefaultState()
 {
-    const auto file = getDefaultStateFile();
-    const auto xml = createStateXml (true);
-    juce::String error;
-    return xml != nullptr && DataFolders::ensureFolder (file.getParentDirectory(), error) && xml->writeTo (file);
+    return writeStateFile (getDefaultStateFile(), true);
 }
 
 bool BasePlugin::restoreFactoryDefaultState()
@@ -416,19 +423,12 @@ juce::File BasePlugin::getStateDumpFile() const
 
 bool BasePlugin::dumpState()
 {
-    const auto file = getStateDumpFile();
-    const auto xml = createStateXml (false);
-    juce::String error;
-    return xml != nullptr && DataFolders::ensureFolder (file.getParentDirectory(), error) && xml->writeTo (file);
+    return writeStateFile (getStateDumpFile(), false);
 }
 
 void BasePlugin::loadStateDump()
 {
-    const auto file = getStateDumpFile();
-
-    if (file.existsAsFile())
-        if (const auto xml = juce::parseXML (file))
-            setStateXml (*xml);
+    applyStateFile (getStateDumpFile());
 }
 
 bool BasePlugin::addFolder (const juce::String& key, const juce::String& path, bool create)

@@ -386,6 +386,12 @@ private:
 
     void createQualityCopies();
     void setUpFolders();
+
+    /** Applies the state document in the file; nothing when it is missing or does not parse. */
+    void applyStateFile (const juce::File& file);
+
+    /** Writes the state document through a temporary file; false when nothing could be written. */
+    bool writeStateFile (const juce::File& file, bool forDefaultState);
     void createPresetSources();
     void readDeveloperSettings();
     Parameter* getQualityCopyForRenderMode() const noexcept;
