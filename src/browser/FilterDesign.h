@@ -1,18 +1,77 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
-/** One group of a tag filter: an item passes when it carries every tag of the group (all) or at least one. */
-struct TagGroup
-{
-    juce::String name;
-    juce::StringArray tags;
-    bool all = false;
-};
+#include "browser/TagGroup.h"
 
-/** The tag part of a content search: a name and an ordered list of groups, each of which must accept an item. */
+/**
+    The tag part of a content search: a name and an ordered list of groups, each of which must accept an item.
+    The same record describes the groups of the filter pane, the tags of selected items and the tag pickers.
+
+    Group names compare case-sensitively, except in addGroupIfNew, removeGroupIfEmpty and copyOperatorsFrom, which
+    ignore case; tags always compare case-sensitively. In-place operations change this design.
+
+    Stored as XML: an element "Filter" ("name" only when not empty) with one "group" child per group ("name",
+    "tags" joined with "|", and "all" = 1 only for groups that need every tag). A plain value; any thread.
+*/
 struct FilterDesign
 {
     juce::String name;
     juce::Array<TagGroup> groups;
+
+    /** Same group names in the same order, and position by position the same flags and tag lists. The designs'
+        own names are not compared. */
+    bool equals (const FilterDesign& other) const;
+
+    /** The tags of every group in group order, repeats included. */
+    juce::StringArray allTags() const;
+    juce::StringArray groupNames() const;
+
+    /** Reduces each group with tags to those among the allowed ones (order kept, repeats dropped); an empty allowed
+        list clears every group. With removeEmpty, groups left without tags are removed. */
+    void keepOnlyTags (const juce::StringArray& allowedTags, bool removeEmpty);
+
+    /** Adds the group unless a group of that name exists (ignoring case) or one of its tags is already in the
+        design. It goes before a last group with an empty name, else at the end. */
+    void addGroupIfNew (const TagGroup& group);
+    void addGroup (const juce::String& groupName, const juce::StringArray& tags, bool all);
+
+    /** Appends the tags to the first group of exactly that name, or adds them as a new Any group of that name.
+        False when the list is empty or the new group was refused (see addGroupIfNew). */
+    bool addTagsToGroup (const juce::StringArray& tags, const juce::String& groupName);
+
+    /** Like addTagsToGroup, with only the tags that no group holds yet (repeats dropped). */
+    bool addMissingTags (const juce::StringArray& tags, const juce::String& groupName);
+
+    /** Removes the first group of that name (ignoring case) only when it has no tags; true when removed. */
+    bool removeGroupIfEmpty (const juce::String& groupName);
+    void removeGroupsNamed (const juce::StringArray& names);
+
+    /** Removes the listed tags from every group that has tags (order kept, repeats dropped); an empty list changes
+        nothing. */
+    void removeTags (const juce::StringArray& tagsToRemove);
+
+    void removeAuthorGroups();
+
+    /** Each group takes the flag of the first group of the other design with its name (ignoring case). */
+    void copyOperatorsFrom (const FilterDesign& other);
+
+    juce::ValueTree toValueTree() const;
+
+    /** Anything but a "Filter" tree, the invalid tree included, gives an empty design. Every child gives a group
+        through addGroup, so repeated names (in any letter case) and tags already taken drop the whole child. */
+    static FilterDesign fromValueTree (const juce::ValueTree& tree);
+
+    /** JUCE's default XML text: declaration line, attributes wrapped after 60 characters, "\r\n" line ends. */
+    juce::String toXmlText() const;
+
+    /** Text that is not XML, or XML of another kind, gives an empty design. */
+    static FilterDesign fromXmlText (const juce::String& text);
+
+    /** A missing, unreadable or malformed file gives an empty design. */
+    static FilterDesign loadFromFile (const juce::File& file);
+
+    /** Replaces the file with the XML text as 8-bit text without byte-order mark, every line end "\r\n".
+        False when it could not be written; the file is then left as it was. */
+    [[nodiscard]] bool writeToFile (const juce::File& file) const;
 };

@@ -1,0 +1,290 @@
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "browser/FilterDesign.h"
+#include "support/JucePrinters.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+/** "Name:tag|tag;*AllGroup:tag;:unassigned" -> a design; a leading "*" marks an All group. */
+FilterDesign makeDesign (const juce::String& text)
+{
+    FilterDesign design;
+
+    for (auto part : juce::StringArray::fromTokens (text, ";", ""))
+    {
+        TagGroup group;
+        group.all = part.startsWithChar ('*');
+        part = part.trimCharactersAtStart ("*");
+        group.name = part.upToFirstOccurrenceOf (":", false, false);
+        group.tags = juce::StringArray::fromTokens (part.fromFirstOccurrenceOf (":", false, false), "|", "");
+        design.groups.add (group);
+    }
+
+    return design;
+}
+
+juce::String describe (const FilterDesign& design)
+{
+    juce::StringArray parts;
+
+    for (const auto& group : design.groups)
+        parts.add ((group.all ? "*" : "") + group.name + ":" + group.tags.joinIntoString ("|"));
+
+    return parts.joinIntoString (";");
+}
+
+struct OperationCase
+{
+    const char* what;
+    const char* start;
+    std::function<bool (FilterDesign&)> operation;
+    const char* expected;
+    bool expectedResult = true;
+};
+
+juce::StringArray tags (std::initializer_list<const char*> list)
+{
+    juce::StringArray result;
+
+    for (auto* tag : list)
+        result.add (tag);
+
+    return result;
+}
+} // namespace
+
+TEST (FilterDesign, InPlaceOperationsFollowTheirMergeAndCaseRules)
+{
+    const auto keep = [] (juce::StringArray allowed, bool removeEmpty)
+    {
+        return [=] (FilterDesign& d)
+        {
+            d.keepOnlyTags (allowed, removeEmpty);
+            return true;
+        };
+    };
+    const auto addIfNew = [] (const char* group)
+    {
+        return [=] (FilterDesign& d)
+        {
+            d.addGroupIfNew (makeDesign (group).groups[0]);
+            return true;
+        };
+    };
+    const auto addTags = [] (juce::StringArray list, const char* group)
+    { return [=] (FilterDesign& d) { return d.addTagsToGroup (list, group); }; };
+    const auto addMissing = [] (juce::StringArray list, const char* group)
+    { return [=] (FilterDesign& d) { return d.addMissingTags (list, group); }; };
+    const auto removeIfEmpty = [] (const char* group)
+    { return [=] (FilterDesign& d) { return d.removeGroupIfEmpty (group); }; };
+    const auto removeNamed = [] (juce::StringArray names)
+    {
+        return [=] (FilterDesign& d)
+        {
+            d.removeGroupsNamed (names);
+            return true;
+        };
+    };
+    const auto removeTags = [] (juce::StringArray list)
+    {
+        return [=] (FilterDesign& d)
+        {
+            d.removeTags (list);
+            return true;
+        };
+    };
+    const auto removeAuthors = [] (FilterDesign& d)
+    {
+        d.removeAuthorGroups();
+        return true;
+    };
+    const auto copyOperators = [] (const char* other)
+    {
+        return [=] (FilterDesign& d)
+        {
+            d.copyOperatorsFrom (makeDesign (other));
+            return true;
+        };
+    };
+
+    const OperationCase cases[] = {
+        { "keep: order kept, repeats dropped, empty group stays",
+          "A:b|a|b;B:c;C:", keep (tags ({ "a", "b", "c" }), false), "A:b|a;B:c;C:" },
+        { "keep: tags compare case-sensitively", "A:a|B", keep (tags ({ "b", "a" }), false), "A:a" },
+        { "keep: removeEmpty drops groups left without tags", "A:a;B:x;C:", keep (tags ({ "a" }), true), "A:a" },
+        { "keep: an empty allowed list clears every group", "A:a;*B:b", keep ({}, false), "A:;*B:" },
+
+        { "addIfNew: goes before a last unnamed group", "A:a;:z", addIfNew ("B:b"), "A:a;B:b;:z" },
+        { "addIfNew: appended when the unnamed group is not last", ":z;A:a", addIfNew ("B:b"), ":z;A:a;B:b" },
+        { "addIfNew: a name taken in another letter case refuses", "Mood:a", addIfNew ("mOOD:x"), "Mood:a" },
+        { "addIfNew: a tag held by any group refuses", "A:a;B:b", addIfNew ("C:x|b"), "A:a;B:b" },
+        { "addIfNew: tags compare case-sensitively", "A:a", addIfNew ("B:A"), "A:a;B:A" },
+        { "addIfNew: a second unnamed group is refused", "A:a;:z", addIfNew (":y"), "A:a;:z" },
+
+        { "addTags: appended without a repeat check", "A:a", addTags (tags ({ "a", "b" }), "A"), "A:a|a|b" },
+        { "addTags: a missing group is added as Any", "*A:a", addTags (tags ({ "b" }), "B"), "*A:a;B:b" },
+        { "addTags: an empty list does nothing", "A:a", addTags ({}, "A"), "A:a", false },
+        { "addTags: a group refused by its name reports false", "A:a", addTags (tags ({ "b" }), "a"), "A:a", false },
+        { "addTags: a group refused by a held tag reports false", "A:a", addTags (tags ({ "a" }), "B"), "A:a", false },
+
+        { "addMissing: only tags no group holds, each once", "A:a;:u", addMissing (tags ({ "a", "b", "b", "c" }), ""),
+          "A:a;:u|b|c" },
+        { "addMissing: nothing missing", "A:a", addMissing (tags ({ "a" }), "A"), "A:a", false },
+
+        { "removeIfEmpty: matched ignoring case", "A:;B:b", removeIfEmpty ("a"), "B:b" },
+        { "removeIfEmpty: a group with tags stays", "A:a", removeIfEmpty ("A"), "A:a", false },
+        { "removeIfEmpty: only the first match counts", "A:a;a:", removeIfEmpty ("a"), "A:a;a:", false },
+        { "removeIfEmpty: unknown name", "A:", removeIfEmpty ("B"), "A:", false },
+
+        { "removeNamed: exact names", "A:a;B:b;a:", removeNamed (tags ({ "A" })), "B:b;a:" },
+
+        { "removeTags: order kept, repeats dropped", "A:a|b|a;B:b;C:", removeTags (tags ({ "b" })), "A:a;B:;C:" },
+        { "removeTags: an empty list keeps repeats", "A:a|a", removeTags ({}), "A:a|a" },
+        { "removeTags: case-sensitive", "A:b", removeTags (tags ({ "B" })), "A:b" },
+
+        { "removeAuthors: only author-only groups", "Au:author/x|author/y;M:author/x|z;E:", removeAuthors,
+          "M:author/x|z;E:" },
+
+        { "copyOperators: partner found ignoring case", "A:a;*B:b;*C:c", copyOperators ("*a:;B:;x:"), "*A:a;B:b;*C:c" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto design = makeDesign (c.start);
+        EXPECT_EQ (c.operation (design), c.expectedResult) << c.what;
+        EXPECT_EQ (describe (design), c.expected) << c.what;
+    }
+}
+
+TEST (FilterDesign, EqualityComparesGroupsNotTheDesignName)
+{
+    struct EqualityCase
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+
+    const EqualityCase cases[] = {
+        { "A:a|b;*B:", "A:a|b;*B:", true }, { "A:a", "a:a", false },         { "A:a|b", "A:b|a", false },
+        { "A:a", "*A:a", false },           { "A:a;B:b", "B:b;A:a", false }, { "", "", true },
+        { "A:a", "A:a;B:", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto a = makeDesign (c.a), b = makeDesign (c.b);
+        a.name = "one";
+        b.name = "two";
+        EXPECT_EQ (a.equals (b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ (b.equals (a), c.equal) << c.a << " / " << c.b;
+    }
+}
+
+TEST (FilterDesign, ListsTagsWithRepeatsAndGroupNamesInOrder)
+{
+    const auto design = makeDesign ("B:x|y;:y;A:");
+    EXPECT_EQ (design.allTags(), tags ({ "x", "y", "y" }));
+    EXPECT_EQ (design.groupNames(), tags ({ "B", "", "A" }));
+}
+
+TEST (FilterDesign, WritesJucesDefaultXmlText)
+{
+    auto design = makeDesign ("*Mood:Dark|Warm;:odd & <end>");
+    design.name = "Mine";
+
+    EXPECT_EQ (design.toXmlText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                   "\r\n"
+                                   "<Filter name=\"Mine\">\r\n"
+                                   "  <group name=\"Mood\" tags=\"Dark|Warm\" all=\"1\"/>\r\n"
+                                   "  <group name=\"\" tags=\"odd &amp; &lt;end&gt;\"/>\r\n"
+                                   "</Filter>\r\n");
+
+    EXPECT_FALSE (makeDesign ("A:a").toValueTree().hasProperty ("name"));
+}
+
+TEST (FilterDesign, ReadsXmlTextAndRefusesAnythingElseCleanly)
+{
+    struct ReadCase
+    {
+        const char* what;
+        const char* text;
+        const char* name;
+        const char* groups;
+    };
+
+    const ReadCase cases[] = {
+        { "empty text", "", "", "" },
+        { "not XML", "Mood:Dark|Warm", "", "" },
+        { "truncated XML", "<Filter name=\"x\"><group name=\"A\" tags=\"a\"", "", "" },
+        { "another root", "<Preset><group name=\"A\" tags=\"a\"/></Preset>", "", "" },
+        { "no name, no groups", "<Filter/>", "", "" },
+        { "all absent means Any, \"1\" means All",
+          "<Filter name=\"N\"><group name=\"A\" tags=\"a\"/>"
+          "<group name=\"B\" tags=\"b|c\" all=\"1\"/></Filter>",
+          "N", "A:a;*B:b|c" },
+        { "children of any type are groups", "<Filter><row name=\"A\" tags=\"a\"/></Filter>", "", "A:a" },
+        { "a repeated name in another case drops the child",
+          "<Filter><group name=\"Mood\" tags=\"a\"/><group name=\"MOOD\" tags=\"b\"/></Filter>", "", "Mood:a" },
+        { "a shared tag drops the whole child",
+          "<Filter><group name=\"A\" tags=\"a\"/><group name=\"B\" tags=\"b|a\"/></Filter>", "", "A:a" },
+        { "missing attributes read as an empty Any group", "<Filter><group/></Filter>", "", ":" },
+        { "named groups go before an unnamed one",
+          "<Filter><group name=\"\" tags=\"u\"/><group name=\"A\" tags=\"a\"/></Filter>", "", "A:a;:u" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto design = FilterDesign::fromXmlText (c.text);
+        EXPECT_EQ (design.name, c.name) << c.what;
+        EXPECT_EQ (describe (design), c.groups) << c.what;
+    }
+}
+
+class FilterDesignFileTest : public TempFolderTest
+{
+};
+
+TEST_F (FilterDesignFileTest, FilterFilesRoundTripAsPlainTextWithCrLfLineEnds)
+{
+    auto design = makeDesign ("*Mood:Dark|Wärm;Kit:a \"b\"|c'd;Empty:;:loose");
+    design.name = "User";
+    const auto file = getFolder().getChildFile ("User.filter");
+
+    ASSERT_TRUE (design.writeToFile (file));
+
+    const auto read = FilterDesign::loadFromFile (file);
+    EXPECT_TRUE (read.equals (design)) << describe (read);
+    EXPECT_EQ (read.name, "User");
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    const auto text = bytes.toString();
+    EXPECT_TRUE (text.startsWith ("<?xml")) << "no byte-order mark";
+    EXPECT_EQ (text.replace ("\r\n", "").indexOfAnyOf ("\r\n"), -1) << "every line end is CR LF";
+
+    // Rewriting replaces the whole file.
+    ASSERT_TRUE (makeDesign ("B:b").writeToFile (file));
+    EXPECT_EQ (describe (FilterDesign::loadFromFile (file)), "B:b");
+}
+
+TEST_F (FilterDesignFileTest, MissingOrMalformedFilesReadAsEmptyDesigns)
+{
+    const auto missing = getFolder().getChildFile ("none.filter");
+    EXPECT_TRUE (FilterDesign::loadFromFile (missing).groups.isEmpty());
+
+    const auto broken = getFolder().getChildFile ("broken.filter");
+    ASSERT_TRUE (broken.replaceWithText ("<Filter><group name=\"A\" tags=\"a\"/>"));
+    EXPECT_TRUE (FilterDesign::loadFromFile (broken).groups.isEmpty());
+
+    EXPECT_TRUE (FilterDesign::loadFromFile (getFolder()).groups.isEmpty()) << "a folder is not a file";
+}
+
+TEST_F (FilterDesignFileTest, AFailedWriteReportsFalseAndCreatesNothing)
+{
+    const auto file = getFolder().getChildFile ("missing").getChildFile ("User.filter");
+    EXPECT_FALSE (makeDesign ("A:a").writeToFile (file));
+    EXPECT_FALSE (file.getParentDirectory().exists());
+}
