@@ -51,56 +51,65 @@ void TarnovexCore::prepare (bool sampleRateChanged, bool)
     triode.reset();
 }
 
+bool TarnovexCore::applyEqualiserParameter (EqCircuitModel& model, const Parameter& parameter)
+{
+    const auto normalised = (double) parameter.getNormalisedValue();
+    const auto index = parameter.getIntValue();
+    const auto isBoost = parameter.getBoolValue();
+
+    switch (parameter.getIndex())
+    {
+        case lowBoost:
+            model.setLowBoost (normalised);
+            return true;
+        case lowAttenuation:
+            model.setLowAttenuation (normalised);
+            return true;
+        case lowFrequency:
+            model.setLowFrequency (index);
+            return true;
+        case midLowMode:
+            model.setMidLowMode (isBoost);
+            return true;
+        case midLowStrength:
+            model.setMidLowStrength (normalised);
+            return true;
+        case midLowBandwidth:
+            model.setMidLowBandwidth (normalised);
+            return true;
+        case midLowFrequency:
+            model.setMidLowFrequency (index);
+            return true;
+        case midHighMode:
+            model.setMidHighMode (isBoost);
+            return true;
+        case midHighStrength:
+            model.setMidHighStrength (normalised);
+            return true;
+        case midHighBandwidth:
+            model.setMidHighBandwidth (normalised);
+            return true;
+        case midHighFrequency:
+            model.setMidHighFrequency (index);
+            return true;
+        case highAttenuation:
+            model.setHighAttenuation (normalised);
+            return true;
+        case highFrequency:
+            model.setHighFrequency (index);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TarnovexCore::parameterChanged (Parameter* parameter)
 {
-    if (parameter == nullptr)
+    if (parameter == nullptr || applyEqualiserParameter (circuitModel, *parameter))
         return;
-
-    const auto normalised = (double) parameter->getNormalisedValue();
-    const auto index = parameter->getIntValue();
-    const auto isOn = parameter->getBoolValue();
 
     switch (parameter->getIndex())
     {
-        case lowBoost:
-            circuitModel.setLowBoost (normalised);
-            break;
-        case lowAttenuation:
-            circuitModel.setLowAttenuation (normalised);
-            break;
-        case lowFrequency:
-            circuitModel.setLowFrequency (index);
-            break;
-        case midLowMode:
-            circuitModel.setMidLowMode (isOn);
-            break;
-        case midLowStrength:
-            circuitModel.setMidLowStrength (normalised);
-            break;
-        case midLowBandwidth:
-            circuitModel.setMidLowBandwidth (normalised);
-            break;
-        case midLowFrequency:
-            circuitModel.setMidLowFrequency (index);
-            break;
-        case midHighMode:
-            circuitModel.setMidHighMode (isOn);
-            break;
-        case midHighStrength:
-            circuitModel.setMidHighStrength (normalised);
-            break;
-        case midHighBandwidth:
-            circuitModel.setMidHighBandwidth (normalised);
-            break;
-        case midHighFrequency:
-            circuitModel.setMidHighFrequency (index);
-            break;
-        case highAttenuation:
-            circuitModel.setHighAttenuation (normalised);
-            break;
-        case highFrequency:
-            circuitModel.setHighFrequency (index);
-            break;
         case outputVolume:
         {
             const auto n = parameter->getNormalisedValue();
@@ -108,16 +117,16 @@ void TarnovexCore::parameterChanged (Parameter* parameter)
             break;
         }
         case active:
-            isActive = isOn;
+            isActive = parameter->getBoolValue();
             break;
         case amplifierMode:
-            isTriode = ! isOn;
+            isTriode = ! parameter->getBoolValue();
             for (auto& blocker : dcBlockers)
                 blocker.reset();
             break;
         case rtaResolution:
         {
-            const auto length = index == 0 ? lowResolutionLength : highResolutionLength;
+            const auto length = parameter->getIntValue() == 0 ? lowResolutionLength : highResolutionLength;
             outputCapture.restart (length);
             inputCapture.restart (length);
             break;

@@ -31,6 +31,10 @@ public:
     //==============================================================================
     void setDcBlockerCutoff (float cutoffHz) noexcept;
 
+    /** Hands an equaliser control (parameters 0 to 12) to its setter on a circuit model; returns false and changes
+        nothing for any other parameter. Shared with the analyser, whose own model draws the response curve. */
+    static bool applyEqualiserParameter (EqCircuitModel& model, const Parameter& parameter);
+
     /** The analyser's hand-over points. */
     AnalyzerCapture& getInputCapture() noexcept { return inputCapture; }
     AnalyzerCapture& getOutputCapture() noexcept { return outputCapture; }
