@@ -78,7 +78,11 @@ TEST (Skin, AcceptsOnlyTheCodesGuiVersion)
         EXPECT_EQ (skin.getGuiVersion(), c.readsAs) << name;
         EXPECT_EQ (skin.getLastError(), c.error) << name;
         EXPECT_EQ (skin.getApplication(), "Tests") << name;
-        EXPECT_EQ (skin.build ({}), nullptr) << name << ": no panel class answers yet, or the version is refused";
+
+        if (juce::String (c.error).isNotEmpty())
+        {
+            EXPECT_EQ (skin.build ({}), nullptr) << name;
+        }
     }
 
     EXPECT_EQ (Skin::getCodeGuiVersion(), 0x010102);
@@ -102,6 +106,16 @@ TEST (Skin, AMissingDescriptionLeavesTheLastErrorAlone)
     MemorySkin fresh;
     EXPECT_EQ (fresh.build ({}), nullptr);
     EXPECT_EQ (fresh.getLastError(), "");
+}
+
+TEST (Skin, BuildsNothingButAPanel)
+{
+    MemorySkin skin;
+    skin.guis["Main.vq7gui"] = "<PluginEditor gui_ver=\"10102\"><Label name=\"L\"/><panel name=\"P\"/></PluginEditor>";
+
+    EXPECT_EQ (skin.build ({}), nullptr);
+    EXPECT_EQ (skin.findComponent<juce::Component> ("L"), nullptr);
+    EXPECT_EQ (skin.getLastError(), "");
 }
 
 TEST (Skin, ReadsTheIdFromItsFixedDigitPlaces)
