@@ -1,0 +1,61 @@
+#include "browser/BrowserIcons.h"
+
+#include <cstring>
+
+#include "ui/BuiltInIcons.h"
+
+namespace
+{
+std::unique_ptr<juce::Drawable> createFromText (const char* svg)
+{
+    return createDrawableFromSvg (svg, (int) std::strlen (svg));
+}
+} // namespace
+
+std::unique_ptr<juce::Drawable> createClearIcon()
+{
+    return createFromText (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 384 512">)"
+                           R"(<path d="M72 136L312 376M312 136L72 376" fill="none" stroke="#000000")"
+                           R"( stroke-width="64" stroke-linecap="round"/></svg>)");
+}
+
+std::unique_ptr<juce::Drawable> createCaretDownIcon()
+{
+    return createFromText (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 320 512">)"
+                           R"(<path d="M24 192H296L160 344Z" fill="#000000"/></svg>)");
+}
+
+std::unique_ptr<juce::Drawable> createCaretRightIcon()
+{
+    return createFromText (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 256 512">)"
+                           R"(<path d="M64 104V408L216 256Z" fill="#000000"/></svg>)");
+}
+
+std::unique_ptr<juce::Drawable> createChangedMarkIcon()
+{
+    return createFromText (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">)"
+                           R"(<path d="M256 56V456M83 156L429 356M83 356L429 156" fill="none" stroke="#000000")"
+                           R"( stroke-width="88" stroke-linecap="round"/></svg>)");
+}
+
+std::unique_ptr<juce::Drawable> createLockedMarkIcon()
+{
+    return createFromText (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">)"
+                           R"(<circle cx="256" cy="256" r="208" fill="none" stroke="#000000" stroke-width="64"/>)"
+                           R"(<path d="M109 109L403 403" fill="none" stroke="#000000" stroke-width="64"/></svg>)");
+}
+
+std::unique_ptr<juce::Drawable> createGroupMenuIcon()
+{
+    return createFromText (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">)"
+                           R"(<circle cx="256" cy="256" r="228" fill="none" stroke="#000000" stroke-width="40"/>)"
+                           R"(<path d="M152 212L256 316L360 212" fill="none" stroke="#000000" stroke-width="48")"
+                           R"( stroke-linecap="round" stroke-linejoin="round"/></svg>)");
+}
+
+std::unique_ptr<juce::Drawable> createSwitchIcon()
+{
+    return createFromText (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 576 512">)"
+                           R"(<rect x="32" y="136" width="512" height="240" rx="120" fill="none" stroke="#000000")"
+                           R"( stroke-width="40"/><circle cx="424" cy="256" r="80" fill="#000000"/></svg>)");
+}
