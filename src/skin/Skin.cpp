@@ -5,6 +5,10 @@
 #include FT_FREETYPE_H
 
 #include "skin/ElementAttributes.h"
+#include "skin/ImgAnim.h"
+#include "skin/ImgKnob.h"
+#include "skin/Include.h"
+#include "skin/Panel.h"
 #include "skin/StandardWidgets.h"
 
 namespace
@@ -47,7 +51,12 @@ std::unique_ptr<juce::Component> createSkinned (const juce::ValueTree& element, 
     standard widget or unknown. */
 const std::map<juce::String, WidgetCreator>& getSkinnedWidgetCreators()
 {
-    static const std::map<juce::String, WidgetCreator> creators {};
+    static const std::map<juce::String, WidgetCreator> creators {
+        { "Panel", createSkinned<Panel> },
+        { "Include", createSkinned<Include> },
+        { "ImgKnob", createSkinned<ImgKnob> },
+        { "ImgAnim", createSkinned<ImgAnim> },
+    };
     return creators;
 }
 } // namespace
