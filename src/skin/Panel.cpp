@@ -53,7 +53,9 @@ void Panel::addControl (juce::Component* widget)
     if (! controls.contains (widget))
         controls.add (widget);
 
+    // Already a child, it is not moved by being added again.
     addAndMakeVisible (widget);
+    widget->toFront (false);
 }
 
 void Panel::addControllerListener (juce::Component* root, ParameterController::Listener* listener)
