@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "skin/ImgAnim.h"
+#include "skin/ImgKnob.h"
 #include "skin/Include.h"
+#include "skin/PackageSkin.h"
 #include "skin/Panel.h"
 #include "support/MemorySkin.h"
+#include "support/RecordingPlugin.h"
+#include "support/TempFolder.h"
+#include "support/TestPackages.h"
+
+using namespace TestPackages;
 
 namespace
 {
@@ -116,4 +123,97 @@ TEST (Include, ADescriptionThatIncludesItselfEndsInAPlaceholder)
 
     const auto again = makeInclude (skin, "<Include name=\"Again\" source=\"B\"/>");
     EXPECT_NE (again->getIncluded(), nullptr) << "the guard lasts only while a description is built";
+}
+
+//======================================================================================================================
+namespace
+{
+PackageWriter::Entry pngEntry (const juce::String& name, int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    image.clear (image.getBounds(), juce::Colours::darkgrey);
+    juce::MemoryBlock bytes;
+    juce::MemoryOutputStream stream (bytes, false);
+    juce::PNGImageFormat().writeImageToStream (image, stream);
+    stream.flush();
+    return { name, bytes };
+}
+
+/** A skin package written in the test folder, with an outside description next to it that no include may reach. */
+class IncludeFromPackage : public TempFolderTest
+{
+protected:
+    std::unique_ptr<PackageSkin> makeSkin()
+    {
+        const std::vector<PackageWriter::Entry> entries {
+            textEntry ("Main.vq7gui",
+                       description ("<Panel name=\"Root\" background=\"gfx/back.png\"><controls>"
+                                    "<ImgKnob name=\"GainKnob\" x=\"10\" y=\"10\" img=\"gfx/knob_32.png\" "
+                                    "param=\"Gain\"/>"
+                                    "<Include name=\"Meters\" x=\"100\" source=\"gfx/Meters\"/>"
+                                    "<Include name=\"Escape\" source=\"../Outside\"/>"
+                                    "<Include name=\"Absolute\" source=\"" +
+                                    getFolder().getChildFile ("Outside").getFullPathName() +
+                                    "\"/>"
+                                    "</controls></Panel>")),
+            textEntry ("gfx/Meters.vq7gui", description ("<Panel name=\"MeterBlock\" w=\"50\" h=\"90\"><controls>"
+                                                         "<ImgAnim name=\"LeftVUMeter\" img=\"gfx/vu_20.png\"/>"
+                                                         "</controls></Panel>")),
+            pngEntry ("gfx/back.png", 400, 200),
+            pngEntry ("gfx/knob_32.png", 48, 48 * 32),
+            pngEntry ("gfx/vu_20.png", 12, 80 * 20),
+        };
+
+        const auto outside = description ("<Panel name=\"Outside\"/>");
+        EXPECT_TRUE (getFolder().getChildFile ("Outside.vq7gui").replaceWithText (outside));
+
+        const auto bytes = signedPackage (entries);
+        const auto file = getFolder().getChildFile ("Skins").getChildFile ("Large.vq7skin");
+        EXPECT_TRUE (file.getParentDirectory().createDirectory());
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return std::make_unique<PackageSkin> (file, plugin, testKey().publicKey);
+    }
+
+    RecordingPlugin plugin;
+};
+} // namespace
+
+TEST_F (IncludeFromPackage, BuildsTheEditorsPanelFromItsPackage)
+{
+    const auto skin = makeSkin();
+    const auto root = skin->build ({});
+    auto* panel = dynamic_cast<Panel*> (root.get());
+
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (0, 0, 400, 200));
+
+    auto* knob = skin->findComponent<ImgKnob> ("GainKnob");
+    ASSERT_NE (knob, nullptr);
+    EXPECT_EQ (knob->getBounds(), juce::Rectangle<int> (10, 10, 48, 48));
+    EXPECT_EQ (knob->getNumFrames(), 32);
+    EXPECT_EQ (knob->getParameter(), plugin.getParameterManager().getParameterByName ("Gain"));
+    EXPECT_DOUBLE_EQ (knob->getValue(), 0.5) << "Gain 0 dB of -10 to 10";
+
+    auto* meter = skin->findComponent<ImgAnim> ("LeftVUMeter");
+    ASSERT_NE (meter, nullptr) << "widgets of an included description are found by name";
+    EXPECT_EQ (meter->getNumFrames(), 20);
+    EXPECT_EQ (meter->getBounds(), juce::Rectangle<int> (0, 0, 12, 80));
+    EXPECT_EQ (skin->findComponent<Include> ("Meters")->getBounds(), juce::Rectangle<int> (100, 0, 50, 90));
+}
+
+TEST_F (IncludeFromPackage, IncludesNeverReachOutsideThePackage)
+{
+    const auto skin = makeSkin();
+    const auto root = skin->build ({});
+    ASSERT_NE (root, nullptr);
+
+    for (const auto* name : { "Escape", "Absolute" })
+    {
+        auto* include = skin->findComponent<Include> (name);
+        ASSERT_NE (include, nullptr) << name;
+        EXPECT_EQ (include->getIncluded(), nullptr) << name;
+        EXPECT_NE (include->getIcon(), nullptr) << name;
+    }
+
+    EXPECT_EQ (skin->findComponent<Panel> ("Outside"), nullptr);
 }
