@@ -61,6 +61,11 @@ inline constexpr int enumPickerEntryText = 0xf00f003;
 inline constexpr int enumPickerEntryTextCurrent = 0xf00f004;
 inline constexpr int enumPickerCaptionText = 0xf00f005;
 
+// Any/All switch of a tag group row, set by the row on its switch only
+inline constexpr int anyAllSwitchText = 0xf00c001;
+inline constexpr int anyAllSwitchIcon = 0xf00c002;
+inline constexpr int anyAllSwitchIconOver = 0xf00c003;
+
 // Check boxes
 inline constexpr int checkBoxBox = 0xf010001;
 inline constexpr int checkBoxTick = 0xf010002;

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include "MouseEvents.h"
+#include "browser/FilterComp.h"
+#include "support/JucePrinters.h"
+#include "ui/DefaultLookAndFeel.h"
+#include "ui/UiColourIds.h"
+
+namespace
+{
+bool holdsColour (const juce::Drawable* drawing, juce::Colour colour)
+{
+    return drawing != nullptr && drawing->createCopy()->replaceColour (colour, juce::Colours::transparentBlack);
+}
+
+FilterDesign designOf (std::initializer_list<TagGroup> groups)
+{
+    FilterDesign design;
+
+    for (const auto& group : groups)
+        design.groups.add (group);
+
+    return design;
+}
+
+/** A filter editor over a design, with the default look-and-feel and a width. */
+struct ChipsTest : public ::testing::Test
+{
+    ChipsTest() { comp.setLookAndFeel (&laf); }
+    ~ChipsTest() override { comp.setLookAndFeel (nullptr); }
+
+    void show (const FilterDesign& design, int width = 300)
+    {
+        comp.setDesign (design);
+        comp.setLayoutWidth (width);
+    }
+
+    FilterGroupComp& row (int index) { return *comp.getRow (index); }
+    FilterTagComp& chip (int rowIndex, int chipIndex) { return *row (rowIndex).getChip (chipIndex); }
+
+    void click (FilterTagComp& target, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        target.mouseUp (mouseEventFor (target, mods));
+    }
+
+    DefaultLookAndFeel laf;
+    FilterComp comp;
+};
+} // namespace
+
+TEST_F (ChipsTest, AnAuthorTagShowsWithoutItsPrefixButReportsWithIt)
+{
+    show (designOf ({ { "Authors", { "author/Ann", "author/Bo" }, false } }));
+    comp.configureChips (true, false, {}, {}, {});
+    juce::StringArray reported;
+    comp.onTagStateChanged = [&] { reported = comp.getOnTags(); };
+
+    EXPECT_EQ (chip (0, 0).getButtonText(), "Ann");
+    click (chip (0, 0));
+    EXPECT_EQ (reported, juce::StringArray ({ "author/Ann" }));
+}
+
+TEST_F (ChipsTest, ClicksCycleFromTheConfiguredStateAndMarkChanges)
+{
+    struct CycleCase
+    {
+        const char* what;
+        juce::StringArray on, mixed;
+        std::vector<int> states; // after configuring, then after each click
+        std::vector<bool> changedMarks;
+    };
+
+    const CycleCase cases[] = {
+        { "configured on toggles", { "a" }, {}, { 1, 2, 1 }, { false, true, false } },
+        { "configured off toggles", {}, {}, { 2, 1, 2 }, { false, true, false } },
+        { "configured mixed cycles through all three", {}, { "a" }, { 0, 1, 2, 0 }, { false, true, true, false } },
+    };
+
+    for (const auto& c : cases)
+    {
+        show (designOf ({ { "G", { "a", "b" }, false } }));
+        comp.configureChips (true, true, c.on, c.mixed, {});
+        auto& target = chip (0, 0);
+
+        for (size_t i = 0; i < c.states.size(); ++i)
+        {
+            if (i > 0)
+                click (target);
+
+            EXPECT_EQ (target.getState(), c.states[i]) << c.what << ", step " << i;
+            EXPECT_EQ (target.isChangedMarkShown(), c.changedMarks[i]) << c.what << ", step " << i;
+        }
+    }
+}
+
+TEST_F (ChipsTest, UnconfiguredLockedAndDisabledChipsIgnoreLeftClicks)
+{
+    show (designOf ({ { "G", { "a", "b", "c" }, false } }));
+    auto reports = 0;
+    comp.onTagStateChanged = [&] { ++reports; };
+
+    FilterTagComp unconfigured (comp, "a");
+    click (unconfigured);
+    EXPECT_EQ (unconfigured.getState(), -1);
+
+    comp.configureChips (true, true, { "a" }, {}, { "b" });
+    click (chip (0, 1));
+    EXPECT_EQ (chip (0, 1).getState(), 2);
+    EXPECT_TRUE (chip (0, 1).isLockedMarkShown());
+    EXPECT_FALSE (chip (0, 1).isChangedMarkShown());
+
+    comp.configureChips (false, false, {}, {}, {});
+    click (chip (0, 2));
+    EXPECT_EQ (chip (0, 2).getState(), 2);
+    EXPECT_EQ (reports, 0);
+}
+
+TEST_F (ChipsTest, SetStateTakesTheInitialStateOnlyWithANewState)
+{
+    show (designOf ({ { "G", { "a" }, false } }));
+    auto& target = chip (0, 0);
+    target.setState (1, 1);
+    target.setState (1, 2);
+    EXPECT_EQ (target.getInitialState(), 1);
+}
+
+TEST_F (ChipsTest, MarksWidenTheChipByTheMarkArea)
+{
+    show (designOf ({ { "G", { "abc" }, false } }));
+    const auto plain = chip (0, 0).getWidth();
+    EXPECT_EQ (chip (0, 0).getHeight(), 16);
+    TagButtonLAF tagLaf;
+    EXPECT_EQ (plain, tagLaf.getTextButtonWidthToFitText (chip (0, 0), 16)) << "the row's tag look-and-feel";
+
+    comp.configureChips (true, true, {}, {}, {});
+    EXPECT_EQ (chip (0, 0).getWidth(), plain + 12);
+}
+
+TEST_F (ChipsTest, RowsFlowChipsInLinesOfTheirWidth)
+{
+    show (designOf ({ { "G", { "one", "two", "three", "four", "five", "six" }, false } }), 120);
+    auto& group = row (0);
+    auto lines = 0, lastY = -1;
+
+    for (int i = 0; i < group.getNumChips(); ++i)
+    {
+        auto& c = *group.getChip (i);
+        EXPECT_LE (c.getRight(), 115);
+        EXPECT_EQ ((c.getY() - 22) % 21, 0);
+
+        if (c.getY() != lastY)
+        {
+            EXPECT_EQ (c.getX(), 5) << "a new line starts at the left margin";
+            ++lines;
+            lastY = c.getY();
+        }
+        else
+        {
+            EXPECT_EQ (c.getX(), group.getChip (i - 1)->getRight() + 5);
+        }
+    }
+
+    EXPECT_GT (lines, 1);
+    EXPECT_EQ (group.getHeight(), 22 + 21 * lines);
+    EXPECT_EQ (group.getWidth(), 120);
+
+    show (designOf ({ { "Empty", {}, false } }));
+    EXPECT_EQ (row (0).getHeight(), 22);
+}
+
+TEST_F (ChipsTest, AChipWiderThanTheRowIsNarrowedToTheRowLessTen)
+{
+    show (designOf ({ { "G", { juce::String::repeatedString ("wide", 30) }, false } }), 100);
+    EXPECT_EQ (chip (0, 0).getBounds(), juce::Rectangle<int> (5, 22, 90, 16));
+}
+
+TEST_F (ChipsTest, TheSwitchNeedsTwoTagsAndTheUnnamedGroupIsGreyed)
+{
+    show (designOf ({ { "One", { "a" }, false }, { "Two", { "b", "c" }, true }, { "", { "d", "e" }, false } }));
+    comp.setShowOperators (true);
+
+    EXPECT_FALSE (row (0).getOperatorSwitch().isVisible());
+    EXPECT_TRUE (row (1).getOperatorSwitch().isVisible());
+    EXPECT_TRUE (row (1).getOperatorSwitch().getSwitchButton().getToggleState()) << "starts as the group's flag";
+    EXPECT_EQ (row (2).getTitle().getText(), "Unassigned");
+    EXPECT_FALSE (row (2).getTitle().isEnabled());
+    EXPECT_TRUE (row (0).getTitle().isEnabled());
+
+    // Column layout: the switch ends 8 pixels before the right edge, at the top.
+    EXPECT_EQ (row (1).getOperatorSwitch().getBounds().getRight(), 300 - 8);
+    EXPECT_EQ (row (1).getOperatorSwitch().getY(), 0);
+    EXPECT_EQ (row (1).getOperatorSwitch().getHeight(), 17);
+}
+
+TEST_F (ChipsTest, TheSwitchSetsTheGroupsFlagAndTellsTheOwner)
+{
+    show (designOf ({ { "Two", { "b", "c" }, false } }));
+    comp.setShowOperators (true);
+    auto changes = 0;
+    comp.onOperatorChanged = [&] { ++changes; };
+    auto& operators = row (0).getOperatorSwitch();
+
+    EXPECT_TRUE (operators.getAnyLabel().isEnabled());
+    EXPECT_FALSE (operators.getAllLabel().isEnabled());
+
+    operators.getSwitchButton().setToggleState (true, juce::dontSendNotification);
+    operators.getSwitchButton().onClick();
+    EXPECT_TRUE (comp.getDesign().groups[0].all);
+    EXPECT_TRUE (comp.getSelectionDesign().groups[0].all);
+    EXPECT_FALSE (operators.getAnyLabel().isEnabled());
+    EXPECT_TRUE (operators.getAllLabel().isEnabled());
+    EXPECT_EQ (changes, 1);
+}
+
+TEST_F (ChipsTest, InTheFlowLayoutALongTitleIsCutToFortyPixels)
+{
+    comp.flowLayout = true;
+    show (designOf ({ { "A rather long group title", { "a" }, false }, { "Short", { "b", "c", "d", "e" }, false } }));
+    EXPECT_EQ (row (0).getTitle().getWidth(), 40);
+    EXPECT_EQ (row (0).getWidth(), 40) << "wider than its one chip";
+
+    // A title that fits over its chips keeps its width.
+    const auto shortTitle = row (1).getTitle().getFont().withHeight (17.0f).getStringWidth ("Short") + 8;
+    EXPECT_EQ (row (1).getTitle().getWidth(), shortTitle);
+}
+
+TEST_F (ChipsTest, TheSwitchFollowsEveryThemeChange)
+{
+    show (designOf ({ { "Two", { "b", "c" }, false } }));
+    comp.setShowOperators (true);
+    auto& button = row (0).getOperatorSwitch().getSwitchButton();
+
+    for (const auto hover : { juce::Colours::red, juce::Colours::blue })
+    {
+        laf.setColour (UiColourIds::tagGroupOperatorIconOver, hover);
+        laf.setColour (UiColourIds::tagGroupOperatorIcon, hover.contrasting());
+        comp.sendLookAndFeelChange();
+        EXPECT_TRUE (holdsColour (button.getOverImage(), hover));
+        EXPECT_TRUE (holdsColour (button.getNormalImage(), hover.contrasting()));
+    }
+
+    EXPECT_FALSE (holdsColour (button.getOverImage(), juce::Colours::red));
+    EXPECT_EQ (row (0).getTitle().findColour (juce::Label::textColourId),
+               laf.findColour (UiColourIds::tagGroupCaption));
+}
+
+TEST_F (ChipsTest, ChipsPaintTheirStateColours)
+{
+    show (designOf ({ { "G", { "onnnnnnnn", "offfffffff", "mixxxxxxxx" }, false } }));
+    comp.configureChips (true, false, { "onnnnnnnn" }, { "mixxxxxxxx" }, {});
+
+    // Chips take their colours from their row's tag look-and-feel.
+    auto& tagLaf = chip (0, 0).getLookAndFeel();
+    tagLaf.setColour (UiColourIds::tagChipBackground, juce::Colours::blue);
+    tagLaf.setColour (UiColourIds::tagChipBackgroundSelected, juce::Colours::red);
+
+    const auto colourAt = [&] (FilterTagComp& target, int y)
+    {
+        juce::Image image (juce::Image::ARGB, target.getWidth(), target.getHeight(), true);
+        juce::Graphics g (image);
+        target.paintButton (g, false, false);
+        return image.getPixelAt (1, y);
+    };
+
+    EXPECT_EQ (colourAt (chip (0, 0), 8), juce::Colours::red);
+    EXPECT_EQ (colourAt (chip (0, 1), 8), juce::Colours::blue);
+    EXPECT_EQ (colourAt (chip (0, 2), 4), juce::Colours::blue);
+    EXPECT_EQ (colourAt (chip (0, 2), 11), juce::Colours::red);
+}
+
+TEST_F (ChipsTest, AClickWhoseReportRebuildsTheRowsLeavesNoDanglingChip)
+{
+    show (designOf ({ { "G", { "a", "b" }, false } }));
+    comp.configureChips (true, false, {}, {}, {});
+    comp.onTagStateChanged = [&] { comp.rebuild(); };
+
+    click (chip (0, 0));
+    EXPECT_EQ (chip (0, 0).getState(), 1) << "the new chip shows the state the click set";
+}
