@@ -6,7 +6,10 @@
 
 #include "skin/ElementAttributes.h"
 #include "skin/ImgAnim.h"
+#include "skin/ImgButton.h"
 #include "skin/ImgKnob.h"
+#include "skin/ImgSlider.h"
+#include "skin/ImgSwitch.h"
 #include "skin/Include.h"
 #include "skin/Panel.h"
 #include "skin/StandardWidgets.h"
@@ -56,6 +59,9 @@ const std::map<juce::String, WidgetCreator>& getSkinnedWidgetCreators()
         { "Include", createSkinned<Include> },
         { "ImgKnob", createSkinned<ImgKnob> },
         { "ImgAnim", createSkinned<ImgAnim> },
+        { "ImgButton", createSkinned<ImgButton> },
+        { "ImgSwitch", createSkinned<ImgSwitch> },
+        { "ImgSlider", createSkinned<ImgSlider> },
     };
     return creators;
 }
