@@ -60,6 +60,9 @@ public:
     ImgSlider (const juce::ValueTree& element, Skin& skin);
     ~ImgSlider() override;
 
+    /** The slider's value setter; the parameter's is reached through ParameterController. */
+    using juce::Slider::setValue;
+
     //==============================================================================
     Style getStyle() const noexcept { return style; }
     const juce::Image& getThumbImage() const noexcept { return thumbImage; }
@@ -81,7 +84,8 @@ public:
     /** In integer mode one frame per value, counted from the minimum; otherwise one per pixel of travel. */
     int getFrame() const override;
 
-    /** Moves the value to the frame; the parameter write follows asynchronously on the message thread. */
+    /** Moves the value to the frame and writes it, outside any gesture; the slider's listeners hear of it later.
+        Always true. */
     bool setFrame (int frame) override;
     int getNumFrames() const override;
 

@@ -53,6 +53,9 @@ public:
     ImgSwitch (const juce::ValueTree& element, Skin& skin);
     ~ImgSwitch() override;
 
+    /** The slider's value setter; the parameter's is reached through ParameterController. */
+    using juce::Slider::setValue;
+
     //==============================================================================
     Style getStyle() const noexcept { return style; }
 
