@@ -55,12 +55,9 @@ std::unique_ptr<juce::Component> createSkinned (const juce::ValueTree& element, 
 const std::map<juce::String, WidgetCreator>& getSkinnedWidgetCreators()
 {
     static const std::map<juce::String, WidgetCreator> creators {
-        { "Panel", createSkinned<Panel> },
-        { "Include", createSkinned<Include> },
-        { "ImgKnob", createSkinned<ImgKnob> },
-        { "ImgAnim", createSkinned<ImgAnim> },
-        { "ImgButton", createSkinned<ImgButton> },
-        { "ImgSwitch", createSkinned<ImgSwitch> },
+        { "Panel", createSkinned<Panel> },         { "Include", createSkinned<Include> },
+        { "ImgKnob", createSkinned<ImgKnob> },     { "ImgAnim", createSkinned<ImgAnim> },
+        { "ImgButton", createSkinned<ImgButton> }, { "ImgSwitch", createSkinned<ImgSwitch> },
         { "ImgSlider", createSkinned<ImgSlider> },
     };
     return creators;
