@@ -277,3 +277,32 @@ TEST_F (ChipsTest, AClickWhoseReportRebuildsTheRowsLeavesNoDanglingChip)
     click (chip (0, 0));
     EXPECT_EQ (chip (0, 0).getState(), 1) << "the new chip shows the state the click set";
 }
+
+TEST_F (ChipsTest, ARowDrawsItsLineFromTheTitleToTheSwitchOrTheEdge)
+{
+    laf.setColour (UiColourIds::tagGroupFrame, juce::Colours::red);
+    show (designOf ({ { "G", { "a", "b" }, false } }), 200);
+    comp.setShowOperators (true);
+
+    const auto lineIn = [&] (FilterGroupComp& target)
+    {
+        juce::Image image (juce::Image::ARGB, target.getWidth(), target.getHeight(), true);
+        juce::Graphics g (image);
+        target.paint (g);
+        juce::Range<int> span;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, target.getTitle().getBounds().getCentreY()).getAlpha() > 0)
+                span = span.isEmpty() ? juce::Range<int> (x, x + 1) : span.getUnionWith (x + 1);
+
+        return span;
+    };
+
+    auto& group = row (0);
+    const auto halfTitle = group.getTitle().getHeight() / 2;
+    EXPECT_EQ (lineIn (group),
+               juce::Range<int> (group.getTitle().getRight(), group.getOperatorSwitch().getX() - halfTitle));
+
+    comp.setShowOperators (false);
+    EXPECT_EQ (lineIn (group), juce::Range<int> (group.getTitle().getRight(), 200 - halfTitle));
+}
