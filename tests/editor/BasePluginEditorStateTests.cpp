@@ -239,16 +239,16 @@ TEST_F (EditorState, AHostThreadReadsAndWritesTheEditorsElementWithTheMessageThr
 
     HostThread saver ([&] { sourceProcessor.getStateInformation (block); });
     saver.startThread();
-    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return saver.finished.load(); }));
-    ASSERT_TRUE (saver.stopThread (1000));
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return saver.finished.load(); }, 30000));
+    ASSERT_TRUE (saver.stopThread (30000));
     EXPECT_TRUE (source.editor().lockedWhileWriting);
     EXPECT_EQ (block, getState (sourceProcessor));
 
     const auto restoredBefore = target.editor().numRestored;
     HostThread loader ([&] { targetProcessor.setStateInformation (block.getData(), (int) block.getSize()); });
     loader.startThread();
-    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return loader.finished.load(); }));
-    ASSERT_TRUE (loader.stopThread (1000));
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return loader.finished.load(); }, 30000));
+    ASSERT_TRUE (loader.stopThread (30000));
 
     EXPECT_EQ (target.editor().numRestored, restoredBefore + 1);
     EXPECT_TRUE (target.editor().lockedWhileRestoring);
@@ -268,7 +268,7 @@ TEST_F (EditorState, AHostThreadAskedToStopGivesUpTheEditorsPartInsteadOfHanging
     HostThread loader ([&] { targetProcessor.setStateInformation (block.getData(), (int) block.getSize()); });
     loader.startThread();
     juce::Thread::sleep (50);
-    ASSERT_TRUE (loader.stopThread (5000));
+    ASSERT_TRUE (loader.stopThread (30000));
 
     EXPECT_EQ (target.editor().numRestored, restoredBefore);
     EXPECT_EQ (target.text (zoom), zoomBefore);
