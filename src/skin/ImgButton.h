@@ -36,7 +36,6 @@ public:
     /** The frame a released momentary button shows (held: one more). The editor's Undo and Redo buttons show 2
         when they can act and 0 otherwise. */
     void setStateFrame (int frame);
-    int getStateFrame() const noexcept { return baseFrame; }
 
     /** Chooses frames by the hover layout (0 off, 1 on or hovered while off, 2 disabled, 3 held or hovered while
         on) and no longer fires on the press. The frame follows with the next event. */

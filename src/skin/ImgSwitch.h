@@ -59,9 +59,6 @@ public:
     //==============================================================================
     Style getStyle() const noexcept { return style; }
 
-    /** The frames that "Rotary" spreads its values over (all of them unless "imgFrames" names two). */
-    juce::Range<int> getUsedFrames() const noexcept { return { firstFrame, lastFrame }; }
-
     /** Where the travel starts and ends, as proportions of the frame's length along the axis. */
     double getStartProportion() const noexcept { return startProportion; }
     double getEndProportion() const noexcept { return startProportion + 1.0 / scale; }
