@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "skin/ImgButton.h"
+#include "skin/ImgSlider.h"
+#include "skin/ImgSwitch.h"
+#include "skin/Panel.h"
 #include "support/DisplayTests.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
@@ -211,6 +214,49 @@ TEST (ImgButton, FollowsTheHostWithoutWritingBack)
     momentary.skin.parameter ("Hold").setBoolValue (true, true);
     ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return momentary.button->isDown(); }));
     EXPECT_EQ (momentary.button->getFrame(), 1);
+}
+
+//======================================================================================================================
+TEST (ImgButton, TheEditorFindsItsButtonsInABuiltSkinAndHearsThem)
+{
+    ControlSkin skin;
+    skin.images["btn_2.png"] = makeStrip (20, 10, 2);
+    skin.gui = R"(<PluginEditor gui_ver="10102"><Panel name="Root" w="300" h="100"><controls>
+        <ImgButton name="Settings" img="btn_2.png" x="5" y="5"/>
+        <ImgButton name="Undo" img="btn_2.png" x="30" y="5"/>
+        <ImgButton name="Redo" img="btn_2.png" x="55" y="5"/>
+        <ImgButton name="Open Analyzer Btn" img="btn_2.png" x="80" y="5" toggle="1" param="Power">
+          <Container type="Label" label="Analyzer"/>
+        </ImgButton>
+        <ImgSwitch name="Mode" img="btn_2.png" x="150" y="5" param="Mode"/>
+        <ImgSlider name="Gain" thumb="btn_2.png" x="200" y="5" h="80" param="Gain"/>
+      </controls></Panel></PluginEditor>)";
+
+    const auto root = skin.build ({});
+    ASSERT_NE (dynamic_cast<Panel*> (root.get()), nullptr);
+
+    for (const auto* name : { "Settings", "Undo", "Redo", "Open Analyzer Btn" })
+        EXPECT_NE (skin.findComponent<ImgButton> (name), nullptr) << name;
+
+    EXPECT_EQ (skin.findComponent<ImgButton> ("Mode"), nullptr) << "a switch is no button";
+    EXPECT_NE (skin.findComponent<ImgSwitch> ("Mode"), nullptr);
+    EXPECT_NE (skin.findComponent<ImgSlider> ("Gain"), nullptr);
+
+    auto* analyzer = skin.findComponent<ImgButton> ("Open Analyzer Btn");
+    ASSERT_NE (analyzer, nullptr);
+    EXPECT_NE (analyzer->getContainer(), nullptr);
+    EXPECT_EQ (analyzer->getParentComponent(), analyzer->getContainer()) << "decorated inside the panel";
+
+    struct Editor : public ParameterController::Listener
+    {
+        void controllerValueChanged (ParameterController* c) override { changed.add (c); }
+        juce::Array<ParameterController*> changed;
+    } editor;
+
+    Panel::addControllerListener (root.get(), &editor);
+    Mouse (*analyzer).click (inside);
+    EXPECT_TRUE (skin.parameter ("Power").getBoolValue());
+    EXPECT_EQ (editor.changed, juce::Array<ParameterController*> { analyzer });
 }
 
 //======================================================================================================================

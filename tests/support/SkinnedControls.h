@@ -20,8 +20,9 @@
 namespace SkinnedControls
 {
 /**
-    A skin whose images are held in memory, over a parameter manager with: "Gain" float -12 to 12 (0), "Active"
-    bool (true), "Hold" bool (false), "Power" state bool (off), "Mode" int 0 to 3 (1), "Shape" enum of 4 items
+    A skin whose images and one GUI description are held in memory, over a parameter manager with: "Gain" float -12 to
+   12 (0), "Active" bool (true), "Hold" bool (false), "Power" state bool (off), "Mode" int 0 to 3 (1), "Shape" enum of 4
+   items
     ("Saw"), "Offset" int -2 to 5 (0), "Fixed" int 4 to 4.
 */
 class ControlSkin : public Skin
@@ -47,7 +48,11 @@ public:
 
     bool hasResource (const juce::String& name) override { return images.count (name) > 0; }
     juce::String getResourceText (const juce::String&) override { return {}; }
-    juce::ValueTree getGuiTree (const juce::String&) override { return {}; }
+    juce::ValueTree getGuiTree (const juce::String&) override
+    {
+        const auto xml = juce::parseXML (gui);
+        return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+    }
     void readResource (const juce::String&, juce::MemoryBlock&) override {}
 
     Parameter& parameter (const char* name) const { return *manager.getParameterByName (name); }
@@ -69,6 +74,7 @@ public:
 
     ParameterManager manager { nullptr, 0 };
     std::map<juce::String, juce::Image> images;
+    juce::String gui; // the one GUI description, as XML text
 };
 
 /** An image of frames of the given size stacked vertically, frame i filled with the grey level i. */
