@@ -9,17 +9,12 @@
 
 namespace
 {
-/** Hosts run start-up on their message thread; so do these benchmarks. */
-void initialiseJuceOnce()
-{
-    static const juce::ScopedJuceInitialiser_GUI juce;
-}
 
 /** The whole DSP core at its most expensive: every band engaged and the triode stage on, 48 kHz, 512-sample stereo
     blocks, captures and meters running. Reports time per stereo frame. */
 void tarnovexCoreWorstCase (benchmark::State& state)
 {
-    initialiseJuceOnce();
+    const juce::ScopedJuceInitialiser_GUI juce;
     constexpr int blockSize = 512;
     PluginAudioProcessor processor;
     processor.prepareToPlay (48000.0, blockSize);
@@ -102,14 +97,14 @@ public:
 /** Construct and destroy, as hosts do with throw-away instances when they scan plug-ins. */
 void instanceCreation (benchmark::State& state)
 {
-    initialiseJuceOnce();
+    const juce::ScopedJuceInitialiser_GUI juce;
     for (auto _ : state)
         benchmark::DoNotOptimize (std::make_unique<PluginAudioProcessor>());
 }
 
 void bareInstanceCreation (benchmark::State& state)
 {
-    initialiseJuceOnce();
+    const juce::ScopedJuceInitialiser_GUI juce;
     for (auto _ : state)
         benchmark::DoNotOptimize (std::make_unique<BareProcessor>());
 }

@@ -7,6 +7,7 @@
 #include "core/BasePluginCore.h"
 #include "core/DataFolders.h"
 #include "core/DeveloperSettings.h"
+#include "core/SharedXmlDocuments.h"
 #include "core/UserContentPaths.h"
 #include "core/parameters/EnumParameter.h"
 #include "core/parameters/ParameterManager.h"
@@ -77,7 +78,7 @@ BasePlugin::~BasePlugin()
     contentSlots.setPresetSources (nullptr, nullptr);
 
     if (instanceFolder != juce::File())
-        instanceFolder.deleteRecursively();
+        DataFolders::deleteInstanceFolder (instanceFolder);
 
     parameterManager->removeListenerFromAll (this);
 }
@@ -370,13 +371,8 @@ int BasePlugin::getDefaultStateSize() const
 
 void BasePlugin::loadFactoryDefaultState()
 {
-    const auto* data = getDefaultStateData();
-    const auto size = getDefaultStateSize();
-
-    if (data == nullptr || size <= 0)
-        return;
-
-    if (const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (data), size)))
+    // Every instance applies the same embedded document: the parsed tree is shared.
+    if (const auto xml = SharedXmlDocuments::parse (getDefaultStateData(), getDefaultStateSize()))
         setStateXml (*xml);
 }
 

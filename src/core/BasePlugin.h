@@ -8,6 +8,7 @@
 
 #include "content/PresetContentHost.h"
 #include "core/ContentSlots.h"
+#include "core/DataFolders.h"
 #include "core/MidiControl.h"
 #include "core/ProcessContext.h"
 #include "core/RememberedFolders.h"
@@ -352,7 +353,7 @@ private:
     std::atomic<bool> renderMode { false }, restoredFromBackup { false };
     std::unique_ptr<BasePluginEditor> editor;
     bool editorDestroyed = false;
-    juce::File pluginFile { juce::File::getSpecialLocation (juce::File::currentApplicationFile) };
+    juce::File pluginFile { DataFolders::getPluginFile() };
     std::unique_ptr<ParameterManager> parameterManager;
     MidiControl midiControl { *parameterManager };
     juce::File instanceFolder;

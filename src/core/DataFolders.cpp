@@ -20,6 +20,12 @@ juce::File getXdgFolder (const char* variable, const char* fallbackInHome)
 }
 } // namespace
 
+juce::File DataFolders::getPluginFile()
+{
+    static const juce::File pluginFile = juce::File::getSpecialLocation (juce::File::currentApplicationFile);
+    return pluginFile;
+}
+
 juce::File DataFolders::getUserDataRoot()
 {
     return getXdgFolder ("XDG_DATA_HOME", ".local/share");
@@ -114,4 +120,12 @@ bool DataFolders::createInstanceFolder (const juce::File& tempRoot, const juce::
 
     folder = candidate;
     return true;
+}
+
+void DataFolders::deleteInstanceFolder (const juce::File& folder)
+{
+    // The folder is nearly always empty: removing it at once spares listing it. rmdir refuses a link or a folder
+    // with something in it, which the full deletion then handles.
+    if (::rmdir (folder.getFullPathName().toRawUTF8()) != 0)
+        folder.deleteRecursively();
 }

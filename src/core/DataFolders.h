@@ -14,6 +14,10 @@ public:
     /** The maker's folder name under the data and temporary roots. */
     static constexpr const char* makerFolderName = "Vq7 Group";
 
+    /** The plug-in's own binary (JUCE's currentApplicationFile), found once per process: it does not move while
+        loaded, and finding it reads the file system. */
+    static juce::File getPluginFile();
+
     /** $XDG_DATA_HOME when it holds an absolute path, else ~/.local/share. */
     static juce::File getUserDataRoot();
 
@@ -42,6 +46,9 @@ public:
     */
     [[nodiscard]] static bool createInstanceFolder (const juce::File& tempRoot, const juce::String& productName,
                                                     juce::File& folder, juce::String& error);
+
+    /** Deletes the folder with everything in it; a symbolic link is removed, not followed. */
+    static void deleteInstanceFolder (const juce::File& folder);
 
     /** Creates the folder with its parents when it is not one already. False with the reason in error. */
     [[nodiscard]] static bool ensureFolder (const juce::File& folder, juce::String& error);

@@ -242,9 +242,9 @@ void EqCircuitModel::prepare (bool sampleRateChanged)
         lowAttenuationFilter.initialise();
         highAttenuationFilter.initialise();
 
-        const int numUsable = StateVariableFilter<StereoSample>::fillPrewarpTable (prewarpTable, constants);
-        midHighFilter.prepare (prewarpTable.data(), numUsable);
-        midLowFilter.prepare (prewarpTable.data(), numUsable);
+        prewarpTable = PrewarpTable::forRate (constants);
+        midHighFilter.prepare (prewarpTable->getValues(), prewarpTable->getNumUsable());
+        midLowFilter.prepare (prewarpTable->getValues(), prewarpTable->getNumUsable());
     }
 
     updateHighCutoff();

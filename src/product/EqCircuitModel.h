@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <vector>
+#include <memory>
 
 #include <juce_core/juce_core.h>
 
@@ -10,6 +10,7 @@
 #include "product/HalfbandDownsampler.h"
 #include "product/HalfbandUpsampler.h"
 #include "product/OnePoleFilter.h"
+#include "product/PrewarpTable.h"
 #include "product/SampleLanes.h"
 #include "product/SilenceGate.h"
 #include "product/StateVariableFilter.h"
@@ -48,7 +49,7 @@ public:
         double circuitQuality = 0.0;
     };
 
-    /** Keeps a reference to the constants, which must outlive the model; allocates the prewarp table and prepares
+    /** Keeps a reference to the constants, which must outlive the model; takes the shared prewarp table and prepares
         for the constants' current rate. */
     explicit EqCircuitModel (const SampleRateConstants& rateConstants);
 
@@ -144,7 +145,7 @@ private:
     Branch lowBoost, lowAttenuation, highAttenuation;
     Band midHigh, midLow;
 
-    std::vector<double> prewarpTable; // shared by both band filters, refilled on every change of rate
+    std::shared_ptr<const PrewarpTable> prewarpTable; // read by both band filters, replaced on every change of rate
     OnePoleFilter<StereoSample> lowBoostFilter, lowAttenuationFilter, highAttenuationFilter;
     StateVariableFilter<StereoSample> midHighFilter, midLowFilter;
 

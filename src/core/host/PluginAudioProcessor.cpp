@@ -42,7 +42,8 @@ juce::AudioProcessor::BusesProperties PluginAudioProcessor::createBusesPropertie
 
 void PluginAudioProcessor::createHostParameters()
 {
-    const auto hostIsLogic = juce::PluginHostType().isLogic();
+    // The host stays the same while the process runs, and finding it reads the file system.
+    static const auto hostIsLogic = juce::PluginHostType().isLogic();
     const auto& manager = plugin->getParameterManager();
 
     juce::Array<juce::AudioProcessorParameter*> slotParameters;

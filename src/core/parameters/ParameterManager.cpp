@@ -1,5 +1,6 @@
 #include "core/parameters/ParameterManager.h"
 
+#include "core/SharedXmlDocuments.h"
 #include "core/parameters/AnswerParameter.h"
 #include "core/parameters/BoolParameter.h"
 #include "core/parameters/CommonFloatParameters.h"
@@ -611,12 +612,8 @@ ParameterManager::InputRestriction ParameterManager::getInputRestriction (const 
 //==============================================================================
 void ParameterManager::loadParameterXml (const char* text, int sizeInBytes)
 {
-    if (text == nullptr || sizeInBytes <= 0)
-        return;
-
-    juce::XmlDocument document (juce::String::fromUTF8 (text, sizeInBytes));
-
-    if (auto root = document.getDocumentElement())
+    // Every instance reads the same definitions: the parsed tree is shared.
+    if (const auto root = SharedXmlDocuments::parse (text, sizeInBytes))
         readParameterList (*root);
 }
 
