@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "content/PackageKey.h"
+#include "content/PresetsPackageContent.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
 #include "product/Tarnovex.h"
@@ -102,6 +104,54 @@ void instanceCreation (benchmark::State& state)
         benchmark::DoNotOptimize (std::make_unique<PluginAudioProcessor>());
 }
 
+/** The signed factory package the build puts into the plug-in's bundle, or an empty File before the bundle is built.
+    The benchmark binary is no bundle, so instances built here find no package and skip this part of start-up. */
+juce::File findBuiltFactoryPackage()
+{
+    const auto artefacts =
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("Tarnovex_artefacts");
+
+    for (const auto& configuration : artefacts.findChildFiles (juce::File::findDirectories, false))
+    {
+        const auto package =
+            configuration.getChildFile ("VST3/Tarnovex.vst3/Contents/Resources/Presets/Presets.vq7pkg");
+
+        if (package.existsAsFile())
+            return package;
+    }
+
+    return {};
+}
+
+/** What the "Factory" source adds to an instance's start-up when the bundle holds the package: the package is
+    opened, its signature checked and its entries indexed. Add it to instanceCreation for the whole start-up. */
+void factoryPresetSource (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto package = findBuiltFactoryPackage();
+
+    if (package == juce::File())
+    {
+        state.SkipWithError ("no factory package: build the Tarnovex_VST3 target first");
+        return;
+    }
+
+    PluginAudioProcessor processor;
+    auto& plugin = processor.getPlugin();
+
+    for (auto _ : state)
+    {
+        PresetsPackageContent<Preset> source (plugin, "Factory", package, 0, plugin.getContentFileExtension (0), true,
+                                              true, PackageKey::getPublicKey());
+
+        if (source.getItemNames().isEmpty())
+        {
+            state.SkipWithError ("the factory package did not verify");
+            break;
+        }
+    }
+}
+
 void bareInstanceCreation (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -112,4 +162,5 @@ void bareInstanceCreation (benchmark::State& state)
 
 BENCHMARK (tarnovexCoreWorstCase);
 BENCHMARK (instanceCreation)->Unit (benchmark::kMicrosecond);
+BENCHMARK (factoryPresetSource)->Unit (benchmark::kMicrosecond);
 BENCHMARK (bareInstanceCreation)->Unit (benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #include "content/ContentPackage.h"
 
+#include "core/RecentlyUsedCache.h"
+
 namespace
 {
 const juce::String hashEntryName { "hash" }, contentEntryName { "content" };
@@ -33,6 +35,25 @@ bool isSafeEntryName (const juce::String& name)
 juce::String quoted (const juce::String& text)
 {
     return "\"" + text + "\"";
+}
+
+/** The digest that the signature carries: the key applied to it, as 32 hexadecimal digits; empty when the key
+    refuses it. The public-key arithmetic is a fixed function of the two, and costs far more than the rest of opening
+    a package, so its results are kept for the signatures seen before: every instance of the plug-in opens the
+    same factory package. The digest of the content itself is still taken every time. */
+juce::String getSignedDigest (const juce::String& signature, const juce::RSAKey& publicKey)
+{
+    // The key given here was made before this cache, so JUCE's leak counts of keys outlive the copies kept in it.
+    static RecentlyUsedCache<std::pair<juce::String, juce::RSAKey>, juce::String> digests (16);
+
+    return *digests.get ({ signature, publicKey },
+                         [&signature, &publicKey]
+                         {
+                             juce::BigInteger value;
+                             value.parseString (signature, 16);
+                             return std::make_shared<const juce::String> (
+                                 publicKey.applyToValue (value) ? value.toString (16, 32) : juce::String());
+                         });
 }
 } // namespace
 
@@ -94,9 +115,7 @@ bool ContentPackage::open (const juce::File& file, const juce::RSAKey& publicKey
         return false;
     }
 
-    juce::BigInteger value;
-    value.parseString (signature, 16);
-    const auto signedDigest = publicKey.applyToValue (value) ? value.toString (16, 32) : juce::String();
+    const auto signedDigest = getSignedDigest (signature, publicKey);
 
     contentStream.reset (outerArchive->createStreamForEntry (contentIndex));
 

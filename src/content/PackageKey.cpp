@@ -4,5 +4,7 @@
 
 juce::RSAKey PackageKey::getPublicKey()
 {
-    return juce::RSAKey (GeneratedPackageKey::publicKey);
+    // Reading the key's text costs more than copying the key; it is read once per process.
+    static const juce::RSAKey key (GeneratedPackageKey::publicKey);
+    return key;
 }

@@ -654,7 +654,9 @@ void BasePlugin::shutdown()
 
 bool BasePlugin::isDumpHost() const
 {
-    return isDumpHostPath (juce::PluginHostType::getHostPath());
+    // The host stays the same while the process runs, and finding it reads the file system.
+    static const auto hostPath = juce::PluginHostType::getHostPath();
+    return isDumpHostPath (hostPath);
 }
 
 bool BasePlugin::isDumpHostPath (const juce::String& hostPath)

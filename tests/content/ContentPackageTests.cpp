@@ -268,3 +268,27 @@ TEST_F (ContentPackageTest, MissingFileIsEmptyAndSaysSo)
     EXPECT_FALSE (package.isValid());
     EXPECT_TRUE (package.getError().contains ("does not exist")) << package.getError();
 }
+
+TEST_F (ContentPackageTest, ContentChangedInPlaceAfterAGoodOpenIsRefusedOnTheNext)
+{
+    // Opening the same signature again reuses its arithmetic; the content must still be checked every time, even when
+    // the file keeps its size and modification time.
+    const auto content = PackageWriter::createContentArchive (testDescription(), threePresets);
+    const auto signature = PackageWriter::sign (content, testKey().privateKey);
+    const auto file = writeFile (getFolder(), PackageWriter::createPackage (content, signature));
+    const auto modified = file.getLastModificationTime();
+
+    ASSERT_TRUE (ContentPackage (file, testKey().publicKey).isValid());
+
+    writeFile (getFolder(), PackageWriter::createPackage (withFlippedByte (content, content.getSize() / 3), signature));
+    file.setLastModificationTime (modified);
+    ASSERT_EQ (file.getLastModificationTime(), modified);
+
+    const ContentPackage package (file, testKey().publicKey);
+    EXPECT_FALSE (package.isValid());
+    EXPECT_TRUE (package.getError().contains ("not signed by its maker")) << package.getError();
+    EXPECT_TRUE (
+        ContentPackage (writeFile (getFolder(), PackageWriter::createPackage (content, signature)), testKey().publicKey)
+            .isValid())
+        << "the original content opens again";
+}
