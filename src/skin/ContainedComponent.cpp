@@ -1,5 +1,6 @@
 #include "skin/ContainedComponent.h"
 
+#include "skin/FrameContainer.h"
 #include "skin/LabelContainer.h"
 
 namespace
@@ -110,7 +111,9 @@ void ContainedComponent::createContainer (const juce::ValueTree& widgetElement, 
     const auto type = element[typeAttribute].toString();
     std::unique_ptr<Container> made;
 
-    if (type == "Label")
+    if (type == "Frame")
+        made = std::make_unique<FrameContainer> (element, widget);
+    else if (type == "Label")
         made = std::make_unique<LabelContainer> (element, widget);
 
     if (made != nullptr)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/ContainedComponent.h"
+#include "skin/FrameContainer.h"
 #include "skin/LabelContainer.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
@@ -151,6 +152,44 @@ TEST (ContainedComponent, BuildsOnlyTheDecorationsItKnows)
         EXPECT_EQ (Knob (xml, { 40, 40 }).getContainer(), nullptr) << xml;
 
     EXPECT_NE (dynamic_cast<LabelContainer*> (Knob (labelXml ("label=\"Gain\""), { 40, 40 }).getContainer()), nullptr);
+    EXPECT_NE (dynamic_cast<FrameContainer*> (Knob ("<Container type=\"Frame\"/>", { 40, 40 }).getContainer()),
+               nullptr);
+}
+
+TEST (FrameContainer, SeatsTheWidgetInsideTheFramesBorderAndHeader)
+{
+    struct Case
+    {
+        const char* attributes;
+        juce::Point<int> widget;
+        juce::Rectangle<int> container;
+    };
+
+    const Case cases[] = {
+        { "border=\"3\" header=\"EQ\"", { 3, 20 }, { 46, 63 } },
+        { "border=\"1;2;3;4\" header=\"EQ\" hdrPos=\"left\"", { 20, 1 }, { 64, 44 } },
+        { "header=\"EQ\" hdrPos=\"centred\"", { 0, 0 }, { 40, 40 } },
+        { "", { 0, 0 }, { 40, 40 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Component panel;
+        Knob knob ("<Container type=\"Frame\" " + juce::String (c.attributes) + "/>", { 30, 30, 40, 40 });
+        panel.addAndMakeVisible (knob);
+        auto* container = dynamic_cast<FrameContainer*> (knob.getContainer());
+        ASSERT_NE (container, nullptr) << c.attributes;
+
+        EXPECT_EQ (knob.getPosition(), c.widget) << c.attributes;
+        EXPECT_EQ (container->getLocalBounds(), c.container) << c.attributes;
+        EXPECT_EQ (container->getFrame().getBoundsInParent(), c.container) << "the frame fills the container";
+        EXPECT_LT (container->getIndexOfChildComponent (&container->getFrame()),
+                   container->getIndexOfChildComponent (&knob))
+            << "the widget is drawn over the frame";
+
+        MessageLoop::pump (20);
+        EXPECT_EQ (panel.getLocalPoint (&knob, juce::Point<int>()), juce::Point<int> (30, 30)) << c.attributes;
+    }
 }
 
 TEST (ContainedComponent, TakesTheWidgetsPlaceSoTheWidgetShowsWhereTheSkinPutIt)
