@@ -1,5 +1,7 @@
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 #include "core/host/PluginAudioProcessor.h"
@@ -81,24 +83,24 @@ struct AnalyzerCompTest : public ::testing::Test
         MessageLoop::pump();
     }
 
+    /** Processes one block of a stereo sine, continuing its phase. */
+    void playBlock (double hz)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto sample = 0.25f * (float) std::sin (juce::MathConstants<double>::twoPi * hz *
+                                                          (double) samplePosition++ / sampleRate);
+            block.setSample (0, i, sample);
+            block.setSample (1, i, sample);
+        }
+        processor.processBlock (block, midi);
+    }
+
     /** Plays a stereo sine until both captures hold a completed block. */
     void playUntilCaptured (double hz)
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-
-        for (int block = 0;
-             block < 200 && ! (core().getInputCapture().isReady() && core().getOutputCapture().isReady()); ++block)
-        {
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const auto sample = 0.25f * (float) std::sin (juce::MathConstants<double>::twoPi * hz *
-                                                              (double) samplePosition++ / sampleRate);
-                buffer.setSample (0, i, sample);
-                buffer.setSample (1, i, sample);
-            }
-            processor.processBlock (buffer, midi);
-        }
+        for (int n = 0; n < 200 && ! (core().getInputCapture().isReady() && core().getOutputCapture().isReady()); ++n)
+            playBlock (hz);
 
         ASSERT_TRUE (core().getInputCapture().isReady());
         ASSERT_TRUE (core().getOutputCapture().isReady());
@@ -167,6 +169,8 @@ struct AnalyzerCompTest : public ::testing::Test
     PluginAudioProcessor processor;
     AnalyzerComp view { core(), plugin().getTarnovexParameterManager() };
     juce::int64 samplePosition = 0;
+    juce::AudioBuffer<float> block { 2, blockSize };
+    juce::MidiBuffer midi;
 };
 } // namespace
 
@@ -385,6 +389,28 @@ TEST_F (AnalyzerCompTest, HiddenViewHandsCapturesBackWithoutAnalysingThem)
     view.setResponseVisible (false);
     const auto image = render();
     EXPECT_EQ (countPixels (image, isInputPixel) + countPixels (image, isOutputPixel), 0);
+}
+
+TEST_F (AnalyzerCompTest, UpdatesWhileTheAudioThreadCaptures)
+{
+    std::atomic<bool> shouldStop { false };
+    std::thread audio (
+        [&]
+        {
+            while (! shouldStop.load())
+                playBlock (1000.0);
+        });
+
+    const auto end = juce::Time::getMillisecondCounter() + 300;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        view.update();
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+
+    shouldStop = true;
+    audio.join();
+    EXPECT_GT (countPixels (render(), isInputPixel), 0);
 }
 
 TEST_F (AnalyzerCompTest, ZeroSizedViewDrawsOnlyItsBackground)
