@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -74,13 +75,17 @@ struct AnalyzerCompTest : public ::testing::Test
     Tarnovex& plugin() { return static_cast<Tarnovex&> (processor.getPlugin()); }
     TarnovexCore& core() { return *static_cast<TarnovexCore*> (plugin().getCore()); }
 
-    /** Sets a parameter and lets its asynchronous delivery reach the view. */
+    /** Sets a parameter and lets its asynchronous delivery reach the view: messages run in the order they were
+        posted, so once a message posted afterwards has run, so has the delivery. */
     void set (const char* name, const juce::String& text)
     {
         auto* parameter = plugin().getParameterManager().getParameterByName (name);
         ASSERT_NE (parameter, nullptr) << name;
         parameter->setValueFromText (text, true);
-        MessageLoop::pump();
+
+        auto delivered = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return *delivered; })) << name;
     }
 
     /** Processes one block of a stereo sine, continuing its phase. */
@@ -106,10 +111,12 @@ struct AnalyzerCompTest : public ::testing::Test
         ASSERT_TRUE (core().getOutputCapture().isReady());
     }
 
-    /** Two analysed captures: the first only fills the held spectrum, the second shows it. */
+    /** Analyses captures until the input spectrum shows, ten at most. It takes two at least: each update draws the
+        held spectrum as it stood before that update. It may take more on a loaded machine, where a pause of a few
+        hundred milliseconds between updates decays the held spectrum to nothing. */
     void showSpectraOf (double hz)
     {
-        for (int round = 0; round < 2; ++round)
+        for (int round = 0; round < 10 && (round < 2 || countPixels (render(), isInputPixel) == 0); ++round)
         {
             playUntilCaptured (hz);
             view.update();
