@@ -1,5 +1,6 @@
 #include "skin/Skin.h"
 
+#include <algorithm>
 #include <ft2build.h>
 #include <map>
 #include FT_FREETYPE_H
