@@ -3,16 +3,17 @@
 #include <map>
 
 #include "BinaryData.h"
+#include "skin/Panel.h"
 #include "skin/Skin.h"
 #include "ui/ColourEditor.h"
 
 namespace
 {
 /** A skin whose GUI descriptions and resources are held in memory; it counts the resource reads. */
-class MemorySkin : public Skin
+class ResourceSkin : public Skin
 {
 public:
-    MemorySkin() : Skin (nullptr) {}
+    ResourceSkin() : Skin (nullptr) {}
 
     juce::Image getImage (const juce::String&) override { return {}; }
     bool hasResource (const juce::String& name) override { return resources.count (name) > 0; }
@@ -71,7 +72,7 @@ TEST (Skin, AcceptsOnlyTheCodesGuiVersion)
     for (const auto& c : cases)
     {
         const auto name = c.guiVersion != nullptr ? c.guiVersion : "none";
-        MemorySkin skin;
+        ResourceSkin skin;
         skin.guis["Main.vq7gui"] = withVersion (c.guiVersion);
 
         EXPECT_EQ (skin.loadGui ({}).isValid(), juce::String (c.error).isEmpty()) << name;
@@ -91,7 +92,7 @@ TEST (Skin, AcceptsOnlyTheCodesGuiVersion)
 
 TEST (Skin, AMissingDescriptionLeavesTheLastErrorAlone)
 {
-    MemorySkin skin;
+    ResourceSkin skin;
     skin.guis["Old.vq7gui"] = withVersion ("10101");
     skin.guis["Main.vq7gui"] = "<PluginEditor";
 
@@ -103,14 +104,29 @@ TEST (Skin, AMissingDescriptionLeavesTheLastErrorAlone)
     EXPECT_EQ (skin.build ("Missing.vq7gui"), nullptr);
     EXPECT_EQ (skin.getLastError(), error);
 
-    MemorySkin fresh;
+    ResourceSkin fresh;
     EXPECT_EQ (fresh.build ({}), nullptr);
     EXPECT_EQ (fresh.getLastError(), "");
 }
 
+TEST (Skin, BuildsTheFirstPanelOnly)
+{
+    ResourceSkin skin;
+    skin.guis["Main.vq7gui"] = "<PluginEditor gui_ver=\"10102\"><Label name=\"Before\"/>"
+                               "<Panel name=\"First\"><controls><Label name=\"Inner\"/></controls></Panel>"
+                               "<Panel name=\"Second\"/></PluginEditor>";
+
+    const auto root = skin.build ({});
+    ASSERT_NE (dynamic_cast<Panel*> (root.get()), nullptr);
+    EXPECT_EQ (skin.findComponent<Panel> ("First"), root.get());
+    EXPECT_NE (skin.findComponent<juce::Label> ("Inner"), nullptr);
+    EXPECT_EQ (skin.findComponent<juce::Component> ("Second"), nullptr);
+    EXPECT_EQ (skin.findComponent<juce::Component> ("Before"), nullptr);
+}
+
 TEST (Skin, BuildsNothingButAPanel)
 {
-    MemorySkin skin;
+    ResourceSkin skin;
     skin.guis["Main.vq7gui"] = "<PluginEditor gui_ver=\"10102\"><Label name=\"L\"/><panel name=\"P\"/></PluginEditor>";
 
     EXPECT_EQ (skin.build ({}), nullptr);
@@ -136,7 +152,7 @@ TEST (Skin, ReadsTheIdFromItsFixedDigitPlaces)
     for (const auto& c : cases)
         EXPECT_EQ (Skin::parseId (c.text).toString(), c.uuid) << "\"" << c.text << "\"";
 
-    MemorySkin skin;
+    ResourceSkin skin;
     skin.guis["Main.vq7gui"] = "<PluginEditor gui_ver=\"10102\" id=\"01234567-89ab-cdef-0123-456789abcdef\"/>";
     ASSERT_TRUE (skin.loadGui ({}).isValid());
     EXPECT_EQ (skin.getId().toString(), "0123456789abcdef0123456789abcdef");
@@ -149,7 +165,7 @@ TEST (Skin, ReadsTheIdFromItsFixedDigitPlaces)
 //======================================================================================================================
 TEST (Skin, TheFirstWidgetOfANameKeepsIt)
 {
-    MemorySkin skin;
+    ResourceSkin skin;
     const auto first = skin.createComponent (element ("<Label name=\"Level\" text=\"first\"/>"));
     const auto second = skin.createComponent (element ("<Label name=\"Level\" text=\"second\"/>"));
     const auto button = skin.createComponent (element ("<TextButton name=\"Go\"/>"));
@@ -175,7 +191,7 @@ TEST (Skin, TheFirstWidgetOfANameKeepsIt)
 
 TEST (Skin, UnknownTypesAndInvalidElementsMakeNothing)
 {
-    MemorySkin skin;
+    ResourceSkin skin;
     const char* unknown[] = { "<label name=\"A\"/>", "<Knob name=\"A\"/>", "<font name=\"A\"/>", "<Container/>" };
 
     for (const auto* xml : unknown)
@@ -204,7 +220,7 @@ TEST (Skin, StandardWidgetsAreNamedAndPlaced)
 
     for (const auto& c : cases)
     {
-        MemorySkin skin;
+        ResourceSkin skin;
         const auto widget = skin.createComponent (
             element (juce::String ("<") + c.type + " name=\"W\" x=\"5\" y=\"6\" w=\"70\" h=\"20\"/>"));
 
@@ -214,7 +230,7 @@ TEST (Skin, StandardWidgetsAreNamedAndPlaced)
         EXPECT_EQ (widget->getBounds(), juce::Rectangle<int> (5, 6, 70, 20)) << c.type;
     }
 
-    MemorySkin skin;
+    ResourceSkin skin;
     const auto colourEditor = skin.createComponent (element ("<ColourEditor name=\"C\" x=\"5\" y=\"6\" w=\"1\"/>"));
     ASSERT_NE (dynamic_cast<ColourEditor*> (colourEditor.get()), nullptr);
     EXPECT_EQ (colourEditor->getBounds(), juce::Rectangle<int> (5, 6, 100, 20)) << "it keeps its own size";
@@ -225,7 +241,7 @@ TEST (Skin, StandardWidgetsAreNamedAndPlaced)
 
 TEST (Skin, LabelTakesOnlyTheLooksItIsGiven)
 {
-    MemorySkin skin;
+    ResourceSkin skin;
     const auto plain = skin.createComponent (element ("<Label text=\"Gain\"/>"));
     const auto styled = skin.createComponent (
         element ("<Label name=\"S\" text=\"Out\" justification=\"centredBottom\" txtCol=\"FF00FF00\" "
@@ -262,7 +278,7 @@ TEST (Skin, TextButtonReadsItsBooleans)
 
     for (const auto& c : cases)
     {
-        MemorySkin skin;
+        ResourceSkin skin;
         const auto widget = skin.createComponent (element (juce::String ("<TextButton text=\"Go\" toggleState=\"") +
                                                            c.text + "\" keyboardFocus=\"" + c.text + "\"/>"));
         const auto& button = dynamic_cast<juce::TextButton&> (*widget);
@@ -274,7 +290,7 @@ TEST (Skin, TextButtonReadsItsBooleans)
 
 TEST (Skin, TextEditorSettings)
 {
-    MemorySkin skin;
+    ResourceSkin skin;
     const auto editable = skin.createComponent (element ("<TextEditor name=\"E\" text=\"abc\" placeholder=\"Type\"/>"));
     const auto restricted = skin.createComponent (
         element ("<TextEditor readOnly=\"true\" multiline=\"1\" inputLen=\"3\" inputChars=\"0123456789\" "
@@ -304,7 +320,7 @@ TEST (Skin, TextEditorSettings)
 //======================================================================================================================
 TEST (Skin, FontsAreMadeOncePerResource)
 {
-    MemorySkin skin;
+    ResourceSkin skin;
     skin.resources["Face.ttf"] = dejaVuBytes;
 
     const auto face = skin.getFont ("Face.ttf");
@@ -331,7 +347,7 @@ TEST (Skin, BytesThatAreNoFontGiveTheDefaultFont)
 
     for (const auto& c : cases)
     {
-        MemorySkin skin;
+        ResourceSkin skin;
         skin.resources["Bad.ttf"] = c.bytes;
         EXPECT_EQ (skin.getFont ("Bad.ttf").getTypefaceName(), juce::Font().getTypefaceName()) << c.what;
         EXPECT_EQ (skin.getFont ("Bad.ttf").getTypefaceName(), juce::Font().getTypefaceName()) << c.what;
@@ -341,7 +357,7 @@ TEST (Skin, BytesThatAreNoFontGiveTheDefaultFont)
 
 TEST (Skin, FontChildDescribesTheElementsFont)
 {
-    MemorySkin skin;
+    ResourceSkin skin;
     skin.resources["Face.ttf"] = dejaVuBytes;
     const juce::Font ownFont (31.0f, juce::Font::bold);
 
