@@ -103,3 +103,30 @@ TEST (DataFolders, LogRootFollowsXdgStateHomeOnlyWhenAbsolute)
         EXPECT_EQ (DataFolders::getLogRoot(), expected) << (value != nullptr ? value : "(unset)");
     }
 }
+
+TEST_F (TempFolderTest, DeletingAnInstanceFolderTakesItsContentsButNeverFollowsALink)
+{
+    const auto outside = getFolder().getChildFile ("outside");
+    ASSERT_TRUE (outside.createDirectory().wasOk());
+    ASSERT_TRUE (outside.getChildFile ("keep.txt").replaceWithText ("kept"));
+
+    const auto empty = getFolder().getChildFile ("empty");
+    ASSERT_TRUE (empty.createDirectory().wasOk());
+
+    const auto filled = getFolder().getChildFile ("filled");
+    ASSERT_TRUE (filled.getChildFile ("nested/deeper").createDirectory().wasOk());
+    ASSERT_TRUE (filled.getChildFile ("nested/deeper/file.txt").replaceWithText ("x"));
+    ASSERT_TRUE (filled.getChildFile ("top.txt").replaceWithText ("y"));
+
+    const auto link = getFolder().getChildFile ("link");
+    ASSERT_TRUE (outside.createSymbolicLink (link, true));
+
+    for (const auto& folder : { empty, filled, link })
+    {
+        DataFolders::deleteInstanceFolder (folder);
+        EXPECT_FALSE (folder.exists() || folder.isSymbolicLink()) << folder.getFileName();
+    }
+
+    EXPECT_EQ (outside.getChildFile ("keep.txt").loadFileAsString(), "kept") << "a link's target stays";
+    DataFolders::deleteInstanceFolder (getFolder().getChildFile ("missing"));
+}
