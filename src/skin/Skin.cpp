@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include "skin/ElementAttributes.h"
+#include "skin/EnumDisplay.h"
 #include "skin/ImgAnim.h"
 #include "skin/ImgButton.h"
 #include "skin/ImgKnob.h"
@@ -13,7 +14,9 @@
 #include "skin/ImgSwitch.h"
 #include "skin/Include.h"
 #include "skin/Panel.h"
+#include "skin/PresetNameDisplay.h"
 #include "skin/StandardWidgets.h"
+#include "skin/TextDisplay.h"
 
 namespace
 {
@@ -56,10 +59,16 @@ std::unique_ptr<juce::Component> createSkinned (const juce::ValueTree& element, 
 const std::map<juce::String, WidgetCreator>& getSkinnedWidgetCreators()
 {
     static const std::map<juce::String, WidgetCreator> creators {
-        { "Panel", createSkinned<Panel> },         { "Include", createSkinned<Include> },
-        { "ImgKnob", createSkinned<ImgKnob> },     { "ImgAnim", createSkinned<ImgAnim> },
-        { "ImgButton", createSkinned<ImgButton> }, { "ImgSwitch", createSkinned<ImgSwitch> },
+        { "Panel", createSkinned<Panel> },
+        { "Include", createSkinned<Include> },
+        { "ImgKnob", createSkinned<ImgKnob> },
+        { "ImgAnim", createSkinned<ImgAnim> },
+        { "ImgButton", createSkinned<ImgButton> },
+        { "ImgSwitch", createSkinned<ImgSwitch> },
         { "ImgSlider", createSkinned<ImgSlider> },
+        { "TextDisplay", createSkinned<TextDisplay> },
+        { "PresetNameDisplay", createSkinned<PresetNameDisplay> },
+        { "EnumDisplay", createSkinned<EnumDisplay> },
     };
     return creators;
 }

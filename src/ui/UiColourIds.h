@@ -76,6 +76,10 @@ inline constexpr int textDisplayText = (int) 0xf0009002;
 inline constexpr int numericDisplayFrame = (int) 0xf0009003;
 inline constexpr int textDisplaySecondaryText = (int) 0xf0009004;
 
+// Preset-name arrows, set by skins on the display only
+inline constexpr int presetNameArrow = (int) 0xf0009101;
+inline constexpr int presetNameArrowOver = (int) 0xf0009102;
+
 // Analyser view, set by the view on itself only
 inline constexpr int analyserFirst = (int) 0xf000a000;
 inline constexpr int analyserLast = (int) 0xf000a005;
