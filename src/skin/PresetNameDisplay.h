@@ -52,10 +52,9 @@ public:
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
-    /** The Action bits on offer: 4 at construction, 1 and 2 with "showPrevNext"; the owner ORs in more. */
-    int getEnabledActions() const noexcept { return enabledActions; }
-    void setEnabledActions (int actions) noexcept { enabledActions = actions; }
-    void enableActions (int actions) noexcept { enabledActions |= actions; }
+    /** The Action bits on offer: 4 at construction, 1 and 2 with "showPrevNext"; the owner ORs in more. Arrow
+        presses are reported whatever it holds; the arrows show only while both of their bits are set. */
+    int enabledActions = nameClickedAction;
 
     IconButton* getPreviousArrow() const noexcept { return previousArrow.get(); }
     IconButton* getNextArrow() const noexcept { return nextArrow.get(); }
@@ -81,7 +80,6 @@ protected:
 private:
     juce::Array<Listener*> listeners;
     std::unique_ptr<IconButton> previousArrow, nextArrow;
-    int enabledActions = nameClickedAction;
     std::unique_ptr<juce::Component> menuTarget; // kept while the menu is open: the menu closes when it goes
 
     void report (int action);

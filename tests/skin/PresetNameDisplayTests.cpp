@@ -114,7 +114,7 @@ TEST_F (PresetNameDisplayTest, ArrowsSitInsideTheRightEdgeAndNarrowTheTextArea)
     auto* previous = display->getPreviousArrow();
     auto* next = display->getNextArrow();
 
-    EXPECT_EQ (display->getEnabledActions(), 1 + 2 + 4);
+    EXPECT_EQ (display->enabledActions, 1 + 2 + 4);
     EXPECT_EQ (next->getBounds(), juce::Rectangle<int> (175, 2, 25, 25));
     EXPECT_EQ (previous->getBounds(), juce::Rectangle<int> (148, 2, 25, 25));
     EXPECT_FALSE (previous->isVisible());
@@ -129,7 +129,7 @@ TEST_F (PresetNameDisplayTest, ArrowsSitInsideTheRightEdgeAndNarrowTheTextArea)
 
     // Without "showPrevNext" the arrows never show.
     const auto plain = make ("");
-    EXPECT_EQ (plain->getEnabledActions(), 4);
+    EXPECT_EQ (plain->enabledActions, 4);
     plain->mouseEnter (mouseEventOn (*plain, { 5.0f, 5.0f }, 0));
     EXPECT_FALSE (plain->getPreviousArrow()->isVisible());
     EXPECT_EQ (plain->getTextArea(), juce::Rectangle<float> (0.0f, 0.0f, 200.0f, 30.0f));
@@ -189,7 +189,7 @@ TEST_F (PresetNameDisplayTest, ReportsArrowsAndNameClicksToEveryListenerLastAdde
     EXPECT_EQ (nextHook, 1);
 
     // Arrow actions are reported whatever the enabled bits hold; the name click needs bit 4.
-    display->setEnabledActions (1 + 2);
+    display->enabledActions = 1 + 2;
     press (*display, *display->getNextArrow(), 5.0f, left);
     press (*display, *display, 10.0f, left);
     EXPECT_EQ (heard, juce::StringArray ({ "second:2", "first:2" }));
@@ -205,15 +205,15 @@ TEST_F (PresetNameDisplayTest, TheMenuOffersTheEnabledCommandsInOrder)
     const auto display = make ("");
     EXPECT_EQ (itemsOf (display->createActionMenu()), juce::StringArray());
 
-    display->enableActions (16 + 32);
+    display->enabledActions |= 16 + 32;
     EXPECT_EQ (itemsOf (display->createActionMenu()), juce::StringArray ({ "16 Init", "32 Reload" }));
 
-    display->enableActions (8 + 64);
+    display->enabledActions |= 8 + 64;
     EXPECT_EQ (itemsOf (display->createActionMenu()),
                juce::StringArray ({ "8 Save", "16 Init", "32 Reload", "-", "64 Set Name" }));
 
     // A menu does not start with a separator.
-    display->setEnabledActions (64);
+    display->enabledActions = 64;
     EXPECT_EQ (itemsOf (display->createActionMenu()), juce::StringArray ({ "64 Set Name" }));
 }
 
@@ -249,7 +249,7 @@ TEST (PresetNameMenuOnDisplay, ChoosingACommandReportsItsNumberAndDismissingRepo
     Actions actions { "" };
     actions.heard = &heard;
     display.addListener (&actions);
-    display.enableActions (16 + 32);
+    display.enabledActions |= 16 + 32;
     editor.addToDesktop (0);
     editor.setVisible (true);
     editor.setWantsKeyboardFocus (true);
