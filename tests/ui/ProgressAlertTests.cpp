@@ -76,17 +76,21 @@ TEST_F (ProgressFixture, ShowsProgressClampedToTheBar)
 
     for (const auto& c : { ProgressCase { -0.5f, 0.0f }, ProgressCase { 0.25f, 0.25f }, ProgressCase { 3.0f, 1.0f } })
     {
-        std::atomic<bool> release { false };
+        std::atomic<bool> release { false }, reported { false };
         owner.job = std::make_unique<Vq7::ProgressAlert> (
             [&, c] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
             {
                 progress = c.reported;
+                reported = true;
                 while (! release && ! cancel)
                     juce::Thread::sleep (1);
             },
             nullptr, &owner, "Working", nullptr);
 
-        juce::Thread::sleep (20);
+        // The worker may start late on a loaded machine.
+        for (int waited = 0; ! reported && waited < 30000; ++waited)
+            juce::Thread::sleep (1);
+
         owner.job->timerCallback();
         EXPECT_EQ (owner.job->getShownProgress(), c.shown) << c.reported;
 

@@ -223,8 +223,7 @@ TEST (TextEditorExDisplay, GivesItsFocusAwayOnAClickOutside)
                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, time);
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 300.0f, 150.0f }, juce::ModifierKeys(),
                             0.0f, 0.0f, time + 10);
-    MessageLoop::pump (20);
 
-    EXPECT_FALSE (field.hasKeyboardFocus (false));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! field.hasKeyboardFocus (false); }, 5000));
     editor.removeFromDesktop();
 }
