@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "skin/CheckBox.h"
 #include "skin/ElementAttributes.h"
 #include "ui/ColourEditor.h"
 
@@ -32,6 +33,14 @@ std::unique_ptr<juce::Component> createPlaced (const juce::ValueTree& element)
     auto widget = std::make_unique<Widget> (getName (element));
     setBounds (*widget, element);
     return widget;
+}
+
+std::unique_ptr<juce::Component> createCheckBox (const juce::ValueTree& element)
+{
+    auto box = std::make_unique<CheckBox> (getName (element));
+    setBounds (*box, element);
+    box->setButtonText (element[textAttribute].toString());
+    return box;
 }
 
 std::unique_ptr<juce::Component> createColourEditor (const juce::ValueTree& element)
@@ -112,6 +121,7 @@ std::unique_ptr<juce::Component> createStandardWidget (const juce::ValueTree& el
     using Creator = std::unique_ptr<juce::Component> (*) (const juce::ValueTree&);
 
     static const std::map<juce::String, Creator> creators {
+        { "CheckBox", createCheckBox },
         { "ColourEditor", createColourEditor },
         { "ComboBox", createPlaced<juce::ComboBox> },
         { "Label", createLabel },
