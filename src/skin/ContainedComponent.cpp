@@ -1,7 +1,9 @@
 #include "skin/ContainedComponent.h"
 
+#include "skin/CircularScaleContainer.h"
 #include "skin/FrameContainer.h"
 #include "skin/LabelContainer.h"
+#include "skin/LinearScaleContainer.h"
 
 namespace
 {
@@ -115,6 +117,10 @@ void ContainedComponent::createContainer (const juce::ValueTree& widgetElement, 
         made = std::make_unique<FrameContainer> (element, widget);
     else if (type == "Label")
         made = std::make_unique<LabelContainer> (element, widget);
+    else if (type == "LinearScale")
+        made = std::make_unique<LinearScaleContainer> (element, widget);
+    else if (type == "CircularScale")
+        made = std::make_unique<CircularScaleContainer> (element, widget);
 
     if (made != nullptr)
         container = std::move (made);

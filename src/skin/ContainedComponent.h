@@ -61,9 +61,10 @@ public:
     ContainedComponent();
     virtual ~ContainedComponent();
 
-    /** Builds the decoration that the widget element's "Container" child names by its "type" ("Frame", "Label")
-        and makes it the widget's container, replacing a previous one. A missing child, a missing type or an
-        unknown one leaves the widget undecorated. Widgets call this last in their constructors. */
+    /** Builds the decoration that the widget element's "Container" child names by its "type" ("Frame", "Label",
+        "LinearScale", "CircularScale") and makes it the widget's container, replacing a previous one. A missing
+        child, a missing type or an unknown one leaves the widget undecorated. Widgets call this last in their
+        constructors. */
     void createContainer (const juce::ValueTree& widgetElement, juce::Component& widget);
 
     /** The decoration, or null. */
