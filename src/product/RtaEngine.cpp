@@ -73,8 +73,10 @@ void RtaEngine::smoothAndHold (Signal signal, unsigned int elapsedMs) noexcept
         c.smoothed[(size_t) k] = (before + x[k] + twoThirds * x[k + 1] + third * x[k + 2]) / 3.0f;
     }
 
+    // A block with an infinite host sample would pin its peaks for good: decay never lowers infinity.
     for (int k = 0; k < numBins; ++k)
-        c.held[(size_t) k] = std::max (c.held[(size_t) k], c.smoothed[(size_t) k]);
+        if (const auto s = c.smoothed[(size_t) k]; std::isfinite (s))
+            c.held[(size_t) k] = std::max (c.held[(size_t) k], s);
 
     if (c.elapsedMs < holdPeriodMs)
         return;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 #include "product/RtaEngine.h"
@@ -125,4 +126,28 @@ TEST (RtaEngine, ClearEmptiesOneOrBothSignals)
 
     engine.clear();
     EXPECT_EQ (engine.getHeld (Signal::output)[100], 0.0f);
+}
+
+TEST (RtaEngine, NonFiniteBlockLeavesTheHeldSpectrumFiniteAndDecaying)
+{
+    for (const auto bad : { std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+    {
+        RtaEngine engine (10);
+        setFlatSpectrum (engine, Signal::output, 1.0f);
+        const auto start = engine.getHeld (Signal::output)[100];
+
+        auto broken = makeSineCapture (engine.getFftSize(), 16.0, 0.5f);
+        broken[10] = bad;
+        update (engine, Signal::output, broken, 25);
+
+        const std::vector<float> silence ((size_t) engine.getFftSize() * 2, 0.0f);
+        update (engine, Signal::output, silence, 25);
+        update (engine, Signal::output, silence, 0);
+
+        for (int k = 0; k < engine.getNumBins(); ++k)
+            ASSERT_TRUE (std::isfinite (engine.getHeld (Signal::output)[k])) << bad << " at bin " << k;
+
+        EXPECT_NEAR (engine.getHeld (Signal::output)[100] / start, 0.7225f, 1e-5) << bad;
+        EXPECT_TRUE (std::isfinite (engine.getDecibels (Signal::output)[100])) << bad;
+    }
 }
