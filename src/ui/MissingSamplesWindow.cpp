@@ -275,7 +275,6 @@ MissingSamplesWindow::MissingSamplesWindow (const juce::Array<SampleDesc>& missi
         addAndMakeVisible (button);
     }
 
-    dontShowAgain.setWantsKeyboardFocus (false);
     addAndMakeVisible (dontShowAgain);
     addAndMakeVisible (browseButton);
     browseButton.button.onClick = [this] { browse(); };
@@ -460,8 +459,7 @@ void MissingSamplesWindow::resized()
 
     ignoreButton.changeWidthToFitText (25);
     okButton.changeWidthToFitText (25);
-    dontShowAgain.changeWidthToFitText();
-    dontShowAgain.setSize (dontShowAgain.getWidth(), 22);
+    dontShowAgain.changeWidthToFitText (22);
 
     juce::Grid grid;
     grid.templateRows = { juce::Grid::TrackInfo (juce::Grid::Px (44)) };

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "content/SampleDesc.h"
+#include "skin/CheckBox.h"
 #include "ui/DialogButtonLF.h"
 #include "ui/ExportReportWindow.h"
 #include "ui/IconTextButton.h"
@@ -116,7 +117,7 @@ public:
     SampleList& getSampleList() noexcept { return sampleList; }
     juce::TextButton& getIgnoreButton() noexcept { return ignoreButton; }
     juce::TextButton& getOkButton() noexcept { return okButton; }
-    juce::ToggleButton& getDontShowAgainToggle() noexcept { return dontShowAgain; }
+    CheckBox& getDontShowAgainToggle() noexcept { return dontShowAgain; }
     IconTextButton& getBrowseButton() noexcept { return browseButton; }
     ProgressBarEx& getProgressBar() noexcept { return progressBar; }
 
@@ -128,7 +129,7 @@ private:
     juce::Label messageLabel;
     SampleList sampleList;
     juce::TextButton ignoreButton { "Ignore" }, okButton { "OK" };
-    juce::ToggleButton dontShowAgain { "Don't show again" };
+    CheckBox dontShowAgain { "Don't show again" };
     IconTextButton browseButton;
     bool dontShowAgainVisible = true;
     ProgressBarEx progressBar { false, {}, "Abort" };
