@@ -10,6 +10,7 @@
 #include "skin/ImgAnim.h"
 #include "skin/ImgButton.h"
 #include "skin/ImgKnob.h"
+#include "skin/ImgMixer.h"
 #include "skin/ImgPictureDisplay.h"
 #include "skin/ImgSlider.h"
 #include "skin/ImgSwitch.h"
@@ -67,6 +68,7 @@ const std::map<juce::String, WidgetCreator>& getSkinnedWidgetCreators()
         { "ImgButton", createSkinned<ImgButton> },
         { "ImgSwitch", createSkinned<ImgSwitch> },
         { "ImgSlider", createSkinned<ImgSlider> },
+        { "ImgMixer", createSkinned<ImgMixer> },
         { "ImgPictureDisplay", createSkinned<ImgPictureDisplay> },
         { "TextDisplay", createSkinned<TextDisplay> },
         { "PresetNameDisplay", createSkinned<PresetNameDisplay> },
