@@ -15,6 +15,7 @@
 #include "skin/ImgSlider.h"
 #include "skin/ImgSwitch.h"
 #include "skin/Include.h"
+#include "skin/NumericDisplay.h"
 #include "skin/Panel.h"
 #include "skin/PresetNameDisplay.h"
 #include "skin/StandardWidgets.h"
@@ -73,6 +74,7 @@ const std::map<juce::String, WidgetCreator>& getSkinnedWidgetCreators()
         { "TextDisplay", createSkinned<TextDisplay> },
         { "PresetNameDisplay", createSkinned<PresetNameDisplay> },
         { "EnumDisplay", createSkinned<EnumDisplay> },
+        { "NumericDisplay", createSkinned<NumericDisplay> },
     };
     return creators;
 }
