@@ -34,7 +34,7 @@ void EnumDisplay::FrontSlider::mouseDown (const juce::MouseEvent& e)
 {
     // Shift and secondary presses belong to the editor. The press decides for its drags and release, so a Shift
     // pressed halfway leaves no gesture open.
-    pressTaken = ! e.mods.isShiftDown() && ! e.mods.isRightButtonDown();
+    pressTaken = ! ParameterController::isLeftToTheEditor (e);
 
     if (pressTaken)
         juce::Slider::mouseDown (e);

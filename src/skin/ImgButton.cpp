@@ -8,12 +8,6 @@ namespace
 {
 const juce::Identifier nameAttribute { "name" }, toggleAttribute { "toggle" }, clickOnPressAttribute { "clickOnPress" },
     xAttribute { "x" }, yAttribute { "y" };
-
-/** Shift and the secondary button belong to the editor (reset, parameter pop-up). */
-bool isLeftToTheEditor (const juce::MouseEvent& e)
-{
-    return e.mods.isShiftDown() || e.mods.isRightButtonDown();
-}
 } // namespace
 
 ImgButton::ImgButton (const juce::ValueTree& element, Skin& skin) : juce::Button (element[nameAttribute].toString())
@@ -61,7 +55,7 @@ void ImgButton::mouseExit (const juce::MouseEvent&)
 
 void ImgButton::mouseDown (const juce::MouseEvent& e)
 {
-    isTrackingPress = ! isLeftToTheEditor (e);
+    isTrackingPress = ! ParameterController::isLeftToTheEditor (e);
 
     if (! isTrackingPress)
         return;
@@ -73,7 +67,7 @@ void ImgButton::mouseDown (const juce::MouseEvent& e)
 
 void ImgButton::mouseDrag (const juce::MouseEvent& e)
 {
-    if (isTrackingPress && ! isLeftToTheEditor (e))
+    if (isTrackingPress && ! ParameterController::isLeftToTheEditor (e))
         juce::Button::mouseDrag (e);
 }
 

@@ -34,14 +34,9 @@ ImgKnob::ImgKnob (const juce::ValueTree& element, Skin& skin)
 ImgKnob::~ImgKnob() = default;
 
 //======================================================================================================================
-bool ImgKnob::isLeftToEditor (const juce::MouseEvent& e)
-{
-    return e.mods.isShiftDown() || e.mods.isRightButtonDown();
-}
-
 void ImgKnob::mouseDown (const juce::MouseEvent& e)
 {
-    pressTaken = ! isLeftToEditor (e);
+    pressTaken = ! isLeftToTheEditor (e);
 
     if (pressTaken)
         juce::Slider::mouseDown (e);

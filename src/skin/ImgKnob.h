@@ -69,7 +69,6 @@ private:
     void showValueFrame();
 
     /** Whether a press with these modifiers is the editor's. */
-    static bool isLeftToEditor (const juce::MouseEvent& e);
 
     void paintVectorKnob (juce::Graphics& g);
 

@@ -13,12 +13,6 @@ const juce::Identifier nameAttribute { "name" }, xAttribute { "x" }, yAttribute 
     borderGapsAttribute { "borderGaps" }, readOnlyAttribute { "readOnly" }, sliderAttribute { "slider" },
     sliderOverAttribute { "sliderOver" }, displayAttribute { "display" }, parametersElement { "parameters" };
 
-/** Shift and the secondary button belong to the editor (reset, parameter pop-up). */
-bool isLeftToTheEditor (const juce::MouseEvent& e)
-{
-    return e.mods.isShiftDown() || e.mods.isRightButtonDown();
-}
-
 /** Takes the other strip; true when that changed it. */
 bool replaceStrip (ImageStrip& strip, const ImageStrip& newStrip)
 {
@@ -143,7 +137,7 @@ void ImgMixer::mouseDown (const juce::MouseEvent& e)
 {
     // A press left to the editor takes its drags and release with it: answering those would write parameters and
     // end an interaction that never started.
-    pressAccepted = ! isLeftToTheEditor (e);
+    pressAccepted = ! ParameterController::isLeftToTheEditor (e);
 
     if (! pressAccepted)
         return;
@@ -166,7 +160,7 @@ void ImgMixer::mouseDown (const juce::MouseEvent& e)
 
 void ImgMixer::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! pressAccepted || isLeftToTheEditor (e) || getParameters().isEmpty())
+    if (! pressAccepted || ParameterController::isLeftToTheEditor (e) || getParameters().isEmpty())
         return;
 
     if (e.mods.isCommandDown())

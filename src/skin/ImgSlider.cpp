@@ -13,12 +13,6 @@ namespace
 const juce::Identifier nameAttribute { "name" }, dragOnlyAttribute { "dragOnly" }, thumbAttribute { "thumb" },
     styleAttribute { "style" }, xAttribute { "x" }, yAttribute { "y" }, widthAttribute { "w" }, heightAttribute { "h" };
 
-/** Shift and the secondary button belong to the editor (reset, parameter pop-up). */
-bool isLeftToTheEditor (const juce::MouseEvent& e)
-{
-    return e.mods.isShiftDown() || e.mods.isRightButtonDown();
-}
-
 /** The integer range with interval 1. A parameter of one value gets an empty range, which no drag or wheel moves
     (JUCE's range constructor refuses an empty one). */
 void setIntegerRange (juce::Slider& slider, int minimum, int maximum)
@@ -106,7 +100,7 @@ ImgSlider::~ImgSlider()
 //==============================================================================
 void ImgSlider::mouseDown (const juce::MouseEvent& e)
 {
-    isTrackingPress = ! isLeftToTheEditor (e);
+    isTrackingPress = ! ParameterController::isLeftToTheEditor (e);
 
     if (isTrackingPress)
         juce::Slider::mouseDown (e);
@@ -114,7 +108,7 @@ void ImgSlider::mouseDown (const juce::MouseEvent& e)
 
 void ImgSlider::mouseDrag (const juce::MouseEvent& e)
 {
-    if (isTrackingPress && ! isLeftToTheEditor (e))
+    if (isTrackingPress && ! ParameterController::isLeftToTheEditor (e))
         juce::Slider::mouseDrag (e);
 }
 

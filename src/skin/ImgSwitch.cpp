@@ -13,12 +13,6 @@ const juce::Identifier nameAttribute { "name" }, xAttribute { "x" }, yAttribute 
     noDragAttribute { "noDrag" }, extraFrameAttribute { "imgHasExtraFrame" }, thumbAttribute { "thumb" },
     framesAttribute { "imgFrames" }, borderAttribute { "border" };
 
-/** Shift and the secondary button belong to the editor (reset, parameter pop-up). */
-bool isLeftToTheEditor (const juce::MouseEvent& e)
-{
-    return e.mods.isShiftDown() || e.mods.isRightButtonDown();
-}
-
 /** The integer range with interval 1. A parameter of one value gets an empty range, which no drag or wheel moves
     (JUCE's range constructor refuses an empty one). */
 void setIntegerRange (juce::Slider& slider, int minimum, int maximum)
@@ -116,7 +110,7 @@ ImgSwitch::~ImgSwitch()
 //==============================================================================
 void ImgSwitch::mouseDown (const juce::MouseEvent& e)
 {
-    isTrackingPress = ! isLeftToTheEditor (e);
+    isTrackingPress = ! ParameterController::isLeftToTheEditor (e);
 
     if (isTrackingPress)
         juce::Slider::mouseDown (e);
@@ -124,7 +118,7 @@ void ImgSwitch::mouseDown (const juce::MouseEvent& e)
 
 void ImgSwitch::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isTrackingPress || isLeftToTheEditor (e) || (isDragIgnored && style != Style::rotary))
+    if (! isTrackingPress || ParameterController::isLeftToTheEditor (e) || (isDragIgnored && style != Style::rotary))
         return;
 
     juce::Slider::mouseDrag (e);

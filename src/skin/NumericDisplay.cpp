@@ -238,7 +238,7 @@ double NumericDisplay::getDigitStep (int x) const
 void NumericDisplay::mouseDown (const juce::MouseEvent& e)
 {
     // Shift and secondary presses belong to the editor, and so do their drags and release.
-    if (e.mods.isShiftDown() || e.mods.isRightButtonDown())
+    if (isLeftToTheEditor (e))
         return;
 
     if (readOnly || ! isEnabled())

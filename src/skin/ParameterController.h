@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/parameters/Parameter.h"
 
@@ -45,6 +46,13 @@ public:
     //==============================================================================
     ParameterController() = default;
     ~ParameterController() override;
+
+    /** Presses with Shift or the secondary button belong to the editor (reset, parameter pop-up), not the control;
+        so do their drags and release. */
+    static bool isLeftToTheEditor (const juce::MouseEvent& e)
+    {
+        return e.mods.isShiftDown() || e.mods.isRightButtonDown();
+    }
 
     //==============================================================================
     /** Binds the parameter named by the element's "param" attribute (exact name), keeping any others bound. False

@@ -178,7 +178,7 @@ void TextDisplay::colourChanged()
 void TextDisplay::mouseDown (const juce::MouseEvent& e)
 {
     // Shift and secondary presses belong to the editor, which opens the parameter pop-up for them.
-    if (e.mods.isShiftDown() || e.mods.isRightButtonDown())
+    if (isLeftToTheEditor (e))
         return;
 
     if (e.mods.isLeftButtonDown() && onClick)
