@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "MouseEvents.h"
 #include "browser/FilterComp.h"
 #include "support/JucePrinters.h"
+#include "support/MouseEvents.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/UiColourIds.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "MouseEvents.h"
 #include "browser/FilterComp.h"
 #include "support/DisplayTests.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "ui/DefaultLookAndFeel.h"
 
 namespace

@@ -11,6 +11,7 @@
 #include "product/Tarnovex.h"
 #include "product/TarnovexCore.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/SineMeasurement.h"
 #include "ui/RenderProbe.h"
 
@@ -43,22 +44,7 @@ bool isOutputPixel (juce::Colour c)
 
 juce::MouseEvent mouseAt (juce::Component& component, juce::Point<int> position)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position.toFloat(),
-             {},
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &component,
-             &component,
-             now,
-             position.toFloat(),
-             now,
-             1,
-             false };
+    return mouseEventFor (component, {}, position.toFloat());
 }
 
 /** The product as the host bridge builds it, at 44.1 kHz, with an analyser view of 909 x 250 pixels: a plot of

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "skin/ParameterController.h"
+#include "support/MouseEvents.h"
 
 /** A mouse event on the component at the position, with the modifiers; each one a little later than the last. */
 inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position, int mods,
@@ -10,21 +11,7 @@ inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<fl
 {
     static juce::int64 time = 1000000;
     time += 100;
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position,
-             juce::ModifierKeys (mods),
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &component,
-             &component,
-             juce::Time (time),
-             pressPosition,
-             juce::Time (time),
-             1,
-             false };
+    return mouseEventFor (component, juce::ModifierKeys (mods), position, pressPosition, juce::Time (time));
 }
 
 /** Writes what a parameter and a control's listener hear, in order, into one log. */

@@ -3,6 +3,7 @@
 #include "skin/ImgAnim.h"
 #include "support/MemorySkin.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 
 namespace
 {
@@ -21,22 +22,7 @@ struct ImgAnimTest : ::testing::Test
 
 juce::MouseEvent pressOn (juce::Component& component, juce::ModifierKeys mods)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             {},
-             mods,
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &component,
-             &component,
-             now,
-             {},
-             now,
-             1,
-             false };
+    return mouseEventFor (component, mods);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "support/JucePrinters.h"
 #include "support/MemorySkin.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "ui/UiColourIds.h"
 
 namespace
@@ -51,21 +52,7 @@ struct ImgKnobTest : ::testing::Test
                             juce::Point<float> pressPosition = { 20.0f, 20.0f })
     {
         time += 100;
-        return { juce::Desktop::getInstance().getMainMouseSource(),
-                 position,
-                 juce::ModifierKeys (mods),
-                 juce::MouseInputSource::defaultPressure,
-                 juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation,
-                 juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY,
-                 &component,
-                 &component,
-                 juce::Time (time),
-                 pressPosition,
-                 juce::Time (time),
-                 1,
-                 false };
+        return mouseEventFor (component, juce::ModifierKeys (mods), position, pressPosition, juce::Time (time));
     }
 
     /** Press at (20, 20), drag up by the given pixels, release; the modifiers of each step as given. */

@@ -14,6 +14,7 @@
 #include "core/parameters/StateParameter.h"
 #include "skin/ParameterController.h"
 #include "skin/Skin.h"
+#include "support/MouseEvents.h"
 
 /** What the tests of the skinned controls share: a skin with images and parameters built in code, mouse events for
     components that are not on the desktop, and a log of what a control tells its listeners and its parameter. */
@@ -113,21 +114,8 @@ public:
             downTime = time;
         }
 
-        return { juce::Desktop::getInstance().getMainMouseSource(),
-                 position,
-                 mods,
-                 juce::MouseInputSource::defaultPressure,
-                 juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation,
-                 juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY,
-                 &component,
-                 &component,
-                 time,
-                 isDown ? downPosition : position,
-                 isDown ? downTime : time,
-                 1,
-                 isDown && position != downPosition };
+        return mouseEventFor (component, mods, position, isDown ? downPosition : position, time,
+                              isDown ? downTime : time, isDown && position != downPosition);
     }
 
     /** mods are the keys held with the left button, unless they name a button themselves. */

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/MouseEvents.h"
 #include "ui/ClickableLabel.h"
 #include "ui/UiColourIds.h"
 
@@ -9,22 +10,7 @@ const juce::Colour normal (0xff000080), hover (0xffff8000);
 
 juce::MouseEvent eventFor (juce::Component& component)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             {},
-             {},
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &component,
-             &component,
-             now,
-             {},
-             now,
-             1,
-             false };
+    return mouseEventFor (component);
 }
 
 struct ClickableLabelMouse : ::testing::Test
