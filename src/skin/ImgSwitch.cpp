@@ -76,11 +76,11 @@ ImgSwitch::ImgSwitch (const juce::ValueTree& element, Skin& skin) : juce::Slider
 
     if (element.hasProperty (framesAttribute))
     {
-        const auto spec = parseRangeSpec (element[framesAttribute].toString());
+        const auto frames = parseRangeText (element[framesAttribute].toString());
 
-        if (spec != frameSpec)
+        if (frames != usedFrames)
         {
-            frameSpec = spec;
+            usedFrames = frames;
             updateUsedFrameRange();
         }
     }
@@ -308,7 +308,7 @@ void ImgSwitch::updateTravelMapping()
 void ImgSwitch::updateUsedFrameRange()
 {
     const auto numFrames = getNumFrames();
-    const auto a = frameSpec.getStart(), b = frameSpec.getEnd();
+    const auto a = usedFrames.getStart(), b = usedFrames.getEnd();
 
     if (a == b)
     {

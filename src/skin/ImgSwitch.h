@@ -97,7 +97,7 @@ private:
     double scale = 1.0, startProportion = 0.0;
     bool isDragIgnored = false;
     bool hasExtraFrame = false;
-    juce::Range<int> frameSpec;
+    juce::Range<int> usedFrames;
     int firstFrame = 0, lastFrame = 0;
     bool isTrackingPress = false; // a press the switch took, until its release
 
