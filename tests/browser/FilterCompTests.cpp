@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "browser/FilterComp.h"
+#include "support/DesignText.h"
 #include "support/JucePrinters.h"
 #include "ui/DefaultLookAndFeel.h"
 
 namespace
 {
+using namespace DesignText;
+
 FilterDesign designOf (std::initializer_list<TagGroup> groups)
 {
     FilterDesign design;
@@ -14,16 +17,6 @@ FilterDesign designOf (std::initializer_list<TagGroup> groups)
         design.groups.add (group);
 
     return design;
-}
-
-juce::String describe (const FilterDesign& design)
-{
-    juce::StringArray parts;
-
-    for (const auto& group : design.groups)
-        parts.add ((group.all ? "*" : "") + group.name + ":" + group.tags.joinIntoString ("|"));
-
-    return parts.joinIntoString (";");
 }
 
 struct MenuEntry

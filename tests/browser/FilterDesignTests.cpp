@@ -2,38 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "browser/FilterDesign.h"
+#include "support/DesignText.h"
 #include "support/JucePrinters.h"
 #include "support/TempFolder.h"
 
 namespace
 {
-/** "Name:tag|tag;*AllGroup:tag;:unassigned" -> a design; a leading "*" marks an All group. */
-FilterDesign makeDesign (const juce::String& text)
-{
-    FilterDesign design;
-
-    for (auto part : juce::StringArray::fromTokens (text, ";", ""))
-    {
-        TagGroup group;
-        group.all = part.startsWithChar ('*');
-        part = part.trimCharactersAtStart ("*");
-        group.name = part.upToFirstOccurrenceOf (":", false, false);
-        group.tags = juce::StringArray::fromTokens (part.fromFirstOccurrenceOf (":", false, false), "|", "");
-        design.groups.add (group);
-    }
-
-    return design;
-}
-
-juce::String describe (const FilterDesign& design)
-{
-    juce::StringArray parts;
-
-    for (const auto& group : design.groups)
-        parts.add ((group.all ? "*" : "") + group.name + ":" + group.tags.joinIntoString ("|"));
-
-    return parts.joinIntoString (";");
-}
+using namespace DesignText;
 
 struct OperationCase
 {

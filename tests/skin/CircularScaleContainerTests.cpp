@@ -1,50 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "skin/CircularScaleContainer.h"
+#include "skin/ScaleTestSupport.h"
 #include "support/JucePrinters.h"
-#include "ui/RenderProbe.h"
 
 namespace
 {
-/** A decorated knob as the skinned controls build one, adopted by a panel so the scale lays itself out. */
-struct Decorated
+/** A knob decorated with the scale under test. */
+struct Decorated : DecoratedWidget<CircularScaleContainer>
 {
     Decorated (const juce::String& attributes, int width, int height)
+        : DecoratedWidget ("ImgKnob", "CircularScale", attributes, width, height)
     {
-        knob.setSize (width, height);
-        knob.createContainer (
-            juce::ValueTree::fromXml ("<ImgKnob><Container type=\"CircularScale\" " + attributes + "/></ImgKnob>"),
-            knob);
-        panel.addAndMakeVisible (knob);
     }
-
-    CircularScaleContainer& scale() const { return *dynamic_cast<CircularScaleContainer*> (knob.getContainer()); }
-
-    /** The decoration alone, painted over white. */
-    std::unique_ptr<RenderProbe> render() const
-    {
-        auto probe = std::make_unique<RenderProbe> (scale().getWidth(), scale().getHeight());
-        scale().paintDecoration (probe->g);
-        return probe;
-    }
-
-    struct Knob : juce::Component, ContainedComponent
-    {
-    };
-
-    juce::Component panel;
-    Knob knob;
 };
-
-/** How dark the area is in total: 255 for each fully black pixel over white. */
-int inkIn (const RenderProbe& probe, juce::Rectangle<int> area)
-{
-    auto ink = 0;
-    for (auto y = area.getY(); y < area.getBottom(); ++y)
-        for (auto x = area.getX(); x < area.getRight(); ++x)
-            ink += 255 - probe.at (x, y).getRed();
-    return ink;
-}
 
 /** Equal but for rounding in float sums; any two empty areas are alike. */
 bool near (juce::Rectangle<float> a, juce::Rectangle<float> b)
@@ -66,7 +35,7 @@ TEST (CircularScaleContainer, DefaultTicksEveryThirtyDegreesWithMajorEnds)
     EXPECT_EQ (scale.getBorder(), juce::BorderSize<int> (8));
     EXPECT_EQ (scale.getLocalBounds(), juce::Rectangle<int> (56, 56));
     EXPECT_EQ (scale.getCentre(), juce::Point<float> (28, 28));
-    EXPECT_EQ (d.knob.getBoundsInParent(), juce::Rectangle<int> (8, 8, 40, 40));
+    EXPECT_EQ (d.widget.getBoundsInParent(), juce::Rectangle<int> (8, 8, 40, 40));
 
     const auto probe = d.render();
     const juce::Point<float> centre (28, 28);
@@ -148,8 +117,8 @@ TEST (CircularScaleContainer, TextAreasAroundTheCircle)
         EXPECT_TRUE (near (scale.getMinimumArea(), c.minimum)) << c.attributes;
         EXPECT_TRUE (near (scale.getMiddleArea(), c.middle)) << c.attributes;
         EXPECT_TRUE (near (scale.getMaximumArea(), c.maximum)) << c.attributes;
-        EXPECT_EQ (scale.getCentre(), juce::Point<float> (20, 20) + d.knob.getPosition().toFloat()) << c.attributes;
-        EXPECT_EQ (d.knob.getPosition(), juce::Point<int> (c.border.getLeft(), c.border.getTop())) << c.attributes;
+        EXPECT_EQ (scale.getCentre(), juce::Point<float> (20, 20) + d.widget.getPosition().toFloat()) << c.attributes;
+        EXPECT_EQ (d.widget.getPosition(), juce::Point<int> (c.border.getLeft(), c.border.getTop())) << c.attributes;
     }
 
     Decorated texts ("min=\"0\" max=\"10\" scale=\"\"", 40, 40);

@@ -1,50 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "skin/LinearScaleContainer.h"
+#include "skin/ScaleTestSupport.h"
 #include "support/JucePrinters.h"
-#include "ui/RenderProbe.h"
 
 namespace
 {
-/** A decorated widget as the skinned controls build one, adopted by a panel so the scale lays itself out. */
-struct Decorated
+/** A slider decorated with the scale under test. */
+struct Decorated : DecoratedWidget<LinearScaleContainer>
 {
     Decorated (const juce::String& attributes, int width, int height)
+        : DecoratedWidget ("ImgSlider", "LinearScale", attributes, width, height)
     {
-        widget.setSize (width, height);
-        widget.createContainer (
-            juce::ValueTree::fromXml ("<ImgSlider><Container type=\"LinearScale\" " + attributes + "/></ImgSlider>"),
-            widget);
-        panel.addAndMakeVisible (widget);
     }
-
-    LinearScaleContainer& scale() const { return *dynamic_cast<LinearScaleContainer*> (widget.getContainer()); }
-
-    /** The decoration alone, painted over white. */
-    std::unique_ptr<RenderProbe> render() const
-    {
-        auto probe = std::make_unique<RenderProbe> (scale().getWidth(), scale().getHeight());
-        scale().paintDecoration (probe->g);
-        return probe;
-    }
-
-    struct Widget : juce::Component, ContainedComponent
-    {
-    };
-
-    juce::Component panel;
-    Widget widget;
 };
-
-/** How dark the area is in total: 255 for each fully black pixel over white. */
-int inkIn (const RenderProbe& probe, juce::Rectangle<int> area)
-{
-    auto ink = 0;
-    for (auto y = area.getY(); y < area.getBottom(); ++y)
-        for (auto x = area.getX(); x < area.getRight(); ++x)
-            ink += 255 - probe.at (x, y).getRed();
-    return ink;
-}
 
 /** Equal but for rounding in float sums. */
 bool near (juce::Rectangle<float> a, juce::Rectangle<float> b)
