@@ -1,0 +1,793 @@
+#include "browser/ItemInfo.h"
+
+#include "browser/BrowserIcons.h"
+#include "browser/ItemIcons.h"
+#include "content/ContentSource.h"
+#include "ui/EmbeddedFonts.h"
+#include "ui/UiColourIds.h"
+
+namespace
+{
+constexpr int rowHeight = 22;
+constexpr float sideMargin = 0.6f * rowHeight;
+constexpr int descriptionHeight = 100;
+
+void setIconColours (IconButton& button, juce::Colour normal, juce::Colour over)
+{
+    button.setColour (UiColourIds::iconButtonNormal, normal);
+    button.setColour (UiColourIds::iconButtonOver, over);
+}
+
+/** The tags of the list that are also in the other, in the list's order. */
+juce::StringArray tagsAlsoIn (const juce::StringArray& tags, const juce::StringArray& other)
+{
+    juce::StringArray result;
+
+    for (const auto& tag : tags)
+        if (other.contains (tag))
+            result.add (tag);
+
+    return result;
+}
+} // namespace
+
+//==============================================================================
+ItemInfo::Header::ButtonOK::ButtonOK() : IconButton (createCheckIcon()) {}
+
+void ItemInfo::Header::ButtonOK::lookAndFeelChanged()
+{
+    IconButton::lookAndFeelChanged();
+    setColour (UiColourIds::iconButtonNormal, findColour (UiColourIds::defaultButtonIcon));
+    setColour (juce::DrawableButton::backgroundColourId, findColour (UiColourIds::defaultButtonBackground));
+}
+
+ItemInfo::Header::Header (const juce::String& title, std::unique_ptr<juce::Drawable> iconDrawing)
+    : PaneBlockHeader (title), icon (std::move (iconDrawing), juce::Colours::black), editButton (createPenIcon()),
+      cancelButton (createClearIcon()), addButton (createGroupMenuIcon())
+{
+    addChildComponent (icon);
+    icon.setVisible (icon.hasDrawable());
+
+    for (auto* button : { &editButton, &cancelButton, &addButton, static_cast<IconButton*> (&okButton) })
+        addChildComponent (button);
+
+    // No header offers the add button; it stays for products that want one.
+    addButton.setVisible (false);
+    addButton.onClick = [this]
+    {
+        if (onAdd != nullptr)
+            onAdd();
+    };
+
+    editButton.onClick = [this]
+    {
+        editing = true;
+        updateButtons();
+        resized();
+
+        if (onEdit != nullptr)
+            onEdit();
+    };
+
+    cancelButton.onClick = [this]
+    {
+        endEdit();
+
+        if (onCancel != nullptr)
+            onCancel();
+    };
+
+    okButton.onClick = [this]
+    {
+        endEdit();
+
+        if (onOK != nullptr)
+            onOK();
+    };
+
+    onExpandToggled = [this] (bool expanded)
+    {
+        updateButtons();
+
+        if (onExpandChanged != nullptr)
+            onExpandChanged (expanded);
+    };
+
+    updateButtons();
+}
+
+ItemInfo::Header::~Header() = default;
+
+void ItemInfo::Header::setEditable (bool shouldBeEditable)
+{
+    editable = shouldBeEditable;
+    updateButtons();
+}
+
+void ItemInfo::Header::setExpanded (bool shouldBeExpanded, bool notify)
+{
+    getExpandButton().setToggleState (shouldBeExpanded, juce::dontSendNotification);
+    updateButtons();
+
+    if (notify && onExpandChanged != nullptr)
+        onExpandChanged (shouldBeExpanded);
+}
+
+void ItemInfo::Header::endEdit()
+{
+    editing = false;
+    updateButtons();
+    resized();
+}
+
+void ItemInfo::Header::updateButtons()
+{
+    editButton.setVisible (editable && isExpanded() && ! editing);
+    okButton.setVisible (editing);
+    cancelButton.setVisible (editing);
+    getExpandButton().setEnabled (! editing);
+    resized();
+}
+
+void ItemInfo::Header::resized()
+{
+    using Px = juce::Grid::Px;
+    using Fr = juce::Grid::Fr;
+    const auto h = (float) getHeight();
+
+    leadingCells = {};
+    trailingCells = {};
+
+    if (icon.hasDrawable())
+    {
+        leadingCells.items.add (juce::GridItem (icon).withMargin ({ h * 0.2f, h * 0.35f, h * 0.2f, 0.0f }));
+        leadingCells.columns.add (Px (h * 1.15f));
+    }
+
+    trailingCells.items.add (juce::GridItem());
+    trailingCells.columns.add (Fr (1));
+
+    for (auto* button : { &editButton, static_cast<IconButton*> (&okButton), &cancelButton, &addButton })
+    {
+        if (! button->isVisible())
+            continue;
+
+        trailingCells.items.add (juce::GridItem (*button).withMargin (h * 0.1f));
+        trailingCells.columns.add (Px (h));
+    }
+
+    PaneBlockHeader::resized();
+}
+
+void ItemInfo::Header::lookAndFeelChanged()
+{
+    PaneBlockHeader::lookAndFeelChanged();
+    icon.setIconColour (findColour (UiColourIds::paneHeaderText));
+
+    for (auto* button : { &editButton, &cancelButton })
+        setIconColours (*button, findColour (UiColourIds::itemInfoIconButton),
+                        findColour (UiColourIds::itemInfoIconButtonOver));
+
+    setIconColours (addButton, findColour (UiColourIds::paneHeaderIcon), findColour (UiColourIds::paneHeaderIconOver));
+}
+
+//==============================================================================
+ItemInfo::ItemInfo (bool shouldShowDescription)
+    : showDescription (shouldShowDescription), infoIcon (createInfoIcon(), juce::Colours::black),
+      deleteButton (createTrashIcon()), extraHeader ("Extra", nullptr), tagsHeader ("Tags", createTagIcon()),
+      authorHeader ("Author", createFeatherIcon()), descriptionHeader ("Description", createPageIcon())
+{
+    onChanged = [this]
+    {
+        updateData();
+        viewport.setViewPosition (0, 0);
+    };
+
+    nameText.setMaxLines (2);
+    nameText.setJustificationType (juce::Justification::topLeft);
+    nameText.setFont (EmbeddedFonts::get().boldFont.withHeight (0.8f * rowHeight));
+    moreLabel.setEnabled (false);
+    moreLabel.setBorderSize ({});
+
+    deleteButton.setIconScale (0.1f);
+    deleteButton.onClick = [this]
+    {
+        if (onDeleteRequested != nullptr)
+            onDeleteRequested();
+    };
+
+    for (auto* line : { &titleLine, &authorLine, &descriptionLine })
+        line->setMargins (juce::BorderSize<int> (9));
+
+    tagsEditor.setShowOperators (false);
+    tagsEditor.tagMenusEnabled = false;
+
+    authorEditor.setName ("AuthorTextEditor");
+    descriptionEditor.setName ("DescTextEditor");
+
+    for (auto* editor : { &authorEditor, &descriptionEditor })
+    {
+        editor->setMultiLine (true, true);
+        editor->setBorder ({ 3, 5, 2, 5 });
+        editor->setReadOnly (true);
+    }
+
+    descriptionEditor.setReturnKeyStartsNewLine (true);
+    descriptionEditor.setScrollbarsShown (true);
+
+    viewport.setViewedComponent (&content, false);
+    viewport.setScrollBarsShown (true, false);
+    viewport.setWantsKeyboardFocus (false);
+
+    addAndMakeVisible (infoIcon);
+    addAndMakeVisible (nameText);
+    addChildComponent (moreLabel);
+    addChildComponent (deleteButton);
+    addAndMakeVisible (titleLine);
+    addAndMakeVisible (viewport);
+
+    content.addChildComponent (extraHeader);
+
+    for (juce::Component* child : std::initializer_list<juce::Component*> { &tagsHeader, &tagsEditor, &authorLine,
+                                                                            &authorHeader, &authorEditor })
+        content.addAndMakeVisible (child);
+
+    if (showDescription)
+        for (juce::Component* child :
+             std::initializer_list<juce::Component*> { &descriptionLine, &descriptionHeader, &descriptionEditor })
+            content.addAndMakeVisible (child);
+
+    wireSections();
+    updateData();
+}
+
+ItemInfo::~ItemInfo() = default;
+
+void ItemInfo::wireSections()
+{
+    tagsHeader.onEdit = [this]
+    {
+        tagsHeader.setExpanded (true, true);
+        setEditMode (editingTags);
+    };
+    tagsHeader.onCancel = [this]
+    {
+        computeTagState();
+        setEditMode (notEditing);
+    };
+    tagsHeader.onOK = [this] { applyTags(); };
+    tagsHeader.onExpandChanged = [this] (bool expanded)
+    {
+        tagsEditor.setVisible (expanded);
+        resized();
+    };
+
+    authorHeader.onEdit = [this]
+    {
+        authorHeader.setExpanded (true, true);
+        setEditMode (editingAuthor);
+        originalAuthor = authorEditor.getText();
+    };
+    authorHeader.onCancel = [this]
+    {
+        updateData();
+        setEditMode (notEditing);
+    };
+    authorHeader.onOK = [this] { applyAuthor(); };
+    authorHeader.onExpandChanged = [this] (bool expanded)
+    {
+        authorEditor.setVisible (expanded);
+        resized();
+    };
+
+    descriptionHeader.onEdit = [this]
+    {
+        descriptionHeader.setExpanded (true, true);
+        setEditMode (editingDescription);
+        originalDescription = descriptionEditor.getText();
+    };
+    descriptionHeader.onCancel = [this]
+    {
+        updateData();
+        setEditMode (notEditing);
+    };
+    descriptionHeader.onOK = [this] { applyDescription(); };
+    descriptionHeader.onExpandChanged = [this] (bool expanded)
+    {
+        descriptionEditor.setVisible (expanded);
+        resized();
+    };
+
+    extraHeader.onExpandChanged = [this] (bool expanded)
+    {
+        if (extraComponent != nullptr)
+            extraComponent->setVisible (expanded);
+
+        resized();
+    };
+
+    authorEditor.onReturnKey = [this] { authorHeader.getOkButton().triggerClick(); };
+    authorEditor.onEscapeKey = [this] { authorHeader.getCancelButton().triggerClick(); };
+    descriptionEditor.onEscapeKey = [this] { descriptionHeader.getCancelButton().triggerClick(); };
+    authorEditor.onTextChange = [this] { limitLength (authorEditor, maxAuthorLength); };
+    descriptionEditor.onTextChange = [this] { limitLength (descriptionEditor, maxDescriptionLength); };
+}
+
+void ItemInfo::limitLength (TextEditorEx& editor, int maxLength)
+{
+    if (editor.getText().length() > maxLength)
+        editor.setText (editor.getText().substring (0, maxLength), true);
+}
+
+//==============================================================================
+void ItemInfo::setItems (ContentItem* newCurrent, const juce::Array<ContentItem*>& newItems)
+{
+    current = newCurrent != nullptr ? *newCurrent : ContentItem (nullptr, {}, {});
+    items.clearQuick();
+
+    for (auto* item : newItems)
+        if (item != nullptr)
+            items.add (*item);
+
+    if (onChanged != nullptr)
+        onChanged();
+}
+
+juce::Array<ContentItem*> ItemInfo::matchItems (const juce::Array<ContentItem*>& results) const
+{
+    juce::Array<ContentItem*> matches;
+
+    for (const auto& copy : items)
+    {
+        for (auto* result : results)
+        {
+            if (result != nullptr && *result == copy)
+            {
+                matches.add (result);
+                break;
+            }
+        }
+    }
+
+    return matches;
+}
+
+void ItemInfo::refreshFromResults (const juce::Array<ContentItem*>& results)
+{
+    const auto matches = matchItems (results);
+    ContentItem* newCurrent = nullptr;
+
+    for (auto* match : matches)
+        if (hasCurrentItem() && *match == current)
+            newCurrent = match;
+
+    if (newCurrent == nullptr && ! matches.isEmpty())
+        newCurrent = matches.getFirst();
+
+    setItems (newCurrent, matches);
+}
+
+void ItemInfo::itemRenamed (ContentSource* source, const juce::String& oldName, const juce::String& newName)
+{
+    auto renamed = false;
+
+    for (auto& copy : items)
+    {
+        if (copy.matches (source, oldName))
+        {
+            copy.name = newName;
+            renamed = true;
+        }
+    }
+
+    if (current.matches (source, oldName))
+    {
+        current.name = newName;
+        renamed = true;
+    }
+
+    if (renamed && onChanged != nullptr)
+        onChanged();
+}
+
+void ItemInfo::setSourcesDesign (const FilterDesign& design)
+{
+    if (design.equals (sourcesDesign))
+        return;
+
+    sourcesDesign = design;
+    tagsEditor.fixedDesign = design;
+    updateData();
+}
+
+void ItemInfo::setDesign (const FilterDesign& design)
+{
+    auto withoutAuthors = design;
+    withoutAuthors.removeAuthorGroups();
+
+    if (withoutAuthors.equals (fullDesign))
+        return;
+
+    fullDesign = withoutAuthors;
+    showTagDesign();
+}
+
+//==============================================================================
+void ItemInfo::computeTagState()
+{
+    anyReadOnly = false;
+    anyUndeletable = false;
+    allTaggable = true;
+
+    onTags = hasCurrentItem() ? current.attributes.tags : juce::StringArray();
+    perItemTags.clearQuick();
+    juce::StringArray all;
+
+    for (const auto& copy : items)
+    {
+        anyReadOnly = anyReadOnly || copy.source == nullptr || copy.isReadOnly();
+        anyUndeletable = anyUndeletable || copy.source == nullptr || ! copy.canDelete();
+        allTaggable = allTaggable && copy.source != nullptr && copy.isTaggable();
+
+        onTags = tagsAlsoIn (onTags, copy.attributes.tags);
+        all.addArray (copy.attributes.tags);
+        perItemTags.add (copy.attributes.tags);
+    }
+
+    mixedTags.clearQuick();
+
+    for (const auto& tag : all)
+        if (! onTags.contains (tag))
+            mixedTags.addIfNotAlreadyThere (tag);
+
+    lockedTags = anyReadOnly ? sourcesDesign.allTags() : juce::StringArray();
+
+    showTagDesign();
+    const auto editing = editMode == editingTags;
+    tagsEditor.configureChips (editing, editing, onTags, mixedTags, lockedTags);
+}
+
+void ItemInfo::showTagDesign()
+{
+    auto shown = fullDesign;
+
+    if (editMode != editingTags)
+    {
+        auto held = onTags;
+        held.addArray (mixedTags);
+        shown.keepOnlyTags (held, true);
+    }
+
+    tagsEditor.setDesign (shown);
+    resized();
+}
+
+void ItemInfo::updateData()
+{
+    computeTagState();
+
+    extraComponent =
+        createExtraComponent != nullptr ? createExtraComponent (hasCurrentItem() ? &current : nullptr) : nullptr;
+
+    if (extraComponent != nullptr)
+    {
+        content.addChildComponent (*extraComponent);
+        extraComponent->setVisible (extraHeader.isExpanded());
+        extraHeader.getTitleLabel().setText (extraComponent->getName(), juce::dontSendNotification);
+    }
+
+    overlay = createOverlay != nullptr ? createOverlay (hasCurrentItem() ? &current : nullptr) : nullptr;
+
+    if (overlay != nullptr)
+    {
+        addAndMakeVisible (*overlay);
+        overlay->sendLookAndFeelChange();
+    }
+
+    const auto hasItem = hasCurrentItem();
+    extraHeader.setVisible (extraComponent != nullptr);
+    nameText.setVisible (hasItem);
+    infoIcon.setVisible (hasItem);
+    titleLine.setVisible (hasItem);
+    authorLine.setVisible (hasItem);
+    viewport.setVisible (hasItem);
+    moreLabel.setVisible (items.size() >= 2);
+    descriptionLine.setVisible (hasItem && showDescription);
+
+    tagsHeader.setEditable (allTaggable);
+    authorHeader.setEditable (! anyReadOnly);
+    descriptionHeader.setEditable (! anyReadOnly && showDescription);
+    updateDeleteButton();
+
+    if (hasItem)
+    {
+        nameText.setText (displayNameFor != nullptr ? displayNameFor (current.name) : current.name,
+                          juce::dontSendNotification);
+        moreLabel.setText ("+ " + juce::String (items.size() - 1) + " more", juce::dontSendNotification);
+        authorEditor.setText (current.attributes.author, false);
+        authorEditor.setCaretPosition (0);
+
+        if (showDescription)
+        {
+            descriptionEditor.setText (current.getDescription(), false);
+            descriptionEditor.setCaretPosition (0);
+        }
+    }
+
+    resized();
+}
+
+void ItemInfo::updateDeleteButton()
+{
+    deleteButton.setVisible (hasCurrentItem() && ! anyUndeletable && editMode == notEditing);
+}
+
+void ItemInfo::setEditMode (int newMode)
+{
+    if (newMode == editMode)
+        return;
+
+    editMode = newMode;
+
+    tagsHeader.setEnabled (editMode == notEditing || editMode == editingTags);
+    extraHeader.setEnabled (editMode == notEditing);
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &authorEditor, &authorHeader })
+        c->setEnabled (editMode == notEditing || editMode == editingAuthor);
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &descriptionEditor, &descriptionHeader })
+        c->setEnabled (editMode == notEditing || editMode == editingDescription);
+
+    tagsEditor.setEditableGroups (editMode == editingTags);
+    authorEditor.setReadOnly (editMode != editingAuthor);
+    descriptionEditor.setReadOnly (editMode != editingDescription);
+
+    showTagDesign();
+    const auto editing = editMode == editingTags;
+    tagsEditor.configureChips (editing, editing, onTags, mixedTags, lockedTags);
+
+    updateDeleteButton();
+    resized();
+    scrollToEditedSection();
+
+    if (onEditModeChanged != nullptr)
+        onEditModeChanged();
+}
+
+void ItemInfo::cancelPendingEdit()
+{
+    Header* headers[] = { nullptr, &tagsHeader, &authorHeader, &descriptionHeader };
+
+    if (juce::isPositiveAndBelow (editMode, 4) && headers[editMode] != nullptr)
+        headers[editMode]->getCancelButton().triggerClick();
+}
+
+TextEditorEx* ItemInfo::getEditedTextEditor()
+{
+    if (editMode == editingAuthor)
+        return &authorEditor;
+
+    if (editMode == editingDescription)
+        return &descriptionEditor;
+
+    return nullptr;
+}
+
+//==============================================================================
+ContentItem* ItemInfo::findLiveItem (const ContentItem& copy) const
+{
+    return copy.source != nullptr ? copy.source->findItem (copy.name) : nullptr;
+}
+
+void ItemInfo::applyTags()
+{
+    const auto on = tagsEditor.getTagsInState (FilterComp::on);
+    const auto mixed = tagsEditor.getTagsInState (FilterComp::mixed);
+
+    juce::StringArray added, kept (mixed);
+
+    for (const auto& tag : on)
+        (lockedTags.contains (tag) ? kept : added).add (tag);
+
+    for (int i = 0; i < items.size(); ++i)
+    {
+        auto newTags = tagsAlsoIn (perItemTags[i], kept);
+        newTags.addArray (added);
+
+        auto& copy = items.getReference (i);
+
+        if (auto* live = findLiveItem (copy); live != nullptr && live->setTags (newTags))
+        {
+            if (current == copy)
+                current.attributes.tags = newTags;
+
+            copy.attributes.tags = newTags;
+        }
+    }
+
+    computeTagState();
+    setEditMode (notEditing);
+
+    if (onTagsApplied != nullptr)
+        onTagsApplied();
+}
+
+void ItemInfo::applyAuthor()
+{
+    const auto text = authorEditor.getText().trim();
+
+    if (text != originalAuthor)
+    {
+        for (auto& copy : items)
+        {
+            if (auto* live = findLiveItem (copy); live != nullptr && live->setAuthor (text))
+            {
+                if (current == copy)
+                    current.attributes.author = text;
+
+                copy.attributes.author = text;
+            }
+        }
+    }
+
+    setEditMode (notEditing);
+    updateData();
+
+    if (onAuthorApplied != nullptr)
+        onAuthorApplied();
+}
+
+void ItemInfo::applyDescription()
+{
+    const auto text = descriptionEditor.getText().trim();
+
+    if (text != originalDescription)
+    {
+        for (auto& copy : items)
+        {
+            if (auto* live = findLiveItem (copy); live != nullptr && live->setDescription (text))
+            {
+                if (current == copy)
+                    current.attributes.desc = text;
+
+                copy.attributes.desc = text;
+            }
+        }
+    }
+
+    setEditMode (notEditing);
+    updateData();
+
+    if (onDescriptionApplied != nullptr)
+        onDescriptionApplied();
+}
+
+void ItemInfo::scrollToEditedSection()
+{
+    const std::pair<juce::Component*, juce::Component*> sections[] = {
+        { nullptr, nullptr },
+        { &tagsHeader, &tagsEditor },
+        { &authorHeader, &authorEditor },
+        { &descriptionHeader, &descriptionEditor },
+    };
+
+    if (! juce::isPositiveAndBelow (editMode, 4) || editMode == notEditing)
+        return;
+
+    const auto [header, body] = sections[editMode];
+    const auto area = header->getBounds().getUnion (body->getBounds());
+    const auto visible = viewport.getViewArea();
+
+    if (area.getY() < visible.getY())
+        viewport.setViewPosition (0, area.getY());
+    else if (area.getBottom() > visible.getBottom())
+        viewport.setViewPosition (0, juce::jmin (area.getY(), area.getBottom() - visible.getHeight()));
+}
+
+//==============================================================================
+void ItemInfo::resized()
+{
+    const auto width = getWidth();
+    const auto margin = juce::roundToInt (sideMargin);
+    const auto nameWidth = juce::jmax (0, width - 32 - 2 * margin - rowHeight);
+    auto y = 9;
+
+    infoIcon.setBounds (margin, y, rowHeight, rowHeight);
+    deleteButton.setBounds (width - margin - rowHeight, y, rowHeight, rowHeight);
+    nameText.setTopLeftPosition (margin + rowHeight + 6, y + 1);
+    nameText.fitToWidth (nameWidth);
+    moreLabel.setBounds (nameText.getX(), nameText.getBottom(), nameWidth, 16);
+
+    y = juce::jmax (infoIcon.getBottom(), nameText.getBottom(), moreLabel.isVisible() ? moreLabel.getBottom() : 0);
+
+    if (overlay != nullptr)
+    {
+        y += juce::roundToInt (1.5f * 0.3f * rowHeight);
+        overlay->setBounds (margin, y, juce::jmax (0, width - 2 * margin), overlay->getHeight());
+        y = overlay->getBottom();
+    }
+
+    titleLine.setBounds (0, y, width, titleLine.getPreferredHeight());
+    viewport.setBounds (0, titleLine.getBottom(), width, juce::jmax (0, getHeight() - titleLine.getBottom()));
+
+    layoutContent (juce::jmax (0, width - juce::roundToInt (0.3f * viewport.getScrollBarThickness())));
+}
+
+void ItemInfo::layoutContent (int width)
+{
+    const auto margin = juce::roundToInt (sideMargin);
+    const auto innerWidth = juce::jmax (0, width - 2 * margin);
+    auto y = 0;
+
+    const auto place = [&] (juce::Component& c, int height, int indent)
+    {
+        if (! c.isVisible())
+            return;
+
+        c.setBounds (indent, y, juce::jmax (0, width - 2 * indent), height);
+        y = c.getBottom();
+    };
+
+    place (extraHeader, rowHeight, margin);
+
+    if (extraComponent != nullptr)
+        place (*extraComponent, extraComponent->getHeight(), margin);
+
+    place (tagsHeader, rowHeight, margin);
+
+    if (tagsEditor.isVisible())
+    {
+        tagsEditor.setLayoutWidth (
+            juce::jmax (1, innerWidth - juce::roundToInt (1.2f * viewport.getScrollBarThickness())));
+        tagsEditor.setTopLeftPosition (margin, y);
+        y = tagsEditor.getBottom();
+    }
+
+    place (authorLine, authorLine.getPreferredHeight(), 0);
+    place (authorHeader, rowHeight, margin);
+    place (authorEditor, juce::jlimit (14, 54, authorEditor.getTextHeight()) + 6, margin);
+
+    if (showDescription)
+    {
+        place (descriptionLine, descriptionLine.getPreferredHeight(), 0);
+        place (descriptionHeader, rowHeight, margin);
+        place (descriptionEditor, descriptionHeight, margin);
+    }
+
+    content.setSize (width, y + margin);
+}
+
+void ItemInfo::lookAndFeelChanged()
+{
+    const auto separator = findColour (UiColourIds::browserSeparator);
+    const auto text = findColour (UiColourIds::paneHeaderText);
+
+    for (auto* line : { &titleLine, &authorLine, &descriptionLine })
+        line->setColour (UiColourIds::separatorLine, separator);
+
+    nameText.setColour (juce::Label::textColourId, text);
+    moreLabel.setColour (juce::Label::textColourId, text);
+    infoIcon.setIconColour (text);
+    setIconColours (deleteButton, findColour (UiColourIds::itemInfoIconButton),
+                    findColour (UiColourIds::itemInfoIconButtonOver));
+
+    for (auto* editor : { &authorEditor, &descriptionEditor })
+    {
+        editor->setColour (UiColourIds::textFieldBackground, findColour (UiColourIds::infoFieldBackground));
+        editor->setColour (UiColourIds::textFieldBackgroundReadOnly,
+                           findColour (UiColourIds::infoFieldBackgroundReadOnly));
+        editor->setColour (UiColourIds::textFieldText, findColour (UiColourIds::infoFieldText));
+        editor->setColour (juce::TextEditor::highlightedTextColourId,
+                           findColour (UiColourIds::infoFieldHighlightedText));
+        editor->setColour (juce::TextEditor::highlightColourId, findColour (UiColourIds::infoFieldHighlight));
+        editor->setColour (juce::CaretComponent::caretColourId, findColour (UiColourIds::infoFieldCaret));
+    }
+
+    // Read-only also picks the background, which needs the look-and-feel's colours.
+    authorEditor.setReadOnly (editMode != editingAuthor);
+    descriptionEditor.setReadOnly (editMode != editingDescription);
+    authorEditor.setColour (juce::TextEditor::outlineColourId, findColour (UiColourIds::infoFieldOutline));
+    descriptionEditor.setColour (juce::TextEditor::outlineColourId, separator);
+
+    resized();
+}

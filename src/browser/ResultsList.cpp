@@ -1,0 +1,996 @@
+#include "browser/ResultsList.h"
+
+#include <algorithm>
+#include <map>
+
+#include "browser/FileNameInputFilter.h"
+#include "browser/ItemIcons.h"
+#include "browser/ItemInfo.h"
+#include "content/ContentSource.h"
+#include "ui/DefaultLookAndFeel.h"
+#include "ui/EmbeddedFonts.h"
+#include "ui/InputTextWindow.h"
+#include "ui/ScaledGui.h"
+#include "ui/UiColourIds.h"
+
+namespace
+{
+enum MenuIds
+{
+    pinId = 1,
+    unpinId = 2,
+    setFavouriteId = 5,
+    clearFavouriteId = 6,
+    selectAllId = 10,
+    renameId = 11,
+    deleteId = 12,
+    exportId = 13
+};
+
+constexpr int maxDragNames = 5;
+constexpr int dragDescription = 123;
+
+std::unique_ptr<juce::Drawable> recoloured (std::unique_ptr<juce::Drawable> drawable, juce::Colour colour)
+{
+    if (drawable != nullptr)
+        drawable->replaceColour (juce::Colours::black, colour);
+
+    return drawable;
+}
+
+juce::String lastPathPart (const juce::String& name)
+{
+    return name.containsChar ('/') ? name.fromLastOccurrenceOf ("/", false, false) : name;
+}
+
+void sortByItemOrder (juce::Array<ContentItem*>& list)
+{
+    std::stable_sort (list.begin(), list.end(),
+                      [] (const ContentItem* a, const ContentItem* b) { return ContentItem::compare (*a, *b) < 0; });
+}
+} // namespace
+
+//==============================================================================
+ResultsList::Item::Item (ResultsList& owner, ContentItem* itemToShow) : list (owner), item (itemToShow)
+{
+    setWantsKeyboardFocus (false);
+
+    if (item->canSetAttributes())
+    {
+        for (auto* button : { &pinButton, &favouriteButton })
+        {
+            button->setClickingTogglesState (true);
+            button->setWantsKeyboardFocus (false);
+
+            for (const int id :
+                 { (int) juce::DrawableButton::backgroundColourId, (int) juce::DrawableButton::backgroundOnColourId,
+                   UiColourIds::buttonFrameOff, UiColourIds::buttonFrameOn })
+                button->setColour (id, juce::Colours::transparentBlack);
+
+            button->addMouseListener (this, false);
+            addChildComponent (button);
+        }
+
+        pinButton.onClick = [this]
+        {
+            list.skipNextScroll = true;
+            item->togglePinned();
+            refresh();
+        };
+
+        favouriteButton.onClick = [this]
+        {
+            list.skipNextScroll = true;
+            item->toggleFavourite();
+            refresh();
+        };
+    }
+
+    refresh();
+}
+
+ResultsList::Item::~Item()
+{
+    pinButton.removeMouseListener (this);
+    favouriteButton.removeMouseListener (this);
+}
+
+bool ResultsList::Item::isMouseOverEntry() const
+{
+    return isMouseOver (true);
+}
+
+void ResultsList::Item::refresh()
+{
+    if (list.busy.load() == 1)
+        return;
+
+    displayName = lastPathPart (item->name);
+    pinButton.setToggleState (item->pinned, juce::dontSendNotification);
+    favouriteButton.setToggleState (item->favourite, juce::dontSendNotification);
+
+    if (item->canSetAttributes())
+    {
+        const auto hover = isEnabled() && isMouseOverEntry();
+        pinButton.setVisible (item->pinned || hover);
+        favouriteButton.setVisible (item->favourite || hover);
+    }
+
+    resized();
+    repaint();
+}
+
+void ResultsList::Item::setSelected (bool shouldBeSelected)
+{
+    if (selected == shouldBeSelected)
+        return;
+
+    selected = shouldBeSelected;
+    repaint();
+}
+
+int ResultsList::Item::getTextRight() const
+{
+    if (pinButton.isVisible() || isMouseOverEntry())
+        return pinButton.getX();
+
+    if (favouriteButton.isVisible())
+        return favouriteButton.getX();
+
+    return getWidth() - getHeight() / 3;
+}
+
+void ResultsList::Item::mouseEnter (const juce::MouseEvent&)
+{
+    refresh();
+}
+
+void ResultsList::Item::mouseExit (const juce::MouseEvent&)
+{
+    refresh();
+
+    if (auto* parent = getParentComponent())
+        parent->repaint (getBounds().expanded (1, 0));
+}
+
+void ResultsList::Item::mouseDown (const juce::MouseEvent& e)
+{
+    dragTried = false;
+
+    if (! isEnabled() || e.getNumberOfClicks() > 1)
+        return;
+
+    const auto mods = e.mods;
+
+    if (mods.isPopupMenu() && selected)
+        return;
+
+    if (e.getEventRelativeTo (this).x >= getTextRight())
+        return;
+
+    if (mods.isShiftDown())
+        handledOnMouseDown = list.selectRangeTo (item);
+    else if (! mods.isCommandDown() && selected && list.selection.size() > 1)
+        handledOnMouseDown = false; // the group may be dragged; the release decides
+    else
+        handledOnMouseDown = list.selectItem (item, ! mods.isCommandDown(), true);
+
+    if (list.onItemMouseDown != nullptr)
+        list.onItemMouseDown (item);
+}
+
+void ResultsList::Item::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! isEnabled() || dragTried || ! e.mods.isLeftButtonDown() || e.mods.isShiftDown() || e.mods.isCommandDown())
+        return;
+
+    if (e.getLengthOfMousePress() < 126 && e.getDistanceFromDragStart() < 21)
+        return;
+
+    dragTried = true;
+    dragging = list.startDraggingSelection();
+}
+
+void ResultsList::Item::mouseUp (const juce::MouseEvent& e)
+{
+    if (dragging)
+    {
+        dragging = false;
+        return;
+    }
+
+    if (! isEnabled() || e.getNumberOfClicks() > 1)
+        return;
+
+    const auto mods = e.mods;
+    const auto rightClickOnSelected = e.mods.isPopupMenu() && selected;
+
+    if (! rightClickOnSelected && e.getEventRelativeTo (this).x < getTextRight() && ! mods.isShiftDown() &&
+        ! mods.isCommandDown() && ! handledOnMouseDown)
+        list.selectItem (item, true, true);
+
+    handledOnMouseDown = false;
+
+    if (e.mods.isPopupMenu())
+    {
+        list.showItemMenu (this);
+        return;
+    }
+
+    if (list.onItemClicked != nullptr)
+        list.onItemClicked (item);
+}
+
+void ResultsList::Item::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (isEnabled() && e.mods.isLeftButtonDown() && list.onItemDoubleClicked != nullptr)
+        list.onItemDoubleClicked (item);
+}
+
+void ResultsList::Item::lookAndFeelChanged()
+{
+    const auto& style = list.style;
+
+    if (style.pinOff != nullptr)
+        pinButton.setImages (style.pinOff.get(), style.pinOff.get(), style.pinOff.get(), nullptr, style.pinOn.get(),
+                             style.pinOn.get(), style.pinOn.get(), nullptr);
+
+    if (style.heartOff != nullptr)
+        favouriteButton.setImages (style.heartOff.get(), style.heartOff.get(), style.heartOff.get(), nullptr,
+                                   style.heartOn.get(), style.heartOn.get(), style.heartOn.get(), nullptr);
+}
+
+void ResultsList::Item::paint (juce::Graphics& g)
+{
+    const auto& style = list.style;
+    const auto over = isEnabled() && isMouseOverEntry();
+
+    if (! list.selectionOnlyMode)
+    {
+        if (selected)
+            g.fillAll (style.selectedBackground);
+        else if (over)
+            g.fillAll (style.backgroundOver);
+    }
+
+    auto colour =
+        selected ? (over ? style.selectedTextOver : style.selectedText) : (over ? style.textOver : style.text);
+
+    if (! isEnabled())
+        colour = style.text.withMultipliedAlpha (0.5f);
+
+    const auto& fonts = EmbeddedFonts::get();
+    const auto font = (item->isFolderEntry() ? fonts.boldFont : fonts.regularFont).withHeight (getHeight() * 0.725f);
+    const auto textRight = getTextRight();
+    const auto textLeft = juce::jmin (5, textRight);
+
+    g.setColour (colour);
+    g.setFont (font);
+    g.drawText (displayName, textLeft, 0, textRight - textLeft, getHeight(), juce::Justification::centredLeft, false);
+}
+
+void ResultsList::Item::resized()
+{
+    const auto size = getHeight() - 2;
+    favouriteButton.setBounds (getWidth() - size, 0, size, size);
+    pinButton.setBounds (getWidth() - 2 * size, 1, size, size);
+}
+
+//==============================================================================
+void ResultsList::Container::paintOverChildren (juce::Graphics& g)
+{
+    if (auto* list = findParentComponentOfClass<ResultsList>())
+        g.setColour (list->style.columnSeparator);
+
+    for (int x = columnWidth; x < getWidth(); x += columnWidth)
+        g.drawVerticalLine (x, 0.0f, (float) getHeight());
+}
+
+//==============================================================================
+ResultsList::ResultsList (ItemInfo& infoPane) : itemInfo (infoPane)
+{
+    setWantsKeyboardFocus (true);
+    viewport.setWantsKeyboardFocus (false);
+    viewport.setScrollBarsShown (false, true);
+    viewport.setViewedComponent (&container, false);
+    addAndMakeVisible (viewport);
+
+    itemInfo.onDeleteRequested = [this]
+    {
+        if (selection.size() != itemInfo.getItems().size())
+            setSelectionOnlyMode (true);
+
+        askDeleteSelected();
+    };
+}
+
+ResultsList::~ResultsList()
+{
+    itemInfo.onDeleteRequested = nullptr;
+}
+
+//==============================================================================
+void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    results = newResults;
+    results.removeAllInstancesOf (nullptr);
+    sortByItemOrder (results);
+
+    selection.clearQuick();
+
+    for (const auto& copy : itemInfo.getItems())
+        if (auto* shown = findShown (copy))
+            selection.addIfNotAlreadyThere (shown);
+
+    // The old current may point into a list that has changed since, so it is found again through its copy.
+    current = nullptr;
+
+    if (itemInfo.hasCurrentItem())
+        for (auto* entry : selection)
+            if (*entry == itemInfo.getCurrentItem())
+                current = entry;
+
+    rangeAnchor = current;
+    rangeEnd = nullptr;
+
+    if (current == nullptr && pendingIndex != -1)
+        current = rangeAnchor =
+            juce::isPositiveAndBelow (pendingIndex, results.size()) ? results[pendingIndex] : nullptr;
+
+    if (current != nullptr)
+        pendingIndex = -1;
+
+    rebuildEntries();
+    updateMarks();
+    repaint();
+}
+
+bool ResultsList::selectItem (ContentItem* item, bool clearOthers, bool notify)
+{
+    if (item == nullptr)
+        return false;
+
+    if (clearOthers)
+        selection.clearQuick();
+
+    if (results.contains (item) && selection.contains (item))
+    {
+        if (selection.size() >= 2)
+            selection.removeFirstMatchingValue (item);
+    }
+    else
+    {
+        selection.add (item);
+    }
+
+    current = rangeAnchor = selection.isEmpty() ? nullptr : selection.getLast();
+    rangeEnd = nullptr;
+    tellSelection (notify);
+    return true;
+}
+
+bool ResultsList::selectRangeTo (ContentItem* item)
+{
+    const auto end = results.indexOf (item);
+
+    if (item == nullptr || end < 0)
+        return false;
+
+    rangeEnd = item;
+    const auto start = juce::jmax (0, results.indexOf (rangeAnchor));
+
+    selection.clearQuick();
+
+    for (int i = juce::jmin (start, end); i <= juce::jmax (start, end); ++i)
+        selection.add (results[i]);
+
+    current = rangeEnd;
+    itemInfo.setItems (rangeEnd, selection);
+    updateMarks();
+
+    if (onSelectionChanged != nullptr)
+        onSelectionChanged();
+
+    return true;
+}
+
+void ResultsList::selectItems (const juce::Array<ContentItem*>& itemsToSelect, bool clearFirst)
+{
+    if (clearFirst)
+        selection.clearQuick();
+
+    for (auto* item : itemsToSelect)
+        if (results.contains (item))
+            selection.addIfNotAlreadyThere (item);
+
+    current = rangeAnchor = selection.isEmpty() ? nullptr : selection.getLast();
+    tellSelection (true);
+}
+
+void ResultsList::selectAll()
+{
+    selection = results;
+
+    if (current == nullptr)
+        current = rangeAnchor = results.isEmpty() ? nullptr : results.getFirst();
+
+    tellSelection (true);
+}
+
+void ResultsList::clearSelection()
+{
+    selection.clearQuick();
+    itemInfo.setItems (nullptr, {});
+    updateMarks();
+
+    if (onSelectionChanged != nullptr)
+        onSelectionChanged();
+}
+
+void ResultsList::moveSelection (bool extend, int step, bool clamp)
+{
+    if (step == 0 || results.isEmpty())
+        return;
+
+    auto* from = rangeEnd != nullptr ? rangeEnd : current;
+    auto target = 0;
+
+    if (const auto position = results.indexOf (from); position >= 0)
+    {
+        target = position + step;
+    }
+    else
+    {
+        // The entry left the results: continue from where its name would sort.
+        const auto name = from != nullptr ? lastPathPart (from->name) : juce::String();
+        const auto sortsBefore = [&name] (const ContentItem* entry)
+        { return lastPathPart (entry->name).compareNatural (name, false) < 0; };
+        const auto sortsAfter = [&name] (const ContentItem* entry)
+        { return lastPathPart (entry->name).compareNatural (name, false) > 0; };
+
+        if (step > 0)
+            target = juce::jmin ((int) (std::find_if (results.begin(), results.end(), sortsAfter) - results.begin()),
+                                 results.size() - 1);
+        else
+            target = juce::jmax (
+                (int) (std::find_if_not (results.begin(), results.end(), sortsBefore) - results.begin()) - 1, 0);
+    }
+
+    if (clamp)
+        target = juce::jlimit (0, results.size() - 1, target);
+
+    if (! juce::isPositiveAndBelow (target, results.size()))
+        return;
+
+    auto* entry = results[target];
+
+    if (extend)
+        selectRangeTo (entry);
+    else if (entry != current)
+        selectItem (entry, true, true);
+}
+
+ContentItem* ResultsList::findItemByLocation (const ItemAttributes& attributes) const
+{
+    for (auto* item : results)
+        if (item->attributes.location == attributes.location)
+            return item;
+
+    return nullptr;
+}
+
+void ResultsList::scrollToCurrent()
+{
+    if (skipNextScroll)
+    {
+        skipNextScroll = false;
+        return;
+    }
+
+    const auto* entry = findEntry (current);
+    const auto area = entry != nullptr ? entry->getBounds() : juce::Rectangle<int>();
+    const auto visible = viewport.getViewArea();
+    auto position = visible.getPosition();
+
+    if (area.getX() < visible.getX())
+        position.x = area.getX();
+    else if (area.getRight() > visible.getRight())
+        position.x = area.getRight() - visible.getWidth();
+
+    if (area.getY() < visible.getY())
+        position.y = area.getY();
+    else if (area.getBottom() > visible.getBottom())
+        position.y = area.getBottom() - visible.getHeight();
+
+    if (position != visible.getPosition())
+        viewport.setViewPosition (position);
+}
+
+void ResultsList::setSelectionOnlyMode (bool shouldShowSelectionOnly)
+{
+    if (selectionOnlyMode == shouldShowSelectionOnly)
+        return;
+
+    if (! shouldShowSelectionOnly)
+    {
+        selectionOnlyMode = false;
+        rebuildEntries();
+        updateMarks();
+        repaint();
+        return;
+    }
+
+    if (itemInfo.getItems().size() < 2 && ! selection.isEmpty())
+    {
+        repaint();
+        return;
+    }
+
+    selectionOnlyMode = true;
+    rebuildEntries();
+    updateMarks();
+    repaint();
+}
+
+//==============================================================================
+void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
+{
+    if (deleting.exchange (true))
+        return;
+
+    const auto shouldStop = [&cancel] { return cancel.load() || juce::Thread::currentThreadShouldExit(); };
+    juce::Array<ContentItem> copies;
+
+    {
+        const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+
+        if (! lock.lockWasGained() || shouldStop())
+        {
+            deleting = false;
+            return;
+        }
+
+        // The entries and the pointers go now: deleting items shifts their sources' lists under them.
+        entries.clear();
+
+        // In the selection-only view the pane's items are what the user saw and confirmed.
+        if (selectionOnlyMode)
+            copies = itemInfo.getItems();
+        else
+            for (auto* item : selection)
+                copies.add (*item);
+
+        pendingIndex = -1;
+
+        for (const auto& copy : copies)
+            for (int i = 0; i < results.size(); ++i)
+                if (*results[i] == copy && (pendingIndex == -1 || i < pendingIndex))
+                    pendingIndex = i;
+
+        results.clearQuick();
+        selection.clearQuick();
+        current = rangeAnchor = rangeEnd = nullptr;
+    }
+
+    {
+        // One refresh at the end instead of one per item.
+        std::map<ContentSource*, std::unique_ptr<ContentSource::ScopedNotificationHold>> holds;
+
+        for (const auto& copy : copies)
+            if (copy.source != nullptr && holds.count (copy.source) == 0)
+                holds[copy.source] = std::make_unique<ContentSource::ScopedNotificationHold> (*copy.source);
+
+        for (auto& copy : copies)
+        {
+            if (shouldStop())
+                break;
+
+            if (copy.source != nullptr && copy.canDelete() && ! copy.isFolderEntry())
+                copy.remove();
+        }
+
+        const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+
+        if (lock.lockWasGained())
+        {
+            itemInfo.setItems (nullptr, {});
+            setSelectionOnlyMode (false);
+        }
+    }
+
+    deleting = false;
+}
+
+void ResultsList::showRenameDialog (ContentItem* item)
+{
+    if (item == nullptr || item->source == nullptr || ! item->canRename() || item->isFolderEntry())
+        return;
+
+    renameTarget = std::make_unique<ContentItem> (*item);
+    renameDialog.reset (Vq7::InputTextWindow::show (this, "Rename item", "Enter new name:", item->name,
+                                                    item->source->getAllItemNames(), "Item already exists.", false,
+                                                    new FileNameInputFilter()));
+}
+
+void ResultsList::askDeleteSelected()
+{
+    if (deleting.load())
+        return;
+
+    deleteDialog.reset (
+        Vq7::AlertWindow::showOkCancel (this, "Delete confirmation", "Do you want to delete selected files?", nullptr));
+}
+
+juce::PopupMenu ResultsList::createItemMenu (Item* entry)
+{
+    menuItem = entry;
+
+    const auto suffix = selection.size() >= 2 ? juce::String (" items") : juce::String();
+    const auto attributes = ! selection.isEmpty() && std::all_of (selection.begin(), selection.end(),
+                                                                  [] (auto* item) { return item->canSetAttributes(); });
+    const auto exportable = ! selection.isEmpty() && std::all_of (selection.begin(), selection.end(),
+                                                                  [] (auto* item) { return item->canExport(); });
+    auto* item = entry != nullptr ? entry->getItem() : nullptr;
+
+    juce::PopupMenu menu;
+    menu.addItem (selectAllId, "Select All");
+    menu.addItem (renameId, "Rename",
+                  item != nullptr && item->canRename() && ! item->isFolderEntry() && selection.size() < 2);
+    menu.addItem (deleteId, "Delete" + suffix, canDeleteSelection());
+
+    if (canExportItems != nullptr && canExportItems())
+        menu.addItem (exportId, "Export" + suffix, exportable);
+
+    menu.addSeparator();
+    menu.addItem (pinId, "Pin", attributes);
+    menu.addItem (unpinId, "Unpin", attributes);
+    menu.addSeparator();
+    menu.addItem (setFavouriteId, "Set favorite", attributes);
+    menu.addItem (clearFavouriteId, "Clear favorite", attributes);
+
+    if (onBuildItemMenu != nullptr)
+    {
+        juce::PopupMenu extra;
+        onBuildItemMenu (extra);
+
+        if (extra.getNumItems() > 0)
+        {
+            menu.addSeparator();
+            menu.addSubMenu ("Super Powers", extra);
+        }
+    }
+
+    return menu;
+}
+
+void ResultsList::showItemMenu (Item* entry)
+{
+    auto options = juce::PopupMenu::Options().withTargetComponent (entry);
+    createItemMenu (entry).showMenuAsync (options,
+                                          [safeThis = juce::Component::SafePointer<ResultsList> (this)] (int id)
+                                          {
+                                              if (safeThis != nullptr)
+                                                  safeThis->itemMenuResult (id);
+                                          });
+}
+
+void ResultsList::itemMenuResult (int id)
+{
+    switch (id)
+    {
+        case pinId:
+        case unpinId:
+            for (auto* item : selection)
+                item->setPinned (id == pinId);
+            break;
+        case setFavouriteId:
+        case clearFavouriteId:
+            for (auto* item : selection)
+                item->setFavourite (id == setFavouriteId);
+            break;
+        case selectAllId:
+            selectAll();
+            break;
+        case renameId:
+            if (menuItem != nullptr)
+                showRenameDialog (menuItem->getItem());
+            break;
+        case deleteId:
+            askDeleteSelected();
+            break;
+        case exportId:
+            if (onExportItems != nullptr)
+                onExportItems();
+            break;
+        default:
+            break;
+    }
+
+    if (onItemMenuResult != nullptr)
+        onItemMenuResult (id);
+
+    for (auto* entry : entries)
+        entry->refresh();
+}
+
+ResultsList::Item* ResultsList::findEntry (const ContentItem* item) const
+{
+    if (item == nullptr)
+        return nullptr;
+
+    for (auto* entry : entries)
+        if (entry->getItem() == item)
+            return entry;
+
+    return nullptr;
+}
+
+juce::Image ResultsList::createDragImage() const
+{
+    auto names = selection;
+    sortByItemOrder (names);
+
+    const auto scale = ScaledGui::getScaleFor (const_cast<ResultsList*> (this));
+    const auto* first = entries.getFirst();
+    const auto rowH = juce::jmax (1, juce::roundToInt ((first != nullptr ? first->getHeight() : rowHeight) * scale));
+    const auto font = EmbeddedFonts::get().regularFont.withHeight (juce::Font().getHeight() * scale);
+
+    juce::StringArray rows;
+
+    for (int i = 0; i < juce::jmin (maxDragNames, names.size()); ++i)
+        rows.add (lastPathPart (names[i]->name));
+
+    if (names.size() > maxDragNames)
+        rows.add ("+ " + juce::String (names.size() - maxDragNames) + " more");
+
+    auto width = juce::roundToInt ((first != nullptr ? first->getWidth() : columnWidth) * scale);
+
+    for (const auto& row : rows)
+        width = juce::jmax (width, juce::roundToInt (font.getStringWidthFloat (row)) + 10);
+
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, rowH * rows.size()), true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colours::orange.withAlpha (0.75f));
+    g.setColour (juce::Colours::black);
+    g.setFont (font);
+
+    for (int i = 0; i < rows.size(); ++i)
+        g.drawText (rows[i], 5, i * rowH, width - 5, rowH, juce::Justification::centredLeft, false);
+
+    return image;
+}
+
+//==============================================================================
+void ResultsList::lookAndFeelChanged()
+{
+    style.background = findColour (UiColourIds::resultsBackground);
+    style.text = findColour (UiColourIds::resultsText);
+    style.textOver = findColour (UiColourIds::resultsTextOver);
+    style.selectedText = findColour (UiColourIds::resultsSelectedText);
+    style.selectedTextOver = findColour (UiColourIds::resultsSelectedTextOver);
+    style.backgroundOver = findColour (UiColourIds::resultsBackgroundOver);
+    style.selectedBackground = findColour (UiColourIds::resultsSelectedBackground);
+    style.columnSeparator = findColour (UiColourIds::resultsColumnSeparator);
+    style.pinOff = recoloured (createPinIcon(), findColour (UiColourIds::resultsFirstIconButton));
+    style.pinOn = recoloured (createPinIcon(), findColour (UiColourIds::resultsFirstIconButtonOn));
+    style.heartOff = recoloured (createHeartIcon(), findColour (UiColourIds::resultsSecondIconButton));
+    style.heartOn = recoloured (createHeartIcon(), findColour (UiColourIds::resultsSecondIconButtonOn));
+
+    for (auto* entry : entries)
+        entry->lookAndFeelChanged();
+
+    repaint();
+}
+
+bool ResultsList::keyPressed (const juce::KeyPress& key)
+{
+    const auto shift = key.getModifiers().isShiftDown();
+    const auto code = key.getKeyCode();
+    auto handled = true;
+
+    if (code == juce::KeyPress::downKey)
+        moveSelection (shift, 1, true);
+    else if (code == juce::KeyPress::upKey)
+        moveSelection (shift, -1, true);
+    else if (code == juce::KeyPress::rightKey)
+        moveSelection (shift, rowsPerColumn, true);
+    else if (code == juce::KeyPress::leftKey)
+        moveSelection (shift, -rowsPerColumn, false);
+    else if (key == juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0))
+        selectAll();
+    else if (code == juce::KeyPress::deleteKey)
+    {
+        if (canDeleteSelection())
+            askDeleteSelected();
+    }
+    else if (code == juce::KeyPress::returnKey && key.getModifiers().isCtrlDown())
+    {
+        if (current != nullptr && current->canRename())
+            showRenameDialog (current);
+    }
+    else
+        handled = false;
+
+    const auto now = juce::Time::getMillisecondCounter();
+
+    if (onKeyPressed != nullptr && now - lastKeyCallbackTime >= 26)
+    {
+        lastKeyCallbackTime = now;
+        handled = onKeyPressed (key);
+    }
+
+    return handled;
+}
+
+void ResultsList::resized()
+{
+    viewport.setBounds (getLocalBounds().reduced (4));
+
+    const auto columnsFor = [this] (int rows) { return (entries.size() + rows - 1) / rows; };
+
+    // Under one row of room the entries still get one row, rather than none.
+    auto visibleHeight = viewport.getHeight();
+    rowsPerColumn = juce::jmax (1, visibleHeight / rowHeight);
+
+    if (columnsFor (rowsPerColumn) * columnWidth > viewport.getWidth())
+    {
+        visibleHeight = juce::jmax (0, viewport.getHeight() - viewport.getScrollBarThickness());
+        rowsPerColumn = juce::jmax (1, visibleHeight / rowHeight);
+    }
+
+    for (int i = 0; i < entries.size(); ++i)
+        entries[i]->setBounds ((i / rowsPerColumn) * columnWidth, (i % rowsPerColumn) * rowHeight, columnWidth,
+                               rowHeight);
+
+    container.setSize (columnsFor (rowsPerColumn) * columnWidth, juce::jmax (visibleHeight, rowHeight));
+}
+
+void ResultsList::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer)
+{
+    if (window == renameDialog.get())
+    {
+        renameAnswered (answer == Vq7::AlertWindow::okButton);
+        renameDialog.reset();
+        renameTarget.reset();
+        if (isShowing())
+            grabKeyboardFocus();
+        return;
+    }
+
+    if (window == deleteDialog.get())
+    {
+        if (answer == Vq7::AlertWindow::okButton && ! deleting.load())
+        {
+            if (onDeleteConfirmed != nullptr)
+                onDeleteConfirmed();
+        }
+        else
+        {
+            setSelectionOnlyMode (false);
+        }
+
+        deleteDialog.reset();
+        if (isShowing())
+            grabKeyboardFocus();
+    }
+}
+
+bool ResultsList::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return canImportDroppedFiles != nullptr && canImportDroppedFiles (files);
+}
+
+void ResultsList::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (onFilesDropped != nullptr)
+        onFilesDropped (files);
+}
+
+bool ResultsList::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&,
+                                                        juce::StringArray& files, bool& canMoveFiles)
+{
+    canMoveFiles = false;
+
+    if (dragMode != 2 || selection.isEmpty())
+        return false;
+
+    for (auto* item : selection)
+        if (const auto file = item->exportTo (dragExportFolder); file.existsAsFile())
+            files.add (file.getFullPathName());
+
+    return ! files.isEmpty();
+}
+
+//==============================================================================
+void ResultsList::rebuildEntries()
+{
+    entries.clear();
+
+    juce::Array<ContentItem*> shown = results;
+
+    if (selectionOnlyMode)
+    {
+        shown = itemInfo.matchItems (results);
+        sortByItemOrder (shown);
+    }
+
+    for (auto* item : shown)
+    {
+        auto* entry = entries.add (std::make_unique<Item> (*this, item));
+        container.addAndMakeVisible (entry);
+        entry->lookAndFeelChanged();
+    }
+
+    resized();
+}
+
+void ResultsList::updateMarks()
+{
+    for (auto* entry : entries)
+        entry->setSelected (selectionOnlyMode || selection.contains (entry->getItem()));
+
+    scrollToCurrent();
+}
+
+void ResultsList::tellSelection (bool notify)
+{
+    itemInfo.setItems (current, selection);
+    updateMarks();
+
+    if (notify && onSelectionChanged != nullptr)
+        onSelectionChanged();
+}
+
+ContentItem* ResultsList::findShown (const ContentItem& copy) const
+{
+    for (auto* item : results)
+        if (*item == copy)
+            return item;
+
+    return nullptr;
+}
+
+bool ResultsList::canDeleteSelection() const
+{
+    return ! deleting.load() && ! selection.isEmpty() &&
+           std::all_of (selection.begin(), selection.end(),
+                        [] (auto* item) { return item->canDelete() && ! item->isFolderEntry(); });
+}
+
+void ResultsList::renameAnswered (bool ok)
+{
+    if (! ok || renameTarget == nullptr || renameDialog == nullptr)
+        return;
+
+    auto* item = findShown (*renameTarget);
+
+    if (item == nullptr)
+        return;
+
+    const auto oldName = item->name;
+    const auto newName = renameDialog->getText();
+
+    if (! item->rename (newName))
+        return;
+
+    sortByItemOrder (results);
+    rebuildEntries();
+    updateMarks();
+    itemInfo.itemRenamed (item->source, oldName, newName);
+
+    if (onItemRenamed != nullptr)
+        onItemRenamed (item, oldName);
+}
+
+bool ResultsList::startDraggingSelection()
+{
+    if (dragMode == 0 || selection.isEmpty())
+        return false;
+
+    const auto image = createDragImage();
+    const juce::Point<int> offset (-image.getWidth() / 2, -image.getHeight());
+    startDragging (dragDescription, this, juce::ScaledImage (image), true, &offset);
+    return isDragAndDropActive();
+}

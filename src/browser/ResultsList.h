@@ -1,0 +1,240 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "content/ContentItem.h"
+#include "ui/AlertWindow.h"
+
+class ItemInfo;
+namespace Vq7
+{
+class InputTextWindow;
+}
+
+/**
+    The centre pane of the content browser: the items of the current search as a grid of one-line entries filled
+    column by column, with a multi-selection that it mirrors into the item information pane, keys to move it, and
+    per-item actions (pin, favourite, rename, delete, export, dragging items out and files in).
+
+    The list shows pointers into its sources' item lists, valid until a source's list changes next; the owner hands
+    a fresh result to setItems after every such change. The selection survives a new result through the copies the
+    item information pane holds.
+
+    Message thread, except deleteSelectedItems (a progress job's worker thread) and the busy flag.
+*/
+class ResultsList : public juce::Component,
+                    public Vq7::AlertWindow::Caller,
+                    public juce::FileDragAndDropTarget,
+                    public juce::DragAndDropContainer
+{
+public:
+    static constexpr int columnWidth = 200;
+    static constexpr int rowHeight = 20;
+
+    /** One entry: an item's name with its pin and favourite buttons. */
+    class Item : public juce::Component
+    {
+    public:
+        Item (ResultsList& list, ContentItem* item);
+        ~Item() override;
+
+        /** Takes the name and marks from the item again; does nothing while the list is busy. */
+        void refresh();
+
+        ContentItem* getItem() const noexcept { return item; }
+        const juce::String& getDisplayName() const noexcept { return displayName; }
+        bool isSelected() const noexcept { return selected; }
+        void setSelected (bool shouldBeSelected);
+        juce::DrawableButton& getPinButton() noexcept { return pinButton; }
+        juce::DrawableButton& getFavouriteButton() noexcept { return favouriteButton; }
+
+        /** Where the name ends: at the marks' buttons, or a third of the height before the right edge. */
+        int getTextRight() const;
+
+        //==============================================================================
+        void mouseEnter (const juce::MouseEvent& e) override;
+        void mouseExit (const juce::MouseEvent& e) override;
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        void mouseDoubleClick (const juce::MouseEvent& e) override;
+        void lookAndFeelChanged() override;
+        void paint (juce::Graphics& g) override;
+        void resized() override;
+
+    private:
+        ResultsList& list;
+        ContentItem* item; // one of the list's results
+        juce::String displayName;
+        bool selected = false, dragging = false, handledOnMouseDown = false, dragTried = false;
+        juce::DrawableButton pinButton { {}, juce::DrawableButton::ImageFitted };
+        juce::DrawableButton favouriteButton { {}, juce::DrawableButton::ImageFitted };
+
+        bool isMouseOverEntry() const;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Item)
+    };
+
+    /** The pane mirrors every selection change into itemInfo and takes over its delete request. */
+    explicit ResultsList (ItemInfo& itemInfo);
+    ~ResultsList() override;
+
+    //==============================================================================
+    /** After every selection change made with notification. */
+    std::function<void()> onSelectionChanged;
+    /** At the end of a mouse-down on an entry. */
+    std::function<void (ContentItem*)> onItemMouseDown;
+    /** At the end of a left mouse-up on an entry. */
+    std::function<void (ContentItem*)> onItemClicked;
+    std::function<void (ContentItem*)> onItemDoubleClicked;
+    /** After every key press, at most once per 26 ms; its answer becomes the key's. */
+    std::function<bool (const juce::KeyPress&)> onKeyPressed;
+    /** After a successful rename, with the item (already carrying its new name) and its name before. */
+    std::function<void (ContentItem*, const juce::String& oldName)> onItemRenamed;
+    /** When the user confirmed the delete question; the owner runs deleteSelectedItems as a progress job. */
+    std::function<void()> onDeleteConfirmed;
+    /** The menu entry "Export". */
+    std::function<void()> onExportItems;
+    /** While the item menu is built; what it adds goes into a sub-menu. */
+    std::function<void (juce::PopupMenu&)> onBuildItemMenu;
+    /** After every item menu result, with the chosen id (0 when dismissed). */
+    std::function<void (int)> onItemMenuResult;
+
+    /** The owner's answers: whether the item menu offers "Export", whether dropped files can be imported, and the
+        import of dropped files. Empty ones answer no and do nothing. */
+    std::function<bool()> canExportItems;
+    std::function<bool (const juce::StringArray&)> canImportDroppedFiles;
+    std::function<void (const juce::StringArray&)> onFilesDropped;
+
+    /** 2 lets selected items be dragged out as files written into dragExportFolder; 0 drags nothing. */
+    int dragMode = 2;
+    juce::File dragExportFolder;
+
+    /** Any thread. 1 while an archive job works on the items: entries then keep what they show. */
+    std::atomic<int> busy { 0 };
+
+    //==============================================================================
+    /** A new search result: sorted by the item order; the selection is found again among it. */
+    void setItems (const juce::Array<ContentItem*>& newResults);
+
+    /** Selects the item (removing it when it is one of several selected ones), after clearing the others when
+        asked. False for null. */
+    bool selectItem (ContentItem* item, bool clearOthers, bool notify);
+
+    /** Selects every entry from the range's anchor (or the first entry) to the item. False when it is not shown. */
+    bool selectRangeTo (ContentItem* item);
+
+    void selectItems (const juce::Array<ContentItem*>& itemsToSelect, bool clearFirst);
+    void moveSelection (bool extend, int step, bool clamp);
+    void clearSelection();
+    void selectAll();
+
+    /** The shown entry whose location equals the record's (case-sensitive), or null. */
+    ContentItem* findItemByLocation (const ItemAttributes& attributes) const;
+
+    /** Scrolls just far enough to show the current entry. */
+    void scrollToCurrent();
+
+    /** On: the grid shows only the items the information pane holds, all marked. */
+    void setSelectionOnlyMode (bool shouldShowSelectionOnly);
+    bool isSelectionOnlyMode() const noexcept { return selectionOnlyMode; }
+
+    /** Worker thread of the owner's delete job. Deletes copies of the selected items through their sources,
+        stopping between items when cancel is raised or the thread is asked to exit; the sources' change
+        notifications are held, so the result is refreshed once at the end. Components are touched only under the
+        message-manager lock bound to this thread, so destroying the job from the message thread cannot deadlock.
+        A call while another deletion runs does nothing. */
+    void deleteSelectedItems (std::atomic<bool>& cancel);
+
+    /** Any thread. True from the start of deleteSelectedItems until it returns. */
+    bool isDeleting() const noexcept { return deleting.load(); }
+
+    void showRenameDialog (ContentItem* item);
+    /** Asks before deleting; refused while a deletion runs. */
+    void askDeleteSelected();
+    void showItemMenu (Item* entry);
+
+    /** The item menu for the current selection, with the entry's item as the rename target. */
+    juce::PopupMenu createItemMenu (Item* entry);
+    /** What a chosen item-menu entry does; 0 (dismissed) only reaches onItemMenuResult. */
+    void itemMenuResult (int id);
+
+    //==============================================================================
+    const juce::Array<ContentItem*>& getResults() const noexcept { return results; }
+    const juce::Array<ContentItem*>& getSelection() const noexcept { return selection; }
+    ContentItem* getCurrent() const noexcept { return current; }
+    int getRowsPerColumn() const noexcept { return rowsPerColumn; }
+    int getNumEntries() const noexcept { return entries.size(); }
+    Item* getEntry (int index) const noexcept { return entries[index]; }
+    Item* findEntry (const ContentItem* item) const;
+    juce::Viewport& getViewport() noexcept { return viewport; }
+    Vq7::InputTextWindow* getRenameDialog() const noexcept { return renameDialog.get(); }
+    Vq7::AlertWindow* getDeleteDialog() const noexcept { return deleteDialog.get(); }
+
+    /** The drag image of the selection: up to five names, then "+ n more". */
+    juce::Image createDragImage() const;
+
+    //==============================================================================
+    void lookAndFeelChanged() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+    void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
+                                               juce::StringArray& files, bool& canMoveFiles) override;
+
+private:
+    /** The scrolled grid; draws the column separators over the entries. */
+    class Container : public juce::Component
+    {
+    public:
+        Container() = default;
+        void paintOverChildren (juce::Graphics& g) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Container)
+    };
+
+    /** Colours and mark images, read on every look-and-feel change. */
+    struct Style
+    {
+        juce::Colour background, text, textOver, selectedText, selectedTextOver, backgroundOver, selectedBackground,
+            columnSeparator;
+        std::unique_ptr<juce::Drawable> pinOff, pinOn, heartOff, heartOn;
+    };
+
+    ItemInfo& itemInfo;
+    juce::Viewport viewport;
+    Container container;
+    juce::OwnedArray<Item> entries;
+    juce::Array<ContentItem*> results, selection;
+    ContentItem* current = nullptr;     // one of results or selection, or none
+    ContentItem* rangeAnchor = nullptr; // where a shift range starts
+    ContentItem* rangeEnd = nullptr;    // the last entry a range reached
+    int pendingIndex = -1;              // becomes current at the next result, after a deletion
+    bool selectionOnlyMode = false;
+    juce::Component::SafePointer<Item> menuItem;
+    std::unique_ptr<ContentItem> renameTarget; // a copy: the list may change while the dialog is open
+    std::unique_ptr<Vq7::InputTextWindow> renameDialog;
+    std::unique_ptr<Vq7::AlertWindow> deleteDialog;
+    int rowsPerColumn = 1;
+    bool skipNextScroll = false;
+    std::atomic<bool> deleting { false };
+    juce::uint32 lastKeyCallbackTime = 0;
+    Style style;
+
+    void rebuildEntries();
+    void updateMarks();
+    void tellSelection (bool notify);
+    ContentItem* findShown (const ContentItem& copy) const;
+    bool canDeleteSelection() const;
+    void renameAnswered (bool ok);
+    bool startDraggingSelection();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultsList)
+};
