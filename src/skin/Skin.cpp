@@ -9,6 +9,7 @@
 #include "skin/EnumDisplay.h"
 #include "skin/ImgAnim.h"
 #include "skin/ImgButton.h"
+#include "skin/ImgKeyboard.h"
 #include "skin/ImgKnob.h"
 #include "skin/ImgMixer.h"
 #include "skin/ImgPictureDisplay.h"
@@ -18,6 +19,7 @@
 #include "skin/NumericDisplay.h"
 #include "skin/Panel.h"
 #include "skin/PresetNameDisplay.h"
+#include "skin/RoomVisualizer.h"
 #include "skin/StandardWidgets.h"
 #include "skin/TextDisplay.h"
 
@@ -70,11 +72,13 @@ const std::map<juce::String, WidgetCreator>& getSkinnedWidgetCreators()
         { "ImgSwitch", createSkinned<ImgSwitch> },
         { "ImgSlider", createSkinned<ImgSlider> },
         { "ImgMixer", createSkinned<ImgMixer> },
+        { "ImgKeyboard", createSkinned<ImgKeyboard> },
         { "ImgPictureDisplay", createSkinned<ImgPictureDisplay> },
         { "TextDisplay", createSkinned<TextDisplay> },
         { "PresetNameDisplay", createSkinned<PresetNameDisplay> },
         { "EnumDisplay", createSkinned<EnumDisplay> },
         { "NumericDisplay", createSkinned<NumericDisplay> },
+        { "RoomVisualizer", createSkinned<RoomVisualizer> },
     };
     return creators;
 }
