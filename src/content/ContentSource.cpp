@@ -2,6 +2,7 @@
 
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
+#include "core/WorkerMessageLock.h"
 
 namespace
 {
@@ -380,7 +381,7 @@ bool ContentSource::saveItem (const juce::String& itemName)
     if (readOnly || ! ItemFiles::isValidItemName (itemName))
         return false;
 
-    return whileMessageThreadWaits (
+    return WorkerMessageLock::run (
         [this, &itemName]
         {
             auto* existing = findItemNamedExactly (itemName);
@@ -415,7 +416,7 @@ juce::String ContentSource::importFile (const juce::File& file)
 {
     juce::String importedName;
 
-    whileMessageThreadWaits (
+    WorkerMessageLock::run (
         [this, &file, &importedName]
         {
             const auto newName = makeUniqueNameIgnoringCase (getAllItemNames(), file.getFileNameWithoutExtension());
@@ -455,7 +456,7 @@ bool ContentSource::deleteItem (const juce::String& itemName)
     if (readOnly)
         return false;
 
-    return whileMessageThreadWaits (
+    return WorkerMessageLock::run (
         [this, &itemName]
         {
             auto* item = findItem (itemName);
@@ -579,7 +580,7 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
 
     juce::String snapshot;
 
-    if (! whileMessageThreadWaits (
+    if (! WorkerMessageLock::run (
             [this, &snapshot]
             {
                 snapshot = takeSnapshot();
@@ -597,7 +598,7 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
     {
         progress = (float) (i + 1) / (float) numItems;
 
-        const auto rewritten = whileMessageThreadWaits (
+        const auto rewritten = WorkerMessageLock::run (
             [this, i, &snapshot]
             {
                 // The list may have been rebuilt since it was counted.
@@ -716,22 +717,6 @@ void ContentSource::refreshPinnedMarks()
 {
     for (auto& item : items)
         item.pinned = pins.contains (item.name);
-}
-
-bool ContentSource::whileMessageThreadWaits (const std::function<bool()>& change)
-{
-    // On the message thread, or where there is none, nothing can run against the change.
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr ||
-        juce::MessageManager::existsAndIsLockedByCurrentThread())
-        return change();
-
-    // Bound to this thread, so that a job whose owner closes stops waiting instead of deadlocking.
-    const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
-
-    if (! lock.lockWasGained())
-        return false;
-
-    return change();
 }
 
 ContentItem* ContentSource::findItemNamedExactly (const juce::String& itemName)

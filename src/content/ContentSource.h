@@ -232,7 +232,6 @@ private:
 
     void notify();
     void refreshPinnedMarks();
-    bool whileMessageThreadWaits (const std::function<bool()>& change);
     ContentItem* findItemNamedExactly (const juce::String& itemName);
     bool isNameTakenByOtherItem (const juce::String& newName, const juce::String& oldName) const;
 

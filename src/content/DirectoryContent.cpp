@@ -1,6 +1,8 @@
 #include "content/DirectoryContent.h"
 
 #include "content/ItemFiles.h"
+#include "core/AtomicFileWriter.h"
+#include "core/SafeFileName.h"
 
 DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& sourceName, int contentType,
                                     const juce::File& folderToUse, const juce::String& extension)
@@ -26,6 +28,14 @@ juce::String DirectoryContent::getFileExtensions() const
 juce::File DirectoryContent::getItemFile (const juce::String& itemName) const
 {
     return ItemFiles::findChildFile (folder, itemName + itemExtension);
+}
+
+juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
+{
+    if (! ItemFiles::isValidItemName (itemName))
+        return {};
+
+    return SafeFileName::getChild (folder, itemName + itemExtension, true);
 }
 
 //======================================================================================================================
@@ -78,19 +88,17 @@ bool DirectoryContent::writeItemDescription (const juce::String& itemName, const
 
 bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::String& newName)
 {
-    if (oldName == newName || ! ItemFiles::isValidItemName (newName))
-        return false;
-
+    const auto newFile = getNewItemFile (newName);
     const auto oldFile = getItemFile (oldName);
 
-    if (! oldFile.existsAsFile())
+    if (oldName == newName || newFile == juce::File() || ! oldFile.existsAsFile())
         return false;
 
     // A change of letter case only moves the file onto its own new spelling.
     if (! oldName.equalsIgnoreCase (newName) && getItemFile (newName).exists())
         return false;
 
-    return oldFile.moveFileTo (folder.getChildFile (newName + itemExtension));
+    return oldFile.moveFileTo (newFile);
 }
 
 bool DirectoryContent::deleteItemData (ContentItem* item)
@@ -100,10 +108,10 @@ bool DirectoryContent::deleteItemData (ContentItem* item)
 
 bool DirectoryContent::createItem (const juce::String& itemName)
 {
-    if (! ItemFiles::isValidItemName (itemName) || getItemFile (itemName).exists())
-        return false;
+    const auto file = getNewItemFile (itemName);
 
-    const auto file = folder.getChildFile (itemName + itemExtension);
+    if (file == juce::File() || getItemFile (itemName).exists())
+        return false;
 
     if (! folder.createDirectory() || ! writeCurrentState (file))
         return false;
@@ -131,11 +139,13 @@ bool DirectoryContent::overwriteItem (const juce::String& itemName)
 
 bool DirectoryContent::importItem (const juce::File& source, const juce::String& itemName)
 {
-    if (! source.existsAsFile() || ! ItemFiles::isValidItemName (itemName) || getItemFile (itemName).exists() ||
+    const auto target = getNewItemFile (itemName);
+
+    if (! source.existsAsFile() || target == juce::File() || getItemFile (itemName).exists() ||
         findItem (itemName) != nullptr || ! folder.createDirectory())
         return false;
 
-    const auto item = importFileAs (source, folder.getChildFile (itemName + itemExtension));
+    const auto item = importFileAs (source, target);
 
     if (! item.has_value())
         return false;
@@ -146,13 +156,13 @@ bool DirectoryContent::importItem (const juce::File& source, const juce::String&
 
 juce::File DirectoryContent::exportItem (const juce::String& itemName, const juce::File& destination)
 {
-    if (! ItemFiles::isValidItemName (itemName))
-        return {};
-
     const auto file = getItemFile (itemName);
-    const auto target = destination.getChildFile (getName()).getChildFile (itemName + itemExtension);
+    const auto target =
+        ItemFiles::isValidItemName (itemName)
+            ? SafeFileName::getChild (SafeFileName::getChild (destination, getName()), itemName + itemExtension, true)
+            : juce::File();
 
-    if (! file.existsAsFile() || ! target.getParentDirectory().createDirectory() || ! file.copyFileTo (target))
+    if (target == juce::File() || ! file.existsAsFile() || ! AtomicFileWriter::copyFile (file, target))
         return {};
 
     return target;
@@ -177,5 +187,5 @@ bool DirectoryContent::cleanItem (const juce::String& itemName)
 
     // The modified marker "*" may have been saved into a value text or the name; it never belongs there.
     const auto text = file.loadFileAsString().replace ("value=\"*", "value=\"").replace ("name=\"*", "name=\"");
-    return file.replaceWithText (text, false, false, "\r\n");
+    return AtomicFileWriter::replaceWithText (file, text);
 }

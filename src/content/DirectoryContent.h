@@ -69,6 +69,11 @@ protected:
     /** The item's file, found ignoring the letter case of its name; may not exist. */
     juce::File getItemFile (const juce::String& itemName) const;
 
+    /** The file a new item of that name gets, spelled as given; an empty File for a name that is not a valid
+        item name.
+    */
+    juce::File getNewItemFile (const juce::String& itemName) const;
+
     const juce::File folder;
     const juce::String itemExtension; // with its dot
     juce::StringArray extraExtensions;

@@ -1,18 +1,10 @@
 #include "content/ItemFiles.h"
 
+#include "core/SafeFileName.h"
+
 bool ItemFiles::isValidItemName (const juce::String& name)
 {
-    if (name.isEmpty() || (int) name.getNumBytesAsUTF8() > maxNameBytes)
-        return false;
-
-    if (name.startsWithChar ('~') || name.startsWithChar ('.') || name.containsAnyOf ("/\\") || name.contains (".."))
-        return false;
-
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
-        if (*p < 0x20 || *p == 0x7f)
-            return false;
-
-    return true;
+    return SafeFileName::isValid (name, true) && (int) name.getNumBytesAsUTF8() <= maxNameBytes;
 }
 
 juce::File ItemFiles::findChildFile (const juce::File& folder, const juce::String& fileName)

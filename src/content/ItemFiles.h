@@ -12,9 +12,9 @@ public:
     /** Longest item name, in UTF-8 bytes; leaves room for an extension and a " (n)" suffix in a file name. */
     static constexpr int maxNameBytes = 200;
 
-    /** True when the name may become a file name inside a source's folder: not empty, at most maxNameBytes,
-        no "/", "\" or "..", not starting with "~" or ".", no control characters. Check it where the file is
-        created, whatever the dialogs already filtered.
+    /** True when the name may become a file name inside a source's folder: a safe file name (SafeFileName, a
+        leading dash allowed) of at most maxNameBytes. Check it where the file is created, whatever the dialogs already
+       filtered.
     */
     static bool isValidItemName (const juce::String& name);
 

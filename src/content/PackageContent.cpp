@@ -1,6 +1,8 @@
 #include "content/PackageContent.h"
 
 #include "content/ItemFiles.h"
+#include "core/AtomicFileWriter.h"
+#include "core/SafeFileName.h"
 
 PackageContent::PackageContent (ContentHost& hostToUse, const juce::String& sourceName, const juce::File& packageFile,
                                 int contentType, const juce::String& extension, bool keepsUserTagsToUse,
@@ -114,20 +116,19 @@ juce::File PackageContent::exportItem (const juce::String& itemName, const juce:
     if (stream == nullptr || ! ItemFiles::isValidItemName (itemName))
         return {};
 
-    const auto folder = destination.getChildFile (getName());
-    const auto target = folder.getChildFile (itemName + itemExtension);
+    const auto target =
+        SafeFileName::getChild (SafeFileName::getChild (destination, getName()), itemName + itemExtension, true);
 
-    if (! folder.createDirectory())
+    if (target == juce::File())
         return {};
 
-    juce::FileOutputStream output (target, 16384);
+    AtomicFileWriter writer (target);
+    juce::int64 numCopied = 0;
 
-    if (! output.openedOk() || ! output.setPosition (0) || output.truncate().failed() ||
-        output.writeFromInputStream (*stream, -1) < 0)
+    if (! writer.writeFrom (*stream, -1, nullptr, numCopied) || ! writer.commit())
         return {};
 
-    output.flush();
-    return output.getStatus().wasOk() ? target : juce::File();
+    return target;
 }
 
 juce::String PackageContent::getItemText (const juce::String& itemName)

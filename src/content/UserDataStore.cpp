@@ -1,35 +1,11 @@
 #include "content/UserDataStore.h"
 
 #include "content/ItemAttributes.h"
+#include "core/AtomicFileWriter.h"
 #include "ui/TextHelpers.h"
 
 namespace
 {
-/** Replaces the file's content through a temporary file beside it; false, leaving the file as it was, when any
-    step fails.
-*/
-bool replaceFileWithText (const juce::File& target, const juce::String& text)
-{
-    if (! target.getParentDirectory().createDirectory())
-        return false;
-
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk() || ! out.writeText (text, false, false, nullptr))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
-}
-
 juce::String relativeKey (const juce::File& file, const juce::File& root)
 {
     return toForwardSlashes (file.getRelativePathFrom (root));
@@ -181,7 +157,7 @@ bool UserDataStore<Value>::save()
     if (file == juce::File() || ! kept || ! fileRead)
         return false;
 
-    return replaceFileWithText (file, toTree().toXmlString());
+    return AtomicFileWriter::replaceWithText (file, toTree().toXmlString(), false, false, nullptr);
 }
 
 template <typename Value>

@@ -87,38 +87,60 @@ bool DataFolders::ensureFolder (const juce::File& folder, juce::String& error)
     return true;
 }
 
+juce::File DataFolders::getPrivateTempFolder (const juce::File& tempRoot)
+{
+    return tempRoot.getChildFile (juce::String (makerFolderName) + "-" + juce::String ((juce::uint64)::geteuid()));
+}
+
 bool DataFolders::createInstanceFolder (const juce::File& tempRoot, const juce::String& productName, juce::File& folder,
                                         juce::String& error)
 {
-    const auto parent = tempRoot.getChildFile (makerFolderName).getChildFile (productName);
+    // The shared temporary folder is writable by everyone: everything of ours lives in a folder only this user
+    // can enter, so nobody else can plant, swap or read anything below it.
+    const auto privateFolder = getPrivateTempFolder (tempRoot);
+
+    if (! makePrivateFolder (privateFolder, true, error))
+        return false;
+
+    const auto parent = privateFolder.getChildFile (productName);
 
     if (! ensureFolder (parent, error))
         return false;
 
     const auto candidate = parent.getChildFile (juce::Uuid().toString());
 
-    // mkdir refuses an existing path, so nobody can have planted a folder or link there for us to use.
-    if (::mkdir (candidate.getFullPathName().toRawUTF8(), 0700) != 0)
+    if (! makePrivateFolder (candidate, false, error))
+        return false;
+
+    folder = candidate;
+    return true;
+}
+
+bool DataFolders::makePrivateFolder (const juce::File& folder, bool mayExist, juce::String& error)
+{
+    const auto path = folder.getFullPathName().toRawUTF8();
+
+    // mkdir refuses an existing path, so nobody can have planted a folder or link there for us to use; a folder
+    // that may exist already is used only when it passes the checks below.
+    if (::mkdir (path, 0700) == 0)
+        ::chmod (path, 0700); // the creation mode passes through the umask; set it outright
+    else if (! mayExist || errno != EEXIST)
     {
-        error = "cannot create the folder " + candidate.getFullPathName() + ": " + juce::String (std::strerror (errno));
+        error = "cannot create the folder " + folder.getFullPathName() + ": " + juce::String (std::strerror (errno));
         return false;
     }
-
-    // The creation mode passes through the umask; set it outright.
-    ::chmod (candidate.getFullPathName().toRawUTF8(), 0700);
 
     struct stat info
     {
     };
 
-    if (::lstat (candidate.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISDIR (info.st_mode) ||
-        info.st_uid != ::geteuid() || (info.st_mode & 0777) != 0700)
+    if (::lstat (path, &info) != 0 || ! S_ISDIR (info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 0777) != 0700)
     {
-        error = "the folder " + candidate.getFullPathName() + " is not private to this user";
+        error = "the folder " + folder.getFullPathName() + " is not private to this user";
         return false;
     }
 
-    folder = candidate;
     return true;
 }
 

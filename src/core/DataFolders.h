@@ -41,8 +41,12 @@ public:
     /** The folder's sub-folder named after the build commit when it exists; else the folder itself. */
     static juce::File applyBuildCommitFolder (const juce::File& folder, const juce::String& buildCommit);
 
-    /** Creates tempRoot / maker / product / a fresh UUID, the last one readable by its owner only (mode 0700),
-        and checks that it is a real folder of the current user with that mode. False with the reason in error.
+    /** This user's own folder in the shared temporary folder: tempRoot / maker + "-" + the user id. */
+    static juce::File getPrivateTempFolder (const juce::File& tempRoot);
+
+    /** Creates getPrivateTempFolder (tempRoot) / product / a fresh UUID. The user's folder and the UUID folder are
+        checked to be real folders of the current user that only it may enter (mode 0700); a user folder that
+        exists but fails that check is never used. False with the reason in error.
     */
     [[nodiscard]] static bool createInstanceFolder (const juce::File& tempRoot, const juce::String& productName,
                                                     juce::File& folder, juce::String& error);
@@ -52,4 +56,10 @@ public:
 
     /** Creates the folder with its parents when it is not one already. False with the reason in error. */
     [[nodiscard]] static bool ensureFolder (const juce::File& folder, juce::String& error);
+
+private:
+    /** Creates the folder with mode 0700 (mayExist: or takes the existing one) and checks that it is a real folder,
+        not a link, owned by the current user with mode 0700. False with the reason in error.
+    */
+    static bool makePrivateFolder (const juce::File& folder, bool mayExist, juce::String& error);
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/SafeFileName.h"
+
 namespace
 {
 juce::String numbered (const juce::String& base, int n, const juce::String& extension)
@@ -9,11 +11,6 @@ juce::String numbered (const juce::String& base, int n, const juce::String& exte
     return base + " (" + juce::String (n) + ")" + extension;
 }
 } // namespace
-
-bool isPlainFileName (const juce::String& name)
-{
-    return name.isNotEmpty() && ! name.containsAnyOf ("/\\") && name != "." && name != "..";
-}
 
 juce::String makeUniqueName (const juce::StringArray& existingNames, const juce::String& base)
 {
@@ -27,7 +24,7 @@ juce::String makeUniqueName (const juce::StringArray& existingNames, const juce:
 
 juce::String makeUniqueFileName (const juce::StringArray& existingNames, const juce::String& fileName)
 {
-    if (! isPlainFileName (fileName))
+    if (! SafeFileName::isValid (fileName))
         return {};
 
     if (! existingNames.contains (fileName, true))
@@ -44,12 +41,9 @@ juce::String makeUniqueFileName (const juce::StringArray& existingNames, const j
 
 juce::File getUniqueChildFile (const juce::File& folder, const juce::String& name)
 {
-    if (! isPlainFileName (name))
-        return {};
+    const auto child = SafeFileName::getChild (folder, name);
 
-    const auto child = folder.getChildFile (name);
-
-    if (! child.exists())
+    if (child == juce::File() || ! child.exists())
         return child;
 
     const auto base = child.getFileNameWithoutExtension();

@@ -4,11 +4,6 @@
 
 /** Pure text helpers for names, file names and displayed paths. Any thread. */
 
-/** True when the name can only denote a direct child of a folder: not empty, no "/" or "\",
-    and neither "." nor "..". Names that come from outside must pass this before they become files.
-*/
-bool isPlainFileName (const juce::String& name);
-
 /** The base itself when absent from the list, else the base followed by " (n)" for the smallest n >= 1
     that is absent. The comparison is case-sensitive.
 */
@@ -16,12 +11,12 @@ juce::String makeUniqueName (const juce::StringArray& existingNames, const juce:
 
 /** The file name itself when absent from the list, else with " (n)" inserted before its last extension for
     the smallest n >= 1 that is absent. The comparison ignores case. Returns an empty text for a name that
-    is not a plain file name (see isPlainFileName).
+    is not a safe file name (SafeFileName).
 */
 juce::String makeUniqueFileName (const juce::StringArray& existingNames, const juce::String& fileName);
 
 /** Reads the file system. The folder's child of that name when nothing exists there, else the first
-    "base (n).ext" child that does not exist. Returns an empty File for a name that is not a plain file name,
+    "base (n).ext" child that does not exist. Returns an empty File for a name that is not a safe file name,
     so the result is never outside the folder.
 */
 juce::File getUniqueChildFile (const juce::File& folder, const juce::String& name);

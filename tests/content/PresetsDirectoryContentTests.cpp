@@ -119,6 +119,19 @@ TEST_F (PresetsDirectoryContentTest, LetterCaseNeverLosesOrDuplicatesAFile)
     EXPECT_TRUE (presetFile ("Other").existsAsFile());
 }
 
+TEST_F (PresetsDirectoryContentTest, SavingAnItemUnderAnotherLetterCaseReplacesItsFile)
+{
+    presetFile ("Foo").replaceWithText (presetText);
+    source.rebuildItems (true);
+    host.manager.setParameterText (0, "2");
+
+    ASSERT_TRUE (source.saveItem ("foo"));
+
+    EXPECT_EQ (itemNames(), juce::StringArray ("foo"));
+    EXPECT_EQ (presetsFolder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "no second or temporary file";
+    EXPECT_TRUE (presetFile ("foo").loadFileAsString().contains ("name=\"Low Boost\" value=\"2\""));
+}
+
 TEST_F (PresetsDirectoryContentTest, ImportRewritesAForeignPresetUnderAFreeName)
 {
     presetFile ("Bass").replaceWithText (presetText);

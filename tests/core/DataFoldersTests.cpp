@@ -1,5 +1,7 @@
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/DataFolders.h"
 #include "support/ScopedEnvironment.h"
@@ -61,13 +63,68 @@ TEST_F (TempFolderTest, InstanceFoldersAreFreshAndPrivate)
 
     EXPECT_NE (first, second);
     EXPECT_TRUE (first.isDirectory());
-    EXPECT_EQ (first.getParentDirectory(), getFolder().getChildFile ("Vq7 Group/Tarnovex"));
+    const auto userFolder = getFolder().getChildFile ("Vq7 Group-" + juce::String ((juce::uint64)::geteuid()));
+    EXPECT_EQ (first.getParentDirectory(), userFolder.getChildFile ("Tarnovex"));
 
-    struct stat info
+    for (const auto& folder : { first, userFolder })
     {
+        struct stat info
+        {
+        };
+        ASSERT_EQ (::lstat (folder.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, 0700u) << folder.getFullPathName();
+        EXPECT_EQ (info.st_uid, ::geteuid()) << folder.getFullPathName();
+    }
+}
+
+TEST_F (TempFolderTest, AUserFolderThatIsNotPrivateIsNeverUsed)
+{
+    const auto userFolder = DataFolders::getPrivateTempFolder (getFolder());
+    const auto elsewhere = getFolder().getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    ::chmod (elsewhere.getFullPathName().toRawUTF8(), 0700);
+
+    struct Case
+    {
+        const char* label;
+        bool isLink;
+        std::function<void()> plant;
     };
-    ASSERT_EQ (::stat (first.getFullPathName().toRawUTF8(), &info), 0);
-    EXPECT_EQ (info.st_mode & 0777, 0700u);
+    const Case cases[] = {
+        { "open to others", false, [&] { ::chmod (userFolder.getFullPathName().toRawUTF8(), 0777); } },
+        { "a link", true, [&] { ASSERT_TRUE (elsewhere.createSymbolicLink (userFolder, true)); } },
+        { "another user's", false,
+          [&] { ::chown (userFolder.getFullPathName().toRawUTF8(), ::geteuid() + 1, (gid_t) -1); } },
+    };
+
+    for (const auto& [label, isLink, plant] : cases)
+    {
+        // Only root can hand a folder to another user.
+        if (std::string (label) == "another user's" && ::geteuid() != 0)
+            continue;
+
+        if (userFolder.isSymbolicLink())
+            userFolder.deleteFile();
+
+        userFolder.deleteRecursively();
+
+        if (! isLink)
+        {
+            ASSERT_TRUE (userFolder.createDirectory());
+            ::chmod (userFolder.getFullPathName().toRawUTF8(), 0700);
+        }
+
+        plant();
+
+        juce::File folder;
+        juce::String error;
+        EXPECT_FALSE (DataFolders::createInstanceFolder (getFolder(), "Tarnovex", folder, error)) << label;
+        EXPECT_TRUE (error.contains ("not private")) << label << ": " << error;
+        EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << label;
+    }
+
+    if (userFolder.isSymbolicLink())
+        userFolder.deleteFile();
 }
 
 TEST_F (TempFolderTest, FolderCreationFailuresAreReported)

@@ -1,5 +1,6 @@
 #include "core/parameters/Preset.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/parameters/ParameterManager.h"
 
 namespace
@@ -78,7 +79,7 @@ void Preset::loadFromFile (const juce::File& file, const ParameterManager& manag
 
 bool Preset::saveToFile (const juce::File& file, const ParameterManager& manager) const
 {
-    return file.replaceWithText (toXmlText (manager));
+    return AtomicFileWriter::replaceWithText (file, toXmlText (manager));
 }
 
 void Preset::readExtraData (const juce::XmlElement&, const ParameterManager&) {}

@@ -1,0 +1,212 @@
+#include "core/ArchiveReader.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include "core/AtomicFileWriter.h"
+
+namespace
+{
+const juce::String damaged { "damaged" }, sizeMismatch { "size differs from the declared size" },
+    archiveTooLarge { "archive too large" };
+
+// Unix file types in the high bits of a zip entry's external attributes.
+constexpr juce::uint32 fileTypeMask = 0170000u, regularFileType = 0100000u;
+
+/** Reads until the input ends or more than maxBytes came, block by block: JUCE's stream copies stop at the size
+    an entry declares, which would hide an entry that inflates to more.
+*/
+juce::int64 readAtMost (juce::InputStream& input, juce::int64 maxBytes, juce::MemoryBlock& data)
+{
+    constexpr int blockSize = 65536;
+    juce::int64 numRead = 0;
+
+    while (numRead <= maxBytes)
+    {
+        data.ensureSize ((size_t) (numRead + blockSize));
+        const auto n = input.read (static_cast<char*> (data.getData()) + numRead, blockSize);
+
+        if (n <= 0)
+            break;
+
+        numRead += n;
+    }
+
+    data.setSize ((size_t) numRead);
+    return numRead;
+}
+} // namespace
+
+ArchiveReader::ArchiveReader (const juce::File& archive, const Limits& limitsToUse) : limits (limitsToUse)
+{
+    if (archive.existsAsFile())
+        zip = std::make_unique<juce::ZipFile> (archive);
+
+    const auto found = zip != nullptr ? zip->getNumEntries() : 0;
+
+    if (found <= 0)
+        openError = "unreadable";
+    else if (found > limits.maxEntries)
+        openError = "too many entries";
+    else
+        numEntries = found;
+}
+
+ArchiveReader::~ArchiveReader() = default;
+
+juce::String ArchiveReader::getEntryName (int index) const
+{
+    if (! juce::isPositiveAndBelow (index, numEntries))
+        return {};
+
+    return zip->getEntry (index)->filename;
+}
+
+bool ArchiveReader::isFolderEntry (int index) const
+{
+    if (! juce::isPositiveAndBelow (index, numEntries))
+        return false;
+
+    const auto* entry = zip->getEntry (index);
+    return entry->filename.endsWithChar ('/') && entry->uncompressedSize == 0 && ! entry->isSymbolicLink;
+}
+
+juce::String ArchiveReader::checkEntry (int index, juce::int64 maxBytes) const
+{
+    if (! juce::isPositiveAndBelow (index, numEntries))
+        return damaged;
+
+    const auto* entry = zip->getEntry (index);
+    const auto fileType = (entry->externalFileAttributes >> 16) & fileTypeMask;
+
+    if (entry->isSymbolicLink)
+        return "link entry";
+
+    if (entry->filename.endsWithChar ('/') || entry->filename.endsWithChar ('\\'))
+        return "folder entry";
+
+    // Archives written on Unix carry the file type; anything but a regular file (device, pipe...) is refused.
+    if (fileType != 0 && fileType != regularFileType)
+        return "not a plain file";
+
+    if (entry->uncompressedSize < 0 || entry->uncompressedSize > entryLimit (maxBytes))
+        return "too large";
+
+    return {};
+}
+
+bool ArchiveReader::readEntry (int index, juce::MemoryBlock& data, juce::String& reason, juce::int64 maxBytes)
+{
+    data.reset();
+    const auto input = openEntry (index, maxBytes, reason);
+
+    if (input == nullptr)
+        return false;
+
+    const auto declared = zip->getEntry (index)->uncompressedSize;
+    const auto numRead = readAtMost (*input, declared, data);
+
+    if (! countBytes (numRead, reason))
+        return false;
+
+    if (numRead != declared)
+    {
+        data.reset();
+        reason = sizeMismatch;
+        return false;
+    }
+
+    return true;
+}
+
+bool ArchiveReader::readEntryAsText (int index, juce::String& text, juce::String& reason, juce::int64 maxBytes)
+{
+    juce::MemoryBlock data;
+
+    if (! readEntry (index, data, reason, maxBytes))
+        return false;
+
+    text = data.toString();
+    return true;
+}
+
+juce::String ArchiveReader::getEntryDigest (int index, juce::int64 maxBytes)
+{
+    juce::String reason;
+    const auto input = openEntry (index, maxBytes, reason);
+
+    if (input == nullptr)
+        return {};
+
+    return juce::MD5 (*input, zip->getEntry (index)->uncompressedSize).toHexString();
+}
+
+bool ArchiveReader::extractEntry (int index, const juce::File& target, const std::atomic<bool>* abort,
+                                  juce::String& reason, juce::int64 maxBytes)
+{
+    const auto input = openEntry (index, maxBytes, reason);
+
+    if (input == nullptr)
+        return false;
+
+    const auto declared = zip->getEntry (index)->uncompressedSize;
+    AtomicFileWriter writer (target);
+    juce::int64 numCopied = 0;
+    const auto copied = writer.writeFrom (*input, declared, abort, numCopied);
+
+    if (! countBytes (numCopied, reason))
+        return false;
+
+    if (abort != nullptr && abort->load())
+    {
+        reason = "cancelled";
+        return false;
+    }
+
+    // Reading stops past the declared size, so only a write error ends the copy early with fewer bytes.
+    if (numCopied > declared || (copied && numCopied != declared))
+    {
+        reason = sizeMismatch;
+        return false;
+    }
+
+    if (! copied || ! writer.commit())
+    {
+        reason = "couldn't write file";
+        return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+juce::int64 ArchiveReader::entryLimit (juce::int64 maxBytes) const noexcept
+{
+    return maxBytes >= 0 ? maxBytes : limits.maxEntryBytes;
+}
+
+std::unique_ptr<juce::InputStream> ArchiveReader::openEntry (int index, juce::int64 maxBytes,
+                                                             juce::String& reason) const
+{
+    reason = checkEntry (index, maxBytes);
+
+    if (reason.isNotEmpty())
+        return nullptr;
+
+    std::unique_ptr<juce::InputStream> input (zip->createStreamForEntry (index));
+
+    if (input == nullptr)
+        reason = damaged;
+
+    return input;
+}
+
+bool ArchiveReader::countBytes (juce::int64 numBytes, juce::String& reason)
+{
+    totalBytes += numBytes;
+
+    if (totalBytes <= limits.maxTotalBytes)
+        return true;
+
+    reason = archiveTooLarge;
+    return false;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include <juce_core/juce_core.h>
+
+/** Replaces a file whole or not at all. Everything goes into a hidden temporary file beside the target, which
+    commit() renames over it; until then, and whenever a step fails or the writer is dropped uncommitted, the
+    target keeps its previous content and the temporary file is deleted, so no partial file is ever left.
+    One writer per thread; any thread.
+*/
+class AtomicFileWriter
+{
+public:
+    /** Opens the temporary file at once, creating the target's folder when it is missing. */
+    explicit AtomicFileWriter (const juce::File& target, int bufferSize = 16384);
+
+    /** Deletes the temporary file unless it was committed. */
+    ~AtomicFileWriter();
+
+    //==============================================================================
+    /** The stream to write, or nullptr when the temporary file could not be opened. */
+    juce::OutputStream* getStream() noexcept { return stream.get(); }
+
+    /** Flushes and closes the temporary file and renames it over the target. False, leaving the target as it was,
+        when the stream failed at any point or the rename failed.
+    */
+    [[nodiscard]] bool commit();
+
+    //==============================================================================
+    /** Replaces the target with the text, as juce::File::replaceWithText writes it. */
+    [[nodiscard]] static bool replaceWithText (const juce::File& target, const juce::String& text,
+                                               bool asUnicode = false, bool writeUnicodeHeaderBytes = false,
+                                               const char* lineEndings = "\r\n");
+
+    /** Replaces the target with the bytes. */
+    [[nodiscard]] static bool replaceWithData (const juce::File& target, const void* data, size_t numBytes);
+
+    /** Replaces the target with a copy of the source file; stops, leaving the target as it was, when abort is
+        raised between blocks.
+    */
+    [[nodiscard]] static bool copyFile (const juce::File& source, const juce::File& target,
+                                        const std::atomic<bool>* abort = nullptr);
+
+    /** Copies at most maxBytes + 1 bytes of the input into the writer's stream in blocks, checking abort before
+        each. False when abort was raised, the input held more than maxBytes (a negative limit means none) or the
+        stream failed; the number of bytes copied goes into numCopied.
+    */
+    [[nodiscard]] bool writeFrom (juce::InputStream& input, juce::int64 maxBytes, const std::atomic<bool>* abort,
+                                  juce::int64& numCopied);
+
+private:
+    const juce::File target;
+    const juce::File temporary;
+    std::unique_ptr<juce::FileOutputStream> stream;
+    bool committed = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AtomicFileWriter)
+};

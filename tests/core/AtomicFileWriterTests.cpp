@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "core/AtomicFileWriter.h"
+#include "support/JucePrinters.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+juce::StringArray namesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+
+    names.sort (false);
+    return names;
+}
+} // namespace
+
+class AtomicFileWriterTest : public TempFolderTest
+{
+protected:
+    juce::File target = getFolder().getChildFile ("Lead.txprs");
+
+    void SetUp() override { ASSERT_TRUE (target.replaceWithText ("old")); }
+};
+
+TEST_F (AtomicFileWriterTest, ACommittedWriteReplacesTheFileAndLeavesNothingElse)
+{
+    EXPECT_TRUE (AtomicFileWriter::replaceWithText (target, "new\nline"));
+    EXPECT_EQ (target.loadFileAsString(), "new\r\nline");
+
+    const char bytes[] = { 1, 2, 3 };
+    EXPECT_TRUE (AtomicFileWriter::replaceWithData (getFolder().getChildFile ("sub/data.bin"), bytes, sizeof (bytes)));
+    EXPECT_EQ (getFolder().getChildFile ("sub/data.bin").getSize(), 3);
+
+    EXPECT_EQ (namesIn (getFolder()), juce::StringArray ("Lead.txprs", "sub"));
+}
+
+TEST_F (AtomicFileWriterTest, AnAbortedOrFailedWriteLeavesTheOldFileAndNoPartialFile)
+{
+    {
+        AtomicFileWriter writer (target);
+        ASSERT_NE (writer.getStream(), nullptr);
+        writer.getStream()->writeText ("half of it", false, false, nullptr);
+        // dropped uncommitted, as a cancelled job does
+    }
+
+    {
+        juce::MemoryInputStream tooLong ("0123456789", 10, false);
+        AtomicFileWriter writer (target);
+        juce::int64 numCopied = 0;
+        EXPECT_FALSE (writer.writeFrom (tooLong, 4, nullptr, numCopied)) << "more than the limit";
+    }
+
+    {
+        const std::atomic<bool> abort { true };
+        juce::MemoryInputStream input ("new", 3, false);
+        AtomicFileWriter writer (target);
+        juce::int64 numCopied = 0;
+        EXPECT_FALSE (writer.writeFrom (input, -1, &abort, numCopied));
+    }
+
+    const auto folderTarget = getFolder().getChildFile ("Folder");
+    ASSERT_TRUE (folderTarget.createDirectory());
+    EXPECT_FALSE (AtomicFileWriter::replaceWithText (folderTarget, "x")) << "a folder is never replaced";
+    EXPECT_FALSE (AtomicFileWriter::copyFile (getFolder().getChildFile ("missing"), target));
+
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (namesIn (getFolder()), juce::StringArray ("Folder", "Lead.txprs"));
+}
+
+TEST_F (AtomicFileWriterTest, CopiesAFileOverAnother)
+{
+    const auto source = getFolder().getChildFile ("source.wav");
+    juce::MemoryBlock data;
+    data.setSize (200000);
+    juce::Random (7).fillBitsRandomly (data.getData(), data.getSize());
+    ASSERT_TRUE (source.replaceWithData (data.getData(), data.getSize()));
+
+    ASSERT_TRUE (AtomicFileWriter::copyFile (source, target));
+    juce::MemoryBlock copied;
+    ASSERT_TRUE (target.loadFileAsData (copied));
+    EXPECT_EQ (copied, data);
+}
