@@ -4,7 +4,8 @@
 #include "content/ItemFiles.h"
 
 /** A content source over a folder of ".txt" item files, standing in for the preset folder and the package.
-    An item file's first line holds its tags ("Bass|Warm"), the rest is its content. The plug-in's current
+    An item file's first line holds its tags ("Bass|Warm"), the rest is its content; authors and descriptions are
+    kept beside the files, in memory. The plug-in's current
     content is the string currentContent; loading an item replaces it and records it in lastLoaded.
 */
 class FolderContentSource : public ContentSource
@@ -96,6 +97,16 @@ protected:
         return true;
     }
 
+    bool writeItemAuthor (const juce::String& itemName, const juce::String& author) override
+    {
+        return writeSideText (authors, itemName, author);
+    }
+
+    bool writeItemDescription (const juce::String& itemName, const juce::String& description) override
+    {
+        return writeSideText (descriptions, itemName, description);
+    }
+
     bool renameItemData (const juce::String& oldName, const juce::String& newName) override
     {
         const auto oldFile = fileFor (oldName);
@@ -149,10 +160,23 @@ protected:
     juce::String takeSnapshot() override { return currentContent; }
 
 private:
+    juce::StringPairArray authors, descriptions;
+
+    bool writeSideText (juce::StringPairArray& texts, const juce::String& itemName, const juce::String& text)
+    {
+        if (! fileFor (itemName).existsAsFile())
+            return false;
+
+        texts.set (itemName, text);
+        return true;
+    }
+
     ContentItem makeItem (const juce::File& file)
     {
+        const auto name = file.getFileNameWithoutExtension();
         const auto tagLine = file.loadFileAsString().upToFirstOccurrenceOf ("\n", false, false);
-        return { this, file.getFileNameWithoutExtension(),
-                 ItemAttributes (ItemAttributes::parseTags (tagLine), {}, {}, file.getFullPathName()) };
+        return { this, name,
+                 ItemAttributes (ItemAttributes::parseTags (tagLine), authors[name], descriptions[name],
+                                 file.getFullPathName()) };
     }
 };
