@@ -54,6 +54,13 @@ void selectThree (ResultsFixture& f)
     f.list.selectItems ({ f.item ("One"), f.item ("Two"), f.item ("Three") }, true);
 }
 
+FolderContentSource::Options withAuthors()
+{
+    FolderContentSource::Options options;
+    options.keepsAuthorAndDescription = true;
+    return options;
+}
+
 struct TagEditCase
 {
     const char* what;
@@ -173,7 +180,7 @@ TEST (ItemInfo, ReadOnlyItemLocksSourceTagsAndRefusesAuthorAndDescription)
 
 TEST (ItemInfo, AuthorEditWritesEveryHeldItemOnlyWhenChanged)
 {
-    ResultsFixture f ({ { "One", "" }, { "Two", "" } });
+    ResultsFixture f ({ { "One", "" }, { "Two", "" } }, withAuthors());
     f.list.selectItems ({ f.item ("One"), f.item ("Two") }, true);
     int applied = 0;
     f.info.onAuthorApplied = [&applied] { ++applied; };
@@ -206,7 +213,7 @@ TEST (ItemInfo, AuthorEditWritesEveryHeldItemOnlyWhenChanged)
 
 TEST (ItemInfo, ReturnAppliesAndEscapeRestoresTheAuthor)
 {
-    ResultsFixture f ({ { "One", "" } });
+    ResultsFixture f ({ { "One", "" } }, withAuthors());
     f.list.selectItem (f.item ("One"), true, true);
     auto& field = f.info.getAuthorEditor();
 

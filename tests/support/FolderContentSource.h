@@ -4,9 +4,9 @@
 #include "content/ItemFiles.h"
 
 /** A content source over a folder of ".txt" item files, standing in for the preset folder and the package.
-    An item file's first line holds its tags ("Bass|Warm"), the rest is its content; authors and descriptions are
-    kept beside the files, in memory. The plug-in's current
-    content is the string currentContent; loading an item replaces it and records it in lastLoaded.
+    An item file's first line holds its tags ("Bass|Warm"), the rest is its content; with keepsAuthorAndDescription,
+    authors and descriptions are kept beside the files, in memory. The plug-in's current content is the string
+    currentContent; loading an item replaces it and records it in lastLoaded.
 */
 class FolderContentSource : public ContentSource
 {
@@ -19,6 +19,7 @@ public:
         int sourceType = 2;
         bool keepsUserTags = true;
         bool keepsAttributes = true;
+        bool keepsAuthorAndDescription = false;
     };
 
     FolderContentSource (ContentHost& hostToUse, const juce::String& sourceName, const juce::File& folderToUse,
@@ -164,7 +165,7 @@ private:
 
     bool writeSideText (juce::StringPairArray& texts, const juce::String& itemName, const juce::String& text)
     {
-        if (! fileFor (itemName).existsAsFile())
+        if (! options.keepsAuthorAndDescription || ! fileFor (itemName).existsAsFile())
             return false;
 
         texts.set (itemName, text);
