@@ -336,6 +336,9 @@ public:
     /** True while any content slot is loading. */
     bool isLoadingContent() const override;
 
+    /** The expansions' groups of sources and sample banks; null in a product without expansions. */
+    const ContentGroupList* getContentGroups() const override { return contentSlots.getContentGroups(); }
+
     /** Any thread. Set once the user data were restored from a backup; sources then keep their files. */
     bool isRestoredFromBackup() const override { return restoredFromBackup.load(); }
     void setRestoredFromBackup() noexcept { restoredFromBackup.store (true); }

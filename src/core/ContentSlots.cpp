@@ -1,11 +1,13 @@
 #include "core/ContentSlots.h"
 
+#include "content/ContentGroupList.h"
 #include "content/ContentSource.h"
 #include "core/BasePlugin.h"
 #include "core/BasePluginCore.h"
 #include "core/UndoHistory.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/PresetChangeDetector.h"
+#include "ui/SourceNames.h"
 
 ContentSlots::ContentSlots (BasePlugin& pluginToUse, UndoHistory& undoHistoryToUse)
     : plugin (pluginToUse), undoHistory (undoHistoryToUse)
@@ -297,7 +299,26 @@ ContentSource* ContentSlots::getContentSourceForId (const juce::String& id, int 
     if (id.startsWith ("dir/"))
         return getUserContentSource (type);
 
+    if (id.startsWith ("exp/"))
+    {
+        const auto sourceName = extractSourceName (id);
+
+        for (auto* source : getExpansionContentSources (type))
+            if (source->getName().equalsIgnoreCase (sourceName))
+                return source;
+    }
+
     return nullptr;
+}
+
+void ContentSlots::setContentGroups (std::unique_ptr<ContentGroupList> groups)
+{
+    contentGroups = std::move (groups);
+}
+
+juce::Array<ContentSource*> ContentSlots::getExpansionContentSources (int type) const
+{
+    return contentGroups != nullptr ? contentGroups->getSourcesOfKind (type) : juce::Array<ContentSource*>();
 }
 
 ContentItem* ContentSlots::findContentItem (const juce::String& id, int type) const

@@ -11,6 +11,7 @@
 #include "core/parameters/Preset.h"
 
 class BasePlugin;
+class ContentGroupList;
 class ContentSource;
 struct ContentItem;
 class ParameterManager;
@@ -114,8 +115,20 @@ public:
     ContentSource* getFactoryContentSource (int type) const;
     ContentSource* getUserContentSource (int type) const;
 
-    /** The source an item id names: "Factory/" or no "/" at all the factory source, "dir/" the user source;
-        null for an empty id and any other prefix ("exp/" included: this framework build has no expansions).
+    /** Takes the groups of expansion sources with their sample banks; null removes them. Products without
+        expansions never set any.
+    */
+    void setContentGroups (std::unique_ptr<ContentGroupList> groups);
+
+    /** Null while there are no groups. */
+    ContentGroupList* getContentGroups() const noexcept { return contentGroups.get(); }
+
+    /** The expansion sources of the type, group by group; empty without groups. */
+    juce::Array<ContentSource*> getExpansionContentSources (int type) const;
+
+    /** The source an item id names: "Factory/" or no "/" at all the factory source, "dir/" the user source,
+        "exp/" the expansion source of the type named (ignoring case) between the id's first and last "/"; null
+        for an empty id, any other prefix and an expansion that does not exist.
     */
     ContentSource* getContentSourceForId (const juce::String& id, int type) const;
 
@@ -159,6 +172,7 @@ private:
     std::unique_ptr<ContentSource> userContentSource;
     std::unique_ptr<PresetChangeDetector> presetChangeDetector; // slot 0's; null without presets
     std::unique_ptr<ContentSource> factoryContentSource;        // null without a factory package
+    std::unique_ptr<ContentGroupList> contentGroups;            // null without expansions
     ContentChangeNotificator notificator { *this };
 
     bool isValidSlot (int slot) const noexcept { return juce::isPositiveAndBelow (slot, numSlots); }

@@ -3,16 +3,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content/ContentGroupList.h"
 #include "content/SampleBuffer.h"
 #include "content/SamplesBank.h"
 #include "core/UndoHistory.h"
 #include "core/parameters/ParameterManager.h"
+#include "ui/SourceNames.h"
 
 namespace
 {
 const juce::Identifier samplesTag { "Samples" }, sampleTag { "Sample" }, slotProperty { "slot" },
     pathProperty { "path" }, crcProperty { "crc" };
-const juce::String factoryPrefix { "Factory/" };
+const juce::String factoryPrefix { "Factory/" }, expansionPrefix { "exp/" };
 
 bool isInSet (const juce::SparseSet<int>& slots, int slot)
 {
@@ -162,10 +164,9 @@ std::unique_ptr<SampleBuffer> SampleSlots::createSampleBuffer (const juce::Strin
     const auto padding = product.getSamplePadding();
     const auto maxSeconds = product.getSampleMaxSeconds();
 
-    if (id.startsWith (factoryPrefix))
+    if (id.startsWith (factoryPrefix) || id.startsWith (expansionPrefix))
     {
-        const auto* bank = product.getFactorySamplesBank();
-        auto stream = bank != nullptr ? bank->createEntryStream (id.substring (factoryPrefix.length())) : nullptr;
+        auto stream = openBankEntry (id);
 
         if (stream == nullptr)
             return nullptr;
@@ -173,8 +174,8 @@ std::unique_ptr<SampleBuffer> SampleSlots::createSampleBuffer (const juce::Strin
         return std::make_unique<SampleBuffer> (std::move (stream), readLoops, padding, maxSeconds);
     }
 
-    // Expansions are not part of this framework, so their ids find nothing. A path from a preset must be
-    // absolute as written: no "~" expansion, and no FIFO or device that would block the read.
+    // A path from a preset must be absolute as written: no "~" expansion, and no FIFO or device that would block
+    // the read.
     if (! id.startsWithChar ('/') || id.contains ("/../"))
         return nullptr;
 
@@ -184,4 +185,18 @@ std::unique_ptr<SampleBuffer> SampleSlots::createSampleBuffer (const juce::Strin
         return nullptr;
 
     return std::make_unique<SampleBuffer> (file, readLoops, padding, maxSeconds);
+}
+
+std::unique_ptr<juce::InputStream> SampleSlots::openBankEntry (const juce::String& id) const
+{
+    if (id.startsWith (factoryPrefix))
+    {
+        const auto* bank = product.getFactorySamplesBank();
+        return bank != nullptr ? bank->createEntryStream (id.substring (factoryPrefix.length())) : nullptr;
+    }
+
+    // "exp/", the expansion's name, "/" and the entry of its bank.
+    const auto* groups = product.getContentGroups();
+    return groups != nullptr ? groups->openEntry (extractSourceName (id), id.fromLastOccurrenceOf ("/", false, false))
+                             : nullptr;
 }

@@ -11,6 +11,7 @@
 #include "content/SampleDesc.h"
 #include "core/parameters/ParameterSnapshot.h"
 
+class ContentGroupList;
 class ParameterManager;
 class SampleBuffer;
 class SamplesBank;
@@ -44,6 +45,8 @@ public:
         virtual void setSampleBuffer (int, std::unique_ptr<SampleBuffer>, bool) {}
         /** The bank behind "Factory/" sample ids; null when the product has none. */
         virtual SamplesBank* getFactorySamplesBank() const { return nullptr; }
+        /** The expansions behind "exp/" sample ids; null when the product has none. */
+        virtual const ContentGroupList* getContentGroups() const { return nullptr; }
         /** The sample buffer settings: length limit in seconds (0: none), loop reading, padding in samples. */
         virtual float getSampleMaxSeconds() const { return 0.0f; }
         virtual bool shouldReadSampleLoops() const { return false; }
@@ -93,8 +96,9 @@ public:
     /** Reloads every slot without a buffer whose location is a key of the map from the new path. */
     void relinkSamples (const juce::StringPairArray& newPathsByOldPath);
 
-    /** Decodes the sample of an id: "Factory/" + bank entry, or an absolute file path ("/" first) of a regular
-        file. Null for anything else or when nothing can be read.
+    /** Decodes the sample of an id: "Factory/" + bank entry, "exp/" + expansion name + "/" + entry of that
+        expansion's bank, or an absolute file path ("/" first) of a regular file. Null for anything else or when
+        nothing can be read.
     */
     std::unique_ptr<SampleBuffer> createSampleBuffer (const juce::String& id) const;
 
@@ -104,6 +108,9 @@ private:
     UndoHistory* undoHistory; // the plug-in's; outlives this
     juce::Array<SampleDesc> descs;
     std::array<std::atomic<bool>, maxSampleSlots> loaded {};
+
+    /** The stream of a "Factory/" or "exp/" id's bank entry; null when the bank or the entry is missing. */
+    std::unique_ptr<juce::InputStream> openBankEntry (const juce::String& id) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleSlots)
 };

@@ -2,6 +2,7 @@
 
 #include "content/SamplesBank.h"
 #include "support/TempFolder.h"
+#include "support/TestBanks.h"
 
 namespace
 {
@@ -22,31 +23,21 @@ juce::MemoryBlock readAll (juce::InputStream& in)
     return block;
 }
 
-/** A bank of the entries back to back, each head scrambled as the bank tool does; the index is filled in. */
+/** A bank of the entries back to back, named "entry0", "entry1", ... */
 class BankFixture : public TempFolderTest
 {
 protected:
     void writeBank (const juce::Array<juce::MemoryBlock>& entries)
     {
-        const auto file = getFolder().getChildFile ("Samples.vq7sbk");
-        juce::MemoryOutputStream out;
-        offsets.clear();
-
-        for (auto entry : entries)
-        {
-            offsets.add ((juce::int64) out.getDataSize());
-            scrambleBlock (entry, SamplesBank::scrambleKey, SamplesBank::scrambledBytes);
-            out.write (entry.getData(), entry.getSize());
-        }
-
-        file.replaceWithData (out.getData(), out.getDataSize());
-        bank = std::make_unique<SamplesBank> (file);
+        juce::StringArray names;
 
         for (int i = 0; i < entries.size(); ++i)
-            EXPECT_TRUE (bank->addEntry ("entry" + juce::String (i), offsets[i], (juce::int64) entries[i].getSize()));
+            names.add ("entry" + juce::String (i));
+
+        bank = writeSamplesBank (getFolder().getChildFile ("Samples.vq7sbk"), names, entries);
+        EXPECT_NE (bank, nullptr);
     }
 
-    juce::Array<juce::int64> offsets;
     std::unique_ptr<SamplesBank> bank;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "content/ContentGroupList.h"
 #include "core/BasePluginCore.h"
 #include "core/ContentSlots.h"
 #include "core/parameters/PresetChangeDetector.h"
@@ -294,6 +295,40 @@ TEST_F (ContentSlotsTest, ItemIdsNameTheirSourceAndItem)
     EXPECT_FALSE (slots.reloadContentItem ("Factory/Pad", 0));
     MessageLoop::pump (30);
     EXPECT_EQ (changes, 1);
+}
+
+TEST_F (ContentSlotsTest, ExpansionIdsNameTheSourcesOfTheirGroups)
+{
+    EXPECT_TRUE (slots.getExpansionContentSources (0).isEmpty()) << "no groups, no expansion sources";
+
+    const auto drumsFolder = temp.folder.getChildFile ("Drums"), keysFolder = temp.folder.getChildFile ("Keys");
+    ASSERT_TRUE (drumsFolder.createDirectory() && keysFolder.createDirectory());
+    FolderContentSource::writeItemFile (drumsFolder.getChildFile ("Kick.txt"), {}, "expansion kick");
+
+    FolderContentSource::Options otherKind;
+    otherKind.kind = 5;
+    auto drums = std::make_unique<FolderContentSource> (host, "Drums", drumsFolder, FolderContentSource::Options());
+    auto* const drumsSource = drums.get();
+    auto keys = std::make_unique<FolderContentSource> (host, "Keys", keysFolder, otherKind);
+    auto* const keysSource = keys.get();
+    drumsSource->rebuildItems (false);
+
+    auto groups = std::make_unique<ContentGroupList>();
+    groups->add (std::make_unique<ContentGroup>())->addSource (std::move (drums));
+    groups->add (std::make_unique<ContentGroup>())->addSource (std::move (keys));
+    slots.setContentGroups (std::move (groups));
+
+    EXPECT_EQ (slots.getExpansionContentSources (0), juce::Array<ContentSource*> { drumsSource });
+    EXPECT_EQ (slots.getContentSourceForId ("exp/DRUMS/Kick", 0), drumsSource) << "names compare ignoring case";
+    EXPECT_EQ (slots.getContentSourceForId ("exp/Keys/Rhodes", 0), nullptr) << "a source of another type";
+    EXPECT_EQ (slots.getContentSourceForId ("exp/Keys/Rhodes", 5), keysSource);
+    EXPECT_EQ (slots.getContentSourceForId ("exp/Strings/Violin", 0), nullptr);
+
+    auto* item = slots.findContentItem ("exp/Drums/Kick", 0);
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->source, drumsSource);
+    EXPECT_TRUE (slots.reloadContentItem ("exp/Drums/Kick", 0));
+    EXPECT_EQ (drumsSource->lastLoaded, "expansion kick");
 }
 
 TEST_F (ContentSlotsTest, ContentTypesAndTheNotPresetableSlot)

@@ -4,12 +4,16 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_cryptography/juce_cryptography.h>
 
+#include "content/ContentGroupList.h"
 #include "content/SampleBuffer.h"
 #include "content/SamplesBank.h"
 #include "core/SampleSlots.h"
 #include "core/UndoHistory.h"
 #include "core/parameters/ParameterManager.h"
+#include "support/FolderContentSource.h"
 #include "support/TempFolder.h"
+#include "support/TestBanks.h"
+#include "support/TestContentHost.h"
 
 namespace
 {
@@ -47,10 +51,12 @@ struct ThreeSlots : public SampleSlots::Product
         handedOver.add (juce::String (slot) + (buffer != nullptr ? " buffer" : " null") + (commit ? " commit" : ""));
     }
     SamplesBank* getFactorySamplesBank() const override { return bank; }
+    const ContentGroupList* getContentGroups() const override { return groups; }
     bool isLoadingContent() const override { return loadingContent; }
 
     int numSlots = 3;
     SamplesBank* bank = nullptr;
+    ContentGroupList* groups = nullptr;
     bool loadingContent = false;
     juce::StringArray handedOver;
 };
@@ -192,18 +198,14 @@ TEST_F (SampleSlotsTests, AProductWithoutSlotsLoadsNothing)
 
 TEST_F (SampleSlotsTests, SampleIdsPickTheirSource)
 {
-    const auto bankFile = getFolder().getChildFile ("Factory.vq7sbk");
-    auto scrambled = wavData;
-    scrambleBlock (scrambled, SamplesBank::scrambleKey, SamplesBank::scrambledBytes);
-    bankFile.replaceWithData (scrambled.getData(), scrambled.getSize());
-    SamplesBank bank (bankFile);
-    ASSERT_TRUE (bank.addEntry ("Kick", 0, (juce::int64) wavData.getSize()));
+    const auto bank = writeSamplesBank (getFolder().getChildFile ("Factory.vq7sbk"), { "Kick" }, { wavData });
+    ASSERT_NE (bank, nullptr);
 
     const auto fifo = getFolder().getChildFile ("pipe.wav");
     ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
 
     EXPECT_EQ (slots.createSampleBuffer ("Factory/Kick"), nullptr) << "no factory bank yet";
-    product.bank = &bank;
+    product.bank = bank.get();
 
     const auto fromBank = slots.createSampleBuffer ("Factory/Kick");
     ASSERT_NE (fromBank, nullptr);
@@ -211,12 +213,31 @@ TEST_F (SampleSlotsTests, SampleIdsPickTheirSource)
 
     EXPECT_EQ (slots.createSampleBuffer ("Factory/Snare"), nullptr);
     EXPECT_EQ (slots.createSampleBuffer (""), nullptr);
-    EXPECT_EQ (slots.createSampleBuffer ("exp/Pack/Kick"), nullptr);
+    EXPECT_EQ (slots.createSampleBuffer ("exp/Pack/Kick"), nullptr) << "no expansions";
     EXPECT_EQ (slots.createSampleBuffer ("kick.wav"), nullptr);
     EXPECT_EQ (slots.createSampleBuffer ("~/kick.wav"), nullptr);
     EXPECT_EQ (slots.createSampleBuffer (fifo.getFullPathName()), nullptr);
     EXPECT_EQ (slots.createSampleBuffer (getFolder().getChildFile ("missing.wav").getFullPathName()), nullptr);
     EXPECT_NE (slots.createSampleBuffer (wavFile.getFullPathName()), nullptr);
+}
+
+TEST_F (SampleSlotsTests, ExpansionIdsReadTheBankOfTheirGroup)
+{
+    TestContentHost host (getFolder());
+    ContentGroupList groups;
+    auto* pack = groups.add (std::make_unique<ContentGroup>());
+    pack->addSource (std::make_unique<FolderContentSource> (host, "Pack", getFolder(), FolderContentSource::Options()));
+    pack->setSamplesBank (writeSamplesBank (getFolder().getChildFile ("Pack.vq7sbk"), { "Intro", "Kick" },
+                                            { makeWav (10), makeWav (250) }));
+    ASSERT_NE (pack->getSamplesBank(), nullptr);
+    product.groups = &groups;
+
+    const auto kick = slots.createSampleBuffer ("exp/pack/Kick");
+    ASSERT_NE (kick, nullptr) << "the expansion's name compares ignoring case";
+    EXPECT_EQ (kick->getNumSamples(), 250);
+    EXPECT_EQ (slots.createSampleBuffer ("exp/Pack/Snare"), nullptr);
+    EXPECT_EQ (slots.createSampleBuffer ("exp/Other/Kick"), nullptr);
+    EXPECT_EQ (slots.createSampleBuffer ("Factory/Kick"), nullptr) << "an expansion bank is no factory bank";
 }
 
 TEST_F (SampleSlotsTests, RelinkingReloadsOnlyMissingSamples)

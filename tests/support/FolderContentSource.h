@@ -20,11 +20,12 @@ public:
         bool keepsUserTags = true;
         bool keepsAttributes = true;
         bool keepsAuthorAndDescription = false;
+        int kind = 0; // the content type served
     };
 
     FolderContentSource (ContentHost& hostToUse, const juce::String& sourceName, const juce::File& folderToUse,
                          const Options& optionsToUse)
-        : ContentSource (hostToUse, sourceName, 0, optionsToUse.readOnly, optionsToUse.keepsUserTags,
+        : ContentSource (hostToUse, sourceName, optionsToUse.kind, optionsToUse.readOnly, optionsToUse.keepsUserTags,
                          optionsToUse.keepsAttributes),
           folder (folderToUse), options (optionsToUse)
     {
