@@ -7,6 +7,7 @@
 #include "browser/ItemIcons.h"
 #include "browser/ItemInfo.h"
 #include "content/ContentSource.h"
+#include "core/WorkerMessageLock.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/EmbeddedFonts.h"
 #include "ui/InputTextWindow.h"
@@ -544,9 +545,9 @@ void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
     juce::Array<ContentItem> copies;
 
     {
-        const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+        const WorkerMessageLock lock;
 
-        if (! lock.lockWasGained() || shouldStop())
+        if (! lock.isHeld() || shouldStop())
         {
             deleting = false;
             return;
@@ -591,9 +592,9 @@ void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
                 copy.remove();
         }
 
-        const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+        const WorkerMessageLock lock;
 
-        if (lock.lockWasGained())
+        if (lock.isHeld())
         {
             itemInfo.setItems (nullptr, {});
             setSelectionOnlyMode (false);

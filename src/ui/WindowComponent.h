@@ -41,6 +41,8 @@ public:
 
     const juce::Rectangle<int>& getContentArea() const noexcept { return contentArea; }
     const juce::BorderSize<int>& getContentMargins() const noexcept { return contentMargins; }
+    int getBorderThickness() const noexcept { return borderThickness; }
+    int getTitleBarHeight() const noexcept { return titleBarHeight; }
     juce::String getTitle() const { return title.getText(); }
 
     /** Called each time the window becomes invisible. */

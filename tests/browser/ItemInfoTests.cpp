@@ -277,7 +277,7 @@ TEST (ItemInfo, RenameAndRefreshKeepTheHeldCopies)
 
 TEST (ItemInfo, FactoryPresetIsShownButCannotBeEdited)
 {
-    const ResultsFixture::DefaultWhileAlive lookAndFeel;
+    const ScopedDefaultLookAndFeel lookAndFeel;
     TempFolder temp;
     TestPresetHost host (temp.folder);
     PresetsPackageContent<Preset> factory (host, "Factory", juce::File (TARNOVEX_FACTORY_PACKAGE_PATH), 0, ".txprs",

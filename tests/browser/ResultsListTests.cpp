@@ -294,8 +294,12 @@ TEST (ResultsList, ItemMenuOfAReadOnlySourceOffersNoChanges)
     const auto menu = f.list.createItemMenu (f.entry ("Factory One"));
 
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
         if (it.getItem().itemID == 11 || it.getItem().itemID == 12)
+        {
             EXPECT_FALSE (it.getItem().isEnabled) << it.getItem().text;
+        }
+    }
 
     key (f, juce::KeyPress::deleteKey);
     EXPECT_EQ (f.list.getDeleteDialog(), nullptr);
@@ -431,7 +435,7 @@ TEST (ResultsList, DeleteJobRemovesCopiesAndTheNextEntryBecomesCurrent)
 
 TEST (ResultsList, DeleteJobStopsWhenAborted)
 {
-    const ResultsFixture::DefaultWhileAlive lookAndFeel;
+    const ScopedDefaultLookAndFeel lookAndFeel;
     TempFolder temp;
     const auto folder = temp.folder.getChildFile ("items");
     folder.createDirectory();

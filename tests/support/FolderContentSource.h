@@ -175,10 +175,10 @@ private:
 
     ContentItem makeItem (const juce::File& file)
     {
-        const auto name = file.getFileNameWithoutExtension();
+        const auto itemName = file.getFileNameWithoutExtension();
         const auto tagLine = file.loadFileAsString().upToFirstOccurrenceOf ("\n", false, false);
-        return { this, name,
-                 ItemAttributes (ItemAttributes::parseTags (tagLine), authors[name], descriptions[name],
+        return { this, itemName,
+                 ItemAttributes (ItemAttributes::parseTags (tagLine), authors[itemName], descriptions[itemName],
                                  file.getFullPathName()) };
     }
 };

@@ -3,9 +3,9 @@
 #include "browser/ItemInfo.h"
 #include "browser/ResultsList.h"
 #include "support/FolderContentSource.h"
+#include "support/ScopedDefaultLookAndFeel.h"
 #include "support/TempFolder.h"
 #include "support/TestContentHost.h"
-#include "ui/DefaultLookAndFeel.h"
 
 /** A real folder of item files behind a results list and its information pane, refreshed the way the browser
     refreshes them: every rebuild of the source hands the list a fresh result. Each item file's first line holds
@@ -68,15 +68,7 @@ struct ResultsFixture
         return names;
     }
 
-    /** The framework's look-and-feel answers every colour, as it does in the editor. */
-    struct DefaultWhileAlive
-    {
-        DefaultWhileAlive() { juce::LookAndFeel::setDefaultLookAndFeel (&laf); }
-        ~DefaultWhileAlive() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
-        DefaultLookAndFeel laf;
-    };
-
-    DefaultWhileAlive lookAndFeel;
+    ScopedDefaultLookAndFeel lookAndFeel;
     TempFolder temp;
     juce::File itemsFolder { temp.folder.getChildFile ("items") };
     TestContentHost host { temp.folder.getChildFile ("settings") };
