@@ -94,6 +94,9 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
     userTagging.setFile (userDataFile (settingsFolder, name, ".tagging", userTagsKept));
     favourites.setFile (userDataFile (settingsFolder, name, ".favorites", attributesKept));
 
+    // After a restore from a backup, what the stores hold is older than the files on disk.
+    userTagging.isWriteHeld = favourites.isWriteHeld = [this] { return host.isRestoredFromBackup(); };
+
     userTagging.onUpdate = [this]
     {
         if (onUserTagsSaved != nullptr)
@@ -378,7 +381,7 @@ bool ContentSource::loadItem (const juce::String& itemName)
 
 bool ContentSource::saveItem (const juce::String& itemName)
 {
-    if (readOnly || ! ItemFiles::isValidItemName (itemName))
+    if (! canWrite() || ! ItemFiles::isValidItemName (itemName))
         return false;
 
     return WorkerMessageLock::run (
@@ -421,7 +424,7 @@ juce::String ContentSource::importFile (const juce::File& file)
         {
             const auto newName = makeUniqueNameIgnoringCase (getAllItemNames(), file.getFileNameWithoutExtension());
 
-            if (readOnly || ! ItemFiles::isValidItemName (newName) || ! importItem (file, newName))
+            if (! canWrite() || ! ItemFiles::isValidItemName (newName) || ! importItem (file, newName))
                 return false;
 
             importedName = newName;
@@ -436,7 +439,7 @@ bool ContentSource::renameItem (const juce::String& oldName, const juce::String&
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (readOnly || ! ItemFiles::isValidItemName (newName) || isNameTakenByOtherItem (newName, oldName))
+    if (! canWrite() || ! ItemFiles::isValidItemName (newName) || isNameTakenByOtherItem (newName, oldName))
         return false;
 
     if (! renameItemData (oldName, newName))
@@ -453,7 +456,7 @@ bool ContentSource::renameItem (const juce::String& oldName, const juce::String&
 
 bool ContentSource::deleteItem (const juce::String& itemName)
 {
-    if (readOnly)
+    if (! canWrite())
         return false;
 
     return WorkerMessageLock::run (
@@ -485,7 +488,7 @@ bool ContentSource::deleteItem (const juce::String& itemName)
 
 bool ContentSource::setItemTags (const juce::String& itemName, const juce::StringArray& tags)
 {
-    if (! userTagsKept)
+    if (! userTagsKept || host.isRestoredFromBackup())
         return false;
 
     if (canWriteItemAttributes())
@@ -511,7 +514,7 @@ bool ContentSource::setItemTags (const juce::String& itemName, const juce::Strin
 
 bool ContentSource::setItemAuthor (const juce::String& itemName, const juce::String& author)
 {
-    if (readOnly || ! writeItemAuthor (itemName, author))
+    if (! canWrite() || ! writeItemAuthor (itemName, author))
         return false;
 
     notify();
@@ -520,7 +523,7 @@ bool ContentSource::setItemAuthor (const juce::String& itemName, const juce::Str
 
 bool ContentSource::setItemDescription (const juce::String& itemName, const juce::String& description)
 {
-    if (readOnly || ! writeItemDescription (itemName, description))
+    if (! canWrite() || ! writeItemDescription (itemName, description))
         return false;
 
     notify();
@@ -717,6 +720,11 @@ void ContentSource::refreshPinnedMarks()
 {
     for (auto& item : items)
         item.pinned = pins.contains (item.name);
+}
+
+bool ContentSource::canWrite() const
+{
+    return ! readOnly && ! host.isRestoredFromBackup();
 }
 
 ContentItem* ContentSource::findItemNamedExactly (const juce::String& itemName)

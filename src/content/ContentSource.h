@@ -41,7 +41,8 @@ public:
                    bool keepsAttributes);
 
     /** Writes the favourites (and, for a read-only source, the user tags) unless user data were restored from
-        a backup meanwhile; then nothing pending is written over the restored files.
+        a backup meanwhile; then nothing pending is written over the restored files. After such a restore the
+        source also refuses every item write (save, import, rename, delete, attributes).
     */
     virtual ~ContentSource();
 
@@ -232,6 +233,10 @@ private:
 
     void notify();
     void refreshPinnedMarks();
+    /** False for a read-only source, and for every source once the user data were restored from a backup: the
+        restored files must stay as they are until the plug-in is loaded again.
+    */
+    bool canWrite() const;
     ContentItem* findItemNamedExactly (const juce::String& itemName);
     bool isNameTakenByOtherItem (const juce::String& newName, const juce::String& oldName) const;
 

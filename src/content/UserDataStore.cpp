@@ -154,7 +154,7 @@ template <typename Value>
 bool UserDataStore<Value>::save()
 {
     // An empty File stands for "/" here, so it must never be written to.
-    if (file == juce::File() || ! kept || ! fileRead)
+    if (file == juce::File() || ! kept || ! fileRead || (isWriteHeld != nullptr && isWriteHeld()))
         return false;
 
     return AtomicFileWriter::replaceWithText (file, toTree().toXmlString(), false, false, nullptr);

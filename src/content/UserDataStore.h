@@ -42,6 +42,11 @@ public:
     /** Message thread; called after each asynchronous update, also when that update wrote nothing. */
     std::function<void()> onUpdate;
 
+    /** Asked before every write: while it answers true, nothing is written (the entries stay). The owner holds
+        its writes this way once the user data on disk were replaced from a backup.
+    */
+    std::function<bool()> isWriteHeld;
+
     /** An empty File means the store has no file and writes nothing. The new file is read before the next
         change at the latest.
     */
@@ -69,7 +74,8 @@ public:
     //==============================================================================
     /** Writes the file now through a temporary file, so a failed write leaves the old file whole. Returns
         false, writing nothing, when there is no file, the store is not kept, its file was never read (so
-        nothing it holds can be newer) or the write fails; the entries stay and are written at the next change.
+        nothing it holds can be newer), writes are held or the write fails; the entries stay and are written at the next
+       change.
     */
     bool save();
 

@@ -63,6 +63,7 @@ UserPathContent::UserPathContent (ContentHost& hostToUse, Owner& ownerToUse, con
         fileBase = settingsFolder.getChildFile (sourceName);
 
     assignSideFiles();
+    authorStore.isWriteHeld = descStore.isWriteHeld = [this] { return host.isRestoredFromBackup(); };
 
     authorStore.onUpdate = [this]
     {

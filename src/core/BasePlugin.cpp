@@ -390,6 +390,10 @@ void BasePlugin::applyStateFile (const juce::File& file)
 
 bool BasePlugin::writeStateFile (const juce::File& file, bool forDefaultState)
 {
+    // The default state file may just have come from a backup; it stays until the plug-in is loaded again.
+    if (forDefaultState && isRestoredFromBackup())
+        return false;
+
     const auto xml = createStateXml (forDefaultState);
     juce::String error;
     return xml != nullptr && DataFolders::ensureFolder (file.getParentDirectory(), error) && xml->writeTo (file);
@@ -407,7 +411,7 @@ bool BasePlugin::saveDefaultState()
 
 bool BasePlugin::restoreFactoryDefaultState()
 {
-    const auto deleted = getDefaultStateFile().deleteFile();
+    const auto deleted = ! isRestoredFromBackup() && getDefaultStateFile().deleteFile();
     loadFactoryDefaultState();
     return deleted;
 }

@@ -339,7 +339,8 @@ public:
     /** The expansions' groups of sources and sample banks; null in a product without expansions. */
     const ContentGroupList* getContentGroups() const override { return contentSlots.getContentGroups(); }
 
-    /** Any thread. Set once the user data were restored from a backup; sources then keep their files. */
+    /** Any thread. Set once the user data on disk are being replaced from a backup: from then until the plug-in
+        is loaded again, the sources, the default state and the list of user folders write nothing to them. */
     bool isRestoredFromBackup() const override { return restoredFromBackup.load(); }
     void setRestoredFromBackup() noexcept { restoredFromBackup.store (true); }
 

@@ -57,6 +57,9 @@ void UserContentPaths::readUserPaths()
 
 void UserContentPaths::writeUserPaths()
 {
+    if (host.isRestoredFromBackup())
+        return;
+
     for (int type = 0; type < numContentTypes; ++type)
     {
         const auto file = getUserPathsFile (type);

@@ -467,6 +467,35 @@ TEST_F (ContentSourceTest, DestroyingASourceAfterARestoreWritesNothingOverTheRes
     EXPECT_EQ (settingsFile ("Factory.favorites").loadFileAsString(), restoredFavourites);
 }
 
+TEST_F (ContentSourceTest, AfterARestoreNothingIsWrittenUntilThePluginIsLoadedAgain)
+{
+    addItemFile ("Lead.txt", "Mono", "restored");
+    addItemFile ("Pad.txt");
+    auto source = makeSource (userTagOptions());
+    source->findItem ("Lead")->toggleFavourite();
+    MessageLoop::pump();
+    const auto restoredFavourites = settingsFile ("User.favorites").loadFileAsString();
+
+    host.restoredFromBackup = true;
+    source->findItem ("Pad")->toggleFavourite();
+    MessageLoop::pump();
+
+    const auto outside = getFolder().getChildFile ("Bass.txt");
+    FolderContentSource::writeItemFile (outside, {}, "bass");
+
+    EXPECT_FALSE (source->saveItem ("Lead"));
+    EXPECT_FALSE (source->saveItem ("New"));
+    EXPECT_EQ (source->importFile (outside), juce::String());
+    EXPECT_FALSE (source->renameItem ("Lead", "Lead 2"));
+    EXPECT_FALSE (source->deleteItem ("Pad"));
+    EXPECT_FALSE (source->setItemTags ("Lead", { "Changed" }));
+    EXPECT_FALSE (source->setItemAuthor ("Lead", "Someone"));
+
+    EXPECT_EQ (filesIn (itemsFolder), juce::StringArray ("Lead.txt", "Pad.txt"));
+    EXPECT_EQ (source->contentOf ("Lead"), "restored");
+    EXPECT_EQ (settingsFile ("User.favorites").loadFileAsString(), restoredFavourites);
+}
+
 TEST_F (ContentSourceTest, DestroyingASourceThatNeverLoadedKeepsItsFiles)
 {
     settingsFolder.createDirectory();
