@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "BinaryData.h"
 #include "ui/BuiltInIcons.h"
 
 namespace
@@ -58,4 +59,62 @@ std::unique_ptr<juce::Drawable> createSwitchIcon()
     return createFromText (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 576 512">)"
                            R"(<rect x="32" y="136" width="512" height="240" rx="120" fill="none" stroke="#000000")"
                            R"( stroke-width="40"/><circle cx="424" cy="256" r="80" fill="#000000"/></svg>)");
+}
+
+std::unique_ptr<juce::Drawable> createPinIcon()
+{
+    return createDrawableFromSvg (BinaryData::topbar_pin_svg, BinaryData::topbar_pin_svgSize);
+}
+
+std::unique_ptr<juce::Drawable> createHeartIcon()
+{
+    return createDrawableFromSvg (BinaryData::topbar_heart_svg, BinaryData::topbar_heart_svgSize);
+}
+
+std::unique_ptr<juce::Drawable> createInfoIcon()
+{
+    return createDrawableFromSvg (BinaryData::topbar_info_svg, BinaryData::topbar_info_svgSize);
+}
+
+std::unique_ptr<juce::Drawable> createGripIcon()
+{
+    return createDrawableFromSvg (BinaryData::pane_grip_svg, BinaryData::pane_grip_svgSize);
+}
+
+std::unique_ptr<juce::Drawable> createFilterMenuIcon()
+{
+    return createDrawableFromSvg (BinaryData::pane_filter_menu_svg, BinaryData::pane_filter_menu_svgSize);
+}
+
+std::unique_ptr<juce::Drawable> createSourceMenuIcon (bool compactList)
+{
+    if (compactList)
+        return createDrawableFromSvg (BinaryData::sources_menu_compact_svg, BinaryData::sources_menu_compact_svgSize);
+
+    return createDrawableFromSvg (BinaryData::sources_dots_vertical_svg, BinaryData::sources_dots_vertical_svgSize);
+}
+
+std::unique_ptr<juce::Drawable> createWarningIcon()
+{
+    return createDrawableFromSvg (BinaryData::sources_warning_svg, BinaryData::sources_warning_svgSize);
+}
+
+std::unique_ptr<juce::Drawable> createSourceTypeIcon (int sourceType)
+{
+    switch (sourceType)
+    {
+        case 0:
+            return createDrawableFromSvg (BinaryData::sources_source_expansion_svg,
+                                          BinaryData::sources_source_expansion_svgSize);
+        case 1:
+            return createDrawableFromSvg (BinaryData::sources_source_package_svg,
+                                          BinaryData::sources_source_package_svgSize);
+        case 2:
+            return createDrawableFromSvg (BinaryData::sources_source_folder_svg,
+                                          BinaryData::sources_source_folder_svgSize);
+        case 3:
+            return createDrawableFromSvg (BinaryData::sources_source_user_svg, BinaryData::sources_source_user_svgSize);
+        default:
+            return nullptr;
+    }
 }

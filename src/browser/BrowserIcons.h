@@ -25,3 +25,30 @@ std::unique_ptr<juce::Drawable> createGroupMenuIcon();
 
 /** A switch turned on (knob at the right); turned by 180 degrees it shows off. */
 std::unique_ptr<juce::Drawable> createSwitchIcon();
+
+/** Drawings kept as SVG files among the embedded resources. */
+
+/** A thumbtack (384 x 512): pinned items only. */
+std::unique_ptr<juce::Drawable> createPinIcon();
+
+/** A heart (512 x 512): favourite items only. */
+std::unique_ptr<juce::Drawable> createHeartIcon();
+
+/** A circled "i" (512 x 512): the item information pane. */
+std::unique_ptr<juce::Drawable> createInfoIcon();
+
+/** Three dots in a column (128 x 512): the grip of a pane divider. */
+std::unique_ptr<juce::Drawable> createGripIcon();
+
+/** Three slider lines (512 x 512): the menu of the Filter pane. */
+std::unique_ptr<juce::Drawable> createFilterMenuIcon();
+
+/** The menu of a source entry: three dots in a column (128 x 512), or three bars (448 x 512) for the compact list. */
+std::unique_ptr<juce::Drawable> createSourceMenuIcon (bool compactList);
+
+/** A triangle with an exclamation mark (512 x 512): a source that is not available. */
+std::unique_ptr<juce::Drawable> createWarningIcon();
+
+/** The drawing of a source type: 0 expansion (512 x 512), 1 package (576 x 512), 2 preset folder and 3 user folder
+    (448 x 512 each); null for any other type. */
+std::unique_ptr<juce::Drawable> createSourceTypeIcon (int sourceType);

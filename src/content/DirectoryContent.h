@@ -19,6 +19,8 @@ public:
     ~DirectoryContent() override;
 
     const juce::File& getFolder() const noexcept { return folder; }
+    /** With its dot. */
+    const juce::String& getItemExtension() const noexcept { return itemExtension; }
 
     /** The id that finds the item again through the plug-in: "dir/", the folder's name, "/" and the item name. */
     juce::String getLocation (const juce::String& itemName) const;

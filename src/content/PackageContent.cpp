@@ -43,6 +43,11 @@ juce::Image PackageContent::getImage (const juce::String& entryName) const
     return {};
 }
 
+FilterDesign PackageContent::getFilterDesign() const
+{
+    return FilterDesign::fromXmlText (getEntryText (".filter"));
+}
+
 juce::String PackageContent::getEntryText (const juce::String& entryName) const
 {
     if (const auto stream = package.createEntryStream (entryName))

@@ -34,6 +34,9 @@ public:
     /** The entry's whole text; empty when it is missing. */
     juce::String getEntryText (const juce::String& entryName) const;
 
+    /** The filter set of the package's ".filter" entry; an empty design when it has none or it is malformed. */
+    FilterDesign getFilterDesign() const;
+
     /** The item's location: the source name, "/" and the item name. */
     juce::String getLocation (const juce::String& itemName) const;
 

@@ -5,6 +5,7 @@
 namespace
 {
 const juce::Identifier passcodeProperty { "passcode" }, canLogActionsProperty { "canLogActions" };
+const juce::Identifier contentTypesTag { "ContentTypes" }, contentTag { "Content" }, nameProperty { "name" };
 } // namespace
 
 bool DeveloperSettings::areReadOnBranch (const juce::String& buildBranch)
@@ -36,4 +37,17 @@ juce::ValueTree DeveloperSettings::read (const juce::File& file, const juce::Str
 bool DeveloperSettings::canLogActions (const juce::ValueTree& settings)
 {
     return settings.isValid() && (bool) settings.getProperty (canLogActionsProperty, false);
+}
+
+bool DeveloperSettings::getContentTypeFlag (const juce::ValueTree& settings, const juce::String& contentTypeName,
+                                            const juce::Identifier& key)
+{
+    if (! settings.isValid())
+        return false;
+
+    for (const auto& entry : settings.getChildWithName (contentTypesTag))
+        if (entry.hasType (contentTag) && entry[nameProperty].toString() == contentTypeName)
+            return (bool) entry.getProperty (key, false);
+
+    return false;
 }

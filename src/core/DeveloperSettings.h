@@ -24,4 +24,9 @@ public:
 
     /** The "canLogActions" property of the root; false for an invalid tree. */
     static bool canLogActions (const juce::ValueTree& settings);
+
+    /** The property key of the first "Content" child of "ContentTypes" whose "name" is the content type's name, as
+        a bool; false for an invalid tree, a missing entry or a missing property. */
+    static bool getContentTypeFlag (const juce::ValueTree& settings, const juce::String& contentTypeName,
+                                    const juce::Identifier& key);
 };

@@ -58,6 +58,11 @@ void BasePluginEditor::refreshParameter (int index)
         onParameterChanged (*parameter);
 }
 
+ContentBrowser::Options BasePluginEditor::getBrowserOptions (int) const
+{
+    return {};
+}
+
 void BasePluginEditor::editorInitialized() {}
 
 void BasePluginEditor::editorSizeChanged() {}

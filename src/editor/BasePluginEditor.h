@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "browser/ContentBrowser.h"
 #include "core/parameters/Parameter.h"
 
 class BasePlugin;
@@ -44,6 +45,12 @@ public:
 
     /** Runs onParameterChanged() for the parameter with that index; nothing when there is none. */
     void refreshParameter (int index);
+
+    BasePlugin& getPlugin() const noexcept { return plugin; }
+
+    /** Which panes the content browser of a slot shows: all of them, the Sources block in the left pane and no
+        source tiles. */
+    virtual ContentBrowser::Options getBrowserOptions (int slot) const;
 
     /** Set by the plug-in: forwards to the processor's updateHostDisplay(). */
     std::function<void (const juce::AudioProcessorListener::ChangeDetails&)> onHostUpdate;

@@ -6,32 +6,12 @@
 #include "content/PackageKey.h"
 #include "content/UserPathContent.h"
 #include "core/UserContentPaths.h"
-#include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/Preset.h"
-#include "product/Tarnovex.h"
-#include "support/ScopedEnvironment.h"
-#include "support/TempFolder.h"
+#include "support/TarnovexInBundle.h"
 
 namespace
 {
-const juce::File builtFactoryPackage { TARNOVEX_FACTORY_PACKAGE_PATH };
-
-/** The product as if its binary lay in a bundle of the test's own, so "AppData" is that bundle's Resources. */
-class TarnovexInBundle : public Tarnovex
-{
-public:
-    explicit TarnovexInBundle (const juce::File& bundleToUse) : bundle (bundleToUse) {}
-
-    juce::String getPluginFilePath() const override
-    {
-        return bundle.getChildFile ("Contents/x86_64-linux/Tarnovex.so").getFullPathName();
-    }
-
-private:
-    juce::File bundle;
-};
-
 juce::String textOf (BasePlugin& plugin, int index)
 {
     return plugin.getParameterManager().getParameterText (index);
@@ -55,25 +35,9 @@ juce::StringPairArray currentValuesOf (BasePlugin& plugin)
     return valuesOf (current);
 }
 
-class TarnovexPresetSources : public TempFolderTest
+class TarnovexPresetSources : public TarnovexBundleTest
 {
 protected:
-    void SetUp() override
-    {
-        userDataRoot.createDirectory();
-        factoryFolder.createDirectory();
-    }
-
-    std::unique_ptr<PluginAudioProcessor> createProcessor()
-    {
-        return std::make_unique<PluginAudioProcessor> (std::make_unique<TarnovexInBundle> (bundle));
-    }
-
-    void installFactoryPackage (const juce::String& fileName)
-    {
-        ASSERT_TRUE (builtFactoryPackage.copyFileTo (factoryFolder.getChildFile (fileName)));
-    }
-
     Preset readFactoryPreset (const juce::String& name, const ParameterManager& manager) const
     {
         const ContentPackage package (builtFactoryPackage, PackageKey::getPublicKey());
@@ -81,11 +45,6 @@ protected:
         EXPECT_NE (stream, nullptr) << name;
         return stream != nullptr ? Preset (*stream, manager, false, name) : Preset();
     }
-
-    juce::File bundle { getFolder().getChildFile ("Tarnovex.vst3") };
-    juce::File factoryFolder { bundle.getChildFile ("Contents/Resources/Presets") };
-    juce::File userDataRoot { getFolder().getChildFile ("data") };
-    ScopedEnvironment environment { "XDG_DATA_HOME", userDataRoot.getFullPathName().toRawUTF8() };
 };
 } // namespace
 

@@ -1,0 +1,287 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "browser/FiltersEditor.h"
+#include "browser/PaneBlockHeader.h"
+#include "browser/SearchInput.h"
+#include "browser/SourcesManager.h"
+#include "browser/WindowTopBarButton.h"
+#include "content/ItemAttributes.h"
+#include "ui/AlertWindow.h"
+#include "ui/AsyncNotification.h"
+#include "ui/HorizontalLine.h"
+#include "ui/ProgressAlert.h"
+#include "ui/WindowComponent.h"
+
+class BasePlugin;
+class BasePluginEditor;
+class ContentSource;
+struct ContentItem;
+
+/**
+    The window in which the user finds, loads, saves and tags the items of one content slot: the Sources and Filter
+    blocks in a scrollable left pane, the search field and the pinned, favourites and information toggles in the
+    title bar, the results in the centre and the item information on the right. Selecting a result loads it into the
+    slot at once.
+
+    The editor creates one per content slot as a hidden child and keeps it for its own life; the browser owns its
+    panes, its dialogs and its background job, and deleting it cancels the job and waits for it. The content sources
+    are the plug-in's. Message thread only, except where a job says otherwise.
+*/
+class ContentBrowser : public WindowComponent, public Vq7::AlertWindow::Caller
+{
+public:
+    /** The content name and the item noun, singular and plural: {"main", "preset", "presets"} for presets. */
+    struct Resources
+    {
+        juce::String contentName, itemNoun, itemNounPlural;
+    };
+
+    /** Which panes the browser shows and where; fixed at construction. */
+    struct Options
+    {
+        bool showSources = true;
+        bool sourcesInLeftPane = true;
+        bool allowSourceTiles = false;
+        bool showFilter = true;
+        bool filterInLeftPane = true;
+        bool showSearchBar = true;
+        bool showInfoButton = true;
+        bool infoInitiallyOn = true;
+        bool showSaveAuthor = true;
+        bool showSaveDescription = true;
+    };
+
+    static constexpr int minPaneWidth = 200, maxPaneWidth = 300, topBarButtonSize = 25;
+
+    /** Builds the window hidden; the editor adds it with addChildComponent. */
+    ContentBrowser (BasePluginEditor& editor, int slot, const Resources& resources);
+    ~ContentBrowser() override;
+
+    //==============================================================================
+    std::function<void (ContentBrowser&)> onShown, onHidden;
+    /** After sources, filters, search focus or an import changed what the browser shows. */
+    std::function<void (ContentBrowser&)> onContentChanged;
+    std::function<void (ContentBrowser&, const juce::File&)> onExtraFileImported;
+    /** Around the rewrite job; onBeforeRewrite runs on the job's thread while the message thread is held. */
+    std::function<void (ContentBrowser&)> onBeforeRewrite, onAfterRewrite;
+    std::function<void (juce::PopupMenu&, ContentSource*)> addSourceMenuItems;
+    std::function<void (int, ContentSource*)> onSourceMenuResult;
+
+    //==============================================================================
+    virtual void setState (const juce::ValueTree& state);
+    virtual void show();
+    /** Only when visible or forced: hides, unfocuses, clears the search text. */
+    virtual void hide (bool force);
+    virtual void selectPrevious();
+    virtual void selectNext();
+    virtual juce::Component* createItemExtraComponent (ContentItem* item);
+    virtual juce::Component* createItemOverlay (ContentItem* item);
+    virtual void extraHook();
+    virtual bool canExportItems();
+    virtual ContentSource* getUserContentSource();
+    /** False for null and for a source that is not a user folder. */
+    virtual bool removeUserPathSource (ContentSource* source);
+    virtual void editModeChanged();
+    /** The file of an item of a folder source; an empty File for other items. */
+    virtual juce::File getItemFile (ContentItem* item);
+    virtual void sourceContentChanged();
+    virtual void activeSourcesChanged();
+    virtual void filterChanged();
+    virtual void importExtraFile (const juce::File& file);
+    virtual juce::String getArchiveSamplesFolder();
+    virtual bool canImportFiles();
+
+    //==============================================================================
+    /** "ContentBrowser": pane widths, expand toggles, search toggles, the pane states and the last selection. */
+    juce::ValueTree getState (bool withoutSearch) const;
+    juce::ValueTree getResultsState() const;
+
+    /** Runs the search of the controls as they stand and shows its results. */
+    void updateResults();
+
+    /** Brings the Filter pane's design in step with the tags the sources carry, then searches. */
+    void updateFilterDesign();
+    FilterDesign addAuthorGroup (FilterDesign design) const;
+    juce::StringArray collectAuthorTags() const;
+
+    /** Applies the design to the Filter pane later, once, on the message thread. */
+    void setFilterDesign (const FilterDesign& design);
+    void applyFilterDesignFrom (const FilterComp& comp);
+
+    /** Selects the shown result at the attributes' location; false when none is shown there. */
+    bool selectItem (const ItemAttributes& attributes, bool notify);
+    void cancelEditAndClearSelection();
+    void loadSelectedItem();
+    void showMissingItemFile (ContentItem* item);
+
+    /** Stores the slot's content as an item of the user source under the name. */
+    void saveCurrentAs (const juce::String& name);
+
+    void fillDeveloperMenu (juce::PopupMenu& menu);
+    void handleDeveloperMenu (int id);
+
+    /** Starts the source's rewrite as a background job; refused while another job runs. */
+    bool startRewriteJob (ContentSource* source);
+    bool isJobRunning() const noexcept { return runningJob != nullptr; }
+
+    //==============================================================================
+    BasePlugin& getPlugin() const noexcept { return plugin; }
+    BasePluginEditor& getEditor() const noexcept { return editor; }
+    int getSlot() const noexcept { return slot; }
+    const Options& getOptions() const noexcept { return options; }
+    const Resources& getResources() const noexcept { return resources; }
+    const juce::String& getBrowserName() const noexcept { return name; }
+    int getLeftPaneWidth() const noexcept { return leftPaneWidth; }
+    int getRightPaneWidth() const noexcept { return rightPaneWidth; }
+
+    SourcesManager& getSourcesManager() noexcept { return sourcesManager; }
+    FiltersEditor& getFiltersEditor() noexcept { return filtersEditor; }
+    SearchInput& getSearchInput() noexcept { return searchInput; }
+    juce::Viewport& getLeftPaneViewport() noexcept { return leftPaneViewport; }
+    WindowTopBarButton& getPinnedButton() noexcept { return pinnedButton; }
+    WindowTopBarButton& getFavoriteButton() noexcept { return favoriteButton; }
+    WindowTopBarButton& getInfoButton() noexcept { return infoButton; }
+
+    /** The area the results take in the last layout. */
+    juce::Rectangle<int> getResultsBounds() const noexcept { return resultsBounds; }
+    /** The area of the information pane in the last layout; empty while it is hidden. */
+    juce::Rectangle<int> getInfoPaneBounds() const noexcept { return infoPaneBounds; }
+
+    /** The results of the last search, in the order the sources gave them. */
+    const juce::Array<ContentItem*>& getResults() const noexcept { return results; }
+    /** The selected result, or null. */
+    ContentItem* getCurrentItem() const noexcept { return currentItem; }
+
+    //==============================================================================
+    void setName (const juce::String& newName) override;
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+    void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override;
+
+    //==============================================================================
+    /** A divider between two panes; its grip drags it. */
+    class Resizer : public juce::Component
+    {
+    public:
+        Resizer (ContentBrowser& owner, int* paneWidth, std::function<void (int, int)> onDrag);
+        ~Resizer() override;
+
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+        void resized() override;
+        void lookAndFeelChanged() override;
+        void paint (juce::Graphics&) override {}
+
+        juce::DrawableButton& getGrip() noexcept { return grip; }
+
+    private:
+        ContentBrowser& browser;
+        int* width; // the browser's pane width that this divider edits
+        int widthAtPress = 0;
+        juce::DrawableButton grip { {}, juce::DrawableButton::ImageFitted };
+        std::function<void (int, int)> onDrag;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Resizer)
+    };
+
+    /** The Sources block's header. */
+    class SourcesHeader : public PaneBlockHeader
+    {
+    public:
+        SourcesHeader() : PaneBlockHeader ("Sources") {}
+
+        void lookAndFeelChanged() override;
+        void resized() override;
+
+        std::unique_ptr<IconButton> extraButton;
+        std::function<void()> onExtraButton;
+    };
+
+    /** The Filter block's header: a menu button and the filter switch. */
+    class FilterHeader : public PaneBlockHeader
+    {
+    public:
+        FilterHeader();
+
+        void lookAndFeelChanged() override;
+        void resized() override;
+
+        IconButton menuButton;
+        IconButton filterToggle;
+        std::function<void()> onMenuButton, onFilterToggled;
+    };
+
+    /** Applies the last design it was given, once, on the message thread. */
+    class AsyncUpdateFilterDesign : public AsyncNotification
+    {
+    public:
+        FilterDesign pending;
+    };
+
+    SourcesHeader& getSourcesHeader() noexcept { return sourcesHeader; }
+    FilterHeader& getFilterHeader() noexcept { return filterHeader; }
+    Resizer& getLeftResizer() noexcept { return leftResizer; }
+    Resizer& getRightResizer() noexcept { return rightResizer; }
+
+private:
+    std::unique_ptr<Vq7::AlertWindow> developerMessage;
+    BasePluginEditor& editor;
+    BasePlugin& plugin;
+    const int slot;
+    juce::String name;
+    const Options options;
+    const juce::File userContentFolder, settingsFolder;
+    FilterDesign factoryDesign;
+
+    SourcesManager sourcesManager;
+    FiltersEditor filtersEditor;
+    juce::Component leftPaneContent;
+    juce::Viewport leftPaneViewport;
+    SourcesHeader sourcesHeader;
+    HorizontalLine separator;
+    FilterHeader filterHeader;
+    SearchInput searchInput { "Find preset..." };
+    WindowTopBarButton pinnedButton, favoriteButton, infoButton;
+    AsyncNotification focusResultsNotification;
+    int leftPaneWidth = minPaneWidth, rightPaneWidth = minPaneWidth;
+    Resizer leftResizer, rightResizer;
+
+    std::unique_ptr<Vq7::AlertWindow> missingFileMessage, saveFailedMessage;
+    juce::String pendingSelectName;
+    ItemAttributes pendingAttributes;
+    bool hasPendingAttributes = false;
+
+    const Resources resources;
+    AsyncUpdateFilterDesign updateFilterDesignNotification;
+    std::unique_ptr<Vq7::ProgressAlert> runningJob;
+    ContentSource* rewriteSource = nullptr; // the plug-in's, while the rewrite job runs
+
+    juce::Array<ContentItem*> results;
+    ContentItem* currentItem = nullptr;     // one of results, or none
+    ContentSource* currentSource = nullptr; // the selected item's source and name, kept across item-list rebuilds
+    juce::String currentName;
+    bool tagsExpanded = true, authorExpanded = true, descExpanded = true;
+    juce::Rectangle<int> resultsBounds, infoPaneBounds;
+
+    void wireCallbacks();
+    void addChildren();
+    bool isInfoPaneShown() const;
+    bool hasLeftPane() const;
+    void layoutLeftPane (int x, int y, int height);
+    void layoutTopBar (bool leftPane);
+    void showFilterMenu();
+    void selectResult (ContentItem* item, bool notify);
+    void selectionChanged();
+    juce::String getNoun() const;
+    void showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, const juce::String& title, const juce::String& message);
+    bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
+                   const juce::String& title);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentBrowser)
+};
