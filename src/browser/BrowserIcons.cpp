@@ -61,21 +61,6 @@ std::unique_ptr<juce::Drawable> createSwitchIcon()
                            R"( stroke-width="40"/><circle cx="424" cy="256" r="80" fill="#000000"/></svg>)");
 }
 
-std::unique_ptr<juce::Drawable> createPinIcon()
-{
-    return createDrawableFromSvg (BinaryData::topbar_pin_svg, BinaryData::topbar_pin_svgSize);
-}
-
-std::unique_ptr<juce::Drawable> createHeartIcon()
-{
-    return createDrawableFromSvg (BinaryData::topbar_heart_svg, BinaryData::topbar_heart_svgSize);
-}
-
-std::unique_ptr<juce::Drawable> createInfoIcon()
-{
-    return createDrawableFromSvg (BinaryData::topbar_info_svg, BinaryData::topbar_info_svgSize);
-}
-
 std::unique_ptr<juce::Drawable> createGripIcon()
 {
     return createDrawableFromSvg (BinaryData::pane_grip_svg, BinaryData::pane_grip_svgSize);

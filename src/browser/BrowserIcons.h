@@ -28,15 +28,6 @@ std::unique_ptr<juce::Drawable> createSwitchIcon();
 
 /** Drawings kept as SVG files among the embedded resources. */
 
-/** A thumbtack (384 x 512): pinned items only. */
-std::unique_ptr<juce::Drawable> createPinIcon();
-
-/** A heart (512 x 512): favourite items only. */
-std::unique_ptr<juce::Drawable> createHeartIcon();
-
-/** A circled "i" (512 x 512): the item information pane. */
-std::unique_ptr<juce::Drawable> createInfoIcon();
-
 /** Three dots in a column (128 x 512): the grip of a pane divider. */
 std::unique_ptr<juce::Drawable> createGripIcon();
 

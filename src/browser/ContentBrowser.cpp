@@ -1,6 +1,7 @@
 #include "browser/ContentBrowser.h"
 
 #include "browser/BrowserIcons.h"
+#include "browser/ItemIcons.h"
 #include "content/ContentSource.h"
 #include "content/DirectoryContent.h"
 #include "content/PackageContent.h"
@@ -24,7 +25,6 @@ const juce::Identifier browserTag { "ContentBrowser" }, resultsTag { "Results" }
 constexpr int escapeKeyCode = 27;
 constexpr int headerHeight = 22;
 constexpr int paneTop = 9, paneBottom = 10, dividerWidth = 12, outerMargin = 16;
-constexpr int resultsColumnWidth = 200; // the results' column width, where the top bar lines up without a left pane
 constexpr int createFactoryContentId = 101, createExpansionContentId = 102;
 
 int clampPaneWidth (int width)
@@ -175,12 +175,41 @@ void ContentBrowser::FilterHeader::resized()
 }
 
 //==============================================================================
+juce::Component* ContentBrowser::FocusTraverser::getNextComponent (juce::Component* current)
+{
+    if (auto* edited = browser.itemInfo.getEditedTextEditor())
+        return edited;
+
+    if (current == &browser.resultsList && browser.options.showSearchBar)
+        return &browser.searchInput;
+
+    return &browser.resultsList;
+}
+
+juce::Component* ContentBrowser::FocusTraverser::getPreviousComponent (juce::Component* current)
+{
+    return getNextComponent (current);
+}
+
+juce::Component* ContentBrowser::FocusTraverser::getDefaultComponent (juce::Component* parent)
+{
+    if (parent == &browser.itemInfo)
+        return browser.itemInfo.getEditedTextEditor();
+
+    if (parent == &browser)
+        return getNextComponent (nullptr);
+
+    return nullptr;
+}
+
+//==============================================================================
 ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const Resources& resourcesToUse)
     : editor (owner), plugin (owner.getPlugin()), slot (contentSlot), name (plugin.getContentTypeName (contentSlot)),
       options (owner.getBrowserOptions (contentSlot)), userContentFolder (plugin.getUserContentDirectory (contentSlot)),
-      settingsFolder (plugin.getSettingsDirectory (contentSlot)), sourcesManager (*this),
-      filtersEditor (settingsFolder.getChildFile ("User.filter")), pinnedButton (createPinIcon(), createPinIcon()),
-      favoriteButton (createHeartIcon(), createHeartIcon()), infoButton (createInfoIcon(), createInfoIcon()),
+      settingsFolder (plugin.getSettingsDirectory (contentSlot)), itemInfo (options.showSaveDescription),
+      resultsList (itemInfo), sourcesManager (*this), filtersEditor (settingsFolder.getChildFile ("User.filter")),
+      pinnedButton (createPinIcon(), createPinIcon()), favoriteButton (createHeartIcon(), createHeartIcon()),
+      infoButton (createInfoIcon(), createInfoIcon()),
       leftResizer (*this, &leftPaneWidth,
                    [this] (int widthAtPress, int distance)
                    {
@@ -221,6 +250,7 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
         {
             factoryDesign = package->getFilterDesign();
             filtersEditor.setSourcesDesign (factoryDesign);
+            itemInfo.setSourcesDesign (factoryDesign);
         }
     }
 
@@ -231,6 +261,7 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
                                                options.sourcesInLeftPane == options.filterInLeftPane);
     filtersEditor.setFlowLayout (! options.filterInLeftPane);
     addChildren();
+    itemInfo.setDesign (filtersEditor.getMergedDesign());
     lookAndFeelChanged();
 }
 
@@ -279,6 +310,8 @@ void ContentBrowser::addChildren()
 
     addChildComponent (searchInput);
     searchInput.setVisible (options.showSearchBar);
+    addAndMakeVisible (resultsList);
+    addAndMakeVisible (itemInfo);
 
     for (auto* button : { &pinnedButton, &favoriteButton })
     {
@@ -301,13 +334,7 @@ void ContentBrowser::wireCallbacks()
     filterHeader.onFilterToggled = [this] { filtersEditor.setActive (filterHeader.filterToggle.getToggleState()); };
     filterHeader.onMenuButton = [this] { showFilterMenu(); };
 
-    const auto notifyContentChanged = [this]
-    {
-        if (onContentChanged != nullptr)
-            onContentChanged (*this);
-    };
-
-    sourcesManager.onSourceRemoved = [this, notifyContentChanged] (ContentSource* source)
+    sourcesManager.onSourceRemoved = [this] (ContentSource* source)
     {
         if (isJobRunning())
             return;
@@ -317,7 +344,7 @@ void ContentBrowser::wireCallbacks()
         resized();
         notifyContentChanged();
     };
-    sourcesManager.onSourcesChanged = [this, notifyContentChanged]
+    sourcesManager.onSourcesChanged = [this]
     {
         if (isJobRunning())
             return;
@@ -325,7 +352,7 @@ void ContentBrowser::wireCallbacks()
         updateFilterDesign();
         notifyContentChanged();
     };
-    sourcesManager.onSourceContentChanged = [this, notifyContentChanged]
+    sourcesManager.onSourceContentChanged = [this]
     {
         if (isJobRunning())
             return;
@@ -334,7 +361,7 @@ void ContentBrowser::wireCallbacks()
         notifyContentChanged();
         sourceContentChanged();
     };
-    sourcesManager.onActiveSourcesChanged = [this, notifyContentChanged] (ContentSource*)
+    sourcesManager.onActiveSourcesChanged = [this] (ContentSource*)
     {
         if (isJobRunning())
             return;
@@ -347,12 +374,12 @@ void ContentBrowser::wireCallbacks()
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
 
-    filtersEditor.onDesignReloaded = [this, notifyContentChanged]
+    filtersEditor.onDesignReloaded = [this]
     {
         applyFilterDesignFrom (filtersEditor.getFilterComp());
         notifyContentChanged();
     };
-    filtersEditor.onFilterChanged = [this, notifyContentChanged]
+    filtersEditor.onFilterChanged = [this]
     {
         updateResults();
         filterChanged();
@@ -387,15 +414,93 @@ void ContentBrowser::wireCallbacks()
     {
         const auto design = addAuthorGroup (updateFilterDesignNotification.pending);
         filtersEditor.setMergedDesign (design, true);
+        itemInfo.setDesign (design);
         resized();
     };
 
     searchInput.onSearchChanged = [this] { updateResults(); };
     searchInput.onReturnOrEscape = [this] { moveKeyboardFocusToSibling (true); };
-    searchInput.onFocusLost = notifyContentChanged;
+    searchInput.onFocusLost = [this] { notifyContentChanged(); };
     pinnedButton.onClick = [this] { updateResults(); };
     favoriteButton.onClick = [this] { updateResults(); };
     infoButton.onClick = [this] { resized(); };
+    focusResultsNotification.onNotify = [this] { resultsList.grabKeyboardFocus(); };
+
+    resultsList.onSelectionChanged = [this]
+    {
+        loadSelectedItem();
+        resized();
+        resultsList.scrollToCurrent();
+    };
+    resultsList.onItemDoubleClicked = [this] (ContentItem*) { hide (false); };
+    resultsList.onItemRenamed = [this] (ContentItem* item, const juce::String&)
+    { plugin.getContentSlots().setContentName (item->name, slot); };
+    resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
+    resultsList.onBuildItemMenu = [this] (juce::PopupMenu& menu) { fillDeveloperMenu (menu); };
+    resultsList.onItemMenuResult = [this] (int id) { handleDeveloperMenu (id); };
+    resultsList.canExportItems = [this] { return canExportItems(); };
+    resultsList.dragExportFolder = plugin.getInstanceFolder();
+
+    itemInfo.onEditModeChanged = [this] { editModeSteps(); };
+    itemInfo.onTagsApplied = [this] { loadedAttributesSteps(); };
+    itemInfo.onAuthorApplied = [this] { loadedAttributesSteps(); };
+    itemInfo.onDescriptionApplied = [this] { loadedAttributesSteps(); };
+    itemInfo.createExtraComponent = [this] (ContentItem* item)
+    { return std::unique_ptr<juce::Component> (createItemExtraComponent (item)); };
+    itemInfo.createOverlay = [this] (ContentItem* item)
+    { return std::unique_ptr<juce::Component> (createItemOverlay (item)); };
+
+    auto& tagsEditor = itemInfo.getTagsEditor();
+    tagsEditor.onTagsAdded = [this] (const FilterComp& comp, juce::StringRef text)
+    {
+        applyFilterDesignFrom (comp);
+        itemInfo.getTagsEditor().selectTag (text);
+    };
+    tagsEditor.onTagRenamed = filterComp.onTagRenamed;
+    tagsEditor.onTagMoved = filterComp.onTagMoved;
+    tagsEditor.onGroupAdded = filterComp.onGroupAdded;
+    tagsEditor.onGroupRenamed = filterComp.onGroupRenamed;
+    tagsEditor.onGroupMoved = filterComp.onGroupMoved;
+    tagsEditor.onGroupRemoved = filterComp.onGroupRemoved;
+}
+
+void ContentBrowser::notifyContentChanged()
+{
+    if (onContentChanged != nullptr)
+        onContentChanged (*this);
+}
+
+void ContentBrowser::editModeSteps()
+{
+    const auto editing = itemInfo.getEditMode() != ItemInfo::notEditing;
+    resultsList.setSelectionOnlyMode (editing);
+
+    for (auto* component : std::initializer_list<juce::Component*> { &sourcesManager, &sourcesHeader, &filterHeader,
+                                                                     &filtersEditor, &resultsList, &searchInput,
+                                                                     &pinnedButton, &favoriteButton, &infoButton })
+        component->setEnabled (! editing);
+
+    editModeChanged();
+
+    if (isVisible())
+    {
+        if (editing)
+            itemInfo.grabKeyboardFocus();
+        else
+            resultsList.grabKeyboardFocus();
+    }
+
+    repaint();
+}
+
+void ContentBrowser::loadedAttributesSteps()
+{
+    auto& slots = plugin.getContentSlots();
+    const auto loaded = slots.getItemAttributes (slot);
+
+    // What the plug-in keeps for the loaded content follows edits of the item it was loaded from.
+    if (auto* item = slots.findContentItem (loaded.location, slot))
+        slots.setItemAttributes (slot, item->attributes);
 }
 
 //==============================================================================
@@ -423,18 +528,14 @@ void ContentBrowser::hide (bool force)
 
 void ContentBrowser::selectPrevious()
 {
-    const auto index = results.indexOf (currentItem);
-
-    if (! results.isEmpty())
-        selectResult (results[juce::jmax (0, index - 1)], true);
+    itemInfo.cancelPendingEdit();
+    resultsList.moveSelection (false, -1, true);
 }
 
 void ContentBrowser::selectNext()
 {
-    const auto index = results.indexOf (currentItem);
-
-    if (! results.isEmpty())
-        selectResult (results[juce::jmin (results.size() - 1, index + 1)], true);
+    itemInfo.cancelPendingEdit();
+    resultsList.moveSelection (false, 1, true);
 }
 
 juce::Component* ContentBrowser::createItemExtraComponent (ContentItem*)
@@ -500,7 +601,7 @@ bool ContentBrowser::canImportFiles()
 }
 
 //==============================================================================
-juce::ValueTree ContentBrowser::getState (bool withoutSearch) const
+juce::ValueTree ContentBrowser::getState (bool withoutSearch)
 {
     juce::ValueTree state (browserTag);
     state.setProperty (nameProperty, name, nullptr);
@@ -508,9 +609,9 @@ juce::ValueTree ContentBrowser::getState (bool withoutSearch) const
     state.setProperty (rightPaneProperty, rightPaneWidth, nullptr);
     state.setProperty (sourcesExpandedProperty, sourcesHeader.isExpanded(), nullptr);
     state.setProperty (filtersExpandedProperty, filterHeader.isExpanded(), nullptr);
-    state.setProperty (tagsExpandedProperty, tagsExpanded, nullptr);
-    state.setProperty (authorExpandedProperty, authorExpanded, nullptr);
-    state.setProperty (descExpandedProperty, descExpanded, nullptr);
+    state.setProperty (tagsExpandedProperty, itemInfo.getTagsHeader().isExpanded(), nullptr);
+    state.setProperty (authorExpandedProperty, itemInfo.getAuthorHeader().isExpanded(), nullptr);
+    state.setProperty (descExpandedProperty, itemInfo.getDescriptionHeader().isExpanded(), nullptr);
 
     if (! withoutSearch && searchInput.getText().isNotEmpty())
         state.setProperty (searchProperty, searchInput.getText(), nullptr);
@@ -529,8 +630,8 @@ juce::ValueTree ContentBrowser::getState (bool withoutSearch) const
 
     auto resultsState = getResultsState();
 
-    if (currentItem != nullptr)
-        resultsState.setProperty (lastSelectedProperty, location (*currentItem), nullptr);
+    if (auto* current = resultsList.getCurrent())
+        resultsState.setProperty (lastSelectedProperty, location (*current), nullptr);
 
     state.appendChild (resultsState, nullptr);
     return state;
@@ -592,9 +693,9 @@ void ContentBrowser::setState (const juce::ValueTree& state)
     const auto expandedOf = [&state] (const juce::Identifier& key) { return (bool) state.getProperty (key, true); };
     sourcesHeader.getExpandButton().setToggleState (expandedOf (sourcesExpandedProperty), juce::sendNotificationSync);
     filterHeader.getExpandButton().setToggleState (expandedOf (filtersExpandedProperty), juce::sendNotificationSync);
-    tagsExpanded = expandedOf (tagsExpandedProperty);
-    authorExpanded = expandedOf (authorExpandedProperty);
-    descExpanded = expandedOf (descExpandedProperty);
+    itemInfo.getTagsHeader().setExpanded (expandedOf (tagsExpandedProperty), true);
+    itemInfo.getAuthorHeader().setExpanded (expandedOf (authorExpandedProperty), true);
+    itemInfo.getDescriptionHeader().setExpanded (expandedOf (descExpandedProperty), true);
 
     const auto resultsState = state.getChildWithName (resultsTag);
 
@@ -612,22 +713,8 @@ void ContentBrowser::setState (const juce::ValueTree& state)
 //==============================================================================
 void ContentBrowser::updateResults()
 {
-    results = sourcesManager.findItems (filtersEditor.getActiveFilter(), searchInput.getText(),
-                                        favoriteButton.getToggleState(), pinnedButton.getToggleState());
-
-    // The selection follows its item into the new results, also when the item list was rebuilt meanwhile.
-    currentItem = nullptr;
-
-    for (auto* item : results)
-    {
-        if (item->matches (currentSource, currentName))
-        {
-            currentItem = item;
-            break;
-        }
-    }
-
-    resized();
+    resultsList.setItems (sourcesManager.findItems (filtersEditor.getActiveFilter(), searchInput.getText(),
+                                                    favoriteButton.getToggleState(), pinnedButton.getToggleState()));
 }
 
 juce::StringArray ContentBrowser::collectAuthorTags() const
@@ -683,12 +770,13 @@ void ContentBrowser::updateFilterDesign()
 
     filtersEditor.rebuildQuery();
     updateResults();
+    itemInfo.refreshFromResults (sourcesManager.getAllItems());
 
     if (pendingSelectName.isNotEmpty())
     {
         if (auto* userSource = getUserContentSource())
             if (auto* saved = userSource->findItem (pendingSelectName))
-                selectResult (saved, true);
+                resultsList.selectItem (saved, true, true);
 
         pendingSelectName.clear();
     }
@@ -707,46 +795,22 @@ void ContentBrowser::applyFilterDesignFrom (const FilterComp& comp)
 
 bool ContentBrowser::selectItem (const ItemAttributes& attributes, bool notify)
 {
-    for (auto* item : results)
-    {
-        if (location (*item) == attributes.location)
-        {
-            selectResult (item, notify);
-            return true;
-        }
-    }
-
-    return false;
+    auto* item = resultsList.findItemByLocation (attributes);
+    return item != nullptr && resultsList.selectItem (item, true, notify);
 }
 
 void ContentBrowser::cancelEditAndClearSelection()
 {
-    selectResult (nullptr, true);
-}
-
-void ContentBrowser::selectResult (ContentItem* item, bool notify)
-{
-    currentItem = item;
-    currentSource = item != nullptr ? item->source : nullptr;
-    currentName = item != nullptr ? item->name : juce::String();
-
-    if (notify)
-        selectionChanged();
-}
-
-void ContentBrowser::selectionChanged()
-{
-    loadSelectedItem();
-    resized();
+    itemInfo.cancelPendingEdit();
+    resultsList.clearSelection();
 }
 
 void ContentBrowser::loadSelectedItem()
 {
-    if (currentItem == nullptr)
-        return;
+    auto* item = resultsList.getCurrent();
 
-    if (! currentItem->load())
-        showMissingItemFile (currentItem);
+    if (item != nullptr && ! item->load())
+        showMissingItemFile (item);
 }
 
 juce::String ContentBrowser::getNoun() const
@@ -856,6 +920,20 @@ bool ContentBrowser::startRewriteJob (ContentSource* source)
     return false;
 }
 
+bool ContentBrowser::startDeleteJob()
+{
+    const auto job = [this] (juce::Atomic<float>&, std::atomic<bool>& cancel)
+    { resultsList.deleteSelectedItems (cancel); };
+    const auto finished = [this]
+    {
+        updateFilterDesign();
+        resized();
+        notifyContentChanged();
+    };
+
+    return startJob (job, finished, "Delete in Progress");
+}
+
 //==============================================================================
 void ContentBrowser::fillDeveloperMenu (juce::PopupMenu& menu)
 {
@@ -864,7 +942,7 @@ void ContentBrowser::fillDeveloperMenu (juce::PopupMenu& menu)
         return;
 
     auto* userSource = getUserContentSource();
-    const auto enabled = userSource != nullptr && userSource->isActive() && currentItem != nullptr;
+    const auto enabled = userSource != nullptr && userSource->isActive() && ! resultsList.getSelection().isEmpty();
     menu.addItem (createFactoryContentId, "Create Factory Content", enabled);
     menu.addItem (createExpansionContentId, "Create Expansion Content", enabled);
 }
@@ -933,6 +1011,11 @@ void ContentBrowser::lookAndFeelChanged()
         searchInput.setColour (id, laf.findColour (from));
 }
 
+std::unique_ptr<juce::ComponentTraverser> ContentBrowser::createKeyboardFocusTraverser()
+{
+    return std::make_unique<FocusTraverser> (*this);
+}
+
 bool ContentBrowser::keyPressed (const juce::KeyPress& key)
 {
     if (key.getKeyCode() != escapeKeyCode)
@@ -956,7 +1039,7 @@ bool ContentBrowser::hasLeftPane() const
 
 bool ContentBrowser::isInfoPaneShown() const
 {
-    return options.showInfoButton && infoButton.getToggleState() && currentItem != nullptr &&
+    return options.showInfoButton && infoButton.getToggleState() && itemInfo.hasCurrentItem() &&
            sourcesManager.isAnySourceActive();
 }
 
@@ -1043,7 +1126,7 @@ void ContentBrowser::layoutTopBar (bool leftPane)
 
     if (options.showSearchBar)
     {
-        const auto x0 = juce::roundToInt (0.75 * b) + (leftPane ? leftPaneWidth : resultsColumnWidth);
+        const auto x0 = juce::roundToInt (0.75 * b) + (leftPane ? leftPaneWidth : ResultsList::columnWidth);
 
         using Track = juce::Grid::TrackInfo;
         juce::Grid grid;
@@ -1052,7 +1135,7 @@ void ContentBrowser::layoutTopBar (bool leftPane)
                                  Track (juce::Grid::Px (b)), Track (juce::Grid::Fr (1)) };
         grid.items = { juce::GridItem (searchInput), juce::GridItem(), juce::GridItem (pinnedButton),
                        juce::GridItem (favoriteButton), juce::GridItem() };
-        grid.performLayout ({ x0, y, resultsBounds.getWidth(), b });
+        grid.performLayout ({ x0, y, resultsList.getWidth(), b });
     }
     else
     {
@@ -1075,11 +1158,11 @@ void ContentBrowser::resized()
     const auto cx = area.getX(), cy = area.getY(), cw = area.getWidth(), ch = area.getHeight();
 
     const auto showInfo = isInfoPaneShown();
-    const auto rightPane = showInfo;
     const auto leftPane = hasLeftPane();
     leftResizer.setVisible (leftPane);
-    rightResizer.setVisible (rightPane);
+    rightResizer.setVisible (showInfo);
     leftPaneViewport.setVisible (leftPane);
+    itemInfo.setVisible (showInfo);
     sourcesManager.setVisible (sourcesHeader.isExpanded());
     filtersEditor.setVisible (filterHeader.isExpanded());
 
@@ -1093,12 +1176,11 @@ void ContentBrowser::resized()
     }
 
     auto resultsRight = cx + cw - outerMargin;
-    infoPaneBounds = {};
 
-    if (rightPane)
+    if (showInfo)
     {
         const auto r = cx + cw - rightPaneWidth;
-        infoPaneBounds = { r, cy + paneTop, rightPaneWidth, ch - paneTop - paneBottom };
+        itemInfo.setBounds (r, cy + paneTop, rightPaneWidth, ch - paneTop - paneBottom);
         rightResizer.setBounds (r - 13, cy + paneTop, dividerWidth, ch - paneTop);
         resultsRight = rightResizer.getX();
     }
@@ -1120,7 +1202,7 @@ void ContentBrowser::resized()
         top += filtersEditor.getHeight() + paneTop;
     }
 
-    resultsBounds = { resultsX, top, centreWidth, juce::jmax (0, cy + ch - 5 - top) };
+    resultsList.setBounds (resultsX, top, centreWidth, juce::jmax (0, cy + ch - 5 - top));
     layoutTopBar (leftPane);
     repaint();
 }
@@ -1140,10 +1222,10 @@ void ContentBrowser::paint (juce::Graphics& g)
         y0 = sourcesManager.getBottom();
 
     const auto h = getHeight() - (y0 + 2 * getBorderThickness());
-    const auto infoShown = ! infoPaneBounds.isEmpty();
-    const auto x1 = infoShown ? infoPaneBounds.getX() : getWidth() - getBorderThickness();
+    const auto x1 = itemInfo.isVisible() ? itemInfo.getX() : getWidth() - getBorderThickness();
 
-    g.setColour (findColour (UiColourIds::resultsBackground));
+    // Dimmed while an information edit holds the results.
+    g.setColour (findColour (UiColourIds::resultsBackground).withAlpha (resultsList.isEnabled() ? 1.0f : 0.5f));
     g.fillRect (x0, y0, x1 - x0, h);
 
     g.setColour (findColour (UiColourIds::browserSeparator));
@@ -1151,6 +1233,6 @@ void ContentBrowser::paint (juce::Graphics& g)
     if (leftPane)
         g.drawVerticalLine (leftPaneViewport.getRight(), (float) y0, (float) (y0 + h));
 
-    if (infoShown)
+    if (itemInfo.isVisible())
         g.drawVerticalLine (x1 - 1, (float) y0, (float) (y0 + h));
 }

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "browser/FiltersEditor.h"
+#include "browser/ItemInfo.h"
 #include "browser/PaneBlockHeader.h"
+#include "browser/ResultsList.h"
 #include "browser/SearchInput.h"
 #include "browser/SourcesManager.h"
 #include "browser/WindowTopBarButton.h"
@@ -96,7 +98,7 @@ public:
 
     //==============================================================================
     /** "ContentBrowser": pane widths, expand toggles, search toggles, the pane states and the last selection. */
-    juce::ValueTree getState (bool withoutSearch) const;
+    juce::ValueTree getState (bool withoutSearch);
     juce::ValueTree getResultsState() const;
 
     /** Runs the search of the controls as they stand and shows its results. */
@@ -123,8 +125,9 @@ public:
     void fillDeveloperMenu (juce::PopupMenu& menu);
     void handleDeveloperMenu (int id);
 
-    /** Starts the source's rewrite as a background job; refused while another job runs. */
+    /** Start the background jobs; each is refused while another job runs. */
     bool startRewriteJob (ContentSource* source);
+    bool startDeleteJob();
     bool isJobRunning() const noexcept { return runningJob != nullptr; }
 
     //==============================================================================
@@ -137,6 +140,8 @@ public:
     int getLeftPaneWidth() const noexcept { return leftPaneWidth; }
     int getRightPaneWidth() const noexcept { return rightPaneWidth; }
 
+    ItemInfo& getItemInfo() noexcept { return itemInfo; }
+    ResultsList& getResultsList() noexcept { return resultsList; }
     SourcesManager& getSourcesManager() noexcept { return sourcesManager; }
     FiltersEditor& getFiltersEditor() noexcept { return filtersEditor; }
     SearchInput& getSearchInput() noexcept { return searchInput; }
@@ -145,19 +150,10 @@ public:
     WindowTopBarButton& getFavoriteButton() noexcept { return favoriteButton; }
     WindowTopBarButton& getInfoButton() noexcept { return infoButton; }
 
-    /** The area the results take in the last layout. */
-    juce::Rectangle<int> getResultsBounds() const noexcept { return resultsBounds; }
-    /** The area of the information pane in the last layout; empty while it is hidden. */
-    juce::Rectangle<int> getInfoPaneBounds() const noexcept { return infoPaneBounds; }
-
-    /** The results of the last search, in the order the sources gave them. */
-    const juce::Array<ContentItem*>& getResults() const noexcept { return results; }
-    /** The selected result, or null. */
-    ContentItem* getCurrentItem() const noexcept { return currentItem; }
-
     //==============================================================================
     void setName (const juce::String& newName) override;
     void lookAndFeelChanged() override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
@@ -217,6 +213,20 @@ public:
         std::function<void()> onMenuButton, onFilterToggled;
     };
 
+    /** Tab and Shift+Tab alternate between the results and the search field; an open text edit keeps the focus. */
+    class FocusTraverser : public juce::KeyboardFocusTraverser
+    {
+    public:
+        explicit FocusTraverser (ContentBrowser& owner) : browser (owner) {}
+
+        juce::Component* getNextComponent (juce::Component* current) override;
+        juce::Component* getPreviousComponent (juce::Component* current) override;
+        juce::Component* getDefaultComponent (juce::Component* parent) override;
+
+    private:
+        ContentBrowser& browser;
+    };
+
     /** Applies the last design it was given, once, on the message thread. */
     class AsyncUpdateFilterDesign : public AsyncNotification
     {
@@ -239,6 +249,8 @@ private:
     const juce::File userContentFolder, settingsFolder;
     FilterDesign factoryDesign;
 
+    ItemInfo itemInfo;
+    ResultsList resultsList;
     SourcesManager sourcesManager;
     FiltersEditor filtersEditor;
     juce::Component leftPaneContent;
@@ -262,13 +274,6 @@ private:
     std::unique_ptr<Vq7::ProgressAlert> runningJob;
     ContentSource* rewriteSource = nullptr; // the plug-in's, while the rewrite job runs
 
-    juce::Array<ContentItem*> results;
-    ContentItem* currentItem = nullptr;     // one of results, or none
-    ContentSource* currentSource = nullptr; // the selected item's source and name, kept across item-list rebuilds
-    juce::String currentName;
-    bool tagsExpanded = true, authorExpanded = true, descExpanded = true;
-    juce::Rectangle<int> resultsBounds, infoPaneBounds;
-
     void wireCallbacks();
     void addChildren();
     bool isInfoPaneShown() const;
@@ -276,8 +281,9 @@ private:
     void layoutLeftPane (int x, int y, int height);
     void layoutTopBar (bool leftPane);
     void showFilterMenu();
-    void selectResult (ContentItem* item, bool notify);
-    void selectionChanged();
+    void editModeSteps();
+    void loadedAttributesSteps();
+    void notifyContentChanged();
     juce::String getNoun() const;
     void showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, const juce::String& title, const juce::String& message);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,

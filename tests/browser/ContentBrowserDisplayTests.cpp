@@ -44,9 +44,9 @@ TEST_F (ContentBrowserDisplay, DrawsTheResultsAreaBetweenTheDividers)
     browser->resized();
 
     const auto image = snapshot ("content-browser.png");
-    const auto results = browser->getResultsBounds();
-    const auto info = browser->getInfoPaneBounds();
-    ASSERT_FALSE (info.isEmpty());
+    const auto results = browser->getResultsList().getBounds();
+    const auto info = browser->getItemInfo().getBounds();
+    ASSERT_TRUE (browser->getItemInfo().isVisible());
 
     const auto background = browser->findColour (UiColourIds::resultsBackground);
     const auto separator = browser->findColour (UiColourIds::browserSeparator);

@@ -183,8 +183,8 @@ TEST_F (BrowserSearch, ALocationThatNoResultCarriesSelectsNothing)
 
     EXPECT_FALSE (browser->selectItem ({ {}, {}, {}, "Factory/kick weight" }, true)) << "locations match exactly";
     EXPECT_FALSE (browser->selectItem ({ {}, {}, {}, "Factory/Nothing" }, true));
-    ASSERT_NE (browser->getCurrentItem(), nullptr);
-    EXPECT_EQ (browser->getCurrentItem()->name, "Kick Weight");
+    ASSERT_NE (browser->getResultsList().getCurrent(), nullptr);
+    EXPECT_EQ (browser->getResultsList().getCurrent()->name, "Kick Weight");
     EXPECT_EQ (getPlugin().getParameterManager().getParameterText (ParameterManager::presetNameIndex), "- Init -")
         << "selected without notification: not loaded";
 }
@@ -226,6 +226,10 @@ TEST_F (BrowserSearch, ASavedPresetBecomesTheSelectedResultAfterTheRescan)
 
     EXPECT_TRUE (getUserPresetsFolder().getChildFile ("My Tone.txprs").existsAsFile());
     ASSERT_TRUE (MessageLoop::pumpUntil (
-        [this] { return browser->getCurrentItem() != nullptr && browser->getCurrentItem()->name == "My Tone"; }));
+        [this]
+        {
+            return browser->getResultsList().getCurrent() != nullptr &&
+                   browser->getResultsList().getCurrent()->name == "My Tone";
+        }));
     EXPECT_EQ (getPlugin().getParameterManager().getParameterText (ParameterManager::presetNameIndex), "My Tone");
 }

@@ -54,7 +54,7 @@ protected:
     {
         juce::StringArray names;
 
-        for (auto* item : browser->getResults())
+        for (auto* item : browser->getResultsList().getResults())
             names.add (item->name);
 
         names.sort (true);
@@ -63,7 +63,7 @@ protected:
 
     ContentItem* findResult (const juce::String& name) const
     {
-        for (auto* item : browser->getResults())
+        for (auto* item : browser->getResultsList().getResults())
             if (item->name == name)
                 return item;
 
