@@ -58,6 +58,9 @@ public:
 
     static constexpr int minPaneWidth = 200, maxPaneWidth = 300, topBarButtonSize = 25;
 
+    /** A pane width kept within the minimum and the maximum. */
+    static int clampPaneWidth (int width) { return juce::jlimit (minPaneWidth, maxPaneWidth, width); }
+
     /** Builds the window hidden; the editor adds it with addChildComponent. */
     ContentBrowser (BasePluginEditor& editor, int slot, const Resources& resources);
     ~ContentBrowser() override;

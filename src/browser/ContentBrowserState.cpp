@@ -1,0 +1,254 @@
+#include "browser/ContentBrowser.h"
+#include "content/ContentSource.h"
+#include "ui/ScaledGui.h"
+
+namespace
+{
+const juce::Identifier browserTag { "ContentBrowser" }, resultsTag { "Results" }, nameProperty { "name" },
+    leftPaneProperty { "leftPane" }, rightPaneProperty { "rightPane" }, sourcesExpandedProperty { "sourcesExpanded" },
+    filtersExpandedProperty { "filtersExpanded" }, tagsExpandedProperty { "tagsExpanded" },
+    authorExpandedProperty { "authorExpanded" }, descExpandedProperty { "descExpanded" }, searchProperty { "search" },
+    pinnedProperty { "pinned" }, favoriteProperty { "favorite" }, infoProperty { "info" },
+    lastSelectedProperty { "lastSelected" };
+} // namespace
+
+juce::ValueTree ContentBrowser::getState (bool withoutSearch)
+{
+    juce::ValueTree state (browserTag);
+    state.setProperty (nameProperty, name, nullptr);
+    state.setProperty (leftPaneProperty, leftPaneWidth, nullptr);
+    state.setProperty (rightPaneProperty, rightPaneWidth, nullptr);
+    state.setProperty (sourcesExpandedProperty, sourcesHeader.isExpanded(), nullptr);
+    state.setProperty (filtersExpandedProperty, filterHeader.isExpanded(), nullptr);
+    state.setProperty (tagsExpandedProperty, itemInfo.getTagsHeader().isExpanded(), nullptr);
+    state.setProperty (authorExpandedProperty, itemInfo.getAuthorHeader().isExpanded(), nullptr);
+    state.setProperty (descExpandedProperty, itemInfo.getDescriptionHeader().isExpanded(), nullptr);
+
+    if (! withoutSearch && searchInput.getText().isNotEmpty())
+        state.setProperty (searchProperty, searchInput.getText(), nullptr);
+
+    if (pinnedButton.getToggleState())
+        state.setProperty (pinnedProperty, true, nullptr);
+
+    if (favoriteButton.getToggleState())
+        state.setProperty (favoriteProperty, true, nullptr);
+
+    if (infoButton.getToggleState())
+        state.setProperty (infoProperty, true, nullptr);
+
+    state.appendChild (sourcesManager.getState(), nullptr);
+    state.appendChild (filtersEditor.getState(), nullptr);
+
+    auto resultsState = getResultsState();
+
+    if (auto* current = resultsList.getCurrent())
+        resultsState.setProperty (lastSelectedProperty, current->attributes.location, nullptr);
+
+    state.appendChild (resultsState, nullptr);
+    return state;
+}
+
+juce::ValueTree ContentBrowser::getResultsState() const
+{
+    return juce::ValueTree (resultsTag);
+}
+
+void ContentBrowser::setState (const juce::ValueTree& state)
+{
+    sourcesManager.setState (state.getChildWithName ("SourcesManager"));
+
+    const auto takeFilterSwitch = [this]
+    { filterHeader.filterToggle.setToggleState (filtersEditor.isActive(), juce::sendNotificationSync); };
+
+    if (! state.hasType (browserTag) || state[nameProperty].toString() != name)
+    {
+        takeFilterSwitch();
+        updateFilterDesign();
+        activeSourcesChanged();
+        return;
+    }
+
+    searchInput.setText (state[searchProperty].toString(), false);
+    pinnedButton.setToggleState ((bool) state[pinnedProperty], juce::dontSendNotification);
+    favoriteButton.setToggleState ((bool) state[favoriteProperty], juce::dontSendNotification);
+
+    if (state.hasProperty (infoProperty))
+        infoButton.setToggleState ((bool) state[infoProperty], juce::dontSendNotification);
+
+    filtersEditor.setMergedDesign (addAuthorGroup (filtersEditor.getMergedDesign()), false);
+
+    const auto filterState = state.getChildWithName ("FiltersEditor");
+
+    if (filterState.isValid())
+    {
+        filtersEditor.setState (filterState);
+        takeFilterSwitch();
+    }
+
+    updateFilterDesign();
+    activeSourcesChanged();
+
+    // Non-numeric widths read as 0 and end up at the minimum.
+    if (state.hasProperty (leftPaneProperty))
+    {
+        leftPaneWidth = clampPaneWidth ((int) state[leftPaneProperty]);
+        resized();
+    }
+
+    if (state.hasProperty (rightPaneProperty))
+    {
+        rightPaneWidth = clampPaneWidth ((int) state[rightPaneProperty]);
+        resized();
+    }
+
+    const auto expandedOf = [&state] (const juce::Identifier& key) { return (bool) state.getProperty (key, true); };
+    sourcesHeader.getExpandButton().setToggleState (expandedOf (sourcesExpandedProperty), juce::sendNotificationSync);
+    filterHeader.getExpandButton().setToggleState (expandedOf (filtersExpandedProperty), juce::sendNotificationSync);
+    itemInfo.getTagsHeader().setExpanded (expandedOf (tagsExpandedProperty), true);
+    itemInfo.getAuthorHeader().setExpanded (expandedOf (authorExpandedProperty), true);
+    itemInfo.getDescriptionHeader().setExpanded (expandedOf (descExpandedProperty), true);
+
+    const auto resultsState = state.getChildWithName (resultsTag);
+
+    if (resultsState.isValid())
+    {
+        if (resultsState.hasProperty (lastSelectedProperty))
+            selectItem ({ {}, {}, {}, resultsState[lastSelectedProperty].toString() }, false);
+        else
+            cancelEditAndClearSelection();
+    }
+
+    resized();
+}
+
+void ContentBrowser::updateResults()
+{
+    resultsList.setItems (sourcesManager.findItems (filtersEditor.getActiveFilter(), searchInput.getText(),
+                                                    favoriteButton.getToggleState(), pinnedButton.getToggleState()));
+}
+
+juce::StringArray ContentBrowser::collectAuthorTags() const
+{
+    auto tags = sourcesManager.getAllAuthorTags();
+    tags.sortNatural();
+    return tags;
+}
+
+FilterDesign ContentBrowser::addAuthorGroup (FilterDesign design) const
+{
+    design.removeAuthorGroups();
+    const auto authors = collectAuthorTags();
+
+    if (authors.size() < 2)
+        return design;
+
+    for (const auto& group : design.groups)
+        if (group.name == "Author")
+            return design;
+
+    design.groups.add ({ "Author", authors, false });
+    return design;
+}
+
+void ContentBrowser::updateFilterDesign()
+{
+    auto candidate = factoryDesign;
+
+    for (const auto& group : filtersEditor.getUserDesign().groups)
+        candidate.addGroupIfNew (group);
+
+    const auto shown = filtersEditor.getMergedDesign();
+    const auto sourceTags = sourcesManager.getAllTags();
+    const auto authorsUnchanged = addAuthorGroup (shown).equals (shown);
+
+    juce::StringArray covered;
+
+    for (const auto& tag : candidate.allTags())
+        if (sourceTags.contains (tag))
+            covered.addIfNotAlreadyThere (tag);
+
+    auto shownWithoutAuthors = shown;
+    shownWithoutAuthors.removeAuthorGroups();
+
+    if (covered.size() != sourceTags.size() || shownWithoutAuthors.allTags().size() > sourceTags.size() ||
+        ! authorsUnchanged)
+    {
+        auto rebuilt = candidate;
+        rebuilt.addMissingTags (sourceTags, {});
+        setFilterDesign (rebuilt);
+    }
+
+    filtersEditor.rebuildQuery();
+    updateResults();
+    itemInfo.refreshFromResults (sourcesManager.getAllItems());
+
+    if (pendingSelectName.isNotEmpty())
+    {
+        if (auto* userSource = getUserContentSource())
+            if (auto* saved = userSource->findItem (pendingSelectName))
+                resultsList.selectItem (saved, true, true);
+
+        pendingSelectName.clear();
+    }
+}
+
+void ContentBrowser::setFilterDesign (const FilterDesign& design)
+{
+    updateFilterDesignNotification.pending = design;
+    updateFilterDesignNotification.trigger();
+}
+
+void ContentBrowser::applyFilterDesignFrom (const FilterComp& comp)
+{
+    setFilterDesign (comp.getDesignWithoutOperators());
+}
+
+bool ContentBrowser::selectItem (const ItemAttributes& attributes, bool notify)
+{
+    auto* item = resultsList.findItemByLocation (attributes);
+    return item != nullptr && resultsList.selectItem (item, true, notify);
+}
+
+void ContentBrowser::cancelEditAndClearSelection()
+{
+    itemInfo.cancelPendingEdit();
+    resultsList.clearSelection();
+}
+
+void ContentBrowser::loadSelectedItem()
+{
+    auto* item = resultsList.getCurrent();
+
+    if (item != nullptr && ! item->load())
+        showMissingItemFile (item);
+}
+
+void ContentBrowser::showMissingItemFile (ContentItem* item)
+{
+    const auto file = getItemFile (item);
+
+    if (file == juce::File() || file.exists())
+        return;
+
+    const auto noun = getNoun();
+    const auto capitalised = noun.substring (0, 1).toUpperCase() + noun.substring (1);
+    showMessage (missingFileMessage, "Missing " + capitalised,
+                 capitalised + " file not found:\n\n" + file.getFullPathName());
+}
+
+void ContentBrowser::showFilterMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (1, "Add group");
+    menu.setLookAndFeel (&getLookAndFeel());
+
+    auto scaledTarget = std::make_shared<ScaledGui::PopupMenuTargetComponent> (&filterHeader);
+    auto* target = scaledTarget->getParentComponent() != nullptr ? scaledTarget.get()
+                                                                 : static_cast<juce::Component*> (&filterHeader);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (target),
+                        [self = juce::Component::SafePointer<ContentBrowser> (this), scaledTarget] (int result)
+                        {
+                            if (self != nullptr && result == 1)
+                                self->filtersEditor.getFilterComp().showNewGroupDialog();
+                        });
+}

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include "core/parameters/ParameterManager.h"
+#include "support/BrowserTestSetup.h"
+#include "support/JucePrinters.h"
+#include "support/MouseEvents.h"
+
+namespace
+{
+class BrowserWindow : public TarnovexBrowserTest
+{
+protected:
+    juce::String presetName()
+    {
+        return getPlugin().getParameterManager().getParameterText (ParameterManager::presetNameIndex);
+    }
+
+    /** A state of this browser with the given properties over what it writes itself. */
+    juce::ValueTree stateWith (const juce::NamedValueSet& properties)
+    {
+        auto state = browser->getState (true);
+
+        for (const auto& property : properties)
+            state.setProperty (property.name, property.value, nullptr);
+
+        return state;
+    }
+
+    void drag (ContentBrowser::Resizer& divider, int distance)
+    {
+        divider.mouseDown (mouseEventFor (divider.getGrip()));
+        divider.mouseDrag (mouseEventFor (divider.getGrip(), {}, { (float) distance, 0.0f }, juce::Point<float>()));
+    }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (BrowserWindow, StateRoundTripRestoresLayoutTogglesAndSelectionWithoutLoading)
+{
+    openBrowser();
+    drag (browser->getLeftResizer(), 50);
+    browser->getSourcesHeader().getExpandButton().setToggleState (false, juce::sendNotificationSync);
+    browser->getItemInfo().getAuthorHeader().setExpanded (false, true);
+    browser->getPinnedButton().setToggleState (true, juce::sendNotificationSync);
+    browser->getPinnedButton().setToggleState (false, juce::sendNotificationSync);
+    browser->getFavoriteButton().setToggleState (true, juce::dontSendNotification);
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, "Factory/Kick Weight" }, false));
+    browser->getFavoriteButton().setToggleState (false, juce::dontSendNotification);
+    const auto state = browser->getState (true);
+    closeBrowser();
+
+    EXPECT_EQ (state["name"].toString(), "Presets");
+    EXPECT_EQ ((int) state["leftPane"], 250);
+    EXPECT_FALSE ((bool) state["sourcesExpanded"]);
+    EXPECT_FALSE ((bool) state["authorExpanded"]);
+    EXPECT_TRUE ((bool) state["info"]);
+    EXPECT_EQ (state.getChildWithName ("Results")["lastSelected"].toString(), "Factory/Kick Weight");
+
+    openBrowser();
+    browser->setState (state);
+
+    EXPECT_EQ (browser->getLeftPaneWidth(), 250);
+    EXPECT_FALSE (browser->getSourcesHeader().isExpanded());
+    EXPECT_FALSE (browser->getSourcesManager().isVisible());
+    EXPECT_FALSE (browser->getItemInfo().getAuthorHeader().isExpanded());
+    EXPECT_TRUE (browser->getItemInfo().getTagsHeader().isExpanded());
+    ASSERT_NE (browser->getResultsList().getCurrent(), nullptr);
+    EXPECT_EQ (browser->getResultsList().getCurrent()->name, "Kick Weight");
+    EXPECT_EQ (presetName(), "- Init -") << "restoring selects without loading";
+}
+
+TEST_F (BrowserWindow, RestoredPaneWidthsStayBetween200And300)
+{
+    openBrowser();
+
+    struct Case
+    {
+        juce::var left, right;
+        int expectedLeft, expectedRight;
+    };
+
+    const Case cases[] = { { 1000, 50, 300, 200 }, { 260, 240, 260, 240 }, { "wide", -5, 200, 200 } };
+
+    for (const auto& c : cases)
+    {
+        browser->setState (stateWith ({ { "leftPane", c.left }, { "rightPane", c.right } }));
+        EXPECT_EQ (browser->getLeftPaneWidth(), c.expectedLeft) << c.left.toString();
+        EXPECT_EQ (browser->getRightPaneWidth(), c.expectedRight) << c.right.toString();
+    }
+}
+
+TEST_F (BrowserWindow, MissingKeysExpandAndLeaveTheInformationToggleAlone)
+{
+    openBrowser();
+    browser->getFilterHeader().getExpandButton().setToggleState (false, juce::sendNotificationSync);
+    browser->getItemInfo().getDescriptionHeader().setExpanded (false, true);
+    browser->getInfoButton().setToggleState (false, juce::dontSendNotification);
+
+    juce::ValueTree state ("ContentBrowser");
+    state.setProperty ("name", browser->getBrowserName(), nullptr);
+    browser->setState (state);
+
+    EXPECT_TRUE (browser->getFilterHeader().isExpanded());
+    EXPECT_TRUE (browser->getItemInfo().getDescriptionHeader().isExpanded());
+    EXPECT_FALSE (browser->getInfoButton().getToggleState()) << "no \"info\": the toggle keeps its state";
+}
+
+TEST_F (BrowserWindow, AStateOfAnotherBrowserRestoresOnlyTheSources)
+{
+    openBrowser();
+    auto state = stateWith ({ { "name", "Samples" }, { "leftPane", 280 } });
+    state.getOrCreateChildWithName ("SourcesManager", nullptr).setProperty ("inactiveSources", "Factory", nullptr);
+
+    browser->setState (state);
+
+    EXPECT_EQ (browser->getLeftPaneWidth(), 200);
+    EXPECT_FALSE (getPlugin().getContentSlots().getFactoryContentSource (0)->isActive());
+}
+
+TEST_F (BrowserWindow, ResultsChildDecidesWhetherTheSelectionIsCleared)
+{
+    openBrowser();
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, "Factory/Kick Weight" }, false));
+
+    auto withoutResults = browser->getState (true);
+    withoutResults.removeChild (withoutResults.getChildWithName ("Results"), nullptr);
+    browser->setState (withoutResults);
+    EXPECT_NE (browser->getResultsList().getCurrent(), nullptr) << "no Results child: selection stays";
+
+    auto emptyResults = browser->getState (true);
+    emptyResults.getChildWithName ("Results").removeProperty ("lastSelected", nullptr);
+    browser->setState (emptyResults);
+    EXPECT_EQ (browser->getResultsList().getCurrent(), nullptr);
+}
+
+TEST_F (BrowserWindow, SearchTextIsWrittenOnlyWhenAskedAndNotEmpty)
+{
+    openBrowser();
+    EXPECT_FALSE (browser->getState (false).hasProperty ("search"));
+
+    browser->getSearchInput().setText ("kick", false);
+    EXPECT_EQ (browser->getState (false)["search"].toString(), "kick");
+    EXPECT_FALSE (browser->getState (true).hasProperty ("search"));
+}
+
+//==============================================================================
+TEST_F (BrowserWindow, LayoutFollowsTheInformationPaneAndTheSources)
+{
+    openBrowser (1000, 600);
+    const auto contentRight = browser->getContentArea().getRight();
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, "Factory/Kick Weight" }, false));
+    browser->resized();
+
+    struct Case
+    {
+        const char* label;
+        bool infoOn, anySourceActive;
+        bool expectInfo;
+    };
+
+    const Case cases[] = {
+        { "information on", true, true, true },
+        { "information off", false, true, false },
+        { "no active source", true, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        browser->getInfoButton().setToggleState (c.infoOn, juce::sendNotificationSync);
+
+        for (auto* source : browser->getSourcesManager().getSources())
+            source->setActive (c.anySourceActive);
+
+        browser->resized();
+        const auto& results = browser->getResultsList();
+        EXPECT_EQ (browser->getItemInfo().isVisible(), c.expectInfo) << c.label;
+        EXPECT_EQ (browser->getRightResizer().isVisible(), c.expectInfo) << c.label;
+
+        if (c.expectInfo)
+        {
+            EXPECT_EQ (browser->getItemInfo().getBounds(),
+                       juce::Rectangle<int> (contentRight - 200, 34 + 9, 200, 600 - 34 - 1 - 19))
+                << c.label;
+            EXPECT_EQ (results.getRight(), browser->getRightResizer().getX()) << c.label;
+        }
+        else
+        {
+            EXPECT_EQ (results.getRight(), contentRight - 16) << c.label;
+        }
+
+        EXPECT_EQ (results.getX(), 1 + 16 + 200 + 12 + 1) << c.label;
+    }
+}
+
+TEST_F (BrowserWindow, ZeroSizeLaysNothingOut)
+{
+    openBrowser (1000, 600);
+    const auto before = browser->getResultsList().getBounds();
+
+    for (const auto& size : { juce::Point<int> (0, 600), juce::Point<int> (1000, 0) })
+    {
+        browser->setSize (size.x, size.y);
+        EXPECT_EQ (browser->getResultsList().getBounds(), before);
+    }
+}
+
+TEST_F (BrowserWindow, LeftPaneBlocksStackAndNarrowForTheScrollBar)
+{
+    openBrowser (1000, 600);
+    auto& separator = *browser->getSourcesManager().getParentComponent()->getChildComponent (2);
+    const auto expandedSeparatorY = separator.getY();
+
+    browser->getSourcesHeader().getExpandButton().setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (separator.getY(), 22) << "a collapsed block gives up its row";
+    EXPECT_LT (separator.getY(), expandedSeparatorY);
+    EXPECT_EQ (browser->getFiltersEditor().getWidth(), 200);
+
+    browser->getSourcesHeader().getExpandButton().setToggleState (true, juce::sendNotificationSync);
+    browser->setSize (1000, 150);
+    const auto narrowed = 200 - browser->getLeftPaneViewport().getScrollBarThickness();
+    EXPECT_EQ (browser->getFiltersEditor().getWidth(), narrowed);
+    EXPECT_EQ (browser->getSourcesManager().getWidth(), narrowed);
+}
+
+TEST_F (BrowserWindow, DividersMoveByTheDragDistanceWithinTheLimits)
+{
+    openBrowser();
+
+    struct Case
+    {
+        bool left;
+        int distance, expected;
+    };
+
+    const Case cases[] = { { true, 150, 300 },  { true, -50, 200 }, { true, 60, 260 },
+                           { false, -60, 260 }, { false, 80, 200 }, { false, -500, 300 } };
+
+    for (const auto& c : cases)
+    {
+        auto& divider = c.left ? browser->getLeftResizer() : browser->getRightResizer();
+        const auto start = c.left ? browser->getLeftPaneWidth() : browser->getRightPaneWidth();
+        drag (divider, c.distance);
+        EXPECT_EQ (c.left ? browser->getLeftPaneWidth() : browser->getRightPaneWidth(), c.expected)
+            << (c.left ? "left " : "right ") << start << " by " << c.distance;
+    }
+}
+
+TEST_F (BrowserWindow, EscapeHidesAndClearsTheSearch)
+{
+    openBrowser();
+    int numHidden = 0;
+    browser->onHidden = [&numHidden] (ContentBrowser&) { ++numHidden; };
+    browser->getSearchInput().setText ("kick", true);
+    MessageLoop::pump();
+    ASSERT_EQ (browser->getResultsList().getResults().size(), 1);
+
+    EXPECT_TRUE (browser->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    MessageLoop::pump();
+
+    EXPECT_FALSE (browser->isVisible());
+    EXPECT_TRUE (browser->getSearchInput().isEmpty());
+    EXPECT_GT (browser->getResultsList().getResults().size(), 1);
+    EXPECT_EQ (numHidden, 1);
+
+    browser->hide (false);
+    EXPECT_EQ (numHidden, 1) << "a hidden window ignores a hide that is not forced";
+    browser->hide (true);
+    EXPECT_EQ (numHidden, 2);
+}
+
+TEST_F (BrowserWindow, DeveloperItemsOnlyShowAMessage)
+{
+    openBrowser();
+    juce::PopupMenu menu;
+    browser->fillDeveloperMenu (menu);
+    EXPECT_EQ (menu.getNumItems(), 0) << "no developer settings";
+
+    browser->handleDeveloperMenu (101);
+    EXPECT_EQ (topDialogTitle(), "Super Powers");
+    EXPECT_EQ (topDialog()->getMessageText().getText(), "Only in Debug build.");
+}
+
+TEST_F (BrowserWindow, ASecondJobIsRefusedWhileOneRuns)
+{
+    openBrowser();
+    auto* user = getPlugin().getContentSlots().getUserContentSource (0);
+    // The job needs the message thread for its first step, and the test holds that thread until it pumps.
+    std::atomic<int> calls { 0 };
+    browser->onBeforeRewrite = [&calls] (ContentBrowser&) { ++calls; };
+
+    ASSERT_TRUE (browser->startRewriteJob (user));
+    EXPECT_TRUE (browser->isJobRunning());
+    EXPECT_FALSE (browser->startRewriteJob (user));
+    EXPECT_FALSE (browser->startDeleteJob());
+
+    EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return ! browser->isJobRunning(); }));
+    EXPECT_EQ (calls.load(), 1);
+    EXPECT_TRUE (browser->startDeleteJob()) << "free again once the job has answered";
+    EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return ! browser->isJobRunning(); }));
+}
+
+TEST_F (BrowserWindow, ClosingTheBrowserDuringAJobNeitherWaitsForeverNorRunsTheRest)
+{
+    openBrowser();
+    auto* user = getPlugin().getContentSlots().getUserContentSource (0);
+    std::atomic<int> calls { 0 };
+    browser->onBeforeRewrite = [&calls] (ContentBrowser&) { ++calls; };
+
+    // The message thread is busy here, so the job waits for its lock until the browser goes.
+    ASSERT_TRUE (browser->startRewriteJob (user));
+    browser.reset();
+
+    EXPECT_EQ (calls.load(), 0);
+}
