@@ -119,6 +119,8 @@ public:
     /** Selects the shown result at the attributes' location; false when none is shown there. */
     bool selectItem (const ItemAttributes& attributes, bool notify);
     void cancelEditAndClearSelection();
+    /** The results' current item while it is selected, else null. */
+    ContentItem* getSelectedItem() const;
     void loadSelectedItem();
     void showMissingItemFile (ContentItem* item);
 

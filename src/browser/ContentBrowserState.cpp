@@ -41,7 +41,7 @@ juce::ValueTree ContentBrowser::getState (bool withoutSearch)
 
     auto resultsState = getResultsState();
 
-    if (auto* current = resultsList.getCurrent())
+    if (auto* current = getSelectedItem())
         resultsState.setProperty (lastSelectedProperty, current->attributes.location, nullptr);
 
     state.appendChild (resultsState, nullptr);
@@ -215,9 +215,16 @@ void ContentBrowser::cancelEditAndClearSelection()
     resultsList.clearSelection();
 }
 
+ContentItem* ContentBrowser::getSelectedItem() const
+{
+    // A cleared selection may leave the list its current entry, which is then no longer selected.
+    auto* current = resultsList.getCurrent();
+    return resultsList.getSelection().contains (current) ? current : nullptr;
+}
+
 void ContentBrowser::loadSelectedItem()
 {
-    auto* item = resultsList.getCurrent();
+    auto* item = getSelectedItem();
 
     if (item != nullptr && ! item->load())
         showMissingItemFile (item);

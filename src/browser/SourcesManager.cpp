@@ -125,7 +125,7 @@ void SourcesManager::TextItem::mouseUp (const juce::MouseEvent& e)
 {
     TextButtonWithIcon::mouseUp (e);
 
-    if (e.mouseWasClicked() && contains (e.getPosition()))
+    if (e.mouseWasClicked() && getLocalBounds().contains (e.getPosition()))
         entryClicked (*this);
 }
 

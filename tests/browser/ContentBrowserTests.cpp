@@ -125,12 +125,14 @@ TEST_F (BrowserWindow, ResultsChildDecidesWhetherTheSelectionIsCleared)
     auto withoutResults = browser->getState (true);
     withoutResults.removeChild (withoutResults.getChildWithName ("Results"), nullptr);
     browser->setState (withoutResults);
-    EXPECT_NE (browser->getResultsList().getCurrent(), nullptr) << "no Results child: selection stays";
+    EXPECT_NE (browser->getSelectedItem(), nullptr) << "no Results child: selection stays";
 
     auto emptyResults = browser->getState (true);
     emptyResults.getChildWithName ("Results").removeProperty ("lastSelected", nullptr);
     browser->setState (emptyResults);
-    EXPECT_EQ (browser->getResultsList().getCurrent(), nullptr);
+    EXPECT_EQ (browser->getSelectedItem(), nullptr);
+    EXPECT_FALSE (browser->getState (true).getChildWithName ("Results").hasProperty ("lastSelected"));
+    EXPECT_EQ (presetName(), "- Init -") << "clearing loads nothing";
 }
 
 TEST_F (BrowserWindow, SearchTextIsWrittenOnlyWhenAskedAndNotEmpty)
@@ -207,12 +209,18 @@ TEST_F (BrowserWindow, ZeroSizeLaysNothingOut)
 TEST_F (BrowserWindow, LeftPaneBlocksStackAndNarrowForTheScrollBar)
 {
     openBrowser (1000, 600);
-    auto& separator = *browser->getSourcesManager().getParentComponent()->getChildComponent (2);
-    const auto expandedSeparatorY = separator.getY();
+    juce::Component* separator = nullptr;
+
+    for (auto* child : browser->getSourcesManager().getParentComponent()->getChildren())
+        if (dynamic_cast<HorizontalLine*> (child) != nullptr)
+            separator = child;
+
+    ASSERT_NE (separator, nullptr);
+    const auto expandedSeparatorY = separator->getY();
 
     browser->getSourcesHeader().getExpandButton().setToggleState (false, juce::sendNotificationSync);
-    EXPECT_EQ (separator.getY(), 22) << "a collapsed block gives up its row";
-    EXPECT_LT (separator.getY(), expandedSeparatorY);
+    EXPECT_EQ (separator->getY(), 22) << "a collapsed block gives up its row";
+    EXPECT_LT (separator->getY(), expandedSeparatorY);
     EXPECT_EQ (browser->getFiltersEditor().getWidth(), 200);
 
     browser->getSourcesHeader().getExpandButton().setToggleState (true, juce::sendNotificationSync);
@@ -232,7 +240,8 @@ TEST_F (BrowserWindow, DividersMoveByTheDragDistanceWithinTheLimits)
         int distance, expected;
     };
 
-    const Case cases[] = { { true, 150, 300 },  { true, -50, 200 }, { true, 60, 260 },
+    // Each drag starts from where the one before left the pane.
+    const Case cases[] = { { true, 150, 300 },  { true, -50, 250 }, { true, -100, 200 }, { true, 60, 260 },
                            { false, -60, 260 }, { false, 80, 200 }, { false, -500, 300 } };
 
     for (const auto& c : cases)
