@@ -22,6 +22,9 @@ public:
     /** With its dot. */
     const juce::String& getItemExtension() const noexcept { return itemExtension; }
 
+    /** The item's file, found ignoring the letter case of its name; may not exist. */
+    juce::File getItemFile (const juce::String& itemName) const;
+
     /** The id that finds the item again through the plug-in: "dir/", the folder's name, "/" and the item name. */
     juce::String getLocation (const juce::String& itemName) const;
 
@@ -67,9 +70,6 @@ protected:
     virtual bool writeTagsToFile (const juce::File& file, const juce::StringArray& tags) = 0;
     virtual bool writeAuthorToFile (const juce::File& file, const juce::String& author) = 0;
     virtual bool writeDescriptionToFile (const juce::File& file, const juce::String& description) = 0;
-
-    /** The item's file, found ignoring the letter case of its name; may not exist. */
-    juce::File getItemFile (const juce::String& itemName) const;
 
     /** The file a new item of that name gets, spelled as given; an empty File for a name that is not a valid
         item name.

@@ -1,0 +1,220 @@
+#include "content/ContentArchiveExport.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include "content/ContentItem.h"
+#include "content/DirectoryContent.h"
+#include "content/UserPathContent.h"
+#include "core/SafeFileName.h"
+#include "core/WorkerMessageLock.h"
+#include "ui/TextHelpers.h"
+
+namespace
+{
+const juce::Identifier samplesTag { "Samples" }, pathAttribute { "path" };
+
+juce::String shortNameOf (const ContentItem& item)
+{
+    return item.name.fromLastOccurrenceOf ("/", false, true);
+}
+} // namespace
+
+ContentArchiveExport::ContentArchiveExport (const juce::String& extension, const juce::Array<UserPathContent*>& folders)
+    : contentExtension (extension), sampleFolders (folders)
+{
+}
+
+ContentArchiveExport::~ContentArchiveExport() = default;
+
+juce::String ContentArchiveExport::getArchiveExtension (const juce::String& extension)
+{
+    return extension + "_pack";
+}
+
+juce::String ContentArchiveExport::getDefaultFileName (const juce::String& productName,
+                                                       const juce::String& contentTypeName,
+                                                       const juce::String& archiveExtension, juce::Time time)
+{
+    return productName + " - " + contentTypeName + " Export - " + time.formatted ("%Y%m%d-%H%M") + archiveExtension;
+}
+
+//==============================================================================
+bool ContentArchiveExport::collect (const juce::Array<ContentItem*>& items, juce::Atomic<float>& progress,
+                                    const std::atomic<bool>& abort)
+{
+    for (int i = 0; i < items.size(); ++i)
+    {
+        if (abort.load())
+            return false;
+
+        progress = (float) i / (float) items.size();
+
+        if (items[i] != nullptr)
+            addItem (*items[i]);
+    }
+
+    addQueuedSamples();
+
+    if (! sampleTags.getAllKeys().isEmpty())
+        archive.addText (UserPathContent::tagsToTree (sampleTags).toXmlString(), samplesFolder + ".tagging");
+
+    if (! sampleAuthors.getAllKeys().isEmpty())
+        archive.addText (UserPathContent::authorsToTree (sampleAuthors).toXmlString(), samplesFolder + ".author");
+
+    return true;
+}
+
+void ContentArchiveExport::addItem (const ContentItem& item)
+{
+    const auto shortName = shortNameOf (item);
+    const auto* folderSource = dynamic_cast<const DirectoryContent*> (item.source);
+    const auto file = folderSource != nullptr ? folderSource->getItemFile (item.name) : juce::File();
+    const auto doc = file.existsAsFile() ? juce::parseXML (file) : juce::parseXML (item.getText());
+
+    // Paths are checked first, so that a skipped item adds no sample.
+    juce::Array<std::pair<juce::XmlElement*, juce::File>> references;
+
+    if (auto* samples = doc != nullptr ? doc->getChildByName (samplesTag) : nullptr)
+    {
+        for (auto* sample : samples->getChildIterator())
+        {
+            const auto path = sample->getStringAttribute (pathAttribute);
+
+            if (! juce::File::isAbsolutePath (path))
+                continue;
+
+            const juce::File sampleFile (path);
+
+            if (! sampleFile.existsAsFile())
+            {
+                skipped.add ({ shortName, "missing sample: " + path });
+                return;
+            }
+
+            // Only sound leaves the machine: a preset naming any other file would otherwise carry it off.
+            if (sampleFile.isSymbolicLink() || ! isAudioFile (sampleFile))
+            {
+                skipped.add ({ shortName, "not an audio file: " + path });
+                return;
+            }
+
+            references.add ({ sample, sampleFile });
+        }
+    }
+
+    const auto entryName = makeUniqueFileName (itemEntryNames, shortName + contentExtension);
+
+    if (entryName.isEmpty())
+    {
+        skipped.add ({ shortName, "unsafe name" });
+        return;
+    }
+
+    if (doc == nullptr && ! file.existsAsFile())
+    {
+        skipped.add ({ shortName, "unreadable" });
+        return;
+    }
+
+    for (auto& [element, sampleFile] : references)
+    {
+        const auto key = toForwardSlashes (sampleFile.getFullPathName());
+        auto sampleName = sampleEntryByPath[key];
+
+        if (sampleName.isEmpty())
+        {
+            auto baseName = sampleFile.getFileName();
+
+            if (! SafeFileName::isValid (baseName))
+                baseName = "sample" + sampleFile.getFileExtension();
+
+            sampleName = makeUniqueFileName (sampleNames, baseName);
+            sampleNames.add (sampleName);
+            sampleEntryByPath.set (key, sampleName);
+            queuedSamples.add ({ sampleFile, sampleName });
+        }
+
+        element->setAttribute (pathAttribute, samplesFolder + sampleName);
+    }
+
+    if (references.isEmpty() && file.existsAsFile())
+        archive.addFile (file, entryName);
+    else
+        archive.addText (doc->toString(), entryName);
+
+    itemEntryNames.add (entryName);
+    ++exportedCount;
+}
+
+void ContentArchiveExport::addQueuedSamples()
+{
+    for (const auto& [sampleFile, sampleName] : queuedSamples)
+    {
+        archive.addFile (sampleFile, samplesFolder + sampleName);
+        packedSamples.add ({ samplesFolder + sampleName, sampleFile.getFullPathName() });
+
+        for (auto* folder : sampleFolders)
+        {
+            if (const auto tags = folder->getUserTags (sampleFile); ! tags.isEmpty())
+                sampleTags.set (sampleName, tags.joinIntoString ("|"));
+
+            if (const auto author = folder->getUserAuthor (sampleFile); author.isNotEmpty())
+                sampleAuthors.set (sampleName, author);
+        }
+    }
+
+    queuedSamples.clear();
+}
+
+bool ContentArchiveExport::isAudioFile (const juce::File& file)
+{
+    if (audioFormats == nullptr)
+    {
+        audioFormats = std::make_unique<juce::AudioFormatManager>();
+        audioFormats->registerBasicFormats();
+    }
+
+    return std::unique_ptr<juce::AudioFormatReader> (audioFormats->createReaderFor (file)) != nullptr;
+}
+
+void ContentArchiveExport::write (const juce::File& target, juce::Atomic<float>& progress,
+                                  const std::atomic<bool>& abort)
+{
+    // Nothing to write leaves whatever is at the target alone.
+    if (abort.load() || exportedCount == 0)
+        return;
+
+    juce::String error;
+    writeFailed = ! archive.writeTo (target, progress, abort, error) && ! abort.load();
+    progress = 1.0f;
+}
+
+void ContentArchiveExport::run (const juce::Array<ContentItem*>& items, const juce::File& target,
+                                juce::Atomic<float>& progress, const std::atomic<bool>& abort)
+{
+    bool collected = false;
+
+    {
+        const WorkerMessageLock lock;
+
+        if (! lock.isHeld())
+            return;
+
+        collected = collect (items, progress, abort);
+    }
+
+    if (collected)
+        write (target, progress, abort);
+}
+
+juce::String ContentArchiveExport::getReportText (const juce::String& singularNoun,
+                                                  const juce::String& pluralNoun) const
+{
+    const auto k = skipped.size();
+    const auto noun =
+        k == 1 ? (singularNoun.isNotEmpty() ? singularNoun : "item") : (pluralNoun.isNotEmpty() ? pluralNoun : "items");
+    const auto prefix = writeFailed          ? juce::String ("Export failed - couldn't write the archive. ")
+                        : exportedCount == 0 ? juce::String ("Nothing was exported. ")
+                                             : juce::String();
+    return prefix + juce::String (k) + " " + noun + " skipped";
+}
