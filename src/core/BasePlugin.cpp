@@ -721,6 +721,16 @@ juce::String BasePlugin::getVersionText() const
         .joinIntoString (" | ");
 }
 
+bool BasePlugin::hasCredits() const
+{
+    return false;
+}
+
+juce::String BasePlugin::getCreditsText() const
+{
+    return {};
+}
+
 void BasePlugin::getStateInformation (juce::MemoryBlock& block)
 {
     // An AAX host asks for a state before it has set one; until it has, it gets a single zero byte.

@@ -241,6 +241,10 @@ public:
     /** Branch or version, wrapper, architecture, build date and commit, joined by " | ". */
     juce::String getVersionText() const;
 
+    /** Whether the about window rolls a credits text, and that text; none by default. */
+    virtual bool hasCredits() const;
+    virtual juce::String getCreditsText() const;
+
     /** Message thread as a rule; see createStateXml() for other threads. The state document packed for the
         host; one zero byte when there is none. */
     void getStateInformation (juce::MemoryBlock& block);

@@ -108,6 +108,42 @@ void BasePluginEditor::setStateXml (const juce::XmlElement& element)
 
 void BasePluginEditor::stateRestored() {}
 
+//==============================================================================
+juce::String BasePluginEditor::getTooltipText (Parameter& parameter)
+{
+    return Parameter::formatValueText (parameter);
+}
+
+juce::Colour BasePluginEditor::getTooltipBackgroundColour()
+{
+    return juce::Colours::black;
+}
+
+juce::Colour BasePluginEditor::getTooltipTextColour()
+{
+    return juce::Colours::white;
+}
+
+juce::Colour BasePluginEditor::getTooltipOutlineColour()
+{
+    return juce::Colour (0xff808080);
+}
+
+int BasePluginEditor::getTooltipPlacement (int)
+{
+    return juce::Justification::top | juce::Justification::horizontallyCentred;
+}
+
+juce::Point<int> BasePluginEditor::getTooltipOffset (int)
+{
+    return {};
+}
+
+std::unique_ptr<juce::Drawable> BasePluginEditor::getAboutLogo() const
+{
+    return nullptr;
+}
+
 void BasePluginEditor::parameterChanged (Parameter* parameter)
 {
     if (parameter != nullptr)

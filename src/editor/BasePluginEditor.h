@@ -89,6 +89,20 @@ public:
     /** Called last by setStateXml(). */
     virtual void stateRestored();
 
+    //==============================================================================
+    /** The text of the value tooltip shown while a control of the parameter is dragged: its display text. */
+    virtual juce::String getTooltipText (Parameter& parameter);
+    virtual juce::Colour getTooltipBackgroundColour();
+    virtual juce::Colour getTooltipTextColour();
+    virtual juce::Colour getTooltipOutlineColour();
+
+    /** The point of the control the tooltip stands at, as justification flags; 12 (above the control) by default. */
+    virtual int getTooltipPlacement (int parameterIndex);
+    virtual juce::Point<int> getTooltipOffset (int parameterIndex);
+
+    /** The product's logo for the about window; none by default. */
+    virtual std::unique_ptr<juce::Drawable> getAboutLogo() const;
+
 protected:
     BasePlugin& plugin;
 
