@@ -46,6 +46,25 @@ void ContentSlots::setContentName (const juce::String& name, int slot)
                                                        name);
 }
 
+void ContentSlots::contentItemRenamed (const ContentSource* source, const juce::String& oldName,
+                                       const juce::String& newName, int slot)
+{
+    if (source == nullptr || ! isValidSlot (slot))
+        return;
+
+    auto& location = attributes[(size_t) slot].location;
+    const auto hasFolder = location.containsChar ('/');
+    const auto loadedName = hasFolder ? location.fromLastOccurrenceOf ("/", false, false) : location;
+
+    if (getContentSourceForId (location, slot) != source || ! loadedName.equalsIgnoreCase (oldName))
+        return;
+
+    location = (hasFolder ? location.upToLastOccurrenceOf ("/", true, false) : juce::String()) + newName;
+
+    auto* detector = getPresetChangeDetector (slot);
+    setContentName (detector != nullptr && detector->isMarkedModified() ? newName + "*" : newName, slot);
+}
+
 ItemAttributes ContentSlots::getItemAttributes (int slot) const
 {
     return isValidSlot (slot) ? attributes[(size_t) slot] : ItemAttributes();

@@ -51,6 +51,12 @@ public:
     /** Sets the slot's name parameter, with notification; nothing when the slot has none. */
     void setContentName (const juce::String& name, int slot);
 
+    /** After an item was given a new name: when the slot shows that source's item of the old name (ignoring case),
+        its location and shown name follow the new one, keeping a modified mark; any other rename changes nothing.
+    */
+    void contentItemRenamed (const ContentSource* source, const juce::String& oldName, const juce::String& newName,
+                             int slot);
+
     ItemAttributes getItemAttributes (int slot) const;
     void setItemAttributes (int slot, const ItemAttributes& attributes);
     juce::String getDependency (int slot) const;

@@ -297,6 +297,47 @@ TEST_F (ContentSlotsTest, ItemIdsNameTheirSourceAndItem)
     EXPECT_EQ (changes, 1);
 }
 
+TEST_F (ContentSlotsTest, RenamingTheLoadedItemRenamesTheContentAndNoOtherRenameDoes)
+{
+    const auto userFolder = temp.folder.getChildFile ("User"), factoryFolder = temp.folder.getChildFile ("Factory");
+    ASSERT_TRUE (userFolder.createDirectory() && factoryFolder.createDirectory());
+    auto user = std::make_unique<FolderContentSource> (host, "User", userFolder, FolderContentSource::Options());
+    auto factory =
+        std::make_unique<FolderContentSource> (host, "Factory", factoryFolder, FolderContentSource::Options());
+    auto* const userSource = user.get();
+    auto* const factorySource = factory.get();
+    slots.setPresetSources (std::move (user), std::move (factory));
+
+    const auto pad = makeLoadable ("Pad", 3);
+    slots.applyContent (&pad, 0, true);
+    ASSERT_EQ (name(), "Pad");
+
+    struct Case
+    {
+        const char* what;
+        ContentSource* source;
+        const char *oldName, *newName, *expectedName, *expectedLocation;
+    };
+    const Case cases[] = {
+        { "another item of the same source", userSource, "Lead", "Lead 2", "Pad", "dir/User/Pad" },
+        { "an item of that name in another source", factorySource, "Pad", "Other", "Pad", "dir/User/Pad" },
+        { "the loaded item, named in another letter case", userSource, "pad", "Soft Pad", "Soft Pad",
+          "dir/User/Soft Pad" },
+    };
+
+    for (const auto& c : cases)
+    {
+        slots.contentItemRenamed (c.source, c.oldName, c.newName, 0);
+        EXPECT_EQ (name(), c.expectedName) << c.what;
+        EXPECT_EQ (slots.getItemAttributes (0).location, c.expectedLocation) << c.what;
+    }
+
+    turnKnob (0, "5");
+    ASSERT_EQ (name(), "Soft Pad*");
+    slots.contentItemRenamed (userSource, "Soft Pad", "Softer", 0);
+    EXPECT_EQ (name(), "Softer*") << "still modified";
+}
+
 TEST_F (ContentSlotsTest, ExpansionIdsNameTheSourcesOfTheirGroups)
 {
     EXPECT_TRUE (slots.getExpansionContentSources (0).isEmpty()) << "no groups, no expansion sources";
