@@ -245,8 +245,9 @@ void ContentBrowser::wireCallbacks()
         resultsList.scrollToCurrent();
     };
     resultsList.onItemDoubleClicked = [this] (ContentItem*) { hide (false); };
-    resultsList.onItemRenamed = [this] (ContentItem* item, const juce::String&)
-    { plugin.getContentSlots().setContentName (item->name, slot); };
+    // Only a rename of the item the slot shows renames the shown content; other items' names are not its name.
+    resultsList.onItemRenamed = [this] (ContentItem* item, const juce::String& oldName)
+    { plugin.getContentSlots().contentItemRenamed (item->source, oldName, item->name, slot); };
     resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
     resultsList.onBuildItemMenu = [this] (juce::PopupMenu& menu) { fillDeveloperMenu (menu); };
     resultsList.onItemMenuResult = [this] (int id) { handleDeveloperMenu (id); };

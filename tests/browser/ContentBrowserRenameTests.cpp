@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "core/parameters/ParameterManager.h"
+#include "support/BrowserTestSetup.h"
+#include "ui/InputTextWindow.h"
+
+namespace
+{
+class BrowserRename : public TarnovexBrowserTest
+{
+protected:
+    juce::String presetName()
+    {
+        return getPlugin().getParameterManager().getParameterText (ParameterManager::presetNameIndex);
+    }
+
+    void rename (const juce::String& from, const juce::String& to)
+    {
+        auto& list = browser->getResultsList();
+        list.showRenameDialog (findResult (from));
+        auto* dialog = list.getRenameDialog();
+        ASSERT_NE (dialog, nullptr) << from;
+        dialog->getTextField().setText (to, true);
+        list.alertWindowAnswer (dialog, Vq7::AlertWindow::okButton);
+    }
+};
+} // namespace
+
+TEST_F (BrowserRename, OnlyTheLoadedItemRenamesTheLoadedPreset)
+{
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Alpha", "", "Ann"));
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Bravo", "", "Ann"));
+    openBrowser();
+
+    ASSERT_TRUE (browser->getResultsList().selectItem (findResult ("Alpha"), true, true));
+    ASSERT_EQ (presetName(), "Alpha");
+
+    rename ("Bravo", "Charlie");
+    EXPECT_NE (findResult ("Charlie"), nullptr);
+    EXPECT_EQ (presetName(), "Alpha") << "another item's new name is not the loaded preset's";
+
+    rename ("Alpha", "Alpha Two");
+    EXPECT_EQ (presetName(), "Alpha Two");
+    EXPECT_TRUE (getPlugin().getContentSlots().getItemAttributes (0).location.endsWith ("/Alpha Two"))
+        << "the loaded preset is found again under its new name";
+}
