@@ -1,5 +1,6 @@
 #include "browser/ContentBrowser.h"
 
+#include "browser/FileNameInputFilter.h"
 #include "browser/ItemIcons.h"
 #include "content/ContentSource.h"
 #include "content/DirectoryContent.h"
@@ -8,6 +9,7 @@
 #include "core/BasePlugin.h"
 #include "core/DeveloperSettings.h"
 #include "core/UserContentPaths.h"
+#include "core/WorkerMessageLock.h"
 #include "editor/BasePluginEditor.h"
 
 namespace
@@ -424,6 +426,72 @@ void ContentBrowser::showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, cons
     owner.reset (Vq7::AlertWindow::showMessage (this, titleText, message, nullptr));
 }
 
+void ContentBrowser::showSavePresetWindow (const juce::String& currentName)
+{
+    if (getUserContentSource() == nullptr)
+        return;
+
+    SavePresetWindow::Attributes record;
+    record.showAttributes = options.showInfoButton;
+    record.showAuthor = options.showSaveAuthor;
+    record.showDescription = options.showSaveDescription;
+    record.attributesOpen = lastAttributesOpen;
+    record.tagsOpen = lastTagsOpen;
+    record.authorOpen = lastAuthorOpen;
+    record.descriptionOpen = lastDescriptionOpen;
+    record.itemAttributes =
+        hasPendingAttributes ? pendingAttributes : plugin.getContentSlots().getItemAttributes (slot);
+    hasPendingAttributes = false;
+    record.tagDesign = filtersEditor.getMergedDesign();
+    record.tagDesign.removeAuthorGroups();
+    record.fixedDesign = factoryDesign;
+
+    saveWindow.reset();
+    saveWindow.reset (SavePresetWindow::show (this, "Save " + resources.contentName + " " + resources.itemNoun,
+                                              "Enter name:", SavePresetWindow::getInitialName (currentName), record,
+                                              new FileNameInputFilter(), nullptr));
+}
+
+void ContentBrowser::saveWindowAnswered (Vq7::AlertWindow::Answer answer)
+{
+    const auto itemName = SavePresetWindow::toItemName (saveWindow->getText(), plugin.getContentFileExtension (slot));
+    const auto attributes = saveWindow->getEditedAttributes();
+
+    if (options.showInfoButton)
+    {
+        lastAttributesOpen = saveWindow->getAttributesHeader().isExpanded();
+        lastTagsOpen = saveWindow->getTagsHeader().isExpanded();
+        lastAuthorOpen = saveWindow->getAuthorHeader().isExpanded();
+        lastDescriptionOpen = saveWindow->getDescriptionHeader().isExpanded();
+    }
+
+    saveWindow.reset();
+
+    if (answer != Vq7::AlertWindow::okButton)
+    {
+        hasPendingAttributes = false;
+        return;
+    }
+
+    pendingAttributes = attributes;
+    hasPendingAttributes = true;
+    auto* userSource = getUserContentSource();
+
+    if (userSource == nullptr)
+        return;
+
+    if (userSource->findItem (itemName) == nullptr)
+    {
+        saveCurrentAs (itemName);
+        return;
+    }
+
+    overwriteName = itemName;
+    overwriteQuestion.reset();
+    overwriteQuestion.reset (Vq7::AlertWindow::showOkCancel (
+        this, "Overwrite confirmation", SavePresetWindow::getOverwriteQuestion (itemName), nullptr));
+}
+
 void ContentBrowser::saveCurrentAs (const juce::String& itemName)
 {
     auto* userSource = getUserContentSource();
@@ -478,9 +546,9 @@ bool ContentBrowser::startRewriteJob (ContentSource* source)
         if (onBeforeRewrite != nullptr)
         {
             // The owner's callback may touch components: hold the message thread, unless the job is being cancelled.
-            const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+            const WorkerMessageLock lock;
 
-            if (! lock.lockWasGained())
+            if (! lock.isHeld())
                 return;
 
             onBeforeRewrite (*this);
@@ -492,6 +560,12 @@ bool ContentBrowser::startRewriteJob (ContentSource* source)
     const auto finished = [this]
     {
         rewriteSource = nullptr;
+
+        // The source's notifications were dropped while the job ran, yet its items were written anew: the results
+        // must not keep pointing at the old ones.
+        updateFilterDesign();
+        resized();
+        notifyContentChanged();
 
         if (onAfterRewrite != nullptr)
             onAfterRewrite (*this);
@@ -536,10 +610,29 @@ void ContentBrowser::handleDeveloperMenu (int id)
         showMessage (developerMessage, "Super Powers", "Only in Debug build.");
 }
 
-void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer)
+void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer)
 {
     if (window == developerMessage.get())
+    {
         developerMessage.reset();
+    }
+    else if (window == saveWindow.get())
+    {
+        saveWindowAnswered (answer);
+    }
+    else if (window == overwriteQuestion.get())
+    {
+        overwriteQuestion.reset();
+
+        if (getUserContentSource() == nullptr)
+            return;
+
+        // Anything but OK brings the dialog back with the name and the attributes entered before.
+        if (answer == Vq7::AlertWindow::okButton)
+            saveCurrentAs (overwriteName);
+        else
+            showSavePresetWindow (overwriteName);
+    }
     else if (window == runningJob.get())
         runningJob.reset();
     else if (window == missingFileMessage.get())

@@ -7,6 +7,7 @@
 #include "browser/ItemInfo.h"
 #include "browser/PaneBlockHeader.h"
 #include "browser/ResultsList.h"
+#include "browser/SavePresetWindow.h"
 #include "browser/SearchInput.h"
 #include "browser/SourcesManager.h"
 #include "browser/WindowTopBarButton.h"
@@ -124,8 +125,16 @@ public:
     void loadSelectedItem();
     void showMissingItemFile (ContentItem* item);
 
-    /** Stores the slot's content as an item of the user source under the name. */
+    /** Opens the save dialog for the slot's content, offering its name without a modified mark; nothing without a
+        user source. */
+    void showSavePresetWindow (const juce::String& currentName);
+
+    /** Stores the slot's content as an item of the user source under the name, with the attributes the dialog was
+        left with; tells the user when it could not be written. */
     void saveCurrentAs (const juce::String& name);
+
+    SavePresetWindow* getSaveWindow() const noexcept { return saveWindow.get(); }
+    Vq7::AlertWindow* getOverwriteQuestion() const noexcept { return overwriteQuestion.get(); }
 
     void fillDeveloperMenu (juce::PopupMenu& menu);
     void handleDeveloperMenu (int id);
@@ -269,10 +278,12 @@ private:
     int leftPaneWidth = minPaneWidth, rightPaneWidth = minPaneWidth;
     Resizer leftResizer, rightResizer;
 
-    std::unique_ptr<Vq7::AlertWindow> missingFileMessage, saveFailedMessage;
-    juce::String pendingSelectName;
+    std::unique_ptr<SavePresetWindow> saveWindow;
+    std::unique_ptr<Vq7::AlertWindow> overwriteQuestion, missingFileMessage, saveFailedMessage;
+    juce::String overwriteName, pendingSelectName;
     ItemAttributes pendingAttributes;
     bool hasPendingAttributes = false;
+    bool lastAttributesOpen = false, lastTagsOpen = true, lastAuthorOpen = true, lastDescriptionOpen = true;
 
     const Resources resources;
     AsyncUpdateFilterDesign updateFilterDesignNotification;
@@ -291,6 +302,7 @@ private:
     void notifyContentChanged();
     juce::String getNoun() const;
     void showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, const juce::String& title, const juce::String& message);
+    void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);
 

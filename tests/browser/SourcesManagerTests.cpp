@@ -255,3 +255,28 @@ TEST_F (SourcesPane, ADroppedFolderIsAcceptedOnlyWhenTheOwnerTakesFolders)
     question->closeWithAnswer (Vq7::AlertWindow::okButton);
     EXPECT_EQ (dropped, juce::Array<juce::File> ({ folder }));
 }
+
+TEST_F (SourcesPane, CompactEntriesCutALongNameBeforeTheFirstGlyphPastTheLimit)
+{
+    makeUserFolder ("Short");
+    makeUserFolder ("A folder name far too long to stand whole in a pane two hundred pixels wide");
+    openWithFolders();
+
+    for (int i = 0; i < sources().getNumItems(); ++i)
+    {
+        auto* entry = dynamic_cast<SourcesManager::TextItem*> (sources().getItem (i));
+        ASSERT_NE (entry, nullptr);
+        const auto fullName = entry->getSource().getDisplayName();
+        const auto shown = entry->getButtonText();
+
+        if (fullName.length() < 10)
+        {
+            EXPECT_EQ (shown, fullName);
+            continue;
+        }
+
+        EXPECT_TRUE (fullName.startsWith (shown)) << shown;
+        EXPECT_LT (shown.length(), fullName.length());
+        EXPECT_GT (shown.length(), 5);
+    }
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "core/parameters/ParameterManager.h"
+#include "support/BrowserTestSetup.h"
+#include "support/JucePrinters.h"
+
+namespace
+{
+class BrowserSave : public TarnovexBrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        TarnovexBrowserTest::SetUp();
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Warm Bass", "Tx Bass", "Ann", "4"));
+    }
+
+    ContentSlots& slots() { return getPlugin().getContentSlots(); }
+
+    /** Opens the save dialog, types the name and answers it. */
+    void save (const juce::String& currentName, const juce::String& typedName, int answer)
+    {
+        browser->showSavePresetWindow (currentName);
+        auto* dialog = browser->getSaveWindow();
+        ASSERT_NE (dialog, nullptr);
+        dialog->getTextField().setText (typedName, true);
+        dialog->closeWithAnswer (answer);
+    }
+
+    /** Edits the author in the dialog's Attributes section and confirms the edit, as the user does. */
+    static void enterAuthor (SavePresetWindow& dialog, const juce::String& author)
+    {
+        dialog.getAttributesHeader().getExpandButton().setToggleState (true, juce::sendNotificationSync);
+        dialog.getAuthorHeader().getEditButton().onClick();
+        dialog.getAuthorEditor().setText (author, true);
+        dialog.getAuthorHeader().getOkButton().onClick();
+    }
+
+    juce::File presetFile (const juce::String& name) const
+    {
+        return getUserPresetsFolder().getChildFile (name + ".txprs");
+    }
+};
+} // namespace
+
+TEST_F (BrowserSave, DialogOffersTheNameWithoutItsModifiedMark)
+{
+    openBrowser();
+
+    const std::pair<const char*, const char*> cases[] = {
+        { "Kick Weight*", "Kick Weight" }, { "*", "" }, { "Half*Way", "Half*Way" }, { "Plain", "Plain" }
+    };
+
+    for (const auto& [current, offered] : cases)
+    {
+        browser->showSavePresetWindow (current);
+        ASSERT_NE (browser->getSaveWindow(), nullptr) << current;
+        EXPECT_EQ (browser->getSaveWindow()->getTitle(), "Save main preset");
+        EXPECT_EQ (browser->getSaveWindow()->getTextField().getText(), juce::String (offered)) << current;
+        browser->getSaveWindow()->closeWithAnswer (Vq7::AlertWindow::cancelButton);
+        EXPECT_EQ (browser->getSaveWindow(), nullptr);
+    }
+}
+
+TEST_F (BrowserSave, ANewNameIsSavedAndSelectedAfterTheRescan)
+{
+    openBrowser();
+    getPlugin().getParameterManager().setParameterText (0, "7");
+
+    save ("- Init -*", "My Tone", Vq7::AlertWindow::okButton);
+
+    EXPECT_EQ (browser->getOverwriteQuestion(), nullptr);
+    ASSERT_TRUE (presetFile ("My Tone").existsAsFile());
+    ASSERT_TRUE (MessageLoop::pumpUntil (
+        [this] { return browser->getSelectedItem() != nullptr && browser->getSelectedItem()->name == "My Tone"; }));
+    EXPECT_EQ (getPlugin().getParameterManager().getParameterText (0), "7");
+}
+
+TEST_F (BrowserSave, AnExistingNameInAnotherCaseIsOverwrittenOnlyAfterOk)
+{
+    openBrowser();
+    getPlugin().getParameterManager().setParameterText (0, "9");
+
+    save ("Whatever", "warm bass", Vq7::AlertWindow::okButton);
+    auto* question = browser->getOverwriteQuestion();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getTitle(), "Overwrite confirmation");
+    EXPECT_EQ (question->getMessageText().getText(), "'warm bass' already exists.\nDo you want to overwrite it?");
+    EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\""));
+
+    question->closeWithAnswer (Vq7::AlertWindow::okButton);
+
+    const auto written = getUserPresetsFolder().findChildFiles (juce::File::findFiles, false, "*.txprs");
+    ASSERT_EQ (written.size(), 1);
+    EXPECT_EQ (written[0].getFileName(), "warm bass.txprs") << "saved under the name as typed";
+    EXPECT_TRUE (written[0].loadFileAsString().contains ("value=\"9\""));
+}
+
+TEST_F (BrowserSave, CancelledOverwriteBringsTheDialogBackWithWhatWasEntered)
+{
+    openBrowser();
+    browser->showSavePresetWindow ("Whatever");
+    auto* dialog = browser->getSaveWindow();
+    ASSERT_NE (dialog, nullptr);
+    dialog->getTextField().setText ("Warm Bass", true);
+    enterAuthor (*dialog, "Zoe");
+    const auto entered = dialog->getEditedAttributes();
+    dialog->closeWithAnswer (Vq7::AlertWindow::okButton);
+
+    ASSERT_NE (browser->getOverwriteQuestion(), nullptr);
+    browser->getOverwriteQuestion()->closeWithAnswer (Vq7::AlertWindow::cancelButton);
+
+    dialog = browser->getSaveWindow();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getTextField().getText(), "Warm Bass");
+    EXPECT_EQ (entered.author, "Zoe");
+    EXPECT_EQ (dialog->getEditedAttributes().author, "Zoe");
+    EXPECT_TRUE (dialog->getAttributesHeader().isExpanded()) << "the section opens as it was left";
+    EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\"")) << "nothing written";
+}
+
+TEST_F (BrowserSave, AttributesReachTheSlotOnlyWhenSavedAndChanged)
+{
+    openBrowser();
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, "Factory/Kick Weight" }, true));
+    const auto loaded = slots().getItemAttributes (0);
+
+    // Cancelled after a change: the slot keeps what it had, and the next dialog starts from the slot again.
+    browser->showSavePresetWindow ("Kick Weight");
+    enterAuthor (*browser->getSaveWindow(), "Zoe");
+    browser->getSaveWindow()->closeWithAnswer (Vq7::AlertWindow::cancelButton);
+    EXPECT_EQ (slots().getItemAttributes (0).author, loaded.author);
+
+    browser->showSavePresetWindow ("Kick Weight");
+    EXPECT_EQ (browser->getSaveWindow()->getEditedAttributes().author, loaded.author);
+    enterAuthor (*browser->getSaveWindow(), "Zoe");
+    browser->getSaveWindow()->getTextField().setText ("Heavy Kick", true);
+    browser->getSaveWindow()->closeWithAnswer (Vq7::AlertWindow::okButton);
+
+    EXPECT_EQ (slots().getItemAttributes (0).author, "Zoe");
+    EXPECT_TRUE (presetFile ("Heavy Kick").loadFileAsString().contains ("author=\"Zoe\""));
+}
