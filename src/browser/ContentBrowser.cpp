@@ -2,6 +2,8 @@
 
 #include "browser/FileNameInputFilter.h"
 #include "browser/ItemIcons.h"
+#include "content/ContentArchiveExport.h"
+#include "content/ContentArchiveImport.h"
 #include "content/ContentSource.h"
 #include "content/DirectoryContent.h"
 #include "content/PackageContent.h"
@@ -11,6 +13,7 @@
 #include "core/UserContentPaths.h"
 #include "core/WorkerMessageLock.h"
 #include "editor/BasePluginEditor.h"
+#include "ui/ExportReportWindow.h"
 
 namespace
 {
@@ -254,6 +257,10 @@ void ContentBrowser::wireCallbacks()
     resultsList.onBuildItemMenu = [this] (juce::PopupMenu& menu) { fillDeveloperMenu (menu); };
     resultsList.onItemMenuResult = [this] (int id) { handleDeveloperMenu (id); };
     resultsList.canExportItems = [this] { return canExportItems(); };
+    resultsList.onExportItems = [this] { exportSelectionToArchive(); };
+    resultsList.canImportDroppedFiles = [this] (const juce::StringArray& paths)
+    { return classifyDroppedFiles (paths) != 0; };
+    resultsList.onFilesDropped = [this] (const juce::StringArray& paths) { importDroppedFiles (paths); };
     resultsList.dragExportFolder = plugin.getInstanceFolder();
 
     itemInfo.onEditModeChanged = [this] { editModeSteps(); };
@@ -639,4 +646,8 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
         missingFileMessage.reset();
     else if (window == saveFailedMessage.get())
         saveFailedMessage.reset();
+    else if (window == exportMessage.get())
+        exportMessage.reset();
+    else if (window == importMessage.get())
+        importMessage.reset();
 }

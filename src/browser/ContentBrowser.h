@@ -20,7 +20,10 @@
 
 class BasePlugin;
 class BasePluginEditor;
+class ContentArchiveExport;
+class ContentArchiveImport;
 class ContentSource;
+class ExportReportWindow;
 struct ContentItem;
 
 /**
@@ -143,6 +146,43 @@ public:
     bool startRewriteJob (ContentSource* source);
     bool startDeleteJob();
     bool isJobRunning() const noexcept { return runningJob != nullptr; }
+
+    //==============================================================================
+    /** The content file extension followed by "_pack". */
+    juce::String getArchiveExtension() const;
+
+    /** Asks for a target file and exports the selected results into a content archive. */
+    void exportSelectionToArchive();
+
+    /** Starts the export of the selected results into the archive file; false when nothing is selected or a job
+        runs. The report follows when the job has ended.
+    */
+    bool startExportJob (const juce::File& archive);
+
+    /** 0 not importable, 1 item files for the user source, 2 one content archive (see DroppedFiles). */
+    int classifyDroppedFiles (const juce::StringArray& paths);
+
+    /** Imports a drop as classifyDroppedFiles sees it; true when the drop was taken. */
+    virtual bool importDroppedFiles (const juce::StringArray& paths);
+
+    /** Imports a content archive into the user source. An archive with samples is not imported: this browser has
+        no samples browser to put them in.
+    */
+    void importContentArchive (const juce::File& archive);
+
+    /** Starts the import of the archive's items (and, with a samples folder, its samples); false while a job runs. */
+    bool startImportJob (const juce::File& archive, const juce::File& samplesTarget);
+
+    /** Asks for a file and writes the list of the expansion source's presets with their tags; other sources are
+        ignored.
+    */
+    void exportPresetList (ContentSource* source);
+
+    /** The open report or message of the last export or import, or null. */
+    ExportReportWindow* getExportReport() const noexcept { return exportReport.get(); }
+    ExportReportWindow* getImportReport() const noexcept { return importReport.get(); }
+    Vq7::AlertWindow* getExportMessage() const noexcept { return exportMessage.get(); }
+    Vq7::AlertWindow* getImportMessage() const noexcept { return importMessage.get(); }
 
     //==============================================================================
     BasePlugin& getPlugin() const noexcept { return plugin; }
@@ -290,6 +330,13 @@ private:
     std::unique_ptr<Vq7::ProgressAlert> runningJob;
     ContentSource* rewriteSource = nullptr; // the plug-in's, while the rewrite job runs
 
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<ContentArchiveExport> archiveExport; // the last export's results, until the next one
+    std::unique_ptr<ContentArchiveImport> archiveImport; // the last import's results, until the next one
+    std::unique_ptr<Vq7::AlertWindow> exportMessage, importMessage;
+    std::unique_ptr<ExportReportWindow> exportReport, importReport;
+    juce::StringArray importedNames;
+
     void wireCallbacks();
     void addChildren();
     bool isInfoPaneShown() const;
@@ -305,6 +352,11 @@ private:
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);
+    void showExportReport (const juce::File& archive);
+    void showImportReport (const juce::File& archive);
+    void showReport (std::unique_ptr<ExportReportWindow>& owner, const juce::String& text,
+                     const juce::Array<std::pair<juce::String, juce::String>>& entries);
+    void selectImportedItems();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentBrowser)
 };

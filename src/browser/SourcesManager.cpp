@@ -814,6 +814,8 @@ void SourcesManager::handleMenuResult (int id)
         askRemoveSource (source);
     else if (id == rewriteId && onRewriteSource != nullptr)
         onRewriteSource (source);
+    else if (id == exportListId)
+        browser.exportPresetList (source);
 
     // The preset-list export of expansions belongs to the browser's export seam; every result goes to the browser.
     if (browser.onSourceMenuResult != nullptr)

@@ -1,0 +1,316 @@
+#include "browser/ContentBrowser.h"
+#include "browser/PresetListCsv.h"
+#include "content/ContentArchiveExport.h"
+#include "content/ContentArchiveImport.h"
+#include "content/ContentSource.h"
+#include "content/DroppedFiles.h"
+#include "core/ArchiveReader.h"
+#include "core/BasePlugin.h"
+#include "core/WorkerMessageLock.h"
+#include "ui/ExportReportWindow.h"
+#include "ui/FrontWindow.h"
+#include "ui/ScaledGui.h"
+
+namespace
+{
+constexpr int persistentWindowMode = 2;
+const juce::String exportFolderKey { "contentExport" };
+
+juce::String countOf (int n, const juce::String& singular, const juce::String& plural)
+{
+    return juce::String (n) + " " + (n == 1 ? singular : plural);
+}
+} // namespace
+
+juce::String ContentBrowser::getArchiveExtension() const
+{
+    return ContentArchiveExport::getArchiveExtension (plugin.getContentFileExtension (slot));
+}
+
+//==============================================================================
+void ContentBrowser::exportSelectionToArchive()
+{
+    if (resultsList.getSelection().isEmpty() || runningJob != nullptr)
+        return;
+
+    const auto extension = getArchiveExtension();
+    const auto defaultName = ContentArchiveExport::getDefaultFileName (
+        plugin.getName(), plugin.getContentTypeName (slot), extension, juce::Time::getCurrentTime());
+    const auto folder = plugin.getRememberedFolders().getLastPath (
+        exportFolderKey, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
+    const auto plural = resources.itemNounPlural.isNotEmpty() ? resources.itemNounPlural : juce::String ("items");
+
+    fileChooser = std::make_unique<juce::FileChooser> ("Export selected " + plural, folder.getChildFile (defaultName),
+                                                       "*" + extension);
+    fileChooser->launchAsync (
+        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+            juce::FileBrowserComponent::warnAboutOverwriting,
+        [safeThis = juce::Component::SafePointer<ContentBrowser> (this), extension] (const juce::FileChooser& chooser)
+        {
+            const auto chosen = chooser.getResult();
+
+            if (safeThis == nullptr || chosen == juce::File())
+                return;
+
+            const auto archive = chosen.withFileExtension (extension);
+            juce::ignoreUnused (safeThis->plugin.getRememberedFolders().setLastPath (
+                exportFolderKey, archive.getParentDirectory().getFullPathName()));
+            safeThis->startExportJob (archive);
+        });
+}
+
+bool ContentBrowser::startExportJob (const juce::File& archive)
+{
+    if (resultsList.getSelection().isEmpty() || runningJob != nullptr)
+        return false;
+
+    archiveExport =
+        std::make_unique<ContentArchiveExport> (plugin.getContentFileExtension (slot), juce::Array<UserPathContent*>());
+
+    const auto job = [this, archive] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    {
+        bool collected = false;
+
+        {
+            // The items and their sources must not change while they are read.
+            const WorkerMessageLock lock;
+
+            if (! lock.isHeld())
+                return;
+
+            resultsList.busy = 1;
+            collected = archiveExport->collect (resultsList.getSelection(), progress, cancel);
+            resultsList.busy = 0;
+        }
+
+        if (collected)
+            archiveExport->write (archive, progress, cancel);
+    };
+
+    return startJob (
+        job, [this, archive] { showExportReport (archive); }, "Export in Progress");
+}
+
+void ContentBrowser::showExportReport (const juce::File& archive)
+{
+    const auto& skipped = archiveExport->getSkippedItems();
+    const auto& packed = archiveExport->getPackedSamples();
+
+    if (skipped.isEmpty() && packed.isEmpty())
+    {
+        if (archiveExport->hasWriteFailed())
+            showMessage (exportMessage, "Export",
+                         "Export failed.\nCouldn't write the archive:\n" + archive.getFullPathName());
+        else if (archiveExport->getExportedCount() == 0)
+            showMessage (exportMessage, "Export", "Nothing was exported.");
+
+        return;
+    }
+
+    // Every sample that left the machine is listed, so that nothing goes along unnoticed.
+    auto entries = skipped;
+    auto text = skipped.isEmpty() ? juce::String()
+                                  : archiveExport->getReportText (resources.itemNoun, resources.itemNounPlural);
+
+    if (! packed.isEmpty() && archiveExport->getExportedCount() > 0 && ! archiveExport->hasWriteFailed())
+    {
+        text =
+            (text.isEmpty() ? juce::String() : text + ", ") + countOf (packed.size(), "sample", "samples") + " packed";
+
+        for (const auto& [entryName, path] : packed)
+            entries.add ({ entryName, "packed from " + path });
+    }
+
+    showReport (exportReport, text, entries);
+}
+
+//==============================================================================
+int ContentBrowser::classifyDroppedFiles (const juce::StringArray& paths)
+{
+    return (int) DroppedFiles::classify (paths, plugin.getInstanceFolder(), canImportFiles(), getArchiveExtension(),
+                                         getUserContentSource(), {});
+}
+
+bool ContentBrowser::importDroppedFiles (const juce::StringArray& paths)
+{
+    const auto kind = classifyDroppedFiles (paths);
+
+    if (kind == (int) DroppedFiles::Kind::contentArchive)
+    {
+        importContentArchive (juce::File (paths[0]));
+        return true;
+    }
+
+    auto* userSource = getUserContentSource();
+
+    if (kind != (int) DroppedFiles::Kind::itemFiles || userSource == nullptr)
+        return false;
+
+    const auto job = [this, paths, userSource] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    {
+        resultsList.busy = 1;
+        const auto names = DroppedFiles::importItemFiles (
+            paths, plugin.getInstanceFolder(), *userSource, {},
+            [this] (const juce::File& file)
+            {
+                importExtraFile (file);
+
+                if (onExtraFileImported != nullptr)
+                    onExtraFileImported (*this, file);
+            },
+            progress, cancel);
+        resultsList.busy = 0;
+
+        const WorkerMessageLock lock;
+
+        if (lock.isHeld())
+            importedNames = names;
+    };
+
+    const auto finished = [this]
+    {
+        updateFilterDesign();
+        selectImportedItems();
+        notifyContentChanged();
+    };
+
+    return startJob (job, finished, "Import in Progress");
+}
+
+void ContentBrowser::importContentArchive (const juce::File& archive)
+{
+    if (! ArchiveReader (archive, {}).isOpen())
+    {
+        showMessage (importMessage, "Import",
+                     "Import failed.\nCouldn't read the archive:\n" + archive.getFullPathName());
+        return;
+    }
+
+    // Samples need a samples browser to choose their folder and show them; without one the archive stays out whole.
+    if (ContentArchiveImport::hasSamples (archive))
+        return;
+
+    startImportJob (archive, {});
+}
+
+bool ContentBrowser::startImportJob (const juce::File& archive, const juce::File& samplesTarget)
+{
+    auto* userSource = getUserContentSource();
+
+    if (userSource == nullptr || runningJob != nullptr)
+        return false;
+
+    archiveImport = std::make_unique<ContentArchiveImport> (plugin.getContentFileExtension (slot),
+                                                            plugin.getInstanceFolder(), ContentArchiveImport::Limits());
+
+    const auto job =
+        [this, archive, samplesTarget, userSource] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    {
+        resultsList.busy = 1;
+        archiveImport->run (archive, *userSource, samplesTarget, nullptr, progress, cancel);
+        resultsList.busy = 0;
+    };
+
+    const auto finished = [this, archive]
+    {
+        importedNames = archiveImport->getImportedNames();
+        updateFilterDesign();
+        selectImportedItems();
+        notifyContentChanged();
+        resized();
+        activeSourcesChanged();
+        showImportReport (archive);
+    };
+
+    return startJob (job, finished, "Import in Progress");
+}
+
+void ContentBrowser::showImportReport (const juce::File& archive)
+{
+    if (archiveImport->hasReadFailed())
+    {
+        showMessage (importMessage, "Import",
+                     "Import failed.\nCouldn't read the archive:\n" + archive.getFullPathName());
+        return;
+    }
+
+    const auto& skipped = archiveImport->getSkippedEntries();
+    const auto& dropped = archiveImport->getDroppedSamplePaths();
+
+    if (skipped.isEmpty() && dropped.isEmpty())
+    {
+        if (archiveImport->getSuccessCount() == 0)
+            showMessage (importMessage, "Import", "Nothing was imported.");
+
+        return;
+    }
+
+    auto entries = skipped;
+    auto text = skipped.isEmpty() ? juce::String()
+                                  : archiveImport->getReportText (resources.itemNoun, resources.itemNounPlural);
+
+    if (! dropped.isEmpty())
+    {
+        text = (text.isEmpty() ? juce::String() : text + ", ") +
+               countOf (dropped.size(), "sample path", "sample paths") + " not from the archive removed";
+
+        for (const auto& [entryName, path] : dropped)
+            entries.add ({ entryName, "removed sample path: " + path });
+    }
+
+    showReport (importReport, text, entries);
+}
+
+void ContentBrowser::showReport (std::unique_ptr<ExportReportWindow>& owner, const juce::String& text,
+                                 const juce::Array<std::pair<juce::String, juce::String>>& entries)
+{
+    juce::Array<ExportReportWindow::Entry> rows;
+
+    for (const auto& [item, reason] : entries)
+        rows.add ({ item, reason });
+
+    owner = std::make_unique<ExportReportWindow> (text, rows);
+    owner->updateSize();
+
+    if (auto* scaled = ScaledGui::find (this))
+        scaled->applyScale (*owner);
+
+    FrontWindow::showCentred (this, owner.get(), persistentWindowMode);
+}
+
+void ContentBrowser::selectImportedItems()
+{
+    auto* userSource = getUserContentSource();
+
+    if (importedNames.isEmpty() || userSource == nullptr)
+        return;
+
+    juce::Array<ContentItem*> items;
+
+    for (const auto& importedName : importedNames)
+        if (auto* item = userSource->findItem (importedName))
+            items.add (item);
+
+    importedNames.clear();
+    resultsList.selectItems (items, true);
+}
+
+//==============================================================================
+void ContentBrowser::exportPresetList (ContentSource* source)
+{
+    // Only an expansion's list is worth a spreadsheet: it documents a product's tags.
+    if (source == nullptr || source->getSourceType() != 0)
+        return;
+
+    const auto lines = PresetListCsv::makeLines (filtersEditor.getMergedDesign(), source->getItems());
+
+    fileChooser = std::make_unique<juce::FileChooser> ("Save Expansion List of Presets in CSV",
+                                                       PresetListCsv::getDefaultFile (source->getName()), "*.csv");
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                                  juce::FileBrowserComponent::warnAboutOverwriting,
+                              [lines] (const juce::FileChooser& chooser)
+                              {
+                                  if (const auto file = chooser.getResult(); file != juce::File())
+                                      juce::ignoreUnused (PresetListCsv::write (file, lines));
+                              });
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "core/ArchiveReader.h"
+#include "support/BrowserTestSetup.h"
+#include "support/JucePrinters.h"
+#include "support/TestArchives.h"
+#include "ui/ExportReportWindow.h"
+
+namespace
+{
+class BrowserArchive : public TarnovexBrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        TarnovexBrowserTest::SetUp();
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Bass", "Warm", "Ann", "3"));
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Lead", "Bright", "Bob", "5"));
+    }
+
+    void waitForJob() const
+    {
+        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return ! browser->isJobRunning(); }));
+        MessageLoop::pump();
+    }
+
+    juce::StringArray selectedNames() const
+    {
+        juce::StringArray names;
+
+        for (auto* item : browser->getResultsList().getSelection())
+            names.add (item->name);
+
+        names.sort (true);
+        return names;
+    }
+
+    juce::StringArray userPresetFiles() const
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (getUserPresetsFolder(), false, "*.txprs"))
+            names.add (entry.getFile().getFileName());
+
+        names.sort (true);
+        return names;
+    }
+
+    const juce::File archive = getFolder().getChildFile ("Presets.txprs_pack");
+};
+} // namespace
+
+TEST_F (BrowserArchive, ExportedPresetsComeBackWhenTheArchiveIsDroppedAndAreSelected)
+{
+    openBrowser();
+    browser->getResultsList().selectItems ({ findResult ("Bass"), findResult ("Lead") }, true);
+
+    ASSERT_TRUE (browser->startExportJob (archive));
+    waitForJob();
+
+    ArchiveReader reader (archive, {});
+    ASSERT_EQ (reader.getNumEntries(), 2);
+    EXPECT_EQ (reader.getEntryName (0), "Bass.txprs");
+    EXPECT_EQ (reader.getEntryName (1), "Lead.txprs");
+    EXPECT_EQ (browser->getExportReport(), nullptr) << "a plain export is silent";
+    EXPECT_EQ (browser->getExportMessage(), nullptr);
+
+    EXPECT_EQ (browser->classifyDroppedFiles ({ archive.getFullPathName() }), 2);
+    ASSERT_TRUE (browser->importDroppedFiles ({ archive.getFullPathName() }));
+    waitForJob();
+
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass (1).txprs", "Bass.txprs", "Lead (1).txprs", "Lead.txprs"));
+    EXPECT_EQ (selectedNames(), juce::StringArray ("Bass (1)", "Lead (1)"));
+    EXPECT_EQ (browser->getImportReport(), nullptr);
+    EXPECT_EQ (browser->getImportMessage(), nullptr);
+}
+
+TEST_F (BrowserArchive, DroppedPresetFilesAreImportedAndOtherFilesIgnored)
+{
+    const auto outside = getFolder().getChildFile ("Dropped");
+    ASSERT_TRUE (outside.createDirectory());
+    ASSERT_TRUE (PresetFiles::write (outside, "Pad", "Soft", "Cy"));
+    ASSERT_TRUE (outside.getChildFile ("notes.txt").replaceWithText ("hello"));
+    const juce::StringArray paths { outside.getChildFile ("Pad.txprs").getFullPathName(),
+                                    outside.getChildFile ("notes.txt").getFullPathName() };
+    openBrowser();
+
+    EXPECT_EQ (browser->classifyDroppedFiles (paths), 1);
+    ASSERT_TRUE (browser->importDroppedFiles (paths));
+    waitForJob();
+
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs", "Pad.txprs"));
+    EXPECT_EQ (selectedNames(), juce::StringArray ("Pad"));
+    EXPECT_FALSE (browser->importDroppedFiles ({ outside.getChildFile ("notes.txt").getFullPathName() }));
+}
+
+TEST_F (BrowserArchive, AHostileOrUnreadableArchiveIsReported)
+{
+    writeTestArchive (archive, { TestArchiveEntry::text ("Good.txprs", "<Preset/>"),
+                                 TestArchiveEntry::text ("..\\Evil.txprs", "<Preset/>"),
+                                 TestArchiveEntry::text ("readme.txt", "hi") });
+    openBrowser();
+
+    ASSERT_TRUE (browser->importDroppedFiles ({ archive.getFullPathName() }));
+    waitForJob();
+
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Good.txprs", "Lead.txprs"));
+    ASSERT_NE (browser->getImportReport(), nullptr);
+    EXPECT_EQ (browser->getImportReport()->getItemList().getRows().getNumChildComponents(), 4)
+        << "two entries of two cells";
+
+    const auto broken = getFolder().getChildFile ("Broken.txprs_pack");
+    ASSERT_TRUE (broken.replaceWithText ("not an archive"));
+    ASSERT_TRUE (browser->importDroppedFiles ({ broken.getFullPathName() }));
+    ASSERT_NE (browser->getImportMessage(), nullptr);
+    EXPECT_TRUE (browser->getImportMessage()->getMessageText().getText().startsWith ("Import failed."))
+        << "at once, before any job";
+}
