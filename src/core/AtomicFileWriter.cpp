@@ -1,6 +1,7 @@
 #include "core/AtomicFileWriter.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace
 {
@@ -44,6 +45,14 @@ bool AtomicFileWriter::commit()
     stream->flush();
     const auto ok = stream->getStatus().wasOk();
     stream.reset();
+
+    // The new file keeps the old one's permissions: a file the user kept private stays private.
+    struct stat info
+    {
+    };
+
+    if (ok && ::stat (target.getFullPathName().toRawUTF8(), &info) == 0)
+        ::chmod (temporary.getFullPathName().toRawUTF8(), info.st_mode & 07777);
 
     // rename() swaps the whole file in one step; a reader sees the old file or the new one, never a mix.
     if (! ok || std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)

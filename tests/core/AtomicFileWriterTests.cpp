@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/AtomicFileWriter.h"
 #include "support/JucePrinters.h"
@@ -36,6 +37,18 @@ TEST_F (AtomicFileWriterTest, ACommittedWriteReplacesTheFileAndLeavesNothingElse
     EXPECT_EQ (getFolder().getChildFile ("sub/data.bin").getSize(), 3);
 
     EXPECT_EQ (namesIn (getFolder()), juce::StringArray ("Lead.txprs", "sub"));
+}
+
+TEST_F (AtomicFileWriterTest, AReplacedFileKeepsItsPermissions)
+{
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (AtomicFileWriter::replaceWithText (target, "new"));
+
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
 }
 
 TEST_F (AtomicFileWriterTest, AnAbortedOrFailedWriteLeavesTheOldFileAndNoPartialFile)
