@@ -75,7 +75,6 @@ public:
     const Report& getSkippedItems() const noexcept { return skipped; }
     /** Packed samples: (entry name, the path it was packed from). */
     const Report& getPackedSamples() const noexcept { return packedSamples; }
-    const ArchiveWriter& getArchive() const noexcept { return archive; }
 
     /** The report's heading for k skipped items, with the nouns of the browser (empty: "item", "items"). */
     juce::String getReportText (const juce::String& singularNoun, const juce::String& pluralNoun) const;

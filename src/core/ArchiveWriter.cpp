@@ -111,16 +111,6 @@ void ArchiveWriter::addText (const juce::String& text, const juce::String& store
              compressionLevel);
 }
 
-juce::StringArray ArchiveWriter::getEntryNames() const
-{
-    juce::StringArray names;
-
-    for (const auto& entry : entries)
-        names.add (entry.storedName);
-
-    return names;
-}
-
 bool ArchiveWriter::writeTo (const juce::File& target, juce::Atomic<float>& progress, const std::atomic<bool>& abort,
                              juce::String& error) const
 {

@@ -27,9 +27,6 @@ public:
     /** addData with the text's UTF-8 bytes, stamped with the current time. */
     void addText (const juce::String& text, const juce::String& storedName, int compressionLevel = 5);
 
-    int getNumEntries() const noexcept { return entries.size(); }
-    juce::StringArray getEntryNames() const;
-
     //==============================================================================
     /** Any thread. Writes the archive over the target; progress becomes (i + 0.5) / n before entry i of n and 1.0
         at the end. False, with the target as it was and a sentence in error, when abort is raised, a file cannot be
