@@ -121,6 +121,11 @@ bool BasePlugin::isUndoEnabled() const
     return false;
 }
 
+juce::Array<int> BasePlugin::getContentLoadParameters (int) const
+{
+    return {};
+}
+
 bool BasePlugin::producesMidi() const
 {
     return false;
@@ -373,19 +378,34 @@ void BasePlugin::loadFactoryDefaultState()
 {
     // Every instance applies the same embedded document: the parsed tree is shared.
     if (const auto xml = SharedXmlDocuments::parse (getDefaultStateData(), getDefaultStateSize()))
+    {
         setStateXml (*xml);
+        onFactoryDefaultStateLoaded();
+    }
 }
 
 void BasePlugin::loadUserDefaultState()
 {
-    applyStateFile (getDefaultStateFile());
+    if (applyStateFile (getDefaultStateFile()))
+        onUserDefaultStateLoaded();
 }
 
-void BasePlugin::applyStateFile (const juce::File& file)
+void BasePlugin::onFactoryDefaultStateLoaded() {}
+
+void BasePlugin::onUserDefaultStateLoaded() {}
+
+bool BasePlugin::applyStateFile (const juce::File& file)
 {
-    if (file.existsAsFile())
-        if (const auto xml = juce::parseXML (file))
-            setStateXml (*xml);
+    if (! file.existsAsFile())
+        return false;
+
+    const auto xml = juce::parseXML (file);
+
+    if (xml == nullptr)
+        return false;
+
+    setStateXml (*xml);
+    return true;
 }
 
 bool BasePlugin::writeStateFile (const juce::File& file, bool forDefaultState)
@@ -626,7 +646,7 @@ void BasePlugin::postInitialise()
     if (editor == nullptr)
     {
         editor = createEditor();
-        editor->onHostUpdate = [this] (const juce::AudioProcessorListener::ChangeDetails& details)
+        editor->onProcessorChanged = [this] (const juce::AudioProcessorListener::ChangeDetails& details)
         {
             if (processor != nullptr)
                 processor->updateHostDisplay (details);

@@ -65,6 +65,10 @@ public:
 
     /** Whether the editor records undo steps. */
     virtual bool isUndoEnabled() const;
+
+    /** Parameters outside the slot's ranges that a content load of the slot may change; the editor records their
+        changes with the load. None by default. */
+    virtual juce::Array<int> getContentLoadParameters (int slot) const;
     virtual int getNumPresetParameters() const;
     virtual juce::SparseSet<int> getPresetParameterRanges() const;
 
@@ -129,12 +133,19 @@ public:
     virtual const void* getDefaultStateData() const;
     virtual int getDefaultStateSize() const;
 
-    /** Message thread. Applies the embedded factory default state; nothing when there is none or it does not
-        parse. */
+    /** Message thread. Applies the embedded factory default state, then calls onFactoryDefaultStateLoaded();
+        nothing when there is none or it does not parse. */
     void loadFactoryDefaultState();
 
-    /** Message thread. Applies the user default state file; nothing when it is missing or does not parse. */
+    /** Message thread. Applies the user default state file, then calls onUserDefaultStateLoaded(); nothing when
+        it is missing or does not parse. */
     void loadUserDefaultState();
+
+    /** Called after the factory default state was applied (at start-up and by "Restore factory"); empty. */
+    virtual void onFactoryDefaultStateLoaded();
+
+    /** Called after the user default state file was applied at start-up; empty. */
+    virtual void onUserDefaultStateLoaded();
 
     /** "UserData"/P + ".ini". */
     juce::File getDefaultStateFile() const;
@@ -396,8 +407,8 @@ private:
     void createQualityCopies();
     void setUpFolders();
 
-    /** Applies the state document in the file; nothing when it is missing or does not parse. */
-    void applyStateFile (const juce::File& file);
+    /** Applies the state document in the file; false, doing nothing, when it is missing or does not parse. */
+    bool applyStateFile (const juce::File& file);
 
     /** Writes the state document through a temporary file; false when nothing could be written. */
     bool writeStateFile (const juce::File& file, bool forDefaultState);

@@ -118,9 +118,11 @@ bool SampleSlots::loadSample (int slot, const ItemAttributes& attributes, bool c
     const auto oldDesc = descs[slot];
     juce::Array<ParameterSnapshot> oldValues;
 
+    // Precise texts, so that an undo restores the exact values.
     if (recording)
         for (const auto index : product.getSampleSlotParameters (slot))
-            oldValues.add ({ index, parameterManager.getParameterText (index) });
+            if (const auto* parameter = parameterManager.getParameter (index))
+                oldValues.add ({ index, parameter->getPreciseValueText() });
 
     if (commit)
         descs.set (slot, desc.location.isNotEmpty() ? desc : SampleDesc (attributes.location, {}));

@@ -3,52 +3,122 @@
 #include "core/BasePlugin.h"
 #include "core/ContentSlots.h"
 #include "core/parameters/ParameterManager.h"
+#include "skin/ImgAnim.h"
+#include "skin/ImgButton.h"
+#include "skin/Panel.h"
+#include "skin/Skin.h"
+#include "ui/TimeLimitedAlert.h"
 
-BasePluginEditor::BasePluginEditor (BasePlugin& owner) : plugin (owner)
+namespace
 {
-    setSize (defaultWidth, defaultHeight);
+const juce::Identifier skinTag { "Skin" }, themeAttribute { "theme" }, nameAttribute { "name" };
+constexpr int sizeQuestionSeconds = 15;
+} // namespace
+
+BasePluginEditor::BasePluginEditor (BasePlugin& pluginToUse)
+    : FrontWindow (static_cast<juce::Component&> (*this)), plugin (pluginToUse),
+      isHostAbletonLive (juce::PluginHostType().isAbletonLive()), undoRecorder (pluginToUse),
+      undoRedoControls (pluginToUse)
+{
+    tooltipWindow.setOpaque (false);
+    lookAndFeel.setGuiScale (getScaleStorage());
+    setLookAndFeel (&lookAndFeel);
+
+    undoRecorder.onParameterReset = [this] (Parameter* parameter) { parameterWasReset (parameter); };
+    undoRecorder.onSampleLoadReplayed = [this] (int sampleSlot) { sampleSlotChanged (sampleSlot); };
+    skinSizeQuestionNotification.onNotify = [this] { showSkinSizeQuestion(); };
+
     plugin.getParameterManager().addAsyncListenerToAll (this);
+    setEditorSize (defaultWidth, defaultHeight);
 }
 
 BasePluginEditor::~BasePluginEditor()
 {
+    cancelPendingUpdate();
+    // Dialogs go before the stack closes: taken off the editor, a dialog would look for colours it no longer has.
+    skinAlert.reset();
+    skinSizeQuestion.reset();
+    closeAll();
+    removeAllChildren();
     plugin.getParameterManager().removeAsyncListenerFromAll (this);
+
+    // The plug-in outlives the editor: nothing may call back into it afterwards.
+    auto& slots = plugin.getContentSlots();
+    slots.onBeforeContentLoad = nullptr;
+    slots.onAfterContentLoad = nullptr;
+    plugin.getSampleSlots().onSampleLoaded = nullptr;
+
+    setLookAndFeel (nullptr);
 }
 
+//==============================================================================
 void BasePluginEditor::initializeEditor()
 {
+    guiTheme->setTheme (getGuiTheme());
+    discoverSkins();
+
+    if (skinCatalogue.contains (defaultSkin))
+        setChosenSkin (defaultSkin, false, false, false);
+    else
+        showSkinAlert ("Skin error", "Plugin skins not found in directory:\n" +
+                                         skinCatalogue.getFolder().getFullPathName() + "\nPlease reinstall to repair.");
+
+    auto& slots = plugin.getContentSlots();
+    slots.onBeforeContentLoad = [this] (int slot) { undoRecorder.beforeContentLoad (slot); };
+    slots.onAfterContentLoad = [this] (int slot) { undoRecorder.afterContentLoad (slot); };
+    plugin.getSampleSlots().onSampleLoaded = [this] (int sampleSlot, const SampleDesc& oldDesc,
+                                                     const SampleDesc& newDesc,
+                                                     const juce::Array<ParameterSnapshot>& oldValues)
+    { undoRecorder.sampleLoaded (sampleSlot, oldDesc, newDesc, oldValues); };
+
     editorInitialized();
 }
 
 void BasePluginEditor::editorAttached()
 {
-    if (isAttached)
+    if (attached)
         return;
 
-    isAttached = true;
+    attached = true;
+
+    if (getInstalledSkin() != chosenSkin)
+        loadChosenSkin (false);
+
     startTimer (timerIntervalMs);
 }
 
-bool BasePluginEditor::setDisplayScale (float scale)
+bool BasePluginEditor::setDisplayScale (float newScale)
 {
-    if (juce::approximatelyEqual (scale, displayScale))
+    if (juce::approximatelyEqual (newScale, displayScale))
         return false;
 
-    displayScale = scale;
+    displayScale = newScale;
+
+    // Until a state was restored, the restore applies it.
+    if (stateRestoredOnce)
+        applyGuiScale (newScale);
+
     return true;
 }
 
-void BasePluginEditor::applyGuiScale (float scale)
+void BasePluginEditor::applyGuiScale (float newScale)
 {
-    guiScale = juce::jlimit (1.0f, 4.0f, scale);
-    setTransform (juce::AffineTransform::scale (1.0f / guiScale));
+    const auto clamped = juce::jlimit (1.0f, 4.0f, newScale);
+
+    if (juce::approximatelyEqual (clamped, appliedScale))
+        return;
+
+    previousAppliedScale = appliedScale;
+    appliedScale = clamped;
+    setTransform (juce::AffineTransform::scale (1.0f / appliedScale));
 }
 
 void BasePluginEditor::setEditorSize (int width, int height)
 {
-    if (width != getWidth() || height != getHeight())
-        setSize (width, height);
+    if (width == getWidth() && height == getHeight())
+        return;
 
+    setSize (width, height);
     editorSizeChanged();
 }
 
@@ -58,23 +128,268 @@ void BasePluginEditor::refreshParameter (int index)
         onParameterChanged (*parameter);
 }
 
-ContentBrowser::Options BasePluginEditor::getBrowserOptions (int) const
+void BasePluginEditor::notifyStateChanged()
 {
-    return {};
+    // Live takes the notice for a change of the project and asks to save it on every preset load.
+    if (isHostAbletonLive || onProcessorChanged == nullptr)
+        return;
+
+    onProcessorChanged (juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged (true));
+}
+
+//==============================================================================
+void BasePluginEditor::discoverSkins()
+{
+    skinCatalogue.discover (SkinCatalogue::getSkinsFolder (plugin));
+
+    SkinCatalogue::Preferences preferences;
+    preferences.defaultTheme = getDefaultThemeName();
+    preferences.referenceWidth = getReferenceWidth();
+    preferences.aspectRatio = getGuiAspectRatio();
+    defaultSkin = skinCatalogue.chooseDefault (SkinCatalogue::findPrimaryScreen(), preferences);
+}
+
+BasePluginEditor::SkinDesc BasePluginEditor::getInstalledSkin() const
+{
+    const juce::ScopedLock lock (installedSkinLock);
+    return installedSkin;
+}
+
+void BasePluginEditor::setChosenSkin (const SkinDesc& desc, bool force, bool shouldAskToKeepSize, bool isRestoring)
+{
+    if (! force && desc == getInstalledSkin())
+        return;
+
+    chosenSkin = desc;
+    askToKeepSize = shouldAskToKeepSize;
+    restoring = isRestoring;
+
+    if (attached)
+        triggerAsyncUpdate();
+}
+
+void BasePluginEditor::changeSkin (const SkinDesc& desc)
+{
+    if (skinCatalogue.contains (desc))
+        setChosenSkin (desc, false, true, false);
+}
+
+void BasePluginEditor::selectSkin (SkinDesc desc)
+{
+    if (! skinCatalogue.contains (desc))
+        desc = SkinDesc (getDefaultThemeName(), desc.size);
+
+    if (skinCatalogue.contains (desc))
+        setChosenSkin (desc, false, false, false);
+}
+
+void BasePluginEditor::loadChosenSkin (bool asynchronous)
+{
+    skinAlert.reset();
+    closeAll();
+    skinAboutToChange();
+    skinLoader.start (chosenSkin, asynchronous, restoring);
+}
+
+void BasePluginEditor::internalSkinChange (const SkinDesc& desc, const juce::File& file, std::unique_ptr<Skin> skin,
+                                           std::unique_ptr<Panel> panel)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (skin == nullptr || panel == nullptr)
+    {
+        // The installed skin stays, and so does the question it would have asked.
+        askToKeepSize = false;
+        const auto error = skin == nullptr ? juce::String ("Internal error.") : skin->getLastError();
+        showSkinAlert ("Skin loading error", error + "\n" + file.getFullPathName());
+        return;
+    }
+
+    {
+        const juce::ScopedLock lock (installedSkinLock);
+        previousSkin = installedSkin;
+        installedSkin = desc;
+    }
+
+    undoRecorder.controlsReplaced();
+
+    if (skinPanel != nullptr)
+        removeChildComponent (skinPanel.get());
+
+    settingsAnim = nullptr;
+    settingsButton = nullptr;
+    presetNameDisplay = nullptr;
+    skinPanel = std::move (panel);
+    addChildComponent (*skinPanel, 0);
+
+    setScale ((float) skinPanel->getWidth() / (float) getReferenceWidth());
+    aboutWindowBounds = juce::Rectangle<float> (0.0f, 0.0f, 950.0f, 320.0f)
+                            .transformedBy (juce::AffineTransform::scale (getScale()))
+                            .getSmallestIntegerContainer();
+
+    Panel::addControllerListener (skinPanel.get(), this);
+    skinPanel->addMouseListener (this, true);
+
+    const auto hasSize = skinPanel->getWidth() > 0 && skinPanel->getHeight() > 0;
+    setEditorSize (hasSize ? skinPanel->getWidth() : defaultWidth, hasSize ? skinPanel->getHeight() : defaultHeight);
+
+    findStandardControls (*skin);
+
+    if (plugin.isUndoEnabled())
+        undoRedoControls.bind (*skin);
+
+    prepareToUseSkin (*skin, desc.size, desc.theme);
+    skinPanel->setVisible (true);
+    skinChanged();
+    sendLookAndFeelChange();
+
+    if (std::exchange (askToKeepSize, false))
+        skinSizeQuestionNotification.trigger();
+}
+
+void BasePluginEditor::findStandardControls (Skin& skin)
+{
+    settingsAnim = skin.findComponent<ImgAnim> ("Settings");
+    settingsButton = skin.findComponent<ImgButton> ("Settings");
+    presetNameDisplay = skin.findComponent<PresetNameDisplay> ("PresetName");
+
+    if (settingsButton != nullptr)
+    {
+        settingsButton->setTriggeredOnMouseDown (true);
+        settingsButton->onClick = [this] { showSettingsMenu(); };
+    }
+
+    if (settingsAnim != nullptr)
+        settingsAnim->onClick = [this] { showSettingsMenu(); };
+
+    if (presetNameDisplay != nullptr)
+    {
+        presetNameDisplay->addListener (this);
+        presetNameDisplay->enabledActions |= PresetNameDisplay::initAction | PresetNameDisplay::reloadAction;
+    }
+}
+
+void BasePluginEditor::showSkinAlert (const juce::String& title, const juce::String& message)
+{
+    skinAlert.reset (Vq7::AlertWindow::showMessage (this, title, message, this));
+}
+
+void BasePluginEditor::showSkinSizeQuestion()
+{
+    skinSizeQuestion.reset();
+    skinSizeQuestion = std::make_unique<Vq7::TimeLimitedAlert> (
+        this, "GUI was changed", "Do you want to keep this settings?\n\nPrevious ones will be restored in",
+        sizeQuestionSeconds, this);
+}
+
+void BasePluginEditor::showSettingsMenu() {}
+
+void BasePluginEditor::resetControllerToDefault (Parameter* parameter)
+{
+    undoRecorder.resetToContentValue (parameter);
+}
+
+//==============================================================================
+void BasePluginEditor::parameterChanged (Parameter* parameter)
+{
+    if (parameter != nullptr && ! skinLoader.isBusy())
+        onParameterChanged (*parameter);
+}
+
+void BasePluginEditor::onParameterChanged (Parameter&) {}
+
+void BasePluginEditor::controllerInteractionStarted (ParameterController* controller)
+{
+    undoRecorder.interactionStarted (controller);
+}
+
+void BasePluginEditor::controllerValueChanged (ParameterController* controller)
+{
+    if (controller != nullptr)
+        undoRecorder.valueChanged (controller->getParameter());
+}
+
+void BasePluginEditor::controllerGestureStarted (ParameterController* controller)
+{
+    if (controller != nullptr)
+        undoRecorder.gestureStarted (controller->getParameter());
+}
+
+void BasePluginEditor::controllerGestureEnded (ParameterController* controller)
+{
+    if (controller != nullptr)
+        undoRecorder.gestureEnded (controller->getParameter());
+}
+
+void BasePluginEditor::controllerInteractionEnded (ParameterController* controller)
+{
+    undoRecorder.interactionEnded (controller);
+}
+
+void BasePluginEditor::controllerWheelStarted (ParameterController* controller)
+{
+    if (controller != nullptr)
+        undoRecorder.wheelStarted (controller->getParameter());
+}
+
+void BasePluginEditor::controllerWheelEnded (ParameterController* controller)
+{
+    if (controller != nullptr)
+        undoRecorder.wheelEnded (controller->getParameter());
 }
 
 void BasePluginEditor::editorInitialized() {}
 
-void BasePluginEditor::editorSizeChanged() {}
+void BasePluginEditor::firstTimerTick()
+{
+    live = true;
+}
+
+void BasePluginEditor::sampleSlotChanged (int) {}
+
+void BasePluginEditor::presetNameAction (PresetNameDisplay*, int) {}
 
 void BasePluginEditor::guiTick (bool) {}
 
-void BasePluginEditor::onParameterChanged (Parameter&) {}
-
 void BasePluginEditor::timerCallback()
 {
+    if (skinLoader.isBusy())
+        return;
+
+    if (! firstTickDone)
+    {
+        firstTimerTick();
+        firstTickDone = true;
+    }
+
     guiTick (isShowing());
 }
+
+void BasePluginEditor::editorSizeChanged() {}
+
+void BasePluginEditor::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer)
+{
+    if (window == nullptr)
+        return;
+
+    if (window == skinAlert.get())
+    {
+        skinAlert.reset();
+        return;
+    }
+
+    if (window == skinSizeQuestion.get())
+    {
+        skinSizeQuestion.reset();
+
+        if (answer == Vq7::AlertWindow::okButton)
+            notifyStateChanged();
+        else if (answer == Vq7::AlertWindow::cancelButton)
+            setChosenSkin (previousSkin, false, false, true);
+    }
+}
+
+void BasePluginEditor::skinChanged() {}
 
 //==============================================================================
 juce::String BasePluginEditor::getStateTagName() const
@@ -90,6 +405,9 @@ bool BasePluginEditor::isStateElement (const juce::XmlElement& element) const
 std::unique_ptr<juce::XmlElement> BasePluginEditor::createStateXml (bool)
 {
     auto element = std::make_unique<juce::XmlElement> (getStateTagName());
+    auto* skin = element->createNewChildElement (skinTag);
+    skin->setAttribute (themeAttribute, chosenSkin.theme);
+    skin->setAttribute (nameAttribute, chosenSkin.size);
     element->addChildElement (plugin.createContentStateXml (ContentSlots::editorStateSlot).release());
     return element;
 }
@@ -99,14 +417,82 @@ void BasePluginEditor::setStateXml (const juce::XmlElement& element)
     if (! isStateElement (element))
         return;
 
+    stateRestoredOnce = true;
     applyGuiScale (displayScale);
 
-    // A "Skin" or "Browsers" child is passed over: this editor shows neither skins nor content browsers.
+    if (const auto* skin = element.getChildByName (skinTag))
+        selectSkin (SkinDesc (skin->getStringAttribute (themeAttribute, getDefaultThemeName()),
+                              skin->getStringAttribute (nameAttribute)));
+
     plugin.applyContentStateXml (element.getChildByName ("Preset"), ContentSlots::editorStateSlot);
     stateRestored();
 }
 
 void BasePluginEditor::stateRestored() {}
+
+//==============================================================================
+int BasePluginEditor::getGuiTheme() const
+{
+    return 1;
+}
+
+bool BasePluginEditor::isGuiMenuEnabled() const
+{
+    return true;
+}
+
+int BasePluginEditor::getReferenceWidth() const
+{
+    return 1200;
+}
+
+float BasePluginEditor::getGuiAspectRatio() const
+{
+    return -1.0f;
+}
+
+juce::String BasePluginEditor::getDefaultThemeName() const
+{
+    return "Default";
+}
+
+int BasePluginEditor::getSkinPanelWidth() const
+{
+    return skinPanel != nullptr ? skinPanel->getWidth() : 0;
+}
+
+int BasePluginEditor::getSkinPanelHeight() const
+{
+    return skinPanel != nullptr ? skinPanel->getHeight() : 0;
+}
+
+void BasePluginEditor::skinAboutToChange() {}
+
+void BasePluginEditor::prepareToUseSkin (Skin&, const juce::String&, const juce::String&) {}
+
+void BasePluginEditor::parameterWasReset (Parameter*) {}
+
+ContentBrowser::Options BasePluginEditor::getBrowserOptions (int) const
+{
+    return {};
+}
+
+void BasePluginEditor::handleAsyncUpdate()
+{
+    loadChosenSkin (true);
+}
+
+void BasePluginEditor::frontWindowClosed (juce::Component*, juce::Component*) {}
+
+juce::Rectangle<int> BasePluginEditor::getAboutWindowBounds() const
+{
+    return aboutWindowBounds;
+}
+
+std::unique_ptr<juce::Drawable> BasePluginEditor::getAboutLogo() const
+{
+    return nullptr;
+}
 
 //==============================================================================
 juce::String BasePluginEditor::getTooltipText (Parameter& parameter)
@@ -139,13 +525,28 @@ juce::Point<int> BasePluginEditor::getTooltipOffset (int)
     return {};
 }
 
-std::unique_ptr<juce::Drawable> BasePluginEditor::getAboutLogo() const
+//==============================================================================
+void BasePluginEditor::resized()
 {
-    return nullptr;
+    repaint();
 }
 
-void BasePluginEditor::parameterChanged (Parameter* parameter)
+void BasePluginEditor::visibilityChanged()
 {
-    if (parameter != nullptr)
-        onParameterChanged (*parameter);
+    if (! isVisible())
+        juce::PopupMenu::dismissAllActiveMenus();
+
+    guiTick (isVisible());
+}
+
+void BasePluginEditor::mouseEnter (const juce::MouseEvent& e)
+{
+    if (settingsAnim != nullptr && e.eventComponent == settingsAnim)
+        settingsAnim->setFrame (1);
+}
+
+void BasePluginEditor::mouseExit (const juce::MouseEvent& e)
+{
+    if (settingsAnim != nullptr && e.eventComponent == settingsAnim)
+        settingsAnim->setFrame (0);
 }

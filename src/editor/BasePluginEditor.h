@@ -8,37 +8,75 @@
 
 #include "browser/ContentBrowser.h"
 #include "core/parameters/Parameter.h"
+#include "editor/EditorUndoRecorder.h"
+#include "editor/SkinCatalogue.h"
+#include "editor/SkinLoader.h"
+#include "editor/UndoRedoControls.h"
+#include "skin/ParameterController.h"
+#include "skin/PresetNameDisplay.h"
+#include "ui/AlertWindow.h"
+#include "ui/AsyncNotification.h"
+#include "ui/DefaultLookAndFeel.h"
+#include "ui/FrontWindow.h"
+#include "ui/GuiTheme.h"
+#include "ui/ScaledGui.h"
 
 class BasePlugin;
+class ImgAnim;
+class ImgButton;
+class Panel;
+class Skin;
 
-/** The plug-in's single GUI component and the base of the product editors. The plug-in creates it once and
-    owns it for its whole life; each host window shows it through a new AudioProcessorEditorWrapper. Hears
-    every parameter change asynchronously and ticks every 25 ms from the first time a window shows it until
-    the plug-in destroys it. Message thread.
+/**
+    The plug-in's single GUI component and the base of the product editors. The plug-in creates it once and owns it
+    for its whole life; each host window only borrows it through a new AudioProcessorEditorWrapper. It finds the skin
+    packages, shows one skin (a panel of skinned controls) and switches skins in the background, shows every framework
+    window over itself through its front-window stack, records the user's edits as undo steps, keeps its part of the
+    plug-in's state, and ticks every 25 ms from the first time a window shows it until the plug-in destroys it.
+
+    Products customise it through its virtual operations. Message thread; the "SkinLoader" thread builds skins while
+    it holds the message-manager lock.
 */
-class BasePluginEditor : public juce::Component, public juce::Timer, private Parameter::Listener
+class BasePluginEditor : public juce::Component,
+                         public FrontWindow,
+                         public FrontWindow::Callback,
+                         public juce::AsyncUpdater,
+                         public Parameter::Listener,
+                         public ParameterController::Listener,
+                         public juce::Timer,
+                         public Vq7::AlertWindow::Caller,
+                         public PresetNameDisplay::Listener,
+                         public ScaledGui
 {
 public:
-    static constexpr int defaultWidth = 950, defaultHeight = 320, timerIntervalMs = 25;
+    using SkinDesc = ::SkinDesc;
+
+    static constexpr int defaultWidth = 800, defaultHeight = 600, timerIntervalMs = 25;
 
     /** The plug-in owns the editor and outlives it. */
     explicit BasePluginEditor (BasePlugin& plugin);
     ~BasePluginEditor() override;
 
     //==============================================================================
-    /** Called once by the plug-in right after creation. */
+    /** Called once by the plug-in right after creation: sets the GUI theme, lists the skins and chooses the one to
+        show (or shows "Skin error"), hooks the plug-in's load callbacks, then calls editorInitialized(). */
     void initializeEditor();
 
-    /** Called by every new host window before the editor becomes its child; the first call starts the timer. */
+    /** Called by every new host window before the editor becomes its child. The first call loads the chosen skin
+        (synchronously) and starts the timer; later calls do nothing. */
     void editorAttached();
+    bool isAttached() const noexcept { return attached; }
 
-    /** Stores the scale of the display the editor is shown on; returns whether it changed. */
-    bool setDisplayScale (float scale);
+    /** The total scale between the host window's logical units and physical pixels. Once a state was restored it
+        also becomes the applied scale; returns whether it changed. */
+    bool setDisplayScale (float newScale);
     float getDisplayScale() const noexcept { return displayScale; }
 
-    /** Clamps the GUI scale to 1..4 and draws the editor at 1 / scale. */
-    void applyGuiScale (float scale);
-    float getGuiScale() const noexcept { return guiScale; }
+    /** Clamps the scale to 1..4 and draws the editor at 1 / scale, so a skin chosen in physical pixels shows at its
+        logical size. */
+    void applyGuiScale (float newScale);
+    float getGuiScale() const noexcept { return appliedScale; }
+    float getPreviousGuiScale() const noexcept { return previousAppliedScale; }
 
     /** Resizes the editor when the size differs, then calls editorSizeChanged(). */
     void setEditorSize (int width, int height);
@@ -46,27 +84,114 @@ public:
     /** Runs onParameterChanged() for the parameter with that index; nothing when there is none. */
     void refreshParameter (int index);
 
-    BasePlugin& getPlugin() const noexcept { return plugin; }
-
-    /** Which panes the content browser of a slot shows: all of them, the Sources block in the left pane and no
-        source tiles. */
-    virtual ContentBrowser::Options getBrowserOptions (int slot) const;
+    /** Tells the host that state outside the parameters changed; not in hosts that answer it badly (Live). */
+    void notifyStateChanged();
 
     /** Set by the plug-in: forwards to the processor's updateHostDisplay(). */
-    std::function<void (const juce::AudioProcessorListener::ChangeDetails&)> onHostUpdate;
+    std::function<void (const juce::AudioProcessorListener::ChangeDetails&)> onProcessorChanged;
+
+    BasePlugin& getPlugin() const noexcept { return plugin; }
 
     //==============================================================================
-    /** Called last by initializeEditor(). */
-    virtual void editorInitialized();
-    virtual void editorSizeChanged();
+    /** The skin packages found by initializeEditor(). */
+    SkinCatalogue& getSkinCatalogue() noexcept { return skinCatalogue; }
+    const SkinLoader& getSkinLoader() const noexcept { return skinLoader; }
 
-    /** Called at the end of every timer tick; showing is true while the editor is on screen. */
-    virtual void guiTick (bool showing);
+    /** Rebuilds the list of skins and picks the default variant for the primary screen. */
+    void discoverSkins();
+    const SkinDesc& getDefaultSkin() const noexcept { return defaultSkin; }
+    const SkinDesc& getChosenSkin() const noexcept { return chosenSkin; }
+    const SkinDesc& getPreviousSkin() const noexcept { return previousSkin; }
+
+    /** Any thread. A copy of the installed variant. */
+    SkinDesc getInstalledSkin() const;
+
+    /** Chooses a variant; nothing when it is the installed one and force is off. Once attached, the variant is
+        loaded in the background. askToKeepSize asks the user afterwards whether to keep it; restoring names the
+        cover "RESTORING SKIN". */
+    void setChosenSkin (const SkinDesc& desc, bool force, bool askToKeepSize, bool restoring);
+
+    /** A listed variant chosen from the menu, with the question whether to keep it. */
+    void changeSkin (const SkinDesc& desc);
+
+    /** A variant from a saved state: one whose theme is not installed falls back to the default theme in the same
+        size; an unlisted result is ignored. */
+    void selectSkin (SkinDesc desc);
+
+    /** Hides what covers the skin and loads the chosen variant, in the background or at once. */
+    void loadChosenSkin (bool asynchronous);
+
+    /** Message thread, called by the loader. Installs a loaded skin: the panel replaces the installed one and its
+        controls are wired to the editor. Without a skin or a panel, shows "Skin loading error" with the file and
+        keeps the installed skin, its panel and every binding. The skin is released afterwards. */
+    void internalSkinChange (const SkinDesc& desc, const juce::File& file, std::unique_ptr<Skin> skin,
+                             std::unique_ptr<Panel> panel);
+
+    Panel* getSkinPanel() const noexcept { return skinPanel.get(); }
+
+    /** The dialog about the skins that is showing ("Skin error", "Skin loading error"), or null. */
+    Vq7::AlertWindow* getSkinAlert() const noexcept { return skinAlert.get(); }
+
+    /** The question whether to keep a changed skin, or null. */
+    Vq7::AlertWindow* getSkinSizeQuestion() const noexcept { return skinSizeQuestion.get(); }
+
+    /** Opens the settings menu; called by the skin's "Settings" control. */
+    void showSettingsMenu();
+
+    /** Resets the parameter (and its linked partner) to its value in the loaded content, as one undo step. */
+    void resetControllerToDefault (Parameter* parameter);
+
+    EditorUndoRecorder& getUndoRecorder() noexcept { return undoRecorder; }
+    const UndoRedoControls& getUndoRedoControls() const noexcept { return undoRedoControls; }
+
+    /** The installed skin's standard controls, or null. */
+    ImgAnim* getSettingsAnim() const noexcept { return settingsAnim; }
+    ImgButton* getSettingsButton() const noexcept { return settingsButton; }
+    PresetNameDisplay* getPresetNameDisplay() const noexcept { return presetNameDisplay; }
+
+    /** Whether the first GUI tick has run. */
+    bool isLive() const noexcept { return live; }
+
+    //==============================================================================
+    /** The parameter's asynchronous delivery: onParameterChanged() unless a skin is being loaded. */
+    void parameterChanged (Parameter* parameter) override;
 
     /** The reaction to a parameter change; product editors call the base first. */
     virtual void onParameterChanged (Parameter& parameter);
 
+    void controllerInteractionStarted (ParameterController* controller) override;
+    void controllerValueChanged (ParameterController* controller) override;
+    void controllerGestureStarted (ParameterController* controller) override;
+    void controllerGestureEnded (ParameterController* controller) override;
+    void controllerInteractionEnded (ParameterController* controller) override;
+    void controllerWheelStarted (ParameterController* controller) override;
+    void controllerWheelEnded (ParameterController* controller) override;
+
+    /** Called last by initializeEditor(). */
+    virtual void editorInitialized();
+
+    /** Called on the first GUI tick: marks the editor live. */
+    virtual void firstTimerTick();
+
+    /** Called with the sample slot after an undo or redo of a sample load. */
+    virtual void sampleSlotChanged (int sampleSlot);
+
+    /** The preset-name display's actions (previous, next, browse, save, init, reload, set name). */
+    void presetNameAction (PresetNameDisplay* display, int action) override;
+
+    /** Called at the end of every GUI tick and when the visibility changes; showing is true while on screen. */
+    virtual void guiTick (bool showing);
+
+    /** The 25 ms GUI tick; does nothing while a skin is being loaded. */
     void timerCallback() override;
+
+    /** Called by setEditorSize() after a change. */
+    virtual void editorSizeChanged();
+
+    void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override;
+
+    /** Called at the end of every skin installation. */
+    virtual void skinChanged();
 
     //==============================================================================
     /** The tag of the editor's element in the plug-in's state document: "Editor". */
@@ -76,18 +201,62 @@ public:
     virtual bool isStateElement (const juce::XmlElement& element) const;
 
     /** Message thread, or a thread that holds the message-manager lock. The editor's element for the plug-in's
-        state document: the editor-state content (slot 30). forDefaultState is true when the user default state
-        is written; it does not change the element. */
+        state document: the chosen skin and the editor-state content (slot 30). forDefaultState is true when the
+        user default state is written; it does not change the element. */
     virtual std::unique_ptr<juce::XmlElement> createStateXml (bool forDefaultState);
 
     /** Message thread, or a thread that holds the message-manager lock. Called with the editor's element whenever
         the plug-in applies a state document (an empty element when the document has none): applies the stored
-        display scale again and the editor-state content, then calls stateRestored(). An element with another tag
-        is ignored; a missing "Preset" child leaves slot 30 unchanged. */
+        display scale again, chooses the saved skin (loaded when a window shows the editor) and the editor-state
+        content, then calls stateRestored(). An element with another tag is ignored; missing children leave their
+        part unchanged. */
     virtual void setStateXml (const juce::XmlElement& element);
 
     /** Called last by setStateXml(). */
     virtual void stateRestored();
+
+    //==============================================================================
+    /** The process-wide GUI theme this editor sets: 1. */
+    virtual int getGuiTheme() const;
+
+    /** Whether the settings menu offers the "GUI" submenu. */
+    virtual bool isGuiMenuEnabled() const;
+
+    /** The skin width that counts as a GUI scale of 1: 1200. */
+    virtual int getReferenceWidth() const;
+
+    /** Width / height of the product's skins; -1: no fixed ratio. */
+    virtual float getGuiAspectRatio() const;
+
+    virtual juce::String getDefaultThemeName() const;
+
+    /** The installed panel's size; 0 without one. */
+    virtual int getSkinPanelWidth() const;
+    virtual int getSkinPanelHeight() const;
+
+    /** Called before every skin load. */
+    virtual void skinAboutToChange();
+
+    /** Called while a skin is installed, before its panel shows: product editors find their own widgets here. */
+    virtual void prepareToUseSkin (Skin& skin, const juce::String& size, const juce::String& theme);
+
+    /** Called after a reset set the parameter back to its content value. */
+    virtual void parameterWasReset (Parameter* parameter);
+
+    /** Which panes the content browser of a slot shows: all of them, the Sources block in the left pane and no
+        source tiles. */
+    virtual ContentBrowser::Options getBrowserOptions (int slot) const;
+
+    /** The loader's asynchronous request: loads the chosen skin in the background. */
+    void handleAsyncUpdate() override;
+
+    void frontWindowClosed (juce::Component* window, juce::Component* clicked) override;
+
+    /** Where the about window goes, in the skin's units: 950 x 320 times the GUI scale. */
+    virtual juce::Rectangle<int> getAboutWindowBounds() const;
+
+    /** The product logo for the about window; none by default. */
+    virtual std::unique_ptr<juce::Drawable> getAboutLogo() const;
 
     //==============================================================================
     /** The text of the value tooltip shown while a control of the parameter is dragged: its display text. */
@@ -100,18 +269,48 @@ public:
     virtual int getTooltipPlacement (int parameterIndex);
     virtual juce::Point<int> getTooltipOffset (int parameterIndex);
 
-    /** The product's logo for the about window; none by default. */
-    virtual std::unique_ptr<juce::Drawable> getAboutLogo() const;
+    //==============================================================================
+    void resized() override;
+    void visibilityChanged() override;
+
+    /** The editor hears the mouse on the whole skin panel: the "Settings" animation lights up under it. */
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
 
 protected:
     BasePlugin& plugin;
 
 private:
-    bool isAttached = false;
-    float displayScale = 1.0f;
-    float guiScale = 1.0f;
+    const bool isHostAbletonLive; // as the host was recognised at construction
+    juce::TooltipWindow tooltipWindow { this, 400 };
+    DefaultLookAndFeel lookAndFeel;
+    juce::SharedResourcePointer<GuiTheme> guiTheme;
 
-    void parameterChanged (Parameter* parameter) override;
+    SkinCatalogue skinCatalogue;
+    SkinDesc defaultSkin, installedSkin, chosenSkin, previousSkin;
+    juce::CriticalSection installedSkinLock; // guards installedSkin
+    bool attached = false, askToKeepSize = false, restoring = false;
+    bool stateRestoredOnce = false;
+
+    EditorUndoRecorder undoRecorder;
+    UndoRedoControls undoRedoControls;
+    std::unique_ptr<Panel> skinPanel; // the installed skin; null before the first installation
+    ImgAnim* settingsAnim = nullptr;  // the installed panel's, like the two below
+    ImgButton* settingsButton = nullptr;
+    PresetNameDisplay* presetNameDisplay = nullptr;
+
+    float displayScale = 1.0f, appliedScale = 1.0f, previousAppliedScale = 1.0f;
+    bool firstTickDone = false, live = false;
+    juce::Rectangle<int> aboutWindowBounds { 0, 0, 950, 320 };
+
+    std::unique_ptr<Vq7::AlertWindow> skinAlert;
+    std::unique_ptr<Vq7::AlertWindow> skinSizeQuestion;
+    AsyncNotification skinSizeQuestionNotification;
+    SkinLoader skinLoader { *this };
+
+    void showSkinAlert (const juce::String& title, const juce::String& message);
+    void showSkinSizeQuestion();
+    void findStandardControls (Skin& skin);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditor)
 };

@@ -260,6 +260,10 @@ void AlertWindow::buttonClicked (juce::Button* button)
 
 void AlertWindow::handleAsyncUpdate()
 {
+    // Only a window on screen can take the focus (the editor may be without a host window).
+    if (! isShowing())
+        return;
+
     if (defaultButton != nullptr)
         defaultButton->grabKeyboardFocus();
     else

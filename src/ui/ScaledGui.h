@@ -24,6 +24,9 @@ public:
     float getScale() const noexcept { return scale; }
     void setScale (float newScale) noexcept { scale = newScale; }
 
+    /** Where the scale is kept, for a look-and-feel that follows it; valid as long as this object. */
+    const float* getScaleStorage() const noexcept { return &scale; }
+
     /** Gives the component a uniform scaling by this scale; its bounds are not changed. */
     void applyScale (juce::Component& component) const;
 

@@ -110,7 +110,7 @@ protected:
 };
 } // namespace
 
-TEST_F (EditorState, RoundTripKeepsTheEditorStateContentAndPassesOverSkinAndBrowsers)
+TEST_F (EditorState, RoundTripKeepsTheSkinChoiceAndTheEditorStateContent)
 {
     source.setText (zoom, "2.5");
     source.setText (panel, "Right");
@@ -120,16 +120,14 @@ TEST_F (EditorState, RoundTripKeepsTheEditorStateContentAndPassesOverSkinAndBrow
     auto* element = xml->getChildByName ("Editor");
     ASSERT_NE (element, nullptr);
     EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1), element) << "the editor's element comes last";
-    ASSERT_EQ (element->getNumChildElements(), 1);
-    const auto* preset = element->getChildByName ("Preset");
-    ASSERT_NE (preset, nullptr);
+    ASSERT_EQ (element->getNumChildElements(), 2);
+    EXPECT_TRUE (element->getChildElement (0)->hasTagName ("Skin"));
+    const auto* preset = element->getChildElement (1);
+    ASSERT_TRUE (preset->hasTagName ("Preset"));
     EXPECT_TRUE (preset->toString().contains ("Zoom"));
     EXPECT_FALSE (preset->toString().contains ("Gain")) << "slot 30 holds the editor's parameters only";
 
-    // Elements this editor cannot use yet, around the content, as a full editor writes them.
-    element->insertChildElement (new juce::XmlElement ("Skin"), 0);
-    element->getChildElement (0)->setAttribute ("theme", "Dark");
-    element->getChildElement (0)->setAttribute ("name", "1180");
+    // A browsers element, as the browsers write it, is passed over by an editor without browsers.
     element->createNewChildElement ("Browsers")->createNewChildElement ("ContentBrowser");
 
     const auto restoredBefore = target.editor().numRestored;
@@ -235,6 +233,7 @@ TEST_F (EditorState, AHostThreadReadsAndWritesTheEditorsElementWithTheMessageThr
 {
     source.setText (zoom, "2.5");
     source.setText (gain, "-4");
+    MessageLoop::pump(); // the preset's modified mark arrives before the host reads the state
     juce::MemoryBlock block;
 
     HostThread saver ([&] { sourceProcessor.getStateInformation (block); });

@@ -14,7 +14,9 @@ AudioProcessorEditorWrapper::AudioProcessorEditorWrapper (juce::AudioProcessor& 
         addAndMakeVisible (editor, -1);
 
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-            editor->setDisplayScale ((float) display->scale);
+            screenScale = (float) display->scale;
+
+        updateDisplayScale();
     }
 
     fitToEditor();
@@ -35,7 +37,15 @@ void AudioProcessorEditorWrapper::fitToEditor()
         return;
 
     const auto scale = editor->getGuiScale();
-    setSize ((int) ((float) editor->getWidth() / scale), (int) ((float) editor->getHeight() / scale));
+    setSize (juce::roundToInt ((float) editor->getWidth() / scale),
+             juce::roundToInt ((float) editor->getHeight() / scale));
+}
+
+void AudioProcessorEditorWrapper::setScaleFactor (float newScale)
+{
+    juce::AudioProcessorEditor::setScaleFactor (newScale);
+    hostScale = newScale;
+    updateDisplayScale();
 }
 
 void AudioProcessorEditorWrapper::paint (juce::Graphics& g)
@@ -49,11 +59,20 @@ void AudioProcessorEditorWrapper::parentHierarchyChanged()
         return;
 
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
-        editor->setDisplayScale ((float) display->scale);
+    {
+        screenScale = (float) display->scale;
+        updateDisplayScale();
+    }
 }
 
 void AudioProcessorEditorWrapper::childBoundsChanged (juce::Component*)
 {
     // Following the editor at once would resize the window from inside the editor's own resize.
     fitNotification.trigger();
+}
+
+void AudioProcessorEditorWrapper::updateDisplayScale()
+{
+    if (editor != nullptr && editor->setDisplayScale (hostScale * screenScale))
+        fitNotification.trigger();
 }

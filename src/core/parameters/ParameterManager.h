@@ -205,6 +205,12 @@ public:
     /** The parameter whose pop-up the editor shows for this one. */
     virtual Parameter* getPopupParameter (Parameter* parameter) const { return parameter; }
 
+    /** The parameter whose change the editor records when a control's gesture or wheel turn edits this one. */
+    virtual Parameter* getUndoParameter (Parameter* parameter) const { return parameter; }
+
+    /** The parameter the editor sets back to its content value when the user resets a control of this one. */
+    virtual Parameter* getResetParameter (Parameter* parameter) const { return parameter; }
+
     /** The float kind named by subtype: "OutputVolume" (always -320..12 dB), "AttDec1To500",
         "AttDec1To1000", "Freq2To22kHz", or the linear kind for anything else. */
     virtual std::unique_ptr<Parameter> createFloatParameter (int index, const juce::String& name,

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "editor/SkinCatalogue.h"
+
+class BasePluginEditor;
+class Panel;
+class Skin;
+
+/**
+    Loads one skin variant for the editor behind a cover ("LOADING SKIN" / "RESTORING SKIN") shown over it. A
+    synchronous load reads and builds the package at once on the message thread; an asynchronous one builds it on
+    the "SkinLoader" thread while that thread holds the message-manager lock (bound to the thread, so stopping it
+    ends the wait), and a 50 ms timer hands the result to the editor on the message thread.
+
+    The editor owns the loader and outlives it. Destroying the loader stops its thread and waits for it; a skin
+    built but not yet installed is deleted with the loader. Message thread, except run().
+*/
+class SkinLoader : public juce::Component, private juce::Thread, private juce::Timer
+{
+public:
+    explicit SkinLoader (BasePluginEditor& editor);
+    ~SkinLoader() override;
+
+    /** Shows the cover and loads the variant: at once when not asynchronous, else from the next timer tick. */
+    void start (const SkinDesc& desc, bool asynchronous, bool restoring);
+
+    /** True while the loader thread's work is under way (from the first timer tick until installation). */
+    bool isBusy() const noexcept { return busy.load() != 0; }
+
+    const juce::String& getCoverText() const noexcept { return coverText; }
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void parentSizeChanged() override;
+
+private:
+    BasePluginEditor& editor; // owns this loader
+    SkinDesc desc;
+    juce::File file;
+    std::unique_ptr<Skin> skin;   // built, not yet installed
+    std::unique_ptr<Panel> panel; // the skin's root panel, not yet installed
+    juce::String coverText;
+    std::atomic<int> busy { 0 }, loaded { 0 };
+
+    /** Builds the variant's package; on the loader thread it runs while the message thread is locked. */
+    void load();
+
+    /** Message thread: hands the result to the editor and closes the cover. */
+    void install();
+
+    void run() override;
+    void timerCallback() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinLoader)
+};
