@@ -1,5 +1,6 @@
 #include "editor/SkinLoader.h"
 
+#include "core/WorkerMessageLock.h"
 #include "editor/BasePluginEditor.h"
 #include "skin/PackageSkin.h"
 #include "skin/Panel.h"
@@ -76,9 +77,9 @@ void SkinLoader::install()
 
 void SkinLoader::run()
 {
-    const juce::MessageManagerLock lock (this);
+    const WorkerMessageLock lock;
 
-    if (lock.lockWasGained() && ! threadShouldExit())
+    if (lock.isHeld() && ! threadShouldExit())
         load();
 }
 

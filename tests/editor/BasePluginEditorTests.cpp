@@ -155,7 +155,7 @@ TEST_F (EditorLifeCycle, AFailedLoadKeepsTheInstalledSkinWorkingAndForgetsItsQue
 {
     addSkin ("Default", "1200", SkinPackages::gui (1200, 500, "<ImgKnob name=\"Knob\" param=\"Gain\"/>"));
     // Signed with another key: the package opens but serves nothing.
-    SkinPackages::write (skinFile ("Default", "1800"), SkinPackages::gui (1800, 750), 1);
+    SkinPackages::write (skinFile ("Default", "1800"), SkinPackages::gui (1800, 750), {}, 1);
     const auto processor = createProcessor();
     auto& editor = plugin (*processor).editor();
     editor.selectSkin ({ "Default", "1200" });
@@ -269,4 +269,45 @@ TEST_F (EditorLifeCycle, AHostContentScaleOfTwoMakesTheWindowTwiceTheLogicalSize
     wrapper->setScaleFactor (1.0f);
     ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return wrapper->getWidth() == 2400; }));
     EXPECT_FLOAT_EQ (editor.getGuiScale(), 1.0f);
+}
+
+TEST_F (EditorLifeCycle, TheSavedSkinComesBackAndAnUninstalledThemeFallsBackToTheDefaultTheme)
+{
+    addSkin ("Default", "1200", SkinPackages::gui (1200, 500));
+    addSkin ("Default", "1800", SkinPackages::gui (1800, 750));
+    addSkin ("Dark", "1200", SkinPackages::gui (1200, 500));
+    const auto processor = createProcessor();
+    auto& editor = plugin (*processor).editor();
+    editor.selectSkin ({ "Default", "1200" });
+
+    const struct
+    {
+        const char* skinElement;
+        SkinDesc expected;
+    } cases[] = {
+        { "<Skin theme=\"Dark\" name=\"1200\"/>", { "Dark", "1200" } },
+        { "<Skin theme=\"Default\" name=\"1800\"/>", { "Default", "1800" } },
+        { "<Skin theme=\"Light\" name=\"1200\"/>", { "Default", "1200" } },
+        { "<Skin theme=\"Light\" name=\"900\"/>", { "Default", "1200" } }, // nothing matches: the choice stays
+        { "<Skin name=\"1800\"/>", { "Default", "1800" } },
+        { "<Other/>", { "Default", "1800" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto element = juce::parseXML ("<Editor>" + juce::String (c.skinElement) + "</Editor>");
+        editor.setStateXml (*element);
+        EXPECT_EQ (editor.getChosenSkin(), c.expected) << c.skinElement;
+        EXPECT_EQ (editor.getSkinPanel(), nullptr) << "nothing loads before a window opens";
+
+        const auto written = editor.createStateXml (false);
+        const auto* skin = written->getChildByName ("Skin");
+        ASSERT_NE (skin, nullptr);
+        EXPECT_EQ (skin->getStringAttribute ("theme"), c.expected.theme) << c.skinElement;
+        EXPECT_EQ (skin->getStringAttribute ("name"), c.expected.size) << c.skinElement;
+    }
+
+    const auto wrapper = openWindow (*processor);
+    EXPECT_EQ (editor.getInstalledSkin(), SkinDesc ("Default", "1800"));
+    EXPECT_EQ (editor.numSkinsPrepared, 1);
 }

@@ -37,6 +37,11 @@ class SkinnedPlugin : public RecordingPlugin
 public:
     explicit SkinnedPlugin (const juce::File& bundleToUse) : bundle (bundleToUse) {}
 
+    SkinnedPlugin (const juce::File& bundleToUse, std::unique_ptr<ParameterManager> manager)
+        : RecordingPlugin (std::move (manager)), bundle (bundleToUse)
+    {
+    }
+
     juce::String getPluginFilePath() const override
     {
         return bundle.getChildFile ("Contents/x86_64-linux/Test.so").getFullPathName();

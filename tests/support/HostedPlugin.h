@@ -13,11 +13,10 @@ inline juce::File getBuiltBundle()
     return juce::File (TARNOVEX_VST3_PATH);
 }
 
-/** The first plug-in type in the built bundle, or null with the reason in error. */
-inline std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate, int blockSize, juce::String& error)
+/** The first plug-in type in the bundle, or null with the reason in error. */
+inline std::unique_ptr<juce::AudioPluginInstance> loadFrom (const juce::File& bundle, double sampleRate, int blockSize,
+                                                            juce::String& error)
 {
-    const auto bundle = getBuiltBundle();
-
     if (! bundle.exists())
     {
         error = "no bundle at " + bundle.getFullPathName();
@@ -35,5 +34,11 @@ inline std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate, int b
     }
 
     return format.createInstanceFromDescription (*types.getFirst(), sampleRate, blockSize, error);
+}
+
+/** The first plug-in type in the built bundle, or null with the reason in error. */
+inline std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate, int blockSize, juce::String& error)
+{
+    return loadFrom (getBuiltBundle(), sampleRate, blockSize, error);
 }
 } // namespace HostedPlugin

@@ -67,6 +67,12 @@ public:
     {
     }
 
+    /** The product around a manager of the test's own (one of its kind reads one of the definitions above). */
+    explicit RecordingPlugin (std::unique_ptr<ParameterManager> manager)
+        : BasePlugin (std::move (manager)), usesAutomationMap (false)
+    {
+    }
+
     bool hasPresets() const override { return true; }
     int getNumPresetParameters() const override { return 5; }
     bool supportsHostAutomationMap() const override { return usesAutomationMap; }
