@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "skin/ImgAnim.h"
 #include "skin/Panel.h"
 #include "support/EditorTestPlugin.h"
 #include "support/MessageLoop.h"
+#include "support/SkinnedControls.h"
 #include "ui/TimeLimitedAlert.h"
 
 namespace
@@ -310,4 +312,35 @@ TEST_F (EditorLifeCycle, TheSavedSkinComesBackAndAnUninstalledThemeFallsBackToTh
     const auto wrapper = openWindow (*processor);
     EXPECT_EQ (editor.getInstalledSkin(), SkinDesc ("Default", "1800"));
     EXPECT_EQ (editor.numSkinsPrepared, 1);
+}
+
+TEST_F (EditorLifeCycle, TheSkinsStandardControlsAreWiredToTheEditor)
+{
+    addSkin ("Default", "1200",
+             SkinPackages::gui (1200, 500,
+                                "<ImgAnim name=\"Settings\" img=\"gear_2.png\" x=\"10\" y=\"10\"/>"
+                                "<PresetNameDisplay name=\"PresetName\" param=\"Preset Name\" x=\"100\" y=\"10\" "
+                                "w=\"200\" h=\"24\"/>"),
+             { SkinPackages::pngEntry ("gear_2.png", 20, 40) });
+    const auto processor = createProcessor();
+    auto& editor = plugin (*processor).editor();
+    const auto wrapper = openWindow (*processor);
+
+    auto* settings = editor.getSettingsAnim();
+    auto* presetName = editor.getPresetNameDisplay();
+    ASSERT_NE (settings, nullptr);
+    ASSERT_NE (presetName, nullptr);
+    EXPECT_EQ (editor.getSettingsButton(), nullptr);
+    EXPECT_EQ (presetName->enabledActions & (PresetNameDisplay::initAction | PresetNameDisplay::reloadAction),
+               PresetNameDisplay::initAction | PresetNameDisplay::reloadAction);
+
+    // The editor hears the mouse on the whole panel: the settings gear lights up under it.
+    SkinnedControls::Mouse mouse (*settings);
+    editor.mouseEnter (mouse.event ({ 5.0f, 5.0f }));
+    EXPECT_EQ (settings->getFrame(), 1);
+    editor.mouseExit (mouse.event ({ 5.0f, 5.0f }));
+    EXPECT_EQ (settings->getFrame(), 0);
+
+    SkinnedControls::Mouse (*presetName).click ({ 100.0f, 12.0f });
+    EXPECT_EQ (editor.presetNameActions, juce::Array<int> ({ PresetNameDisplay::nameClickedAction }));
 }

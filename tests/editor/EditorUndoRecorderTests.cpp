@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/DeveloperSettings.h"
 #include "core/SampleSlots.h"
 #include "core/UndoHistory.h"
 #include "core/parameters/ParameterManager.h"
@@ -9,6 +10,7 @@
 #include "skin/ImgKnob.h"
 #include "skin/Panel.h"
 #include "support/EditorTestPlugin.h"
+#include "support/MessageLoop.h"
 #include "support/SkinnedControls.h"
 
 namespace
@@ -42,9 +44,10 @@ struct LinkingManager : public ParameterManager
 class UndoPlugin : public SkinnedPlugin
 {
 public:
-    explicit UndoPlugin (const juce::File& bundleToUse)
+    UndoPlugin (const juce::File& bundleToUse, const juce::String& branch)
         : SkinnedPlugin (bundleToUse, std::make_unique<LinkingManager>())
     {
+        buildBranch = branch;
     }
 
     bool isUndoEnabled() const override { return undoEnabled; }
@@ -76,7 +79,14 @@ protected:
         const auto strip = SkinPackages::pngEntry ("undo_4.png", 30, 120);
         SkinPackages::write (skinFile ("Default", "1200"), SkinPackages::gui (1200, 500, controls),
                              { strip, { "redo_4.png", strip.data } });
-        processor = std::make_unique<PluginAudioProcessor> (std::make_unique<UndoPlugin> (bundle));
+        start ("master");
+    }
+
+    /** Starts the product built on the branch and opens its window. */
+    void start (const juce::String& branch)
+    {
+        window.reset();
+        processor = std::make_unique<PluginAudioProcessor> (std::make_unique<UndoPlugin> (bundle, branch));
         editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
         window.reset (processor->createEditor());
         ASSERT_NE (editor().getSkinPanel(), nullptr);
@@ -319,4 +329,30 @@ TEST_F (EditorUndo, ASampleLoadIsOneStepWithTheParametersItChanged)
     history().clear();
     ASSERT_TRUE (slots.loadSample (0, ItemAttributes::forFile (sample), true, loaded));
     EXPECT_FALSE (history().canUndo());
+}
+
+TEST_F (EditorUndo, WithDeveloperSettingsEveryRecordedStepFlashesOverTheControls)
+{
+    juce::XmlElement settings ("DeveloperSettings");
+    settings.setAttribute ("passcode", DeveloperSettings::getExpectedPasscode());
+    const auto file = userDataRoot.getChildFile ("Vq7 Group/RecordingPlugin/superpowers.xml");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (settings.writeTo (file));
+    start ("develop");
+    ASSERT_TRUE (product().getDeveloperSettings().isValid());
+
+    auto* overlay = editor().getUndoRedoControls().getFlashOverlay();
+    auto* undo = control<ImgButton> ("Undo");
+    auto* redo = control<ImgButton> ("Redo");
+    auto* knob = control<ImgKnob> ("Knob");
+    ASSERT_TRUE (overlay != nullptr && undo != nullptr && redo != nullptr && knob != nullptr);
+    EXPECT_EQ (overlay->getParentComponent(), undo->getParentComponent());
+    EXPECT_EQ (overlay->getBounds(), undo->getBounds().getUnion (redo->getBounds()));
+    EXPECT_FALSE (overlay->isVisible());
+
+    SkinnedControls::Mouse (*knob).wheel (0.5f);
+    history().flushPendingAction();
+    EXPECT_TRUE (overlay->isVisible());
+    EXPECT_FLOAT_EQ (overlay->getAlpha(), 1.0f);
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! overlay->isVisible(); }, 2000)) << "it fades out";
 }

@@ -22,12 +22,17 @@ struct CountingEditor : public BasePluginEditor
     }
 
     void guiTick (bool) override { ++numTicks; }
+    void presetNameAction (PresetNameDisplay* display, int action) override
+    {
+        presetNameActions.add (action);
+        BasePluginEditor::presetNameAction (display, action);
+    }
     void parameterWasReset (Parameter* parameter) override { resetParameters.add (parameter->getIndex()); }
     int getReferenceWidth() const override { return referenceWidth; }
 
     int numSkinsPrepared = 0, numTicks = 0, referenceWidth = 1200;
     juce::StringArray preparedSizes;
-    juce::Array<int> resetParameters;
+    juce::Array<int> resetParameters, presetNameActions;
 };
 
 /** The recording product as if its binary lay in a bundle of the test's own, so its skins folder ("AppData"/"Skins")
@@ -65,10 +70,11 @@ protected:
     }
 
     /** A package of the GUI description at theme/size. */
-    void addSkin (const juce::String& theme, const juce::String& size, const juce::String& guiText)
+    void addSkin (const juce::String& theme, const juce::String& size, const juce::String& guiText,
+                  std::vector<PackageWriter::Entry> images = {})
     {
         SkinPackages::write (theme == "." ? skinsFolder.getChildFile (size + ".vq7skin") : skinFile (theme, size),
-                             guiText);
+                             guiText, std::move (images));
     }
 
     /** The plug-in with its processor; the editor checks packages with the test key. */
