@@ -247,6 +247,16 @@ void BasePluginEditor::internalSkinChange (const SkinDesc& desc, const juce::Fil
         skinSizeQuestionNotification.trigger();
 }
 
+void BasePluginEditor::replaceSkinPlaceholder (juce::Component* component, juce::Component* placeholder)
+{
+    if (component == nullptr || placeholder == nullptr || placeholder->getParentComponent() == nullptr)
+        return;
+
+    component->setBounds (placeholder->getBounds());
+    placeholder->getParentComponent()->addAndMakeVisible (component);
+    placeholder->setVisible (false);
+}
+
 void BasePluginEditor::findStandardControls (Skin& skin)
 {
     settingsAnim = skin.findComponent<ImgAnim> ("Settings");

@@ -138,6 +138,11 @@ public:
     /** Opens the settings menu; called by the skin's "Settings" control. */
     void showSettingsMenu();
 
+    /** Puts a product's own view where the installed skin holds a placeholder: the component takes the placeholder's
+        bounds and parent and shows, the placeholder hides. Nothing when either is missing or the placeholder has no
+        parent. */
+    void replaceSkinPlaceholder (juce::Component* component, juce::Component* placeholder);
+
     /** Resets the parameter (and its linked partner) to its value in the loaded content, as one undo step. */
     void resetControllerToDefault (Parameter* parameter);
 

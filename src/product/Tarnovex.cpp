@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "product/TarnovexCore.h"
+#include "product/TarnovexEditor.h"
 #include "product/TarnovexParameterManager.h"
 
 namespace
@@ -75,6 +76,11 @@ juce::String Tarnovex::getContentFileExtension (int type) const
 std::unique_ptr<ZentrixEffectCore> Tarnovex::createCore()
 {
     return std::make_unique<TarnovexCore> (*this);
+}
+
+std::unique_ptr<BasePluginEditor> Tarnovex::createEditor()
+{
+    return std::make_unique<TarnovexEditor> (*this);
 }
 
 const void* Tarnovex::getDefaultStateData() const

@@ -25,6 +25,9 @@ public:
     juce::String getShortName() const override;
     juce::String getContentFileExtension (int type) const override;
     std::unique_ptr<ZentrixEffectCore> createCore() override;
+
+    /** The product's editor, with its analyser panel. */
+    std::unique_ptr<BasePluginEditor> createEditor() override;
     const void* getDefaultStateData() const override;
     int getDefaultStateSize() const override;
 

@@ -5,6 +5,7 @@
 #include "core/MidiControl.h"
 #include "core/parameters/ParameterManager.h"
 #include "product/ZentrixEffectCore.h"
+#include "product/ZentrixEffectEditor.h"
 
 ZentrixEffect::ZentrixEffect (std::unique_ptr<ParameterManager> manager) : BasePlugin (std::move (manager)) {}
 
@@ -64,6 +65,11 @@ void ZentrixEffect::prepare (bool sampleRateChanged, bool blockSizeChanged)
 BasePluginCore* ZentrixEffect::getCore() const
 {
     return core.get();
+}
+
+std::unique_ptr<BasePluginEditor> ZentrixEffect::createEditor()
+{
+    return std::make_unique<ZentrixEffectEditor> (*this);
 }
 
 //==============================================================================

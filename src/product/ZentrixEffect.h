@@ -34,6 +34,9 @@ public:
     void process (ProcessContext& context) override;
     BasePluginCore* getCore() const override;
 
+    /** The product line's editor. */
+    std::unique_ptr<BasePluginEditor> createEditor() override;
+
     //==============================================================================
     virtual bool allowsMonoProcessing() const;
     /** Audio thread. Every MIDI event at its position; the message's time stamp

@@ -418,3 +418,25 @@ TEST_F (AnalyzerCompTest, ZeroSizedViewDrawsOnlyItsBackground)
         EXPECT_EQ (probe.countPixelsUnlike (background), 0) << size.x << " x " << size.y;
     }
 }
+
+TEST_F (AnalyzerCompTest, SwitchesBeforeTheFirstLayoutWaitForIt)
+{
+    // An editor sets up its analyser from the parameters and the skin before the view has ever been laid out: there
+    // is no image to draw the curves into yet, and nothing may be drawn or lost.
+    AnalyzerComp fresh { core(), plugin().getTarnovexParameterManager() };
+    fresh.setInputVisible (false);
+    fresh.setOutputVisible (true);
+    fresh.setResponseVisible (false);
+    fresh.setResponseVisible (true);
+    fresh.setStrokeThickness (2.0f);
+    fresh.setFont (juce::Font (12.0f));
+    fresh.update();
+
+    fresh.setSize (909, 250);
+    const auto image = fresh.createComponentSnapshot (fresh.getPlotArea());
+    int responsePixels = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            responsePixels += isResponsePixel (image.getPixelAt (x, y)) ? 1 : 0;
+    EXPECT_GT (responsePixels, 100) << "the response is drawn once the view has its size";
+}

@@ -1,0 +1,121 @@
+#include "product/TarnovexEditor.h"
+
+#include "BinaryData.h"
+#include "core/parameters/Parameter.h"
+#include "product/Tarnovex.h"
+#include "product/TarnovexCore.h"
+#include "product/TarnovexParameterManager.h"
+#include "skin/ImgButton.h"
+#include "skin/Panel.h"
+#include "skin/Skin.h"
+#include "ui/BuiltInIcons.h"
+
+namespace
+{
+constexpr float aspectRatio = 1.7377603f;
+
+const char* const presetBarButtons[] = { "PresetPrevious", "PresetNext", "PresetBrowse", "PresetSave" };
+
+// The skin's sans-serif text face, which the analyser labels its axes with.
+const juce::String analyzerFontResource { "font-library/DejaVuSans.ttf" };
+} // namespace
+
+TarnovexEditor::TarnovexEditor (Tarnovex& plugin)
+    : ZentrixEffectEditor (plugin), parameters (plugin.getTarnovexParameterManager()),
+      analyzer (*static_cast<TarnovexCore*> (plugin.getCore()), parameters)
+{
+}
+
+TarnovexEditor::~TarnovexEditor() = default;
+
+//==============================================================================
+void TarnovexEditor::updateEditorHeight()
+{
+    // A skin without the analyser panel is shown whole, as the product line's editor shows it.
+    if (analyzerPanel == nullptr)
+        setEditorSize (getWidth(), getSkinHeight());
+    else
+        setEditorSize (getWidth(), analyzerPanel->getY() + (analyzer.isVisible() ? analyzerPanel->getHeight() : 0));
+}
+
+//==============================================================================
+void TarnovexEditor::onParameterChanged (Parameter& parameter)
+{
+    ZentrixEffectEditor::onParameterChanged (parameter);
+
+    switch (parameter.getIndex())
+    {
+        case analyzerVisibleIndex:
+            analyzer.setVisible (parameter.getBoolValue());
+
+            if (openAnalyzerButton != nullptr)
+                openAnalyzerButton->setToggleState (parameter.getBoolValue(), juce::dontSendNotification);
+
+            updateEditorHeight();
+            break;
+        case rtaInputIndex:
+            analyzer.setInputVisible (parameter.getBoolValue());
+            break;
+        case rtaOutputIndex:
+            analyzer.setOutputVisible (parameter.getBoolValue());
+            break;
+        case rtaResponseIndex:
+            analyzer.setResponseVisible (parameter.getBoolValue());
+            break;
+        default:
+            break;
+    }
+}
+
+void TarnovexEditor::guiTick (bool showing)
+{
+    ZentrixEffectEditor::guiTick (showing);
+
+    if (showing)
+        analyzer.update();
+}
+
+float TarnovexEditor::getGuiAspectRatio() const
+{
+    return aspectRatio;
+}
+
+void TarnovexEditor::prepareToUseSkin (Skin& skin, const juce::String& size, const juce::String& theme)
+{
+    ZentrixEffectEditor::prepareToUseSkin (skin, size, theme);
+
+    analyzerPanel = skin.findComponent<Panel> ("Analyzer Panel");
+
+    if (auto* placeholder = skin.findComponent<Panel> ("Analyzer Placeholder"))
+        replaceSkinPlaceholder (&analyzer, placeholder);
+
+    if (auto* overlay = skin.findComponent<Panel> ("Analyzer Overlay"))
+    {
+        // A frame drawn over the analyser, which must still get the mouse for its read-out.
+        overlay->toFront (false);
+        overlay->setInterceptsMouseClicks (false, false);
+    }
+
+    // The preset bar's buttons light under the mouse, so the bar reads as clickable.
+    for (const auto* name : presetBarButtons)
+        if (auto* button = skin.findComponent<ImgButton> (name))
+            button->useHoverFrames();
+
+    openAnalyzerButton = skin.findComponent<ImgButton> ("Open Analyzer Btn");
+
+    if (openAnalyzerButton != nullptr)
+    {
+        openAnalyzerButton->useHoverFrames();
+        openAnalyzerButton->onClick = [this] { parameters.toggleParameter (analyzerVisibleIndex); };
+    }
+
+    analyzer.setFont (skin.getFont (analyzerFontResource));
+    analyzer.setStrokeThickness (getScale());
+
+    refreshParameter (analyzerVisibleIndex);
+}
+
+std::unique_ptr<juce::Drawable> TarnovexEditor::getAboutLogo() const
+{
+    return createDrawableFromSvg (BinaryData::tarnovex_logo_svg, BinaryData::tarnovex_logo_svgSize);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "product/AnalyzerComp.h"
+#include "product/ZentrixEffectEditor.h"
+
+class ImgButton;
+class Panel;
+class Tarnovex;
+class TarnovexParameterManager;
+
+/**
+    The product's editor: the product line's editor plus the analyser panel, which shows below the skin's main part
+    while "Analyzer Visible" is on. Its open button and its curve switches follow the parameters, whoever changes
+    them, and the editor grows and shrinks with the panel. Message thread.
+*/
+class TarnovexEditor : public ZentrixEffectEditor
+{
+public:
+    /** The plug-in owns the editor and outlives it; its core and parameters feed the analyser. */
+    explicit TarnovexEditor (Tarnovex& plugin);
+    ~TarnovexEditor() override;
+
+    //==============================================================================
+    /** The editor's height: the skin's main part, and the analyser panel below it while the analyser shows. A skin
+        without the panel keeps its own height. */
+    void updateEditorHeight();
+
+    AnalyzerComp& getAnalyzer() noexcept { return analyzer; }
+
+    //==============================================================================
+    /** After the base: "Analyzer Visible" shows or hides the analyser; "RTA Input", "RTA Output" and "RTA Response"
+        switch its curves. */
+    void onParameterChanged (Parameter& parameter) override;
+
+    /** The meters, then the analyser while the editor is on screen. */
+    void guiTick (bool showing) override;
+
+    float getGuiAspectRatio() const override;
+
+    /** Puts the analyser in the skin's "Analyzer Placeholder", lays the "Analyzer Overlay" over it without letting
+        it take clicks, wires "Open Analyzer Btn" to "Analyzer Visible", gives the preset bar's buttons their hover
+        frames and sizes the editor. */
+    void prepareToUseSkin (Skin& skin, const juce::String& size, const juce::String& theme) override;
+
+    /** The product logo. */
+    std::unique_ptr<juce::Drawable> getAboutLogo() const override;
+
+private:
+    static constexpr int analyzerVisibleIndex = 16, rtaInputIndex = 18, rtaOutputIndex = 19, rtaResponseIndex = 20;
+
+    TarnovexParameterManager& parameters;
+    AnalyzerComp analyzer;
+    Panel* analyzerPanel = nullptr; // the installed skin's, like the button below; null when it has none
+    ImgButton* openAnalyzerButton = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnovexEditor)
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "editor/BasePluginEditor.h"
+
+class ImgAnim;
+class ZentrixEffect;
+
+/**
+    The editor of the product line's effects: the skin and two level meters that every GUI tick refreshes from the
+    DSP core. Its skins are made for a reference width of 1180 pixels. Message thread.
+*/
+class ZentrixEffectEditor : public BasePluginEditor
+{
+public:
+    /** The plug-in owns the editor and outlives it. */
+    explicit ZentrixEffectEditor (ZentrixEffect& plugin);
+    ~ZentrixEffectEditor() override;
+
+    //==============================================================================
+    /** The levels the meters show since the last GUI tick, 0 to 1. */
+    float getShownMeterLeft() const noexcept { return shownLeft; }
+    float getShownMeterRight() const noexcept { return shownRight; }
+
+    //==============================================================================
+    /** Shows the core's meter values while the plug-in plays; bypassed or not prepared, lets them fall by 0.675 per
+        tick until they reach 0. */
+    void guiTick (bool showing) override;
+
+    int getReferenceWidth() const override;
+    float getGuiAspectRatio() const override;
+
+    /** Finds the meters ("LeftVUMeter", "RightVUMeter"; a skin may have none) and notes the skin's height. */
+    void prepareToUseSkin (Skin& skin, const juce::String& size, const juce::String& theme) override;
+
+protected:
+    /** The height of the installed skin's panel. */
+    int getSkinHeight() const noexcept { return skinHeight; }
+
+private:
+    static constexpr float meterFallFactor = 0.675f, meterFloor = 0.01f;
+
+    ZentrixEffect& effect;
+    int skinHeight = 0;
+    float shownLeft = 0.0f, shownRight = 0.0f;
+    ImgAnim* leftMeter = nullptr; // the installed skin's, like the one below; null when it has none
+    ImgAnim* rightMeter = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZentrixEffectEditor)
+};

@@ -1,0 +1,159 @@
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "EditorSession.h"
+#include "support/DisplayTests.h"
+#include "support/HostedPlugin.h"
+
+namespace
+{
+/** The built bundle in a window on the test's X server, as a host shows it. Holds the display for its whole run:
+    it moves the real pointer. */
+class TarnovexEditorDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! DisplayTests::prepare())
+            GTEST_SKIP() << "no X display";
+
+        session = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
+        ASSERT_NE (session->getPlugin(), nullptr) << session->getError();
+        ASSERT_TRUE (session->openEditor());
+        session->parkPointer();
+    }
+
+    bool hasSize (int width, int height) const
+    {
+        return session->runUntil (
+            [&] {
+                return session->getEditorBounds().getWidth() == width &&
+                       session->getEditorBounds().getHeight() == height;
+            });
+    }
+
+    bool analyserIs (const juce::String& value) const
+    {
+        return session->runUntil ([&] { return session->getStateValue ("Analyzer Visible") == value; });
+    }
+
+    /** The brightest pixel around a point of the grabbed editor, so a one-pixel shift of a thin line still counts. */
+    static juce::Colour brightestAround (const juce::Image& image, juce::Point<int> point)
+    {
+        juce::Colour brightest (0xff000000);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (const auto c = image.getPixelAt (point.x + dx, point.y + dy);
+                    c.getBrightness() > brightest.getBrightness())
+                    brightest = c;
+        return brightest;
+    }
+
+    static bool isCream (juce::Colour c) { return c.getRed() > 180 && c.getGreen() > 165 && c.getBlue() > 130; }
+    static bool isAmber (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 110 && c.getBlue() < 120; }
+    static bool isLampLit (juce::Colour c) { return c.getBrightness() > 0.8f && c.getRed() > c.getBlue() + 50; }
+    static bool isCharcoal (juce::Colour c) { return c.getBrightness() < 0.3f && c.getSaturation() < 0.25f; }
+
+    DisplayTests::ExclusiveDisplay exclusive;
+    std::unique_ptr<EditorSession> session;
+};
+
+constexpr int width = 1180, mainHeight = 381, fullHeight = 679;
+const juce::Point<int> analyserButton { 590, 366 };
+} // namespace
+
+//======================================================================================================================
+TEST_F (TarnovexEditorDisplay, OpensAtTheMainPartAndAtTheWholeSkinWithTheAnalyser)
+{
+    // A fresh instance starts with its analyser closed.
+    EXPECT_TRUE (hasSize (width, mainHeight)) << session->getEditorBounds().toString();
+    EXPECT_TRUE (analyserIs ("Off"));
+
+    ASSERT_TRUE (session->setStateValue ("Analyzer Visible", "On"));
+    EXPECT_TRUE (hasSize (width, fullHeight)) << session->getEditorBounds().toString();
+}
+
+TEST_F (TarnovexEditorDisplay, ClickingTheAnalyserButtonTogglesTheAnalyserAndTheHeight)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    const struct
+    {
+        const char* value;
+        int height;
+    } steps[] = { { "On", fullHeight }, { "Off", mainHeight } };
+
+    for (const auto& step : steps)
+    {
+        ASSERT_TRUE (session->clickEditorAt (analyserButton));
+        EXPECT_TRUE (analyserIs (step.value)) << step.value;
+        EXPECT_TRUE (hasSize (width, step.height)) << step.value << ": " << session->getEditorBounds().toString();
+    }
+}
+
+TEST_F (TarnovexEditorDisplay, HostAutomationTurnsItsKnob)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // The "Low Boost" knob's pointer, halfway along: 145 degrees left of twelve o'clock at 0, right of it at 10.
+    const juce::Point<int> atZero { 55, 274 }, atTen { 73, 274 };
+    session->run (300);
+    auto image = session->grabEditor();
+    ASSERT_TRUE (image.isValid());
+    EXPECT_TRUE (isCream (brightestAround (image, atZero)));
+    EXPECT_FALSE (isCream (brightestAround (image, atTen)));
+
+    ASSERT_TRUE (session->setHostParameter ("Low Boost", 1.0f));
+    EXPECT_TRUE (session->runUntil ([&] { return isCream (brightestAround (session->grabEditor(), atTen)); }));
+    image = session->grabEditor();
+    EXPECT_FALSE (isCream (brightestAround (image, atZero)));
+}
+
+TEST_F (TarnovexEditorDisplay, ScreenShowsTheFaceplate)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+    session->run (300);
+    const auto image = session->grabEditor();
+    ASSERT_TRUE (image.isValid());
+
+    const struct
+    {
+        const char* what;
+        juce::Point<int> where;
+        std::function<bool (juce::Colour)> looksRight;
+    } probes[] = {
+        { "the logo's ring", { 29, 12 }, isAmber },
+        { "the top bar", { 300, 24 }, isCharcoal },
+        { "the panel between the dials", { 400, 196 }, isCharcoal },
+        { "the left VU meter's face", { 1040, 86 }, isCream },
+        { "the lit Active lamp", { 1084, 231 }, isLampLit },
+        { "the chosen mode word", { 340, 128 }, isAmber },
+    };
+
+    for (const auto& probe : probes)
+        EXPECT_TRUE (probe.looksRight (brightestAround (image, probe.where)))
+            << probe.what << " at " << probe.where.toString() << " is "
+            << brightestAround (image, probe.where).toDisplayString (false);
+}
+
+TEST_F (TarnovexEditorDisplay, PresetBarButtonsLightUnderThePointer)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+    const juce::Rectangle<int> nextButton { 752, 10, 26, 26 };
+    session->run (200);
+    const auto atRest = session->grabEditor().getClippedImage (nextButton);
+
+    auto differs = [&] (const juce::Image& image)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) != atRest.getPixelAt (x, y))
+                    return true;
+        return false;
+    };
+
+    session->movePointerTo (nextButton.getCentre());
+    EXPECT_TRUE (session->runUntil ([&] { return differs (session->grabEditor().getClippedImage (nextButton)); }));
+    session->parkPointer();
+    EXPECT_TRUE (session->runUntil ([&] { return ! differs (session->grabEditor().getClippedImage (nextButton)); }));
+}

@@ -1,0 +1,316 @@
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "core/host/PluginAudioProcessor.h"
+#include "core/parameters/ParameterManager.h"
+#include "product/Tarnovex.h"
+#include "product/TarnovexCore.h"
+#include "product/TarnovexEditor.h"
+#include "skin/ImgAnim.h"
+#include "skin/ImgButton.h"
+#include "skin/Panel.h"
+#include "support/MessageLoop.h"
+#include "support/ProductSkins.h"
+#include "support/SkinPackages.h"
+#include "support/SkinnedControls.h"
+#include "support/TarnovexInBundle.h"
+
+namespace
+{
+constexpr int analyzerVisible = 16;
+
+/** The product in a bundle of the test's own whose skins folder holds the given packages; the first host window
+    has opened, so the default variant is installed. */
+class TarnovexEditorTest : public TarnovexBundleTest
+{
+protected:
+    /** Copies the skin of that size this build drew into the test's bundle. */
+    void addBuiltSkin (int size)
+    {
+        ASSERT_TRUE (skinFile (size).getParentDirectory().createDirectory());
+        ASSERT_TRUE (ProductSkins::packageFile (size).copyFileTo (skinFile (size))) << size;
+    }
+
+    void open()
+    {
+        processor = createProcessor();
+        editor().editorAttached();
+    }
+
+    juce::File skinFile (int size) const
+    {
+        return bundle.getChildFile ("Contents/Resources/Skins/Default").getChildFile (juce::String (size) + ".vq7skin");
+    }
+
+    Tarnovex& plugin() const { return static_cast<Tarnovex&> (processor->getPlugin()); }
+    TarnovexEditor& editor() const { return *static_cast<TarnovexEditor*> (plugin().getEditor()); }
+    Parameter& parameter (int index) const { return *plugin().getParameterManager().getParameter (index); }
+
+    /** Sets a parameter from its text and lets its asynchronous delivery reach the editor. */
+    void set (int index, const juce::String& text)
+    {
+        parameter (index).setValueFromText (text, true);
+        deliverPending();
+    }
+
+    /** Messages run in the order they were posted: once a message posted now has run, so has every delivery. */
+    static void deliverPending()
+    {
+        auto delivered = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return *delivered; }));
+    }
+
+    /** The installed skin's widget of that name. */
+    template <typename Widget>
+    Widget* find (const juce::String& name) const
+    {
+        return editor().getSkinPanel() != nullptr ? dynamic_cast<Widget*> (findChild (*editor().getSkinPanel(), name))
+                                                  : nullptr;
+    }
+
+    static juce::Component* findChild (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getName() == name)
+                return child;
+
+            if (auto* found = findChild (*child, name))
+                return found;
+        }
+
+        return nullptr;
+    }
+
+    std::unique_ptr<PluginAudioProcessor> processor;
+};
+
+class TarnovexEditorSizes : public TarnovexEditorTest, public ::testing::WithParamInterface<int>
+{
+};
+
+/** Pixels of the analyser's red response curve. */
+int countResponsePixels (const juce::Image& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            count += c.getRed() > 100 && c.getRed() > 2 * c.getGreen() && c.getBlue() < 100 ? 1 : 0;
+        }
+    }
+    return count;
+}
+} // namespace
+
+//======================================================================================================================
+TEST_P (TarnovexEditorSizes, ShowsTheMainPartAndGrowsByTheAnalyserPanel)
+{
+    const auto size = GetParam();
+    addBuiltSkin (size);
+    open();
+    ASSERT_EQ (editor().getInstalledSkin().size, juce::String (size));
+
+    // The factory default state closes the analyser.
+    const auto mainHeight = juce::roundToInt (size / 3.099345);
+    EXPECT_NEAR (editor().getHeight(), mainHeight, 1.0);
+    EXPECT_EQ (editor().getWidth(), size);
+    EXPECT_FALSE (editor().getAnalyzer().isVisible());
+
+    set (analyzerVisible, "On");
+    EXPECT_NEAR (editor().getHeight(), size / 1.7377603, 1.0);
+    EXPECT_TRUE (editor().getAnalyzer().isVisible());
+
+    set (analyzerVisible, "Off");
+    EXPECT_NEAR (editor().getHeight(), mainHeight, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Skins, TarnovexEditorSizes, ::testing::Values (1180, 2360));
+
+TEST_F (TarnovexEditorTest, AnalyserButtonTogglesTheParameterAndFollowsItWhoeverChangesIt)
+{
+    addBuiltSkin (1180);
+    open();
+    auto* button = find<ImgButton> ("Open Analyzer Btn");
+    ASSERT_NE (button, nullptr);
+
+    const struct
+    {
+        bool isOn;
+        int height, frame; // the button's hover frames: 1 lit, 0 dark
+    } looks[] = { { true, 679, 1 }, { false, 381, 0 } };
+
+    for (const auto& look : looks)
+    {
+        SkinnedControls::Mouse (*button).click (button->getLocalBounds().getCentre().toFloat());
+        deliverPending();
+        EXPECT_EQ (parameter (analyzerVisible).getBoolValue(), look.isOn);
+        EXPECT_EQ (editor().getHeight(), look.height) << look.isOn;
+        EXPECT_EQ (button->getToggleState(), look.isOn);
+        EXPECT_EQ (button->getFrame(), look.frame);
+    }
+
+    // A state restored by the host opens the analyser: the button lights with it.
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    auto* visible = xml->getChildByName ("NotPresetableParams")
+                        ->getChildByName ("Preset")
+                        ->getChildByName ("Parameters")
+                        ->getChildByAttribute ("name", "Analyzer Visible");
+    ASSERT_NE (visible, nullptr);
+    visible->setAttribute ("value", "On");
+    juce::AudioProcessor::copyXmlToBinary (*xml, state);
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    deliverPending();
+
+    EXPECT_TRUE (button->getToggleState());
+    EXPECT_EQ (button->getFrame(), 1);
+    EXPECT_EQ (editor().getHeight(), 679);
+}
+
+TEST_F (TarnovexEditorTest, PresetBarButtonsUseTheirHoverFrames)
+{
+    addBuiltSkin (1180);
+    open();
+
+    for (const auto* name : { "PresetPrevious", "PresetNext", "PresetBrowse", "PresetSave" })
+    {
+        auto* button = find<ImgButton> (name);
+        ASSERT_NE (button, nullptr) << name;
+        SkinnedControls::Mouse mouse (*button);
+        const auto inside = button->getLocalBounds().getCentre().toFloat();
+
+        // Pressed is the last of the four hover frames (the second would be the pressed one without them).
+        EXPECT_EQ (button->getFrame(), 0) << name;
+        mouse.press (inside);
+        EXPECT_EQ (button->getFrame(), 3) << name << " pressed";
+        mouse.release (inside);
+        EXPECT_EQ (button->getFrame(), 0) << name;
+    }
+}
+
+TEST_F (TarnovexEditorTest, AnalyserTakesThePlaceholdersPlaceUnderTheOverlay)
+{
+    addBuiltSkin (1180);
+    open();
+    auto* panel = find<Panel> ("Analyzer Panel");
+    auto* placeholder = find<Panel> ("Analyzer Placeholder");
+    auto* overlay = find<Panel> ("Analyzer Overlay");
+    ASSERT_TRUE (panel != nullptr && placeholder != nullptr && overlay != nullptr);
+
+    auto& analyzer = editor().getAnalyzer();
+    EXPECT_EQ (analyzer.getParentComponent(), panel);
+    EXPECT_EQ (analyzer.getBounds(), placeholder->getBounds());
+    EXPECT_FALSE (placeholder->isVisible());
+
+    // The overlay is drawn over the analyser, yet the mouse goes through it to the analyser's read-out.
+    EXPECT_GT (panel->getIndexOfChildComponent (overlay), panel->getIndexOfChildComponent (&analyzer));
+    set (analyzerVisible, "On");
+    EXPECT_EQ (panel->getComponentAt (analyzer.getBounds().getCentre()), &analyzer);
+}
+
+TEST_F (TarnovexEditorTest, RtaSwitchesReachTheAnalyser)
+{
+    addBuiltSkin (1180);
+    open();
+    set (analyzerVisible, "On");
+    auto& analyzer = editor().getAnalyzer();
+    // Inside the plot only: the response scale in the margin keeps the curve's colour.
+    auto responsePixels = [&]
+    { return countResponsePixels (analyzer.createComponentSnapshot (analyzer.getPlotArea())); };
+
+    EXPECT_GT (responsePixels(), 100);
+    set (20, "Off");
+    EXPECT_EQ (responsePixels(), 0);
+    set (20, "On");
+    EXPECT_GT (responsePixels(), 100);
+}
+
+TEST_F (TarnovexEditorTest, MetersFallByAFixedFactorPerTickWhileBypassed)
+{
+    addBuiltSkin (1180);
+    open();
+    editor().stopTimer(); // the test ticks by hand
+    auto* left = find<ImgAnim> ("LeftVUMeter");
+    auto* right = find<ImgAnim> ("RightVUMeter");
+    ASSERT_TRUE (left != nullptr && right != nullptr);
+
+    processor->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    auto fill = [&]
+    {
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto sample = 0.9f * std::sin (0.05f * (float) i);
+            buffer.setSample (0, i, sample);
+            buffer.setSample (1, i, 0.5f * sample);
+        }
+    };
+
+    fill();
+    processor->processBlock (buffer, midi);
+    editor().guiTick (true);
+    auto expectedLeft = editor().getShownMeterLeft(), expectedRight = editor().getShownMeterRight();
+    ASSERT_GT (expectedLeft, 0.5f);
+    ASSERT_GT (expectedLeft, expectedRight);
+
+    fill();
+    processor->processBlockBypassed (buffer, midi);
+
+    int numTicks = 0;
+    for (; expectedLeft > 0.0f && numTicks < 100; ++numTicks)
+    {
+        editor().guiTick (true);
+        // Each tick shows the value it started with, then lets it fall.
+        EXPECT_EQ (left->getFrame(), (int) std::floor (expectedLeft * (float) (left->getNumFrames() - 1) + 0.5f));
+        EXPECT_EQ (right->getFrame(), (int) std::floor (expectedRight * (float) (right->getNumFrames() - 1) + 0.5f));
+        expectedLeft = expectedLeft > 0.01f ? expectedLeft * 0.675f : 0.0f;
+        expectedRight = expectedRight > 0.01f ? expectedRight * 0.675f : 0.0f;
+        EXPECT_FLOAT_EQ (editor().getShownMeterLeft(), expectedLeft) << "tick " << numTicks;
+        EXPECT_FLOAT_EQ (editor().getShownMeterRight(), expectedRight) << "tick " << numTicks;
+    }
+
+    EXPECT_LT (numTicks, 20) << "the meters come to rest within half a second";
+    editor().guiTick (true);
+    EXPECT_EQ (left->getFrame(), 0);
+}
+
+TEST_F (TarnovexEditorTest, ASkinWithoutMetersOrAnalyserPanelIsSizedFromTheSkin)
+{
+    // A plain panel signed with the test key: no meters, no analyser, no analyser button.
+    SkinPackages::write (skinFile (1180), SkinPackages::gui (1180, 400));
+    processor = createProcessor();
+    editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
+    editor().editorAttached();
+    ASSERT_NE (editor().getSkinPanel(), nullptr);
+    editor().stopTimer();
+
+    EXPECT_EQ (editor().getHeight(), 400);
+    set (analyzerVisible, "On");
+    EXPECT_EQ (editor().getHeight(), 400) << "nothing to show the analyser in";
+
+    processor->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    buffer.setSample (0, 10, 0.9f);
+    juce::MidiBuffer midi;
+    processor->processBlock (buffer, midi);
+    editor().guiTick (true);
+    EXPECT_GT (editor().getShownMeterLeft(), 0.0f) << "the levels are still followed";
+}
+
+TEST_F (TarnovexEditorTest, AboutLogoIsTheProductsWideLogo)
+{
+    addBuiltSkin (1180);
+    open();
+    const auto logo = editor().getAboutLogo();
+    ASSERT_NE (logo, nullptr);
+    const auto bounds = logo->getDrawableBounds();
+    EXPECT_GT (bounds.getWidth(), 5.0f * bounds.getHeight());
+}

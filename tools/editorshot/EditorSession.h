@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/**
+    A host's view of the built plug-in on an X display: the bundle loaded through JUCE's VST3 hosting, its editor in a
+    desktop window at the screen's top-left corner, and the screen read back and clicked the way a user would, through
+    libX11 and libXtst (loaded at run time, as JUCE itself loads X). The editor shot tool and the editor's display
+    tests share it. Message thread.
+*/
+class EditorSession
+{
+public:
+    /** Loads the bundle, prepared for 44.1 kHz stereo; getPlugin() is null and getError() says why when that
+        failed. */
+    explicit EditorSession (const juce::File& bundle);
+    ~EditorSession();
+
+    juce::AudioPluginInstance* getPlugin() const noexcept { return plugin.get(); }
+    const juce::String& getError() const noexcept { return error; }
+
+    //==============================================================================
+    /** A not-presetable parameter's value text in the plug-in's state, or nothing when the state does not name it. */
+    std::optional<juce::String> getStateValue (const juce::String& parameterName);
+
+    /** Sets a parameter that is no host parameter (such as "Analyzer Visible") the way a host restores it: through
+        a state round trip. False when the state does not name it. */
+    bool setStateValue (const juce::String& parameterName, const juce::String& value);
+
+    /** Sets a host parameter by its name, as host automation does. False when there is none of that name. */
+    bool setHostParameter (const juce::String& name, float normalisedValue);
+
+    //==============================================================================
+    /** Opens the editor in a window at the screen's top-left corner; false when the plug-in gives none. */
+    bool openEditor();
+
+    juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
+
+    /** Where the editor is on the screen, at the size the host gave it. */
+    juce::Rectangle<int> getEditorBounds() const;
+
+    /** Runs the message loop for that long, playing a quiet tone in noise through the plug-in meanwhile so that its
+       meters and analyser have something to show. */
+    void run (int milliseconds);
+
+    /** Runs the message loop (and the sound) until the condition holds or the time is up; returns the condition. */
+    bool runUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+
+    //==============================================================================
+    /** What the screen shows in the editor's bounds; an invalid image when the display cannot be read. */
+    juce::Image grabEditor();
+
+    /** Moves the pointer to a point of the editor and clicks the left button there, as a user would; false when the
+        X server offers no way to do that. */
+    bool clickEditorAt (juce::Point<int> position);
+
+    /** Moves the pointer to a point of the editor, as a user would. */
+    void movePointerTo (juce::Point<int> position);
+
+    /** Moves the pointer to the screen's far corner, off the editor, so that nothing shows a hover look. */
+    void parkPointer();
+
+private:
+    struct X11;
+
+    void playBlock();
+    void movePointerOnScreen (juce::Point<int> position);
+    std::unique_ptr<juce::XmlElement> readState();
+
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<juce::DocumentWindow> window;
+    std::unique_ptr<X11> x11;
+    juce::int64 sampleIndex = 0;
+    juce::Random noise { 0x5eed };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorSession)
+};
