@@ -57,9 +57,18 @@ struct EditorSession::X11
                 reinterpret_cast<ErrorHandler (*) (ErrorHandler)> (x11.getFunction ("XSetErrorHandler")))
             setErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 
-        if (openDisplay != nullptr && closeDisplay != nullptr && getImage != nullptr && flush != nullptr &&
-            defaultRoot != nullptr)
+        if (openDisplay == nullptr || closeDisplay == nullptr || getImage == nullptr || flush == nullptr ||
+            defaultRoot == nullptr)
+            return;
+
+        // Right after another client let go, the server now and then refuses a connection for a moment.
+        for (int attempt = 0; attempt < 20 && display == nullptr; ++attempt)
+        {
             display = openDisplay (nullptr);
+
+            if (display == nullptr)
+                juce::Thread::sleep (100);
+        }
     }
 
     ~X11()
