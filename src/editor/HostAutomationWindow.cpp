@@ -85,6 +85,8 @@ void HostAutomationWindow::Container::paint (juce::Graphics& g)
 //==============================================================================
 HostAutomationWindow::HostAutomationWindow (BasePlugin& pluginToShow) : plugin (pluginToShow)
 {
+    title.setText (plugin.supportsHostAutomationMap() ? "MIDI / Automation Summary" : "MIDI Summary",
+                   juce::dontSendNotification);
     addAndMakeVisible (container);
     collectRows();
 }

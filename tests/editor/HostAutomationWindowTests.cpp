@@ -46,6 +46,7 @@ TEST_F (HostAutomationWindowTest, SlotRowsComeFirstBySlotThenMidiRowsByControlle
 
     const HostAutomationWindow window (plugin());
     const auto& rows = window.getRows();
+    EXPECT_EQ (window.getTitle(), "MIDI / Automation Summary");
 
     EXPECT_EQ (namesOf (rows), juce::StringArray ("Mode", "Gain", "Hidden", "Delay"));
     ASSERT_EQ (rows.size(), 4);
@@ -67,6 +68,7 @@ TEST (HostAutomationWindowWithoutMap, OnlyMidiRowsAreListedAndNoneWithoutAssignm
     ASSERT_TRUE (plugin.isParameterOnHostSlot (&plugin.parameter (RecordingPlugin::gainIndex)));
 
     EXPECT_TRUE (HostAutomationWindow (plugin).getRows().isEmpty());
+    EXPECT_EQ (HostAutomationWindow (plugin).getTitle(), "MIDI Summary");
 
     plugin.getMidiControl().assign (&plugin.parameter (RecordingPlugin::modeIndex), 1);
     const HostAutomationWindow window (plugin);
