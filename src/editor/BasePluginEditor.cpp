@@ -1,5 +1,6 @@
 #include "editor/BasePluginEditor.h"
 
+#include "content/ContentSource.h"
 #include "core/BasePlugin.h"
 #include "core/ContentSlots.h"
 #include "core/parameters/ParameterManager.h"
@@ -38,6 +39,7 @@ BasePluginEditor::~BasePluginEditor()
     // Dialogs go before the stack closes: taken off the editor, a dialog would look for colours it no longer has.
     skinAlert.reset();
     skinSizeQuestion.reset();
+    settingsMenu.closeDialog();
     closeAll();
     removeAllChildren();
     plugin.getParameterManager().removeAsyncListenerFromAll (this);
@@ -276,6 +278,12 @@ void BasePluginEditor::findStandardControls (Skin& skin)
     {
         presetNameDisplay->addListener (this);
         presetNameDisplay->enabledActions |= PresetNameDisplay::initAction | PresetNameDisplay::reloadAction;
+
+        auto& manager = plugin.getParameterManager();
+        presetNameDisplay->onPreviousSecondaryClick = [this, &manager]
+        { showParameterInfoFor (manager.getParameter (ParameterManager::presetPreviousIndex), presetNameDisplay); };
+        presetNameDisplay->onNextSecondaryClick = [this, &manager]
+        { showParameterInfoFor (manager.getParameter (ParameterManager::presetNextIndex), presetNameDisplay); };
     }
 }
 
@@ -292,7 +300,20 @@ void BasePluginEditor::showSkinSizeQuestion()
         sizeQuestionSeconds, this);
 }
 
-void BasePluginEditor::showSettingsMenu() {}
+void BasePluginEditor::showSettingsMenu()
+{
+    settingsMenu.show();
+}
+
+void BasePluginEditor::showParameterInfoFor (Parameter* parameter, juce::Component* control)
+{
+    popups.showParameterInfoFor (parameter, control);
+}
+
+void BasePluginEditor::showAboutWindow()
+{
+    popups.showAboutWindow();
+}
 
 void BasePluginEditor::resetControllerToDefault (Parameter* parameter)
 {
@@ -306,7 +327,29 @@ void BasePluginEditor::parameterChanged (Parameter* parameter)
         onParameterChanged (*parameter);
 }
 
-void BasePluginEditor::onParameterChanged (Parameter&) {}
+void BasePluginEditor::onParameterChanged (Parameter& parameter)
+{
+    const auto index = parameter.getIndex();
+    const auto inSlot = [this, index] (int slot) { return plugin.getContentSlotRanges (slot).contains (index); };
+
+    if (inSlot (0) || inSlot (ContentSlots::notPresetableSlot) || inSlot (ContentSlots::editorStateSlot) ||
+        index == BasePlugin::realtimeQualityIndex || index == BasePlugin::offlineQualityIndex)
+        notifyStateChanged();
+    else if (index == ParameterManager::aboutIndex && parameter.getBoolValue())
+    {
+        parameter.setBoolValue (false, true);
+        showAboutWindow();
+    }
+
+    // The preset buttons of a skin act like the preset-name display's actions, on their press only.
+    static constexpr int presetActions[] = { PresetNameDisplay::previousAction,    PresetNameDisplay::nextAction,
+                                             PresetNameDisplay::nameClickedAction, PresetNameDisplay::initAction,
+                                             PresetNameDisplay::reloadAction,      PresetNameDisplay::saveAction };
+
+    if (index >= ParameterManager::presetPreviousIndex && index <= ParameterManager::presetSaveIndex &&
+        parameter.getBoolValue())
+        presetNameAction (presetNameDisplay, presetActions[index - ParameterManager::presetPreviousIndex]);
+}
 
 void BasePluginEditor::controllerInteractionStarted (ParameterController* controller)
 {
@@ -357,7 +400,36 @@ void BasePluginEditor::firstTimerTick()
 
 void BasePluginEditor::sampleSlotChanged (int) {}
 
-void BasePluginEditor::presetNameAction (PresetNameDisplay*, int) {}
+void BasePluginEditor::presetNameAction (PresetNameDisplay* display, int action)
+{
+    if (display != presetNameDisplay)
+        return;
+
+    auto* browser = getContentBrowserAt (0);
+
+    if (action == PresetNameDisplay::initAction)
+    {
+        auto* factory = plugin.getContentSlots().getFactoryContentSource (0);
+
+        if (factory != nullptr && factory->loadItem (plugin.getInitPresetName()) && browser != nullptr)
+            browser->cancelEditAndClearSelection();
+    }
+    else if (action == PresetNameDisplay::reloadAction)
+        plugin.getContentSlots().reloadCurrentContent (0);
+    else if (browser == nullptr)
+        return;
+    else if (action == PresetNameDisplay::previousAction)
+        browser->selectPrevious();
+    else if (action == PresetNameDisplay::nextAction)
+        browser->selectNext();
+    else if (action == PresetNameDisplay::nameClickedAction)
+    {
+        if (browser->isVisible())
+            browser->hide (false);
+        else
+            browser->show();
+    }
+}
 
 void BasePluginEditor::guiTick (bool) {}
 
@@ -366,7 +438,8 @@ void BasePluginEditor::timerCallback()
     if (skinLoader.isBusy())
         return;
 
-    if (! firstTickDone)
+    // The about window holds the first tick back, so a missing-samples notice does not cover it.
+    if (! firstTickDone && popups.getAboutWindow() == nullptr)
     {
         firstTimerTick();
         firstTickDone = true;
@@ -492,7 +565,21 @@ void BasePluginEditor::handleAsyncUpdate()
     loadChosenSkin (true);
 }
 
-void BasePluginEditor::frontWindowClosed (juce::Component*, juce::Component*) {}
+void BasePluginEditor::frontWindowClosed (juce::Component* window, juce::Component*)
+{
+    if (! popups.windowClosed (window))
+        settingsMenu.windowClosed (window);
+}
+
+ContentBrowser* BasePluginEditor::getContentBrowserAt (int) const
+{
+    return nullptr;
+}
+
+std::unique_ptr<AboutWindow> BasePluginEditor::createAboutWindow()
+{
+    return std::make_unique<AboutWindow> (*this);
+}
 
 juce::Rectangle<int> BasePluginEditor::getAboutWindowBounds() const
 {
@@ -559,4 +646,14 @@ void BasePluginEditor::mouseExit (const juce::MouseEvent& e)
 {
     if (settingsAnim != nullptr && e.eventComponent == settingsAnim)
         settingsAnim->setFrame (0);
+}
+
+void BasePluginEditor::mouseDown (const juce::MouseEvent& e)
+{
+    popups.mouseDown (e);
+}
+
+void BasePluginEditor::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    popups.mouseDoubleClick (e);
 }

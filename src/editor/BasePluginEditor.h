@@ -8,7 +8,9 @@
 
 #include "browser/ContentBrowser.h"
 #include "core/parameters/Parameter.h"
+#include "editor/EditorPopups.h"
 #include "editor/EditorUndoRecorder.h"
+#include "editor/SettingsMenu.h"
 #include "editor/SkinCatalogue.h"
 #include "editor/SkinLoader.h"
 #include "editor/UndoRedoControls.h"
@@ -137,6 +139,14 @@ public:
 
     /** Opens the settings menu; called by the skin's "Settings" control. */
     void showSettingsMenu();
+    SettingsMenu& getSettingsMenu() noexcept { return settingsMenu; }
+
+    /** The pop-ups over the skin's controls (parameter pop-up, value tooltip) and the about window. */
+    EditorPopups& getPopups() noexcept { return popups; }
+
+    /** Opens the parameter pop-up for the parameter beside the control. */
+    void showParameterInfoFor (Parameter* parameter, juce::Component* control);
+    void showAboutWindow();
 
     /** Puts a product's own view where the installed skin holds a placeholder: the component takes the placeholder's
         bounds and parent and shows, the placeholder hides. Nothing when either is missing or the placeholder has no
@@ -257,6 +267,12 @@ public:
 
     void frontWindowClosed (juce::Component* window, juce::Component* clicked) override;
 
+    /** The preset content browser of a content slot; null while there is none. */
+    virtual ContentBrowser* getContentBrowserAt (int slot) const;
+
+    /** A new about window for this editor; products may show their own. */
+    virtual std::unique_ptr<AboutWindow> createAboutWindow();
+
     /** Where the about window goes, in the skin's units: 950 x 320 times the GUI scale. */
     virtual juce::Rectangle<int> getAboutWindowBounds() const;
 
@@ -281,6 +297,10 @@ public:
     /** The editor hears the mouse on the whole skin panel: the "Settings" animation lights up under it. */
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
+
+    /** Presses on the skin's controls: resets, the value tooltip and the parameter pop-up. */
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
 
 protected:
     BasePlugin& plugin;
@@ -312,6 +332,8 @@ private:
     std::unique_ptr<Vq7::AlertWindow> skinSizeQuestion;
     AsyncNotification skinSizeQuestionNotification;
     SkinLoader skinLoader { *this };
+    EditorPopups popups { *this };
+    SettingsMenu settingsMenu { *this };
 
     void showSkinAlert (const juce::String& title, const juce::String& message);
     void showSkinSizeQuestion();

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "editor/HostAutomationWindow.h"
+#include "ui/AlertWindow.h"
+
+class BasePluginEditor;
+
+/**
+    The menu behind the skin's "Settings" control: MIDI controller maps, the summary of MIDI and host-automation
+    assignments, the skin's theme and size, processing quality, the plug-in's default state, the about window and,
+    in developer mode, a snapshot of the editor. It also owns what its items open: the file choosers, the questions
+    and messages it asks (it is their caller) and the summary window.
+
+    Every file job takes the file as an argument, so the choosers only pick files. Choosers and dialogs never block:
+    answers come back later on the message thread. Owned by the editor; message thread only.
+*/
+class SettingsMenu : private Vq7::AlertWindow::Caller
+{
+public:
+    /** The menu's result values. */
+    enum ItemId
+    {
+        loadMidiMapId = 100,
+        saveMidiMapId = 101,
+        loadAutomationMapId = 201,
+        saveAutomationMapId = 202,
+        summaryId = 210,
+        firstThemeId = 300,
+        firstSizeId = 310,
+        firstRealtimeQualityId = 400,
+        firstOfflineQualityId = 450,
+        restoreDefaultStateId = 500,
+        saveDefaultStateId = 501,
+        backupId = 510,
+        restoreBackupId = 511,
+        aboutId = 520,
+        printScreenId = 600
+    };
+
+    /** How many entries each id range holds; entries beyond them are left out of the menu. */
+    static constexpr int maxThemes = firstSizeId - firstThemeId, maxSizes = 400 - firstSizeId,
+                         maxQualityValues = firstOfflineQualityId - firstRealtimeQualityId;
+
+    /** Items a product adds to one of the menus, and its handling of the results the menu does not know. */
+    struct Extension
+    {
+        std::function<void (juce::PopupMenu&)> addItems;
+        std::function<void (int)> handleResult;
+    };
+
+    /** The editor owns the menu and outlives it. */
+    explicit SettingsMenu (BasePluginEditor& editor);
+    ~SettingsMenu() override;
+
+    //==============================================================================
+    /** Builds the menu and opens it at the skin's "Settings" control; nothing while the menu is already open. */
+    void show();
+    bool isOpen() const noexcept { return menuOpen; }
+
+    /** The menu as it would open now; rebuilds the theme and size lists that result ids index into. */
+    juce::PopupMenu createMenu();
+
+    /** Acts on a chosen item; 0 does nothing. */
+    void handleResult (int id);
+
+    /** The menu label of a skin size: a plain width as the percentage of the editor's reference width ("150%"),
+        anything else as it is. */
+    juce::String getSizeLabel (const juce::String& size) const;
+
+    /** "." + the plug-in's short name + "ccmap", in lower case. */
+    juce::String getMidiMapExtension() const;
+
+    //==============================================================================
+    /** Reads a MIDI controller map; a file that is not one of this product's maps changes nothing and is reported
+        in a message. Returns whether the map was read. */
+    bool loadMidiMap (const juce::File& file);
+
+    /** Writes the MIDI controller map to the chosen file with the map extension. When giving it the extension
+        names another file that exists, asks before replacing that one. */
+    void saveMidiMap (const juce::File& chosen);
+
+    /** Writes the image as PNG, replacing the file only once the whole image is written; reports a failure in a
+        message. */
+    bool writeSnapshot (const juce::Image& image, const juce::File& file);
+
+    /** Takes a snapshot of the whole editor and asks where to save it. */
+    void savePrintScreen();
+
+    //==============================================================================
+    /** The editor's front-window stack closed a window: the summary window is forgotten and deleted. Returns
+        whether the window was one of the menu's. */
+    bool windowClosed (juce::Component* window);
+
+    /** Deletes the menu's question or message, if one is showing, without an answer. */
+    void closeDialog() { dialog.reset(); }
+
+    /** The dialog of the menu that is showing (a question or a message), or null. */
+    Vq7::AlertWindow* getDialog() const noexcept { return dialog.get(); }
+    HostAutomationWindow* getSummaryWindow() const noexcept { return summaryWindow.get(); }
+
+    Extension mainExtension, guiExtension, midiExtension, developerExtension;
+
+private:
+    enum class Question
+    {
+        none,
+        restoreDefaultState,
+        saveDefaultState,
+        replaceMidiMap
+    };
+
+    BasePluginEditor& editor;
+    juce::StringArray themeNames, sizeNames;
+    bool menuOpen = false;
+    std::unique_ptr<juce::Component> menuTarget;
+    std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<Vq7::AlertWindow> dialog;
+    Question question = Question::none;
+    juce::File pendingMapFile; // the file the replace question is about
+    std::unique_ptr<HostAutomationWindow> summaryWindow;
+
+    juce::PopupMenu createMidiMenu();
+    juce::PopupMenu createGuiMenu();
+    void addQualityMenu (juce::PopupMenu& menu);
+    void showSummaryWindow();
+    void chooseMidiMapToLoad();
+    void chooseMidiMapToSave();
+    void ask (Question newQuestion, const juce::String& title, const juce::String& message);
+    void showMessage (const juce::String& title, const juce::String& message);
+    void writeMidiMap (const juce::File& file);
+    void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsMenu)
+};
