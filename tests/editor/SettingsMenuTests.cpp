@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "editor/SettingsMenu.h"
+#include "support/DisplayTests.h"
 #include "support/EditorTestPlugin.h"
 #include "support/MessageLoop.h"
 
@@ -309,4 +310,34 @@ TEST_F (SettingsMenuTest, ExtensionsAddTheirItemsAndReceiveUnknownResults)
     EXPECT_TRUE (entriesOf (menu().createMenu(), { "MIDI" }).contains ("700 Panic"));
     menu().handleResult (700);
     EXPECT_EQ (handled, juce::Array<int> (-700, 700)) << "main first, then MIDI";
+}
+
+using SettingsMenuDisplay = SettingsMenuTest;
+
+TEST_F (SettingsMenuDisplay, ASecondClickWhileTheMenuIsOpenOpensNoSecondMenu)
+{
+    ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
+    const DisplayTests::ExclusiveDisplay exclusive;
+    addSkin ("Default", "1200", SkinPackages::gui (1200, 500, R"(<ImgButton name="Settings" x="10" y="10"/>)"));
+    auto& editor = open();
+    ASSERT_NE (editor.getSettingsButton(), nullptr);
+    window->addToDesktop (0);
+    window->setVisible (true);
+    auto& desktop = juce::Desktop::getInstance();
+    const auto windowsBefore = desktop.getNumComponents();
+
+    editor.showSettingsMenu();
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return desktop.getNumComponents() == windowsBefore + 1; }, 2000));
+    EXPECT_TRUE (menu().isOpen());
+    // A menu window is put on the desktop as the menu is shown, so a second one would be counted at once.
+    editor.showSettingsMenu();
+    EXPECT_EQ (desktop.getNumComponents(), windowsBefore + 1);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! menu().isOpen(); }, 2000));
+    editor.showSettingsMenu();
+    EXPECT_TRUE (menu().isOpen()) << "a closed menu opens again";
+    juce::PopupMenu::dismissAllActiveMenus();
+    MessageLoop::pumpUntil ([&] { return ! menu().isOpen(); }, 2000);
+    window->removeFromDesktop();
 }
