@@ -429,6 +429,9 @@ void BasePluginEditor::presetNameAction (PresetNameDisplay* display, int action)
         else
             browser->show();
     }
+    else if (action == PresetNameDisplay::saveAction)
+        browser->showSavePresetWindow (
+            plugin.getParameterManager().getParameterText (ParameterManager::presetNameIndex));
 }
 
 void BasePluginEditor::guiTick (bool) {}
