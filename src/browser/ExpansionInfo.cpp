@@ -98,7 +98,7 @@ void ExpansionInfo::layoutIconRow (Icon& icon, MultiLineText& label, int y, int 
 void ExpansionInfo::resized()
 {
     const auto width = getWidth(), height = getHeight();
-    const auto w = juce::jmax (0, width - 32 < 1 ? 0 : width - 32);
+    const auto w = width - 32 < 1 ? 0 : width - 32;
     const auto textWidth = (int) ((float) w - 2.0f * fontUnit);
 
     layoutIconRow (infoIcon, nameText, 0, w, textWidth);

@@ -668,13 +668,24 @@ juce::PopupMenu ResultsList::createItemMenu (Item* entry)
 
 void ResultsList::showItemMenu (Item* entry)
 {
-    auto options = juce::PopupMenu::Options().withTargetComponent (entry);
-    createItemMenu (entry).showMenuAsync (options,
-                                          [safeThis = juce::Component::SafePointer<ResultsList> (this)] (int id)
-                                          {
-                                              if (safeThis != nullptr)
-                                                  safeThis->itemMenuResult (id);
-                                          });
+    if (entry == nullptr)
+        return;
+
+    // Under the editor's GUI scale the menu opens over a helper laid over the entry; it lives until the answer.
+    auto scaledTarget = std::make_shared<ScaledGui::PopupMenuTargetComponent> (entry);
+    juce::Component* menuTarget = entry;
+
+    if (scaledTarget->getParentComponent() != nullptr)
+        menuTarget = scaledTarget.get();
+
+    auto menu = createItemMenu (entry);
+    menu.setLookAndFeel (&getLookAndFeel());
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (menuTarget),
+                        [safeThis = juce::Component::SafePointer<ResultsList> (this), scaledTarget] (int id)
+                        {
+                            if (safeThis != nullptr)
+                                safeThis->itemMenuResult (id);
+                        });
 }
 
 void ResultsList::itemMenuResult (int id)
