@@ -493,3 +493,15 @@ TEST (ResultsList, DeletingTheJobWindowWhileTheJobWaitsForTheMessageThreadDoesNo
     EXPECT_TRUE (f.itemsFolder.getChildFile ("Bravo.txt").existsAsFile());
     EXPECT_FALSE (f.list.isDeleting());
 }
+
+TEST (ResultsList, DragImageNamesFiveAndCountsTheRest)
+{
+    ResultsFixture f (eightItems);
+    f.list.selectAll();
+
+    const auto image = f.list.createDragImage();
+    EXPECT_EQ (image.getHeight(), 6 * ResultsList::rowHeight) << "five names and one row for the rest";
+
+    f.list.selectItems ({ f.item ("Alpha"), f.item ("Bravo") }, true);
+    EXPECT_EQ (f.list.createDragImage().getHeight(), 2 * ResultsList::rowHeight);
+}
