@@ -315,6 +315,11 @@ void BasePluginEditor::showAboutWindow()
     popups.showAboutWindow();
 }
 
+void BasePluginEditor::showMissingSamplesWindow (const juce::Array<SampleDesc>& samples, bool showDontShowAgain)
+{
+    popups.showMissingSamplesWindow (samples, showDontShowAgain);
+}
+
 void BasePluginEditor::resetControllerToDefault (Parameter* parameter)
 {
     undoRecorder.resetToContentValue (parameter);
@@ -396,6 +401,7 @@ void BasePluginEditor::editorInitialized() {}
 void BasePluginEditor::firstTimerTick()
 {
     live = true;
+    popups.showPendingMissingSamples();
 }
 
 void BasePluginEditor::sampleSlotChanged (int) {}
@@ -578,6 +584,10 @@ ContentBrowser* BasePluginEditor::getContentBrowserAt (int) const
 {
     return nullptr;
 }
+
+void BasePluginEditor::missingSamplesShown() {}
+
+void BasePluginEditor::missingSamplesHook() {}
 
 std::unique_ptr<AboutWindow> BasePluginEditor::createAboutWindow()
 {

@@ -148,6 +148,9 @@ public:
     void showParameterInfoFor (Parameter* parameter, juce::Component* control);
     void showAboutWindow();
 
+    /** Shows the samples that could not be found; before the first GUI tick the window waits for it. */
+    void showMissingSamplesWindow (const juce::Array<SampleDesc>& samples, bool showDontShowAgain);
+
     /** Puts a product's own view where the installed skin holds a placeholder: the component takes the placeholder's
         bounds and parent and shows, the placeholder hides. Nothing when either is missing or the placeholder has no
         parent. */
@@ -185,7 +188,8 @@ public:
     /** Called last by initializeEditor(). */
     virtual void editorInitialized();
 
-    /** Called on the first GUI tick: marks the editor live. */
+    /** Called on the first GUI tick: marks the editor live and shows a missing-samples window that was asked for
+        before. */
     virtual void firstTimerTick();
 
     /** Called with the sample slot after an undo or redo of a sample load. */
@@ -269,6 +273,10 @@ public:
 
     /** The preset content browser of a content slot; null while there is none. */
     virtual ContentBrowser* getContentBrowserAt (int slot) const;
+
+    /** Called after the missing-samples window was shown, and after it relinked samples. */
+    virtual void missingSamplesShown();
+    virtual void missingSamplesHook();
 
     /** A new about window for this editor; products may show their own. */
     virtual std::unique_ptr<AboutWindow> createAboutWindow();

@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr int transientMode = 0, blockingMode = 3;
+constexpr int transientMode = 0, dimmingMode = 2, blockingMode = 3;
 
 /** Switches, buttons and text displays answer a double click themselves (or not at all): no reset there. */
 bool ignoresDoubleClickReset (juce::Component* component)
@@ -149,6 +149,42 @@ void EditorPopups::showAboutWindow()
     editor.showWindowCentred (&editor, aboutWindow.get(), blockingMode);
 }
 
+void EditorPopups::showMissingSamplesWindow (const juce::Array<SampleDesc>& samples, bool showDontShowAgain)
+{
+    if (! editor.isLive())
+    {
+        pendingSamples = samples;
+        pendingDontShowAgain = showDontShowAgain;
+        missingSamplesPending = true;
+        return;
+    }
+
+    missingSamplesWindow = std::make_unique<MissingSamplesWindow> (samples);
+    auto& window = *missingSamplesWindow;
+    window.setDontShowAgainVisible (showDontShowAgain);
+    window.updateSize();
+    window.searchFolder = samplesSearchFolder;
+    window.onFolderChosen = [this] (const juce::File& folder) { samplesSearchFolder = folder; };
+    window.onSearchFinished = [this]
+    {
+        if (missingSamplesWindow == nullptr || missingSamplesWindow->foundSamples.size() == 0)
+            return;
+
+        editor.getPlugin().getSampleSlots().relinkSamples (missingSamplesWindow->foundSamples);
+        editor.missingSamplesHook();
+    };
+
+    editor.applyScale (window);
+    editor.showWindowCentred (&editor, &window, dimmingMode);
+    editor.missingSamplesShown();
+}
+
+void EditorPopups::showPendingMissingSamples()
+{
+    if (missingSamplesPending.exchange (false))
+        showMissingSamplesWindow (std::exchange (pendingSamples, {}), pendingDontShowAgain);
+}
+
 bool EditorPopups::windowClosed (juce::Component* window)
 {
     if (window == nullptr)
@@ -165,6 +201,12 @@ bool EditorPopups::windowClosed (juce::Component* window)
     if (window == aboutWindow.get())
     {
         aboutWindow.reset();
+        return true;
+    }
+
+    if (window == missingSamplesWindow.get())
+    {
+        missingSamplesWindow.reset();
         return true;
     }
 

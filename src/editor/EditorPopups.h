@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,6 +8,7 @@
 #include "editor/AboutWindow.h"
 #include "editor/ParameterInfo.h"
 #include "editor/ParameterTooltip.h"
+#include "ui/MissingSamplesWindow.h"
 
 class BasePluginEditor;
 
@@ -14,10 +16,11 @@ class BasePluginEditor;
     The editor's answers to presses on skinned controls and the small windows they open: Shift with the left button
     resets the control's parameter, a double click resets it too (except on switches, buttons and text displays), a
     left press on a control of a float parameter shows the value tooltip, the right button opens the parameter
-    pop-up beside the control; and the about window.
+    pop-up beside the control; and the about and missing-samples windows.
 
-    Owns the one parameter pop-up, tooltip and about window that may be open; each is replaced by the next of its
-    kind and deleted when the editor's front-window stack closes it. Owned by the editor; message thread only.
+    Owns the one parameter pop-up, tooltip, about window and missing-samples window that may be open; each is replaced
+   by the next of its kind and deleted when the editor's front-window stack closes it. Owned by the editor; message
+   thread only.
 */
 class EditorPopups : private ParameterInfo::Listener
 {
@@ -40,6 +43,13 @@ public:
     /** Shows a new about window over the editor, veiled, replacing an open one. */
     void showAboutWindow();
 
+    /** Shows the samples that could not be found, with a search that relinks them. Before the editor's first GUI
+        tick the request waits for it (showPendingMissingSamples). */
+    void showMissingSamplesWindow (const juce::Array<SampleDesc>& samples, bool showDontShowAgain);
+
+    /** Called by the first GUI tick: shows a request that waited. */
+    void showPendingMissingSamples();
+
     /** The editor's front-window stack closed a window: one of these is forgotten and deleted. Returns whether the
         window was one of them. */
     bool windowClosed (juce::Component* window);
@@ -47,6 +57,7 @@ public:
     ParameterInfo* getParameterInfo() const noexcept { return info.get(); }
     ParameterTooltip* getTooltip() const noexcept { return tooltip.get(); }
     AboutWindow* getAboutWindow() const noexcept { return aboutWindow.get(); }
+    MissingSamplesWindow* getMissingSamplesWindow() const noexcept { return missingSamplesWindow.get(); }
     bool isInfoExpanded() const noexcept { return infoExpanded; }
 
 private:
@@ -56,6 +67,11 @@ private:
     bool infoExpanded = false;
     std::unique_ptr<ParameterTooltip> tooltip;
     std::unique_ptr<AboutWindow> aboutWindow;
+    std::unique_ptr<MissingSamplesWindow> missingSamplesWindow;
+    juce::File samplesSearchFolder; // the folder the last search used
+    juce::Array<SampleDesc> pendingSamples;
+    bool pendingDontShowAgain = true;
+    std::atomic<bool> missingSamplesPending { false };
 
     bool isOnInstalledSkin (juce::Component* component) const;
     void showTooltipFor (Parameter* parameter, juce::Component* control);

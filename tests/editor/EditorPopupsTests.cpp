@@ -193,3 +193,24 @@ TEST_F (EditorPopupsTest, ThePresetReloadButtonReloadsTheContentOnItsPressOnly)
     MessageLoop::pump (50);
     EXPECT_NE (gain.getValueText(), loaded) << "the release does nothing";
 }
+
+TEST_F (EditorPopupsTest, AMissingSamplesRequestBeforeTheFirstTickWaitsForIt)
+{
+    ASSERT_FALSE (editor().isLive());
+    juce::Array<SampleDesc> samples;
+    samples.add (SampleDesc ("/nowhere/Kick.wav", juce::String::repeatedString ("0", 32)));
+
+    editor().showMissingSamplesWindow (samples, false);
+    EXPECT_EQ (popups().getMissingSamplesWindow(), nullptr) << "nothing shows before the first tick";
+
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return editor().isLive(); }));
+    auto* window = popups().getMissingSamplesWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getRemainingSamples().size(), 1);
+    EXPECT_FALSE (window->getDontShowAgainToggle().isVisible());
+    EXPECT_TRUE (editor().isVeiled());
+
+    editor().removeWindow (window);
+    EXPECT_EQ (popups().getMissingSamplesWindow(), nullptr) << "closing deletes it";
+    EXPECT_FALSE (editor().isVeiled());
+}
