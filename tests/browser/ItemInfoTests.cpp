@@ -302,3 +302,32 @@ TEST (ItemInfo, FactoryPresetIsShownButCannotBeEdited)
     info.getAuthorHeader().getOkButton().onClick();
     EXPECT_EQ (factory.findItem (first->name)->attributes.author, author);
 }
+
+TEST (ItemInfo, OwnerSectionFollowsTheCurrentItem)
+{
+    ResultsFixture f ({ { "One", "" }, { "Two", "" } });
+    juce::StringArray askedFor;
+    f.info.createExtraComponent = [&askedFor] (ContentItem* item) -> std::unique_ptr<juce::Component>
+    {
+        askedFor.add (item != nullptr ? item->name : "none");
+
+        if (item == nullptr || item->name != "One")
+            return nullptr;
+
+        auto extra = std::make_unique<juce::Component> ("Samples");
+        extra->setSize (100, 40);
+        return extra;
+    };
+
+    f.list.selectItem (f.item ("One"), true, true);
+    auto& header = f.info.getExtraHeader();
+    EXPECT_TRUE (header.isVisible());
+    EXPECT_EQ (header.getTitleLabel().getText(), "Samples");
+    EXPECT_EQ (askedFor.joinIntoString (","), "One") << "asked once per refresh, for the current item";
+
+    header.setExpanded (false, true);
+    EXPECT_EQ (f.info.getTagsHeader().getY(), header.getBottom()) << "the collapsed section gives its room";
+
+    f.list.selectItem (f.item ("Two"), true, true);
+    EXPECT_FALSE (header.isVisible());
+}

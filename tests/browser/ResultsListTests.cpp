@@ -505,3 +505,28 @@ TEST (ResultsList, DragImageNamesFiveAndCountsTheRest)
     f.list.selectItems ({ f.item ("Alpha"), f.item ("Bravo") }, true);
     EXPECT_EQ (f.list.createDragImage().getHeight(), 2 * ResultsList::rowHeight);
 }
+
+TEST (ResultsList, TrashOfThePaneShowsWhatItHoldsUntilTheQuestionIsAnswered)
+{
+    ResultsFixture f (eightItems);
+    f.list.selectItems ({ f.item ("Alpha"), f.item ("Bravo"), f.item ("Golf") }, true);
+
+    // A search that hides Golf: the pane still holds all three.
+    f.list.setItems ({ f.item ("Alpha"), f.item ("Bravo"), f.item ("Charlie") });
+    ASSERT_EQ (f.selectedNames(), juce::StringArray ({ "Alpha", "Bravo" }));
+    ASSERT_EQ (f.heldNames(), juce::StringArray ({ "Alpha", "Bravo", "Golf" }));
+
+    f.info.getDeleteButton().onClick();
+    EXPECT_TRUE (f.list.isSelectionOnlyMode());
+    ASSERT_NE (f.list.getDeleteDialog(), nullptr);
+    EXPECT_EQ (f.list.getNumEntries(), 2) << "the held items that the result shows";
+
+    for (int i = 0; i < f.list.getNumEntries(); ++i)
+        EXPECT_TRUE (f.list.getEntry (i)->isSelected());
+
+    f.list.alertWindowAnswer (f.list.getDeleteDialog(), Vq7::AlertWindow::cancelButton);
+    EXPECT_FALSE (f.list.isSelectionOnlyMode());
+    EXPECT_EQ (f.list.getNumEntries(), 3);
+    EXPECT_EQ (f.list.getDeleteDialog(), nullptr);
+    EXPECT_EQ (f.itemsFolder.findChildFiles (juce::File::findFiles, false).size(), 8);
+}
