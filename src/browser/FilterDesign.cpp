@@ -1,5 +1,6 @@
 #include "browser/FilterDesign.h"
 
+#include "core/OutsideXmlReader.h"
 #include "core/parameters/Preset.h"
 
 namespace
@@ -214,12 +215,16 @@ juce::String FilterDesign::toXmlText() const
 
 FilterDesign FilterDesign::fromXmlText (const juce::String& text)
 {
-    return fromValueTree (juce::ValueTree::fromXml (text));
+    std::unique_ptr<juce::XmlElement> xml;
+    juce::String error;
+    return fromValueTree (OutsideXmlReader::parseText (text, "The filter text", xml, error)
+                              ? juce::ValueTree::fromXml (*xml)
+                              : juce::ValueTree());
 }
 
 FilterDesign FilterDesign::loadFromFile (const juce::File& file)
 {
-    return fromXmlText (file.loadFileAsString());
+    return fromValueTree (OutsideXmlReader::readTreeFromFile (file));
 }
 
 bool FilterDesign::writeToFile (const juce::File& file) const

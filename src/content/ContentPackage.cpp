@@ -1,5 +1,6 @@
 #include "content/ContentPackage.h"
 
+#include "core/OutsideXmlReader.h"
 #include "core/RecentlyUsedCache.h"
 
 namespace
@@ -185,7 +186,11 @@ void ContentPackage::readDescription()
     if (stream == nullptr)
         return;
 
-    const auto tree = juce::ValueTree::fromXml (stream->readEntireStreamAsString());
+    std::unique_ptr<juce::XmlElement> xml;
+    juce::String parseError;
+    const auto tree = OutsideXmlReader::parseStream (*stream, "The package description", xml, parseError)
+                          ? juce::ValueTree::fromXml (*xml)
+                          : juce::ValueTree();
     description.product = tree["product"].toString();
     description.module = tree["module"].toString();
     description.type = tree["type"].toString();

@@ -2,6 +2,7 @@
 
 #include "content/ItemFiles.h"
 #include "core/AtomicFileWriter.h"
+#include "core/OutsideXmlReader.h"
 #include "core/SafeFileName.h"
 
 DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& sourceName, int contentType,
@@ -170,7 +171,8 @@ juce::File DirectoryContent::exportItem (const juce::String& itemName, const juc
 
 juce::String DirectoryContent::getItemText (const juce::String& itemName)
 {
-    return getItemFile (itemName).loadFileAsString();
+    juce::String text, error;
+    return OutsideXmlReader::readTextFile (getItemFile (itemName), text, error) ? text : juce::String();
 }
 
 juce::String DirectoryContent::takeSnapshot()
@@ -185,7 +187,12 @@ bool DirectoryContent::cleanItem (const juce::String& itemName)
     if (! file.existsAsFile())
         return false;
 
+    juce::String text, error;
+
+    if (! OutsideXmlReader::readTextFile (file, text, error))
+        return false;
+
     // The modified marker "*" may have been saved into a value text or the name; it never belongs there.
-    const auto text = file.loadFileAsString().replace ("value=\"*", "value=\"").replace ("name=\"*", "name=\"");
+    text = text.replace ("value=\"*", "value=\"").replace ("name=\"*", "name=\"");
     return AtomicFileWriter::replaceWithText (file, text);
 }

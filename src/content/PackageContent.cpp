@@ -2,6 +2,7 @@
 
 #include "content/ItemFiles.h"
 #include "core/AtomicFileWriter.h"
+#include "core/OutsideXmlReader.h"
 #include "core/SafeFileName.h"
 
 PackageContent::PackageContent (ContentHost& hostToUse, const juce::String& sourceName, const juce::File& packageFile,
@@ -50,8 +51,11 @@ FilterDesign PackageContent::getFilterDesign() const
 
 juce::String PackageContent::getEntryText (const juce::String& entryName) const
 {
+    juce::String text, error;
+
     if (const auto stream = package.createEntryStream (entryName))
-        return stream->readEntireStreamAsString();
+        if (OutsideXmlReader::readTextStream (*stream, entryName, text, error))
+            return text;
 
     return {};
 }
@@ -138,8 +142,11 @@ juce::File PackageContent::exportItem (const juce::String& itemName, const juce:
 
 juce::String PackageContent::getItemText (const juce::String& itemName)
 {
+    juce::String text, error;
+
     if (const auto stream = createItemStream (itemName))
-        return stream->readEntireStreamAsString();
+        if (OutsideXmlReader::readTextStream (*stream, itemName, text, error))
+            return text;
 
     return {};
 }

@@ -48,7 +48,13 @@ protected:
 
     bool loadFile (const juce::File& file) override
     {
-        PresetType preset (file, manager(), false);
+        // A file that does not read as a preset leaves the slot as it is.
+        PresetType preset;
+        juce::String error;
+
+        if (! preset.readFile (file, manager(), false, error))
+            return false;
+
         preset.attributes.location = getLocation (preset.name);
         presetHost.loadPresetIntoSlot (&preset, getKind(), true, true);
         return true;
@@ -92,13 +98,12 @@ private:
     template <typename Change>
     bool rewrite (const juce::File& file, Change&& change)
     {
-        juce::XmlDocument document (file);
-        const auto xml = document.getDocumentElement();
+        PresetType preset;
+        juce::String error;
 
-        if (xml == nullptr || document.getLastParseError().isNotEmpty() || ! xml->hasTagName ("Preset"))
+        if (! preset.readFile (file, manager(), false, error))
             return false;
 
-        PresetType preset (file, manager(), false);
         change (preset);
         return preset.saveToFile (file, manager());
     }

@@ -33,7 +33,16 @@ protected:
 
     bool applyStream (juce::InputStream& stream, const juce::String& itemName) override
     {
-        auto preset = read (stream, itemName, false);
+        // An entry that does not read as a preset leaves the slot as it is.
+        PresetType preset;
+        juce::String error;
+        stream.setPosition (0);
+
+        if (! preset.readStream (stream, "\"" + itemName + "\"", presetHost.getParameterManager(), false, error))
+            return false;
+
+        preset.name = itemName;
+        addUserData (preset, itemName);
         presetHost.loadPresetIntoSlot (&preset, getKind(), true, true);
         return true;
     }
@@ -44,12 +53,16 @@ private:
     PresetType read (juce::InputStream& stream, const juce::String& itemName, bool headerOnly)
     {
         PresetType preset (stream, presetHost.getParameterManager(), headerOnly, itemName);
+        addUserData (preset, itemName);
+        return preset;
+    }
 
+    void addUserData (PresetType& preset, const juce::String& itemName)
+    {
         for (const auto& tag : userTagging.get (itemName))
             preset.attributes.tags.addIfNotAlreadyThere (tag);
 
         preset.attributes.location = getLocation (itemName);
-        return preset;
     }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsPackageContent)

@@ -2,6 +2,7 @@
 
 #include "content/ItemAttributes.h"
 #include "core/AtomicFileWriter.h"
+#include "core/OutsideXmlReader.h"
 #include "ui/TextHelpers.h"
 
 namespace
@@ -214,7 +215,7 @@ template <typename Value>
 void UserDataStore<Value>::readFile()
 {
     if (file != juce::File())
-        readTree (juce::ValueTree::fromXml (file.loadFileAsString()));
+        readTree (OutsideXmlReader::readTreeFromFile (file));
 
     fileRead = true;
 }

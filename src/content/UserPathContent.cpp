@@ -3,6 +3,7 @@
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
 #include "content/SampleDesc.h"
+#include "core/OutsideXmlReader.h"
 #include "ui/TextHelpers.h"
 
 namespace
@@ -37,7 +38,13 @@ juce::ValueTree pairsToTree (const juce::Identifier& rootType, const juce::Ident
 void pairsFromXml (const juce::String& xml, const juce::Identifier& rootType, const juce::Identifier& valueAttribute,
                    juce::StringPairArray& pairs)
 {
-    const auto tree = juce::ValueTree::fromXml (xml);
+    std::unique_ptr<juce::XmlElement> element;
+    juce::String error;
+
+    if (! OutsideXmlReader::parseText (xml, "The user data", element, error))
+        return;
+
+    const auto tree = juce::ValueTree::fromXml (*element);
 
     if (! tree.hasType (rootType))
         return;

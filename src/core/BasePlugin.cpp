@@ -7,6 +7,7 @@
 #include "core/BasePluginCore.h"
 #include "core/DataFolders.h"
 #include "core/DeveloperSettings.h"
+#include "core/OutsideXmlReader.h"
 #include "core/SharedXmlDocuments.h"
 #include "core/UserContentPaths.h"
 #include "core/parameters/EnumParameter.h"
@@ -396,12 +397,10 @@ void BasePlugin::onUserDefaultStateLoaded() {}
 
 bool BasePlugin::applyStateFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return false;
+    std::unique_ptr<juce::XmlElement> xml;
+    juce::String error;
 
-    const auto xml = juce::parseXML (file);
-
-    if (xml == nullptr)
+    if (! file.existsAsFile() || ! OutsideXmlReader::parseFile (file, xml, error))
         return false;
 
     setStateXml (*xml);
@@ -769,9 +768,12 @@ void BasePlugin::getStateInformation (juce::MemoryBlock& block)
 
 void BasePlugin::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data != nullptr && sizeInBytes >= 2)
-        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes))
-            setStateXml (*xml);
+    // A block that does not read as a whole keeps the current state.
+    std::unique_ptr<juce::XmlElement> xml;
+    juce::String error;
+
+    if (sizeInBytes >= 2 && OutsideXmlReader::parseHostBlock (data, (size_t) sizeInBytes, xml, error))
+        setStateXml (*xml);
 
     ++stateSetCount;
 }

@@ -1,6 +1,7 @@
 #include "core/DeveloperSettings.h"
 
 #include "GeneratedDeveloperPasscode.h"
+#include "core/OutsideXmlReader.h"
 
 namespace
 {
@@ -23,7 +24,7 @@ juce::ValueTree DeveloperSettings::read (const juce::File& file, const juce::Str
     if (! file.existsAsFile())
         return {};
 
-    auto settings = juce::ValueTree::fromXml (file.loadFileAsString());
+    auto settings = OutsideXmlReader::readTreeFromFile (file);
 
     // An empty expected passcode would let a file without one in.
     if (! settings.isValid() || expectedPasscode.isEmpty() ||

@@ -1,5 +1,6 @@
 #include "core/MidiControl.h"
 
+#include "core/OutsideXmlReader.h"
 #include "core/parameters/Parameter.h"
 #include "core/parameters/ParameterManager.h"
 
@@ -175,7 +176,11 @@ std::unique_ptr<juce::XmlElement> MidiControl::createXml() const
 
 bool MidiControl::loadFromFile (const juce::File& file, juce::String& error)
 {
-    const auto root = juce::parseXML (file);
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (! OutsideXmlReader::parseFile (file, root, error))
+        return false;
+
     if (! readXml (root.get()))
     {
         error = "\"" + file.getFileName() + "\" is not a MIDI controller map of " + name + " or is damaged.";

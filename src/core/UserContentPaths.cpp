@@ -1,6 +1,7 @@
 #include "core/UserContentPaths.h"
 
 #include "content/ContentHost.h"
+#include "core/OutsideXmlReader.h"
 #include "core/SampleSlots.h"
 
 namespace
@@ -230,7 +231,7 @@ void UserContentPaths::readFile (int contentType)
     if (file == juce::File() || ! file.existsAsFile())
         return;
 
-    const auto root = juce::ValueTree::fromXml (file.loadFileAsString());
+    const auto root = OutsideXmlReader::readTreeFromFile (file);
 
     if (! root.hasType (userContentPathsTag))
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/OutsideXmlReader.h"
 #include "skin/PlaceholderIcons.h"
 #include "skin/Skin.h"
 
@@ -26,9 +27,12 @@ std::unique_ptr<juce::Component> buildIncludedPanel (const juce::String& resourc
     if (std::find (sources.begin(), sources.end(), resourceName) != sources.end())
         return nullptr;
 
-    const auto xml = juce::parseXML (skin.getResourceText (resourceName));
+    juce::MemoryBlock bytes;
+    skin.readResource (resourceName, bytes);
+    std::unique_ptr<juce::XmlElement> xml;
+    juce::String error;
 
-    if (xml == nullptr)
+    if (! OutsideXmlReader::parse (bytes.getData(), bytes.getSize(), "\"" + resourceName + "\"", xml, error))
         return nullptr;
 
     const auto panel = juce::ValueTree::fromXml (*xml).getChildWithName (panelType);

@@ -2,6 +2,7 @@
 
 #include "content/ContentPackage.h"
 #include "core/BasePlugin.h"
+#include "core/OutsideXmlReader.h"
 
 namespace
 {
@@ -44,8 +45,11 @@ bool PackageSkin::hasResource (const juce::String& name)
 
 juce::String PackageSkin::getResourceText (const juce::String& name)
 {
+    juce::String text, error;
+
     if (auto stream = openPackage().createEntryStream (name))
-        return stream->readEntireStreamAsString();
+        if (OutsideXmlReader::readTextStream (*stream, name, text, error))
+            return text;
 
     return {};
 }
@@ -63,10 +67,13 @@ juce::ValueTree PackageSkin::getGuiTree (const juce::String& guiName)
     if (guiNames.isEmpty() || (guiName.isNotEmpty() && ! guiNames.contains (guiName)))
         return {};
 
-    const auto text = getResourceText (guiName.isNotEmpty() ? guiName : guiNames[0]);
-    const auto xml = juce::parseXML (text);
+    const auto name = guiName.isNotEmpty() ? guiName : guiNames[0];
+    const auto stream = openPackage().createEntryStream (name);
+    std::unique_ptr<juce::XmlElement> xml;
+    juce::String error;
 
-    if (xml == nullptr || ! xml->hasTagName (guiRootTag.toString()))
+    if (stream == nullptr || ! OutsideXmlReader::parseStream (*stream, "\"" + name + "\"", xml, error) ||
+        ! xml->hasTagName (guiRootTag.toString()))
         return {};
 
     return juce::ValueTree::fromXml (*xml);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/PresetsDirectoryContent.h"
+#include "support/InvalidUtf8.h"
 #include "support/MessageLoop.h"
 #include "support/TempFolder.h"
 #include "support/TestPresetHost.h"
@@ -98,6 +99,31 @@ TEST_F (PresetsDirectoryContentTest, WritingAttributesKeepsValuesAndRefusesDamag
 
     EXPECT_FALSE (source.setItemTags ("Broken", { "Dark" }));
     EXPECT_EQ (presetFile ("Broken").loadFileAsString(), "this is not a preset");
+}
+
+TEST_F (PresetsDirectoryContentTest, InvalidUtf8IsRefusedWithAReasonAndTheSlotKept)
+{
+    host.manager.setParameterText (0, "2");
+
+    for (const auto& c : invalidUtf8Cases)
+    {
+        const auto bytes = withInvalidUtf8 (presetText, c);
+        ASSERT_TRUE (presetFile ("Bad").replaceWithData (bytes.getData(), bytes.getSize()));
+        source.rebuildItems (true);
+
+        Preset preset;
+        juce::String error;
+        EXPECT_FALSE (preset.readFile (presetFile ("Bad"), host.manager, false, error)) << c.label;
+        EXPECT_TRUE (error.startsWith ("\"Bad.txprs\"") && error.containsIgnoreCase ("byte"))
+            << c.label << ": " << error;
+
+        EXPECT_FALSE (source.loadItem ("Bad")) << c.label;
+        EXPECT_EQ (host.manager.getParameterText (0), "2") << c.label;
+        EXPECT_FALSE (source.setItemTags ("Bad", { "Dark" })) << c.label;
+        juce::MemoryBlock onDisk;
+        EXPECT_TRUE (presetFile ("Bad").loadFileAsData (onDisk) && onDisk == bytes)
+            << c.label << ": a refused file is never rewritten";
+    }
 }
 
 TEST_F (PresetsDirectoryContentTest, LetterCaseNeverLosesOrDuplicatesAFile)

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/BasePlugin.h"
+#include "core/OutsideXmlReader.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
+#include "support/InvalidUtf8.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -205,6 +207,68 @@ TEST_F (BasePluginState, MutatedHostBlocksNeverCrashOrLeaveParametersNonFinite)
     target.setStateInformation (valid.getData(), 1);
     EXPECT_TRUE (allParametersSane (targetPlugin));
     EXPECT_FALSE (targetPlugin.getParameterManager().isApplyingState());
+}
+
+TEST_F (BasePluginState, InvalidUtf8IsRefusedWithAReasonAndThePreviousStateKept)
+{
+    setText (targetPlugin, "Low Boost", "3");
+    setText (sourcePlugin, "Low Boost", "7");
+    const auto document = sourcePlugin.createStateXml (false)->toString (juce::XmlElement::TextFormat().singleLine());
+
+    for (const auto& c : invalidUtf8Cases)
+    {
+        // Packed in JUCE's layout: magic, text length, text, terminating zero.
+        const auto text = withInvalidUtf8 (document, c);
+        juce::MemoryOutputStream block;
+        block.writeInt (0x21324356);
+        block.writeInt ((int) text.getSize());
+        block << text;
+        block.writeByte (0);
+
+        std::unique_ptr<juce::XmlElement> xml;
+        juce::String error;
+        EXPECT_FALSE (OutsideXmlReader::parseHostBlock (block.getData(), block.getDataSize(), xml, error)) << c.label;
+        EXPECT_TRUE (error.startsWith ("The host's state") && error.containsIgnoreCase ("byte"))
+            << c.label << ": " << error;
+
+        target.setStateInformation (block.getData(), (int) block.getDataSize());
+        EXPECT_EQ (textOf (targetPlugin, "Low Boost"), "3") << c.label;
+    }
+}
+
+TEST_F (BasePluginState, BlocksThatAreNotWholeStatesKeepThePreviousState)
+{
+    setText (targetPlugin, "Low Boost", "3");
+    setText (sourcePlugin, "Low Boost", "7");
+    const auto valid = getState (source);
+    const auto textLength = valid.getSize() - 9;
+
+    struct BlockCase
+    {
+        const char* label;
+        juce::uint32 magic, length;
+        size_t size;
+    };
+
+    const BlockCase cases[] = {
+        { "another magic number", 0x21324357, (juce::uint32) textLength, valid.getSize() },
+        { "a length past the block", 0x21324356, (juce::uint32) textLength + 2, valid.getSize() },
+        { "a length near 4 GB", 0x21324356, 0xfffffff0, valid.getSize() },
+        { "a block cut inside the text", 0x21324356, (juce::uint32) textLength, valid.getSize() / 2 },
+        { "a zero length", 0x21324356, 0, valid.getSize() },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock block (valid);
+        static_cast<juce::uint32*> (block.getData())[0] = juce::ByteOrder::swapIfBigEndian (c.magic);
+        static_cast<juce::uint32*> (block.getData())[1] = juce::ByteOrder::swapIfBigEndian (c.length);
+        target.setStateInformation (block.getData(), (int) c.size);
+        EXPECT_EQ (textOf (targetPlugin, "Low Boost"), "3") << c.label;
+    }
+
+    target.setStateInformation (valid.getData(), (int) valid.getSize());
+    EXPECT_EQ (textOf (targetPlugin, "Low Boost"), "7") << "the untouched block still applies";
 }
 
 TEST (BasePluginDefaultState, SavedDefaultStateAppliesAtStartUpUntilFactoryIsRestored)

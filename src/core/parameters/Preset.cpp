@@ -1,6 +1,7 @@
 #include "core/parameters/Preset.h"
 
 #include "core/AtomicFileWriter.h"
+#include "core/OutsideXmlReader.h"
 #include "core/parameters/ParameterManager.h"
 
 namespace
@@ -29,11 +30,6 @@ const juce::XmlElement* findChild (const juce::XmlElement& parent, const juce::S
     return nullptr;
 }
 
-std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, bool headerOnly)
-{
-    return juce::XmlDocument (text).getDocumentElement (headerOnly);
-}
-
 void setIfNotEmpty (juce::XmlElement& element, const juce::Identifier& attribute, const juce::String& text)
 {
     if (text.isNotEmpty())
@@ -49,7 +45,11 @@ Preset::Preset (const juce::File& file, const ParameterManager& manager, bool he
 Preset::Preset (const juce::String& xmlText, const ParameterManager& manager, bool headerOnly,
                 const juce::String& nameToUse)
 {
-    readFromXmlText (xmlText, manager, headerOnly);
+    // Text that does not parse leaves the record without values, like a null element.
+    std::unique_ptr<juce::XmlElement> xml;
+    juce::String error;
+    juce::ignoreUnused (OutsideXmlReader::parseText (xmlText, "The preset", xml, error, headerOnly));
+    readFromXml (xml.get(), manager, headerOnly);
     name = nameToUse;
 }
 
@@ -57,7 +57,10 @@ Preset::Preset (juce::InputStream& stream, const ParameterManager& manager, bool
                 const juce::String& nameToUse)
 {
     stream.setPosition (0);
-    readFromXmlText (stream.readEntireStreamAsString(), manager, headerOnly);
+    std::unique_ptr<juce::XmlElement> xml;
+    juce::String error;
+    juce::ignoreUnused (OutsideXmlReader::parseStream (stream, "The preset", xml, error, headerOnly));
+    readFromXml (xml.get(), manager, headerOnly);
     name = nameToUse;
 }
 
@@ -69,12 +72,30 @@ void Preset::clear()
 
 void Preset::loadFromFile (const juce::File& file, const ParameterManager& manager, bool headerOnly)
 {
-    const auto xml = parseXml (file.loadFileAsString(), headerOnly);
+    juce::String error;
 
-    if (xml != nullptr)
-        readFromXml (xml.get(), manager, headerOnly);
+    if (! readFile (file, manager, headerOnly, error))
+        name = file.getFileNameWithoutExtension();
+}
+
+bool Preset::readFile (const juce::File& file, const ParameterManager& manager, bool headerOnly, juce::String& error)
+{
+    std::unique_ptr<juce::XmlElement> xml;
+
+    if (! OutsideXmlReader::parseFile (file, xml, error, headerOnly) ||
+        ! readPresetElement (*xml, "\"" + file.getFileName() + "\"", manager, headerOnly, error))
+        return false;
 
     name = file.getFileNameWithoutExtension();
+    return true;
+}
+
+bool Preset::readStream (juce::InputStream& stream, const juce::String& what, const ParameterManager& manager,
+                         bool headerOnly, juce::String& error)
+{
+    std::unique_ptr<juce::XmlElement> xml;
+    return OutsideXmlReader::parseStream (stream, what, xml, error, headerOnly) &&
+           readPresetElement (*xml, what, manager, headerOnly, error);
 }
 
 bool Preset::saveToFile (const juce::File& file, const ParameterManager& manager) const
@@ -217,8 +238,15 @@ juce::StringArray Preset::parseTags (const juce::String& text)
     return ItemAttributes::parseTags (text);
 }
 
-void Preset::readFromXmlText (const juce::String& text, const ParameterManager& manager, bool headerOnly)
+bool Preset::readPresetElement (const juce::XmlElement& element, const juce::String& what,
+                                const ParameterManager& manager, bool headerOnly, juce::String& error)
 {
-    const auto xml = parseXml (text, headerOnly);
-    readFromXml (xml.get(), manager, headerOnly);
+    if (! hasTag (element, presetTag))
+    {
+        error = what + " is not a preset.";
+        return false;
+    }
+
+    readFromXml (&element, manager, headerOnly);
+    return true;
 }

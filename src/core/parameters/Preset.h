@@ -44,6 +44,18 @@ public:
     */
     virtual void loadFromFile (const juce::File& file, const ParameterManager& manager, bool headerOnly);
 
+    /** Reads the file as loadFromFile does, but a missing file or one that is not a readable "Preset" element
+        changes nothing and fills error with one sentence.
+    */
+    [[nodiscard]] bool readFile (const juce::File& file, const ParameterManager& manager, bool headerOnly,
+                                 juce::String& error);
+
+    /** Reads the stream from its current position to its end; input that is not a readable "Preset" element
+        changes nothing and fills error with one sentence naming `what`. The name stays as it is.
+    */
+    [[nodiscard]] bool readStream (juce::InputStream& stream, const juce::String& what, const ParameterManager& manager,
+                                   bool headerOnly, juce::String& error);
+
     /** Writes the element without name and path, with "\r\n" line ends, replacing the file through a
         temporary file. Returns false when the file could not be replaced.
     */
@@ -100,7 +112,8 @@ private:
     juce::Array<ParameterSnapshot> values; // in insertion order: file order when read, index order after a sort
     juce::SparseSet<int> indices;          // the indices present in values
 
-    void readFromXmlText (const juce::String& text, const ParameterManager& manager, bool headerOnly);
+    bool readPresetElement (const juce::XmlElement& element, const juce::String& what, const ParameterManager& manager,
+                            bool headerOnly, juce::String& error);
 
     JUCE_LEAK_DETECTOR (Preset)
 };

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "core/parameters/ParameterManager.h"
@@ -136,7 +137,8 @@ TEST_F (PresetTest, FileNameOverridesTheNameAttribute)
     EXPECT_EQ (missing.name, "Missing");
     EXPECT_EQ (missing.getNumValues(), 0);
 
-    juce::MemoryInputStream stream (juce::String (R"(<Preset name="Stored"/>)").toRawUTF8(), 22, false);
+    const char* const storedText = R"(<Preset name="Stored"/>)";
+    juce::MemoryInputStream stream (storedText, std::strlen (storedText), false);
     stream.setPosition (10);
     EXPECT_EQ (Preset (stream, manager, false, "From stream").name, "From stream");
 }

@@ -1,0 +1,376 @@
+#include "core/OutsideXmlReader.h"
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+// juce::AudioProcessor::copyXmlToBinary's magic number.
+constexpr juce::uint32 hostBlockMagic = 0x21324356;
+constexpr size_t hostBlockHeaderSize = 8;
+
+bool isContinuation (juce::uint8 byte) noexcept
+{
+    return (byte & 0xc0) == 0x80;
+}
+
+/** The offset of the first byte that breaks strict UTF-8 (RFC 3629: no overlong form, no surrogate, nothing past
+    U+10FFFF) or is a NUL, or numBytes when there is none. */
+size_t findInvalidByte (const juce::uint8* bytes, size_t numBytes) noexcept
+{
+    size_t i = 0;
+
+    while (i < numBytes)
+    {
+        const auto lead = bytes[i];
+
+        if (lead == 0)
+            return i;
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // The smallest and largest second byte each lead allows; the tighter ranges shut out overlong forms,
+        // surrogates and code points past U+10FFFF.
+        size_t numContinuations = 0;
+        juce::uint8 secondMin = 0x80, secondMax = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)
+            numContinuations = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            numContinuations = 2;
+            secondMin = lead == 0xe0 ? 0xa0 : 0x80;
+            secondMax = lead == 0xed ? 0x9f : 0xbf;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            numContinuations = 3;
+            secondMin = lead == 0xf0 ? 0x90 : 0x80;
+            secondMax = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+        else
+            return i;
+
+        if (numContinuations >= numBytes - i)
+            return i;
+
+        if (bytes[i + 1] < secondMin || bytes[i + 1] > secondMax)
+            return i;
+
+        for (size_t k = 2; k <= numContinuations; ++k)
+            if (! isContinuation (bytes[i + k]))
+                return i;
+
+        i += numContinuations + 1;
+    }
+
+    return numBytes;
+}
+
+bool startsWith (const char* text, size_t length, size_t position, const char* prefix) noexcept
+{
+    const auto prefixLength = std::strlen (prefix);
+    return length - position >= prefixLength && std::memcmp (text + position, prefix, prefixLength) == 0;
+}
+
+/** The position just past `terminator` from `position` on, or length when it never comes. */
+size_t skipPast (const char* text, size_t length, size_t position, const char* terminator) noexcept
+{
+    const auto terminatorLength = std::strlen (terminator);
+
+    for (auto i = position; i + terminatorLength <= length; ++i)
+        if (std::memcmp (text + i, terminator, terminatorLength) == 0)
+            return i + terminatorLength;
+
+    return length;
+}
+
+/** Follows the tags as JUCE's reader walks them (comments, processing instructions and CDATA skipped, quoted
+    attribute values taken whole) and refuses nesting past the limit and declarations. An unbalanced text only
+    counts deeper, so the parser that follows never goes deeper than this walk allowed. */
+bool checkStructure (const char* text, size_t length, const juce::String& what, juce::String& error)
+{
+    int depth = 0;
+    size_t i = 0;
+
+    while (i < length)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+
+        if (startsWith (text, length, i, "<!--"))
+            i = skipPast (text, length, i + 4, "-->");
+        else if (startsWith (text, length, i, "<![CDATA["))
+            i = skipPast (text, length, i + 9, "]]>");
+        else if (startsWith (text, length, i, "<?"))
+            i = skipPast (text, length, i + 2, "?>");
+        else if (startsWith (text, length, i, "<!"))
+        {
+            error = what + " holds a document type declaration, which it never needs.";
+            return false;
+        }
+        else if (startsWith (text, length, i, "</"))
+        {
+            depth = juce::jmax (0, depth - 1);
+            i = skipPast (text, length, i + 2, ">");
+        }
+        else
+        {
+            auto end = i + 1;
+            char quote = 0;
+
+            for (; end < length; ++end)
+            {
+                const auto c = text[end];
+
+                if (quote != 0)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+            }
+
+            const auto isSelfClosing = end < length && text[end - 1] == '/';
+
+            if (! isSelfClosing && ++depth > OutsideXmlReader::maxNestingDepth)
+            {
+                error = what + " nests its elements more than " + juce::String (OutsideXmlReader::maxNestingDepth) +
+                        " levels deep.";
+                return false;
+            }
+
+            i = end + 1;
+        }
+    }
+
+    return true;
+}
+
+bool isUtf16 (const juce::uint8* bytes, size_t numBytes) noexcept
+{
+    return numBytes >= 2 && ((bytes[0] == 0xfe && bytes[1] == 0xff) || (bytes[0] == 0xff && bytes[1] == 0xfe));
+}
+
+void appendUtf8 (std::string& text, juce::uint32 codePoint)
+{
+    if (codePoint < 0x80)
+    {
+        text += (char) codePoint;
+    }
+    else if (codePoint < 0x800)
+    {
+        text += (char) (0xc0 | (codePoint >> 6));
+        text += (char) (0x80 | (codePoint & 0x3f));
+    }
+    else if (codePoint < 0x10000)
+    {
+        text += (char) (0xe0 | (codePoint >> 12));
+        text += (char) (0x80 | ((codePoint >> 6) & 0x3f));
+        text += (char) (0x80 | (codePoint & 0x3f));
+    }
+    else
+    {
+        text += (char) (0xf0 | (codePoint >> 18));
+        text += (char) (0x80 | ((codePoint >> 12) & 0x3f));
+        text += (char) (0x80 | ((codePoint >> 6) & 0x3f));
+        text += (char) (0x80 | (codePoint & 0x3f));
+    }
+}
+
+/** The UTF-16 text after its byte-order mark as UTF-8, or the offset of the first unit that breaks it (an odd
+    byte, a lone surrogate). JUCE's own conversion would turn a surrogate pair into two invalid sequences. */
+size_t convertUtf16 (const juce::uint8* bytes, size_t numBytes, std::string& text)
+{
+    const auto isBigEndian = bytes[0] == 0xfe;
+    const auto unitAt = [bytes, isBigEndian] (size_t i)
+    { return (juce::uint32) (isBigEndian ? (bytes[i] << 8) | bytes[i + 1] : bytes[i] | (bytes[i + 1] << 8)); };
+
+    for (size_t i = 2; i < numBytes; i += 2)
+    {
+        if (i + 1 >= numBytes)
+            return i;
+
+        auto codePoint = unitAt (i);
+
+        if (codePoint >= 0xdc00 && codePoint <= 0xdfff)
+            return i;
+
+        if (codePoint >= 0xd800 && codePoint <= 0xdbff)
+        {
+            if (i + 3 >= numBytes || unitAt (i + 2) < 0xdc00 || unitAt (i + 2) > 0xdfff)
+                return i;
+
+            codePoint = 0x10000 + ((codePoint - 0xd800) << 10) + (unitAt (i + 2) - 0xdc00);
+            i += 2;
+        }
+
+        appendUtf8 (text, codePoint);
+    }
+
+    return numBytes;
+}
+
+/** The bytes as checked text without a byte-order mark; UTF-16 is converted. */
+bool decode (const void* data, size_t numBytes, const juce::String& what, juce::String& text, juce::String& error)
+{
+    if (data == nullptr)
+        numBytes = 0;
+
+    if (numBytes > (size_t) OutsideXmlReader::maxTextBytes)
+    {
+        error = what + " is too large to read (over " + juce::String (OutsideXmlReader::maxTextBytes / (1024 * 1024)) +
+                " MB).";
+        return false;
+    }
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    std::string converted;
+
+    if (isUtf16 (bytes, numBytes))
+    {
+        if (const auto invalid = convertUtf16 (bytes, numBytes, converted); invalid < numBytes)
+        {
+            error = what + " is not valid UTF-16 text (at byte " + juce::String ((juce::int64) invalid) + ").";
+            return false;
+        }
+
+        bytes = reinterpret_cast<const juce::uint8*> (converted.data());
+        numBytes = converted.size();
+    }
+    else if (numBytes >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf)
+    {
+        bytes += 3;
+        numBytes -= 3;
+    }
+
+    if (const auto invalid = findInvalidByte (bytes, numBytes); invalid < numBytes)
+    {
+        error = what + (bytes[invalid] == 0 ? " holds a zero byte" : " is not valid UTF-8 text") + " (at byte " +
+                juce::String ((juce::int64) invalid) + ").";
+        return false;
+    }
+
+    text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) numBytes);
+    return true;
+}
+
+/** Checked text to XML: refuses the empty text, deep nesting and declarations before JUCE's parser sees it. */
+bool parseChecked (const juce::String& text, const juce::String& what, std::unique_ptr<juce::XmlElement>& result,
+                   juce::String& error, bool outerElementOnly)
+{
+    if (text.isEmpty())
+    {
+        error = what + " is empty.";
+        return false;
+    }
+
+    if (! checkStructure (text.toRawUTF8(), text.getNumBytesAsUTF8(), what, error))
+        return false;
+
+    // Parsed from a string, never from a file: JUCE would read any file a file's declaration names.
+    juce::XmlDocument document (text);
+    auto xml = document.getDocumentElement (outerElementOnly);
+
+    if (xml == nullptr)
+    {
+        const auto reason = document.getLastParseError();
+        error = what + (reason.isEmpty() ? juce::String (" holds no XML.") : " is damaged XML (" + reason + ").");
+        return false;
+    }
+
+    result = std::move (xml);
+    return true;
+}
+
+juce::String describe (const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\"";
+}
+} // namespace
+
+bool OutsideXmlReader::parse (const void* data, size_t numBytes, const juce::String& what,
+                              std::unique_ptr<juce::XmlElement>& result, juce::String& error, bool outerElementOnly)
+{
+    juce::String text;
+    return decode (data, numBytes, what, text, error) && parseChecked (text, what, result, error, outerElementOnly);
+}
+
+bool OutsideXmlReader::parseText (const juce::String& text, const juce::String& what,
+                                  std::unique_ptr<juce::XmlElement>& result, juce::String& error, bool outerElementOnly)
+{
+    return parse (text.toRawUTF8(), text.getNumBytesAsUTF8(), what, result, error, outerElementOnly);
+}
+
+bool OutsideXmlReader::parseFile (const juce::File& file, std::unique_ptr<juce::XmlElement>& result,
+                                  juce::String& error, bool outerElementOnly)
+{
+    juce::String text;
+    return readTextFile (file, text, error) && parseChecked (text, describe (file), result, error, outerElementOnly);
+}
+
+bool OutsideXmlReader::parseStream (juce::InputStream& stream, const juce::String& what,
+                                    std::unique_ptr<juce::XmlElement>& result, juce::String& error,
+                                    bool outerElementOnly)
+{
+    juce::String text;
+    return readTextStream (stream, what, text, error) && parseChecked (text, what, result, error, outerElementOnly);
+}
+
+bool OutsideXmlReader::readTextFile (const juce::File& file, juce::String& text, juce::String& error)
+{
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk())
+    {
+        error = describe (file) + " could not be read.";
+        return false;
+    }
+
+    return readTextStream (stream, describe (file), text, error);
+}
+
+bool OutsideXmlReader::readTextStream (juce::InputStream& stream, const juce::String& what, juce::String& text,
+                                       juce::String& error)
+{
+    // One byte past the limit is enough to know the input is too large, whatever the stream says its length is.
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes, (ssize_t) maxTextBytes + 1);
+    return decode (bytes.getData(), bytes.getSize(), what, text, error);
+}
+
+bool OutsideXmlReader::parseHostBlock (const void* data, size_t numBytes, std::unique_ptr<juce::XmlElement>& result,
+                                       juce::String& error)
+{
+    const juce::String what ("The host's state");
+
+    if (data == nullptr || numBytes <= hostBlockHeaderSize || juce::ByteOrder::littleEndianInt (data) != hostBlockMagic)
+    {
+        error = what + " is not a state of this plug-in.";
+        return false;
+    }
+
+    const auto textLength = (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (textLength > numBytes - hostBlockHeaderSize)
+    {
+        error = what + " is cut short.";
+        return false;
+    }
+
+    return parse (juce::addBytesToPointer (data, hostBlockHeaderSize), textLength, what, result, error);
+}
+
+juce::ValueTree OutsideXmlReader::readTreeFromFile (const juce::File& file)
+{
+    std::unique_ptr<juce::XmlElement> xml;
+    juce::String error;
+    return parseFile (file, xml, error) ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
