@@ -61,8 +61,9 @@ inline juce::MemoryBlock signedPackage (const std::vector<PackageWriter::Entry>&
 inline juce::MemoryBlock zipOf (const std::vector<PackageWriter::Entry>& entries, int compressionLevel = 0)
 {
     juce::ZipFile::Builder builder;
+    // Each block is handed over as a copy: JUCE's keep-a-copy stream copies an empty block with memcpy from null.
     for (const auto& entry : entries)
-        builder.addEntry (new juce::MemoryInputStream (entry.data, true), compressionLevel, entry.name,
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (entry.data)), compressionLevel, entry.name,
                           PackageWriter::getEntryTime());
     juce::MemoryBlock zip;
     juce::MemoryOutputStream output (zip, false);

@@ -202,8 +202,9 @@ juce::MemoryBlock PackageWriter::createContentArchive (const juce::ValueTree& de
         new juce::MemoryInputStream (descriptionText.toRawUTF8(), descriptionText.getNumBytesAsUTF8(), true), 9,
         "__desc__", getEntryTime());
 
+    // Each block is handed over as a copy: JUCE's keep-a-copy stream copies an empty block with memcpy from null.
     for (const auto& entry : entries)
-        builder.addEntry (new juce::MemoryInputStream (entry.data, true), 9, entry.name, getEntryTime());
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (entry.data)), 9, entry.name, getEntryTime());
 
     juce::MemoryBlock archive;
     juce::MemoryOutputStream output (archive, false);
@@ -225,7 +226,7 @@ juce::MemoryBlock PackageWriter::createPackage (const juce::MemoryBlock& content
     juce::ZipFile::Builder builder;
     builder.addEntry (new juce::MemoryInputStream (signature.toRawUTF8(), signature.getNumBytesAsUTF8(), true), 0,
                       "hash", getEntryTime());
-    builder.addEntry (new juce::MemoryInputStream (content, true), 0, "content", getEntryTime());
+    builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (content)), 0, "content", getEntryTime());
 
     juce::MemoryBlock package;
     juce::MemoryOutputStream output (package, false);
