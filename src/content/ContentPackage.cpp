@@ -102,13 +102,16 @@ bool ContentPackage::open (const juce::File& file, const juce::RSAKey& publicKey
         return false;
     }
 
-    juce::String signature;
+    juce::String signature, signatureError;
 
     if (outerArchive->getEntry (hashIndex)->uncompressedSize <= maxSignatureChars)
         if (std::unique_ptr<juce::InputStream> hashStream { outerArchive->createStreamForEntry (hashIndex) })
-            signature = juce::SubregionStream (hashStream.release(), 0, maxSignatureChars, true)
-                            .readEntireStreamAsString()
-                            .trim();
+        {
+            juce::SubregionStream limited (hashStream.release(), 0, maxSignatureChars, true);
+
+            if (OutsideXmlReader::readTextStream (limited, "The signature", signature, signatureError))
+                signature = signature.trim();
+        }
 
     if (! isHexNumber (signature))
     {

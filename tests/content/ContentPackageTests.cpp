@@ -189,6 +189,11 @@ TEST_F (ContentPackageTest, BadPackagesAreEmptyAndSayWhy)
               return zipOf ({ textEntry ("hash", "zz-top"), { "content", content } });
           },
           "unreadable signature" },
+        { "hash ending in a cut UTF-8 sequence",
+          [&] {
+              return zipOf ({ { "hash", juce::MemoryBlock ("abc\xe2", 4) }, { "content", content } });
+          },
+          "unreadable signature" },
         { "empty hash",
           [&] {
               return zipOf ({ textEntry ("hash", ""), { "content", content } });
