@@ -5,6 +5,7 @@
 #include "content/ContentItem.h"
 #include "content/DirectoryContent.h"
 #include "content/UserPathContent.h"
+#include "core/OutsideXmlReader.h"
 #include "core/SafeFileName.h"
 #include "core/WorkerMessageLock.h"
 #include "ui/TextHelpers.h"
@@ -69,7 +70,10 @@ void ContentArchiveExport::addItem (const ContentItem& item)
     const auto shortName = shortNameOf (item);
     const auto* folderSource = dynamic_cast<const DirectoryContent*> (item.source);
     const auto file = folderSource != nullptr ? folderSource->getItemFile (item.name) : juce::File();
-    const auto doc = file.existsAsFile() ? juce::parseXML (file) : juce::parseXML (item.getText());
+    std::unique_ptr<juce::XmlElement> doc;
+    juce::String error;
+    juce::ignoreUnused (file.existsAsFile() ? OutsideXmlReader::parseFile (file, doc, error)
+                                            : OutsideXmlReader::parseText (item.getText(), shortName, doc, error));
 
     // Paths are checked first, so that a skipped item adds no sample.
     juce::Array<std::pair<juce::XmlElement*, juce::File>> references;

@@ -7,6 +7,7 @@
 #include "content/UserPathContent.h"
 #include "core/ArchiveReader.h"
 #include "core/AtomicFileWriter.h"
+#include "core/OutsideXmlReader.h"
 #include "core/SafeFileName.h"
 #include "core/WorkerMessageLock.h"
 #include "core/parameters/Preset.h"
@@ -262,7 +263,9 @@ bool ContentArchiveImport::importItem (ArchiveReader& reader, int index, Content
         return true;
     }
 
-    if (auto doc = juce::parseXML (text))
+    std::unique_ptr<juce::XmlElement> doc;
+
+    if (OutsideXmlReader::parseText (text, "\"" + name + "\"", doc, reason))
     {
         bool changed = false;
 

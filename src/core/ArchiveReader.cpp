@@ -3,6 +3,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include "core/AtomicFileWriter.h"
+#include "core/OutsideXmlReader.h"
 
 namespace
 {
@@ -125,8 +126,8 @@ bool ArchiveReader::readEntryAsText (int index, juce::String& text, juce::String
     if (! readEntry (index, data, reason, maxBytes))
         return false;
 
-    text = data.toString();
-    return true;
+    juce::MemoryInputStream stream (data, false);
+    return OutsideXmlReader::readTextStream (stream, "\"" + zip->getEntry (index)->filename + "\"", text, reason);
 }
 
 juce::String ArchiveReader::getEntryDigest (int index, juce::int64 maxBytes)
