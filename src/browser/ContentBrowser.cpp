@@ -6,6 +6,7 @@
 #include "content/ContentArchiveImport.h"
 #include "content/ContentSource.h"
 #include "content/DirectoryContent.h"
+#include "content/ExpansionContent.h"
 #include "content/PackageContent.h"
 #include "content/UserPathContent.h"
 #include "core/BasePlugin.h"
@@ -190,6 +191,7 @@ void ContentBrowser::wireCallbacks()
     };
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
+    sourcesManager.onShowExpansionInfo = [this] (ExpansionContent* source) { showExpInfo (source); };
 
     filtersEditor.onDesignReloaded = [this]
     {
@@ -245,6 +247,7 @@ void ContentBrowser::wireCallbacks()
 
     resultsList.onSelectionChanged = [this]
     {
+        expansionInfo.reset();
         loadSelectedItem();
         resized();
         resultsList.scrollToCurrent();
@@ -284,6 +287,17 @@ void ContentBrowser::wireCallbacks()
     tagsEditor.onGroupRenamed = filterComp.onGroupRenamed;
     tagsEditor.onGroupMoved = filterComp.onGroupMoved;
     tagsEditor.onGroupRemoved = filterComp.onGroupRemoved;
+}
+
+void ContentBrowser::showExpInfo (ExpansionContent* source)
+{
+    if (source == nullptr || (expansionInfo != nullptr && &expansionInfo->getSource() == source))
+        return;
+
+    expansionInfo = std::make_unique<ExpansionInfo> (*source);
+    addAndMakeVisible (*expansionInfo);
+    expansionInfo->sendLookAndFeelChange();
+    resized();
 }
 
 void ContentBrowser::notifyContentChanged()

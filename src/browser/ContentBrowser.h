@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "browser/ExpansionInfo.h"
 #include "browser/FiltersEditor.h"
 #include "browser/ItemInfo.h"
 #include "browser/PaneBlockHeader.h"
@@ -141,6 +142,11 @@ public:
 
     void fillDeveloperMenu (juce::PopupMenu& menu);
     void handleDeveloperMenu (int id);
+
+    /** Shows the expansion's page in the right pane until the next selection in the results; nothing when it shows
+        already. */
+    void showExpInfo (ExpansionContent* source);
+    ExpansionInfo* getExpansionInfo() const noexcept { return expansionInfo.get(); }
 
     /** Start the background jobs; each is refused while another job runs. */
     bool startRewriteJob (ContentSource* source);
@@ -327,6 +333,7 @@ private:
 
     const Resources resources;
     AsyncUpdateFilterDesign updateFilterDesignNotification;
+    std::unique_ptr<ExpansionInfo> expansionInfo;
     std::unique_ptr<Vq7::ProgressAlert> runningJob;
     ContentSource* rewriteSource = nullptr; // the plug-in's, while the rewrite job runs
 

@@ -342,11 +342,12 @@ void ContentBrowser::resized()
     const auto cx = area.getX(), cy = area.getY(), cw = area.getWidth(), ch = area.getHeight();
 
     const auto showInfo = isInfoPaneShown();
+    const auto rightPane = expansionInfo != nullptr || showInfo;
     const auto leftPane = hasLeftPane();
     leftResizer.setVisible (leftPane);
-    rightResizer.setVisible (showInfo);
+    rightResizer.setVisible (rightPane);
     leftPaneViewport.setVisible (leftPane);
-    itemInfo.setVisible (showInfo);
+    itemInfo.setVisible (showInfo && expansionInfo == nullptr);
     sourcesManager.setVisible (sourcesHeader.isExpanded());
     filtersEditor.setVisible (filterHeader.isExpanded());
 
@@ -361,10 +362,11 @@ void ContentBrowser::resized()
 
     auto resultsRight = cx + cw - outerMargin;
 
-    if (showInfo)
+    if (rightPane)
     {
         const auto r = cx + cw - rightPaneWidth;
-        itemInfo.setBounds (r, cy + paneTop, rightPaneWidth, ch - paneTop - paneBottom);
+        juce::Component& shown = expansionInfo != nullptr ? static_cast<juce::Component&> (*expansionInfo) : itemInfo;
+        shown.setBounds (r, cy + paneTop, rightPaneWidth, ch - paneTop - paneBottom);
         rightResizer.setBounds (r - 13, cy + paneTop, dividerWidth, ch - paneTop);
         resultsRight = rightResizer.getX();
     }
@@ -406,7 +408,10 @@ void ContentBrowser::paint (juce::Graphics& g)
         y0 = sourcesManager.getBottom();
 
     const auto h = getHeight() - (y0 + 2 * getBorderThickness());
-    const auto x1 = itemInfo.isVisible() ? itemInfo.getX() : getWidth() - getBorderThickness();
+    const auto rightPaneShown = itemInfo.isVisible() || expansionInfo != nullptr;
+    const auto x1 = itemInfo.isVisible()       ? itemInfo.getX()
+                    : expansionInfo != nullptr ? expansionInfo->getX()
+                                               : getWidth() - getBorderThickness();
 
     // Dimmed while an information edit holds the results.
     g.setColour (findColour (UiColourIds::resultsBackground).withAlpha (resultsList.isEnabled() ? 1.0f : 0.5f));
@@ -417,6 +422,6 @@ void ContentBrowser::paint (juce::Graphics& g)
     if (leftPane)
         g.drawVerticalLine (leftPaneViewport.getRight(), (float) y0, (float) (y0 + h));
 
-    if (itemInfo.isVisible())
+    if (rightPaneShown)
         g.drawVerticalLine (x1 - 1, (float) y0, (float) (y0 + h));
 }

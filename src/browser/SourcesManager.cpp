@@ -2,7 +2,7 @@
 
 #include "browser/BrowserIcons.h"
 #include "browser/ContentBrowser.h"
-#include "content/PackageContent.h"
+#include "content/ExpansionContent.h"
 #include "content/UserPathContent.h"
 #include "core/BasePlugin.h"
 #include "core/DeveloperSettings.h"
@@ -67,8 +67,9 @@ void SourcesManager::ItemBase::entryClicked (juce::Component& component)
     auto* clickedSource = &source;
     owner.setSourceActive (clickedSource, ! clickedSource->isActive());
 
-    if (clickedSource->getSourceType() == expansionType && owner.onShowExpansionInfo != nullptr)
-        owner.onShowExpansionInfo (clickedSource);
+    if (auto* expansion = dynamic_cast<ExpansionContent*> (clickedSource);
+        expansion != nullptr && owner.onShowExpansionInfo != nullptr)
+        owner.onShowExpansionInfo (expansion);
 }
 
 //==============================================================================
@@ -183,9 +184,8 @@ SourcesManager::TileItem::TileItem (SourcesManager& owner, ContentSource& source
 {
     setSize (tileWidth, tileHeight);
 
-    if (auto* package = dynamic_cast<PackageContent*> (&source);
-        package != nullptr && source.getSourceType() == expansionType)
-        thumbnail = package->getImage ("Thumbnail.jpg");
+    if (auto* expansion = dynamic_cast<ExpansionContent*> (&source))
+        thumbnail = expansion->getImage ("Thumbnail.jpg");
     else
         icon.setDrawable (createSourceTypeIcon (source.getSourceType()));
 

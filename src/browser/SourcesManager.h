@@ -15,6 +15,7 @@
 class BasePlugin;
 class ContentBrowser;
 class ContentSource;
+class ExpansionContent;
 struct FilterDesign;
 class UserPathContent;
 
@@ -52,7 +53,7 @@ public:
     std::function<void()> onSourceContentChanged;
     std::function<void (ContentSource*)> onRewriteSource;
     std::function<void (bool expanded)> onTilesExpanded;
-    std::function<void (ContentSource*)> onShowExpansionInfo;
+    std::function<void (ExpansionContent*)> onShowExpansionInfo;
     /** May change each source's search result before it is appended to the result so far. */
     std::function<void (juce::Array<ContentItem*>& sourceResult, ContentSource*& source,
                         juce::Array<ContentItem*>& resultSoFar)>

@@ -1,12 +1,26 @@
 #include <gtest/gtest.h>
 
+#include "content/ExpansionContent.h"
+#include "content/PackageKey.h"
 #include "core/parameters/ParameterManager.h"
 #include "support/BrowserTestSetup.h"
 #include "support/JucePrinters.h"
 #include "support/MouseEvents.h"
+#include "support/TestContentHost.h"
 
 namespace
 {
+/** An expansion whose page can be shown; its package is missing, so it has no items. */
+class PageOnlyExpansion : public ExpansionContent
+{
+public:
+    using ExpansionContent::ExpansionContent;
+
+protected:
+    ContentItem makeItem (juce::InputStream&, const juce::String& itemName) override { return { this, itemName, {} }; }
+    bool applyStream (juce::InputStream&, const juce::String&) override { return false; }
+};
+
 class BrowserWindow : public TarnovexBrowserTest
 {
 protected:
@@ -320,4 +334,36 @@ TEST_F (BrowserWindow, ClosingTheBrowserDuringAJobNeitherWaitsForeverNorRunsTheR
     browser.reset();
 
     EXPECT_EQ (calls.load(), 0);
+}
+
+TEST_F (BrowserWindow, AnExpansionPageTakesTheRightPaneUntilTheNextSelection)
+{
+    TestContentHost host (getFolder());
+    PageOnlyExpansion expansion (host, "Deep Lows", getFolder().getChildFile ("Deep Lows.vq7pkg"), 0, ".txprs", false,
+                                 false, PackageKey::getPublicKey());
+    openBrowser (1000, 600);
+    auto& sources = browser->getSourcesManager();
+    browser->getInfoButton().setToggleState (false, juce::sendNotificationSync);
+    ASSERT_TRUE (sources.addSource (&expansion, false));
+
+    auto* entry = sources.getItemComponent (&expansion);
+    ASSERT_NE (entry, nullptr);
+    entry->mouseUp (mouseEventFor (*entry, {}, { 5.0f, 5.0f }));
+
+    auto* page = browser->getExpansionInfo();
+    ASSERT_NE (page, nullptr) << "shown even with the information toggle off";
+    EXPECT_EQ (&page->getSource(), &expansion);
+    EXPECT_EQ (page->getBounds(),
+               juce::Rectangle<int> (browser->getContentArea().getRight() - 200, 34 + 9, 200, 600 - 34 - 1 - 19));
+    EXPECT_FALSE (browser->getItemInfo().isVisible());
+    EXPECT_EQ (browser->getResultsList().getRight(), browser->getRightResizer().getX());
+
+    browser->showExpInfo (&expansion);
+    EXPECT_EQ (browser->getExpansionInfo(), page) << "the same source keeps its page";
+
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, "Factory/Kick Weight" }, true));
+    EXPECT_EQ (browser->getExpansionInfo(), nullptr);
+    EXPECT_FALSE (browser->getRightResizer().isVisible());
+
+    sources.removeSource (&expansion);
 }
