@@ -12,7 +12,8 @@
 
 namespace
 {
-const juce::Identifier skinTag { "Skin" }, themeAttribute { "theme" }, nameAttribute { "name" };
+const juce::Identifier browsersTag { "Browsers" }, skinTag { "Skin" }, themeAttribute { "theme" },
+    nameAttribute { "name" };
 constexpr int sizeQuestionSeconds = 15;
 } // namespace
 
@@ -27,6 +28,7 @@ BasePluginEditor::BasePluginEditor (BasePlugin& pluginToUse)
 
     undoRecorder.onParameterReset = [this] (Parameter* parameter) { parameterWasReset (parameter); };
     undoRecorder.onSampleLoadReplayed = [this] (int sampleSlot) { sampleSlotChanged (sampleSlot); };
+    undoRecorder.onContentLoadReplayed = [this] (int slot) { selectLoadedItem (slot, true); };
     skinSizeQuestionNotification.onNotify = [this] { showSkinSizeQuestion(); };
 
     plugin.getParameterManager().addAsyncListenerToAll (this);
@@ -43,6 +45,7 @@ BasePluginEditor::~BasePluginEditor()
     closeAll();
     removeAllChildren();
     plugin.getParameterManager().removeAsyncListenerFromAll (this);
+    contentBrowser.reset();
 
     // The plug-in outlives the editor: nothing may call back into it afterwards.
     auto& slots = plugin.getContentSlots();
@@ -64,6 +67,9 @@ void BasePluginEditor::initializeEditor()
     else
         showSkinAlert ("Skin error", "Plugin skins not found in directory:\n" +
                                          skinCatalogue.getFolder().getFullPathName() + "\nPlease reinstall to repair.");
+
+    if (plugin.hasPresets())
+        createGenericPresetBrowser();
 
     auto& slots = plugin.getContentSlots();
     slots.onBeforeContentLoad = [this] (int slot) { undoRecorder.beforeContentLoad (slot); };
@@ -501,6 +507,10 @@ std::unique_ptr<juce::XmlElement> BasePluginEditor::createStateXml (bool)
     skin->setAttribute (themeAttribute, chosenSkin.theme);
     skin->setAttribute (nameAttribute, chosenSkin.size);
     element->addChildElement (plugin.createContentStateXml (ContentSlots::editorStateSlot).release());
+
+    if (auto browsers = getBrowsersState().createXml())
+        element->addChildElement (browsers.release());
+
     return element;
 }
 
@@ -517,10 +527,57 @@ void BasePluginEditor::setStateXml (const juce::XmlElement& element)
                               skin->getStringAttribute (nameAttribute)));
 
     plugin.applyContentStateXml (element.getChildByName ("Preset"), ContentSlots::editorStateSlot);
+
+    const auto* browsers = element.getChildByName (browsersTag);
+    setBrowsersState (browsers != nullptr ? juce::ValueTree::fromXml (*browsers) : juce::ValueTree());
+    selectLoadedItem (0, false);
     stateRestored();
 }
 
 void BasePluginEditor::stateRestored() {}
+
+//==============================================================================
+void BasePluginEditor::createGenericPresetBrowser()
+{
+    if (contentBrowser != nullptr)
+        removeChildComponent (contentBrowser.get());
+
+    contentBrowser.reset();
+    contentBrowser =
+        std::make_unique<ContentBrowser> (*this, 0, ContentBrowser::Resources { "main", "preset", "presets" });
+    addChildComponent (*contentBrowser);
+    contentBrowser->setSize ((int) (getWidth() * 0.9), (int) (getHeight() * 0.9));
+    contentBrowser->onContentChanged = [this] (ContentBrowser&) { notifyStateChanged(); };
+}
+
+juce::ValueTree BasePluginEditor::getBrowsersState()
+{
+    juce::ValueTree state (browsersTag);
+
+    for (int slot = 0; slot < plugin.getNumContentSlots(); ++slot)
+        if (auto* browser = getContentBrowserAt (slot))
+            state.appendChild (browser->getState (true), nullptr);
+
+    return state;
+}
+
+void BasePluginEditor::setBrowsersState (const juce::ValueTree& state)
+{
+    for (int slot = 0; slot < plugin.getNumContentSlots(); ++slot)
+        if (auto* browser = getContentBrowserAt (slot))
+            browser->setState (state.getChildWithProperty ("name", browser->getBrowserName()));
+}
+
+void BasePluginEditor::selectLoadedItem (int slot, bool clearWhenMissing)
+{
+    auto* browser = getContentBrowserAt (slot);
+
+    if (browser == nullptr)
+        return;
+
+    if (! browser->selectItem (plugin.getContentSlots().getItemAttributes (slot), false) && clearWhenMissing)
+        browser->cancelEditAndClearSelection();
+}
 
 //==============================================================================
 int BasePluginEditor::getGuiTheme() const
@@ -582,7 +639,7 @@ void BasePluginEditor::frontWindowClosed (juce::Component* window, juce::Compone
 
 ContentBrowser* BasePluginEditor::getContentBrowserAt (int) const
 {
-    return nullptr;
+    return contentBrowser.get();
 }
 
 void BasePluginEditor::missingSamplesShown() {}

@@ -95,6 +95,24 @@ public:
     BasePlugin& getPlugin() const noexcept { return plugin; }
 
     //==============================================================================
+    /** Creates the preset browser of content slot 0 as a hidden child, 90 % of the editor's size, replacing the
+        previous one; its content changes tell the host that the state changed. */
+    void createGenericPresetBrowser();
+
+    /** The preset browser; null before initializeEditor() and in a plug-in without presets. */
+    ContentBrowser* getContentBrowser() const noexcept { return contentBrowser.get(); }
+
+    /** "Browsers": every slot's browser state, without the search text. */
+    virtual juce::ValueTree getBrowsersState();
+
+    /** Hands each browser the child of the tree with its name (an invalid tree when there is none). */
+    virtual void setBrowsersState (const juce::ValueTree& state);
+
+    /** The slot's browser selects the item loaded in the slot, without loading it; with clearWhenMissing, a loaded
+        item that no result shows clears the selection. */
+    void selectLoadedItem (int slot, bool clearWhenMissing);
+
+    //==============================================================================
     /** The skin packages found by initializeEditor(). */
     SkinCatalogue& getSkinCatalogue() noexcept { return skinCatalogue; }
     const SkinLoader& getSkinLoader() const noexcept { return skinLoader; }
@@ -271,7 +289,7 @@ public:
 
     void frontWindowClosed (juce::Component* window, juce::Component* clicked) override;
 
-    /** The preset content browser of a content slot; null while there is none. */
+    /** The content browser of a content slot: the preset browser for every slot; null while there is none. */
     virtual ContentBrowser* getContentBrowserAt (int slot) const;
 
     /** Called after the missing-samples window was shown, and after it relinked samples. */
@@ -336,6 +354,7 @@ private:
     bool firstTickDone = false, live = false;
     juce::Rectangle<int> aboutWindowBounds { 0, 0, 950, 320 };
 
+    std::unique_ptr<ContentBrowser> contentBrowser; // the preset browser, a hidden child until shown
     std::unique_ptr<Vq7::AlertWindow> skinAlert;
     std::unique_ptr<Vq7::AlertWindow> skinSizeQuestion;
     AsyncNotification skinSizeQuestionNotification;

@@ -42,6 +42,11 @@ bool ZentrixEffect::hasPresets() const
     return true;
 }
 
+bool ZentrixEffect::isUndoEnabled() const
+{
+    return true;
+}
+
 void ZentrixEffect::createDsp()
 {
     // Runs once at start-up, before audio, so the swap needs no lock.

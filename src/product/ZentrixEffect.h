@@ -26,6 +26,7 @@ public:
     void parameterChanged (Parameter* parameter) override;
     bool isBusesLayoutSupported (const juce::AudioProcessor::BusesLayout& layout) const override;
     bool hasPresets() const override;
+    bool isUndoEnabled() const override;
     void createDsp() override;
     void prepare (bool sampleRateChanged, bool blockSizeChanged) override;
 
