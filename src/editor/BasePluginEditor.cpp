@@ -508,8 +508,10 @@ std::unique_ptr<juce::XmlElement> BasePluginEditor::createStateXml (bool)
     skin->setAttribute (nameAttribute, chosenSkin.size);
     element->addChildElement (plugin.createContentStateXml (ContentSlots::editorStateSlot).release());
 
-    if (auto browsers = getBrowsersState().createXml())
-        element->addChildElement (browsers.release());
+    // An editor without browsers writes no element for them.
+    if (const auto browsers = getBrowsersState(); browsers.getNumChildren() > 0)
+        if (auto xml = browsers.createXml())
+            element->addChildElement (xml.release());
 
     return element;
 }

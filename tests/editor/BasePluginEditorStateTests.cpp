@@ -120,15 +120,13 @@ TEST_F (EditorState, RoundTripKeepsTheSkinChoiceAndTheEditorStateContent)
     auto* element = xml->getChildByName ("Editor");
     ASSERT_NE (element, nullptr);
     EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1), element) << "the editor's element comes last";
-    ASSERT_EQ (element->getNumChildElements(), 2);
+    ASSERT_EQ (element->getNumChildElements(), 3);
     EXPECT_TRUE (element->getChildElement (0)->hasTagName ("Skin"));
     const auto* preset = element->getChildElement (1);
     ASSERT_TRUE (preset->hasTagName ("Preset"));
     EXPECT_TRUE (preset->toString().contains ("Zoom"));
     EXPECT_FALSE (preset->toString().contains ("Gain")) << "slot 30 holds the editor's parameters only";
-
-    // A browsers element, as the browsers write it, is passed over by an editor without browsers.
-    element->createNewChildElement ("Browsers")->createNewChildElement ("ContentBrowser");
+    EXPECT_TRUE (element->getChildElement (2)->hasTagName ("Browsers")) << "the preset browser's state comes last";
 
     const auto restoredBefore = target.editor().numRestored;
     target.setStateXml (*xml);
