@@ -1,6 +1,7 @@
 #include "product/TarnovexEditor.h"
 
 #include "BinaryData.h"
+#include "browser/ContentBrowser.h"
 #include "core/parameters/Parameter.h"
 #include "product/Tarnovex.h"
 #include "product/TarnovexCore.h"
@@ -29,13 +30,28 @@ TarnovexEditor::TarnovexEditor (Tarnovex& plugin)
 TarnovexEditor::~TarnovexEditor() = default;
 
 //==============================================================================
+void TarnovexEditor::positionBrowser()
+{
+    if (auto* browser = getContentBrowser())
+        setScaledBounds (*browser, getDockedBrowserArea());
+}
+
 void TarnovexEditor::updateEditorHeight()
 {
-    // A skin without the analyser panel is shown whole, as the product line's editor shows it.
+    const auto area = getDockedBrowserArea();
+    const auto* browser = getContentBrowser();
+    setEditorSize (getWidth(), area.getY() + (browser != nullptr && browser->isVisible() ? area.getHeight() : 0));
+}
+
+juce::Rectangle<int> TarnovexEditor::getDockedBrowserArea() const
+{
+    // A skin without the analyser panel is shown whole, as the product line's editor shows it, with the browser
+    // below; it must stay reachable.
     if (analyzerPanel == nullptr)
-        setEditorSize (getWidth(), getSkinHeight());
-    else
-        setEditorSize (getWidth(), analyzerPanel->getY() + (analyzer.isVisible() ? analyzerPanel->getHeight() : 0));
+        return getBrowserArea();
+
+    const auto top = analyzerPanel->getY() + (analyzer.isVisible() ? analyzerPanel->getHeight() : 0);
+    return { 0, top, getWidth(), browserHeight };
 }
 
 //==============================================================================
@@ -51,6 +67,7 @@ void TarnovexEditor::onParameterChanged (Parameter& parameter)
             if (openAnalyzerButton != nullptr)
                 openAnalyzerButton->setToggleState (parameter.getBoolValue(), juce::dontSendNotification);
 
+            positionBrowser();
             updateEditorHeight();
             break;
         case rtaInputIndex:
@@ -65,6 +82,14 @@ void TarnovexEditor::onParameterChanged (Parameter& parameter)
         default:
             break;
     }
+}
+
+void TarnovexEditor::presetNameAction (PresetNameDisplay* display, int action)
+{
+    if (display != nullptr && display == getPresetNameDisplay())
+        positionBrowser();
+
+    ZentrixEffectEditor::presetNameAction (display, action);
 }
 
 void TarnovexEditor::guiTick (bool showing)
@@ -112,10 +137,17 @@ void TarnovexEditor::prepareToUseSkin (Skin& skin, const juce::String& size, con
     analyzer.setFont (skin.getFont (analyzerFontResource));
     analyzer.setStrokeThickness (getScale());
 
+    browserHeight = analyzerPanel != nullptr ? (analyzerPanel->getY() / 20) * 20 + 50 : 0;
+    positionBrowser();
     refreshParameter (analyzerVisibleIndex);
 }
 
 std::unique_ptr<juce::Drawable> TarnovexEditor::getAboutLogo() const
 {
     return createDrawableFromSvg (BinaryData::tarnovex_logo_svg, BinaryData::tarnovex_logo_svgSize);
+}
+
+void TarnovexEditor::setBrowserAreaVisible (bool)
+{
+    updateEditorHeight();
 }

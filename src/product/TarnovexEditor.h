@@ -10,8 +10,9 @@ class TarnovexParameterManager;
 
 /**
     The product's editor: the product line's editor plus the analyser panel, which shows below the skin's main part
-    while "Analyzer Visible" is on. Its open button and its curve switches follow the parameters, whoever changes
-    them, and the editor grows and shrinks with the panel. Message thread.
+    while "Analyzer Visible" is on and pushes the docked preset browser down by its height. Its open button and its
+    curve switches follow the parameters, whoever changes them; the editor grows and shrinks with the panel and the
+    browser. Message thread.
 */
 class TarnovexEditor : public ZentrixEffectEditor
 {
@@ -21,8 +22,11 @@ public:
     ~TarnovexEditor() override;
 
     //==============================================================================
-    /** The editor's height: the skin's main part, and the analyser panel below it while the analyser shows. A skin
-        without the panel keeps its own height. */
+    /** Places the docked browser below the skin's main part, and below the analyser while it shows. */
+    void positionBrowser();
+
+    /** The editor's height: the skin's main part, the analyser panel while the analyser shows and the browser while
+        it shows. A skin without the analyser panel is shown whole, with the browser below it. */
     void updateEditorHeight();
 
     AnalyzerComp& getAnalyzer() noexcept { return analyzer; }
@@ -31,6 +35,9 @@ public:
     /** After the base: "Analyzer Visible" shows or hides the analyser; "RTA Input", "RTA Output" and "RTA Response"
         switch its curves. */
     void onParameterChanged (Parameter& parameter) override;
+
+    /** Places the browser before the product line handles the action. */
+    void presetNameAction (PresetNameDisplay* display, int action) override;
 
     /** The meters, then the analyser while the editor is on screen. */
     void guiTick (bool showing) override;
@@ -45,6 +52,9 @@ public:
     /** The product logo. */
     std::unique_ptr<juce::Drawable> getAboutLogo() const override;
 
+    /** The height follows whether the browser really shows, not the argument. */
+    void setBrowserAreaVisible (bool visible) override;
+
 private:
     static constexpr int analyzerVisibleIndex = 16, rtaInputIndex = 18, rtaOutputIndex = 19, rtaResponseIndex = 20;
 
@@ -52,6 +62,10 @@ private:
     AnalyzerComp analyzer;
     Panel* analyzerPanel = nullptr; // the installed skin's, like the button below; null when it has none
     ImgButton* openAnalyzerButton = nullptr;
+    int browserHeight = 0;
+
+    /** Where the browser goes: below the analyser panel's place, or the product line's area without the panel. */
+    juce::Rectangle<int> getDockedBrowserArea() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnovexEditor)
 };

@@ -1,5 +1,6 @@
 #include "product/ZentrixEffectEditor.h"
 
+#include "browser/ContentBrowser.h"
 #include "product/ZentrixEffect.h"
 #include "product/ZentrixEffectCore.h"
 #include "skin/ImgAnim.h"
@@ -9,6 +10,7 @@ namespace
 {
 constexpr int referenceWidth = 1180;
 constexpr float aspectRatio = 3.099345f;
+constexpr int nameClicked = 4;
 
 float falling (float level, float factor, float floor) noexcept
 {
@@ -21,6 +23,46 @@ ZentrixEffectEditor::ZentrixEffectEditor (ZentrixEffect& plugin) : BasePluginEdi
 ZentrixEffectEditor::~ZentrixEffectEditor() = default;
 
 //==============================================================================
+void ZentrixEffectEditor::setBrowserAreaVisible (bool visible)
+{
+    setEditorSize (getWidth(), skinHeight + (visible ? browserArea.getHeight() : 0));
+}
+
+void ZentrixEffectEditor::editorInitialized()
+{
+    BasePluginEditor::editorInitialized();
+
+    if (auto* browser = getContentBrowser())
+    {
+        browser->onShown = [this] (ContentBrowser&) { setBrowserAreaVisible (true); };
+        browser->onHidden = [this] (ContentBrowser& hidden)
+        {
+            if (hidden.isVisible())
+                return;
+
+            setBrowserAreaVisible (false);
+            juce::Component::unfocusAllComponents();
+        };
+    }
+}
+
+void ZentrixEffectEditor::presetNameAction (PresetNameDisplay* display, int action)
+{
+    if (action != nameClicked || display == nullptr || display != getPresetNameDisplay())
+    {
+        BasePluginEditor::presetNameAction (display, action);
+        return;
+    }
+
+    if (auto* browser = getContentBrowser())
+    {
+        if (browser->isVisible())
+            browser->hide (false);
+        else
+            browser->show();
+    }
+}
+
 void ZentrixEffectEditor::guiTick (bool showing)
 {
     BasePluginEditor::guiTick (showing);
@@ -66,4 +108,8 @@ void ZentrixEffectEditor::prepareToUseSkin (Skin& skin, const juce::String& size
     skinHeight = getHeight();
     leftMeter = skin.findComponent<ImgAnim> ("LeftVUMeter");
     rightMeter = skin.findComponent<ImgAnim> ("RightVUMeter");
+    browserArea = { 0, skinHeight, getWidth(), (skinHeight / 20) * 20 + 10 };
+
+    if (auto* browser = getContentBrowser())
+        setScaledBounds (*browser, browserArea);
 }

@@ -1,6 +1,8 @@
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "browser/ContentBrowser.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
 #include "product/Tarnovex.h"
@@ -9,6 +11,7 @@
 #include "skin/ImgAnim.h"
 #include "skin/ImgButton.h"
 #include "skin/Panel.h"
+#include "skin/PresetNameDisplay.h"
 #include "support/MessageLoop.h"
 #include "support/ProductSkins.h"
 #include "support/SkinPackages.h"
@@ -231,6 +234,47 @@ TEST_F (TarnovexEditorTest, RtaSwitchesReachTheAnalyser)
     EXPECT_GT (responsePixels(), 100);
 }
 
+TEST_F (TarnovexEditorTest, ThePresetNameDocksTheBrowserBelowTheAnalyser)
+{
+    addBuiltSkin (1180);
+    open();
+    auto* browser = editor().getContentBrowser();
+    auto* name = find<PresetNameDisplay> ("PresetName");
+    ASSERT_TRUE (browser != nullptr && name != nullptr);
+
+    // The browser is (381 / 20) * 20 + 50 = 430 high, below the main part or below the open analyser.
+    const struct
+    {
+        const char* action;
+        std::function<void()> act;
+        bool isShown;
+        int browserTop, editorHeight;
+    } steps[] = {
+        { "name clicked",
+          [&] {
+              SkinnedControls::Mouse (*name).click ({ 10.0f, 10.0f });
+          },
+          true, 381, 811 },
+        { "analyser opened", [&] { set (analyzerVisible, "On"); }, true, 679, 1109 },
+        { "name clicked again",
+          [&] {
+              SkinnedControls::Mouse (*name).click ({ 10.0f, 10.0f });
+          },
+          false, 679, 679 },
+        { "analyser closed", [&] { set (analyzerVisible, "Off"); }, false, 381, 381 },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.act();
+        deliverPending();
+        EXPECT_EQ (browser->isVisible(), step.isShown) << step.action;
+        EXPECT_EQ (browser->getY(), step.browserTop) << step.action;
+        EXPECT_EQ (browser->getWidth(), 1180) << step.action;
+        EXPECT_EQ (editor().getHeight(), step.editorHeight) << step.action;
+    }
+}
+
 TEST_F (TarnovexEditorTest, MetersFallByAFixedFactorPerTickWhileBypassed)
 {
     addBuiltSkin (1180);
@@ -281,10 +325,13 @@ TEST_F (TarnovexEditorTest, MetersFallByAFixedFactorPerTickWhileBypassed)
     EXPECT_EQ (left->getFrame(), 0);
 }
 
-TEST_F (TarnovexEditorTest, ASkinWithoutMetersOrAnalyserPanelIsSizedFromTheSkin)
+TEST_F (TarnovexEditorTest, ASkinWithoutMetersOrAnalyserPanelIsSizedFromTheSkinAndReachesTheBrowser)
 {
-    // A plain panel signed with the test key: no meters, no analyser, no analyser button.
-    SkinPackages::write (skinFile (1180), SkinPackages::gui (1180, 400));
+    // A panel signed with the test key with only the preset name: no meters, no analyser, no analyser button.
+    SkinPackages::write (skinFile (1180),
+                         SkinPackages::gui (1180, 400,
+                                            "<PresetNameDisplay name=\"PresetName\" x=\"10\" y=\"10\" w=\"300\" "
+                                            "h=\"26\" param=\"Preset Name\"/>"));
     processor = createProcessor();
     editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
     editor().editorAttached();
@@ -303,6 +350,16 @@ TEST_F (TarnovexEditorTest, ASkinWithoutMetersOrAnalyserPanelIsSizedFromTheSkin)
     processor->processBlock (buffer, midi);
     editor().guiTick (true);
     EXPECT_GT (editor().getShownMeterLeft(), 0.0f) << "the levels are still followed";
+
+    // The browser docks below the whole skin, (400 / 20) * 20 + 10 = 410 high.
+    auto* name = find<PresetNameDisplay> ("PresetName");
+    ASSERT_NE (name, nullptr);
+    SkinnedControls::Mouse (*name).click ({ 10.0f, 10.0f });
+    deliverPending();
+    ASSERT_NE (editor().getContentBrowser(), nullptr);
+    EXPECT_TRUE (editor().getContentBrowser()->isVisible());
+    EXPECT_EQ (editor().getContentBrowser()->getY(), 400);
+    EXPECT_EQ (editor().getHeight(), 810);
 }
 
 TEST_F (TarnovexEditorTest, AboutLogoIsTheProductsWideLogo)
