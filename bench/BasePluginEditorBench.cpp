@@ -139,7 +139,8 @@ const SkinFixture& fixture()
 /** A host opens the first window: the skin package is read, built and installed, then the editor is painted. */
 void editorFirstOpen (benchmark::State& state)
 {
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    // JUCE lives for this run only: a static one would outlive the counters of its leak detectors.
+    const juce::ScopedJuceInitialiser_GUI juce;
 
     if (fixture().error.isNotEmpty())
         state.SkipWithError (fixture().error.toRawUTF8());
@@ -169,7 +170,8 @@ void editorFirstOpen (benchmark::State& state)
     thread, polled every 50 ms. Measured from the choice until the new skin shows. */
 void editorBackgroundSwitch (benchmark::State& state)
 {
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    // JUCE lives for this run only: a static one would outlive the counters of its leak detectors.
+    const juce::ScopedJuceInitialiser_GUI juce;
 
     if (fixture().error.isNotEmpty())
     {
