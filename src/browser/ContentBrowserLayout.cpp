@@ -362,12 +362,19 @@ void ContentBrowser::resized()
 
     auto resultsRight = cx + cw - outerMargin;
 
+    const juce::Rectangle<int> rightPaneArea (cx + cw - rightPaneWidth, cy + paneTop, rightPaneWidth,
+                                              ch - paneTop - paneBottom);
+
+    // The information pane keeps the pane's size while hidden: it lays its tags out again whenever the selection
+    // changes, and at no width at all its chips would shrink to nothing.
+    itemInfo.setBounds (rightPaneArea);
+
+    if (expansionInfo != nullptr)
+        expansionInfo->setBounds (rightPaneArea);
+
     if (rightPane)
     {
-        const auto r = cx + cw - rightPaneWidth;
-        juce::Component& shown = expansionInfo != nullptr ? static_cast<juce::Component&> (*expansionInfo) : itemInfo;
-        shown.setBounds (r, cy + paneTop, rightPaneWidth, ch - paneTop - paneBottom);
-        rightResizer.setBounds (r - 13, cy + paneTop, dividerWidth, ch - paneTop);
+        rightResizer.setBounds (rightPaneArea.getX() - 13, cy + paneTop, dividerWidth, ch - paneTop);
         resultsRight = rightResizer.getX();
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "browser/FilterTagComp.h"
 #include "content/ExpansionContent.h"
 #include "content/PackageKey.h"
 #include "core/parameters/ParameterManager.h"
@@ -366,4 +367,24 @@ TEST_F (BrowserWindow, AnExpansionPageTakesTheRightPaneUntilTheNextSelection)
     EXPECT_FALSE (browser->getRightResizer().isVisible());
 
     sources.removeSource (&expansion);
+}
+
+TEST_F (BrowserWindow, TheInformationPaneShowsTheSelectedPresetsTagsAtTheirWidth)
+{
+    openBrowser (1000, 600);
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, "Factory/Kick Weight" }, true));
+
+    juce::StringArray shown;
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& component)
+    {
+        if (auto* chip = dynamic_cast<FilterTagComp*> (&component); chip != nullptr && chip->getWidth() > 0)
+            shown.add (chip->getTag());
+
+        for (auto* child : component.getChildren())
+            collect (*child);
+    };
+    collect (browser->getItemInfo().getTagsEditor());
+
+    shown.sort (true);
+    EXPECT_EQ (shown, juce::StringArray ({ "Drums", "Kick", "Low End" }));
 }
