@@ -11,17 +11,6 @@
 
 namespace
 {
-juce::String presetWithSamples (const juce::StringArray& paths)
-{
-    juce::String samples;
-
-    for (const auto& path : paths)
-        samples << "<Sample path=\"" << path << "\"/>";
-
-    return "<Preset><Parameters><param name=\"Low Boost\" value=\"4.5\"/></Parameters><Samples>" + samples +
-           "</Samples></Preset>";
-}
-
 /** Entry name to text (samples as their size), in archive order. */
 juce::StringPairArray contentsOf (const juce::File& archive)
 {

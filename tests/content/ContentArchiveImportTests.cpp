@@ -14,17 +14,6 @@
 
 namespace
 {
-juce::String presetWithSamples (const juce::StringArray& paths)
-{
-    juce::String samples;
-
-    for (const auto& path : paths)
-        samples << "<Sample path=\"" << path << "\"/>";
-
-    return "<Preset><Parameters><param name=\"Low Boost\" value=\"4.5\"/></Parameters><Samples>" + samples +
-           "</Samples></Preset>";
-}
-
 /** The "path" of every sample an item file names. */
 juce::StringArray samplePathsIn (const juce::File& itemFile)
 {

@@ -20,3 +20,15 @@ inline juce::File writeTestWav (const juce::File& file, float frequencyHz = 440.
     writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
     return file;
 }
+
+/** The text of a preset file that sets one parameter and names the sample paths. */
+inline juce::String presetWithSamples (const juce::StringArray& paths)
+{
+    juce::String samples;
+
+    for (const auto& path : paths)
+        samples << "<Sample path=\"" << path << "\"/>";
+
+    return "<Preset><Parameters><param name=\"Low Boost\" value=\"4.5\"/></Parameters><Samples>" + samples +
+           "</Samples></Preset>";
+}
