@@ -91,6 +91,30 @@ TEST_F (TarnovexPresetSources, LoadingAFactoryPresetSetsItsValuesAndName)
     EXPECT_EQ (textOf (plugin, 0), "5"); // Low Boost, read straight from the entry above
 }
 
+TEST_F (TarnovexPresetSources, LoadingAPresetIsOneUndoStep)
+{
+    installFactoryPackage ("Presets.vq7pkg");
+    const auto processor = createProcessor();
+    auto& plugin = processor->getPlugin();
+    auto& history = plugin.getUndoHistory();
+    auto* factory = plugin.getContentSlots().getFactoryContentSource (0);
+    ASSERT_NE (factory, nullptr);
+    const auto before = currentValuesOf (plugin);
+    const auto nameBefore = textOf (plugin, ParameterManager::presetNameIndex);
+    ASSERT_FALSE (history.canUndo());
+
+    ASSERT_TRUE (factory->loadItem ("Kick Weight"));
+    ASSERT_TRUE (history.canUndo());
+
+    history.undo();
+    EXPECT_EQ (currentValuesOf (plugin), before);
+    EXPECT_EQ (textOf (plugin, ParameterManager::presetNameIndex), nameBefore);
+    EXPECT_FALSE (history.canUndo());
+
+    history.redo();
+    EXPECT_EQ (textOf (plugin, ParameterManager::presetNameIndex), "Kick Weight");
+}
+
 TEST_F (TarnovexPresetSources, SavedUserPresetIsWrittenAndLoadsBack)
 {
     const auto processor = createProcessor();
