@@ -5,6 +5,7 @@
 #include "content/ContentSource.h"
 #include "ui/EmbeddedFonts.h"
 #include "ui/UiColourIds.h"
+#include "ui/ViewportScrolling.h"
 
 namespace
 {
@@ -675,13 +676,7 @@ void ItemInfo::scrollToEditedSection()
         return;
 
     const auto [header, body] = sections[editMode];
-    const auto area = header->getBounds().getUnion (body->getBounds());
-    const auto visible = viewport.getViewArea();
-
-    if (area.getY() < visible.getY())
-        viewport.setViewPosition (0, area.getY());
-    else if (area.getBottom() > visible.getBottom())
-        viewport.setViewPosition (0, juce::jmin (area.getY(), area.getBottom() - visible.getHeight()));
+    scrollToShow (viewport, header->getBounds().getUnion (body->getBounds()));
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "browser/ItemIcons.h"
 #include "ui/FrontWindow.h"
 #include "ui/UiColourIds.h"
+#include "ui/ViewportScrolling.h"
 
 namespace
 {
@@ -281,13 +282,7 @@ void SavePresetWindow::scrollToEditedBlock()
     auto* body = editMode == ItemInfo::editingTags     ? static_cast<juce::Component*> (&tagEditor)
                  : editMode == ItemInfo::editingAuthor ? static_cast<juce::Component*> (&authorEditor)
                                                        : static_cast<juce::Component*> (&descriptionEditor);
-    const auto area = header->getBounds().getUnion (body->getBounds());
-    const auto visible = viewport.getViewArea();
-
-    if (area.getY() < visible.getY())
-        viewport.setViewPosition (0, area.getY());
-    else if (area.getBottom() > visible.getBottom())
-        viewport.setViewPosition (0, juce::jmin (area.getY(), area.getBottom() - visible.getHeight()));
+    scrollToShow (viewport, header->getBounds().getUnion (body->getBounds()));
 }
 
 //==============================================================================
