@@ -5,6 +5,7 @@
 #include "core/OutsideXmlReader.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
+#include "product/Tarnovex.h"
 #include "support/InvalidUtf8.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -349,4 +350,56 @@ TEST_F (TempFolderTest, FoldersLiveUnderTheDataHomeAndTheInstanceFolderGoesWithT
     EXPECT_EQ (again.getPlugin().getRememberedFolders().getLastPath ("backupFolder", {}),
                juce::File ("/home/u/backups"))
         << "remembered folders are read at start-up";
+}
+
+namespace
+{
+/** The product, counting the hooks that follow each default state it applies. */
+struct HookCountingTarnovex : public Tarnovex
+{
+    void onFactoryDefaultStateLoaded() override { ++numFactoryStates; }
+    void onUserDefaultStateLoaded() override { ++numUserStates; }
+
+    int numFactoryStates = 0, numUserStates = 0;
+};
+
+HookCountingTarnovex& hooksOf (PluginAudioProcessor& processor)
+{
+    return static_cast<HookCountingTarnovex&> (processor.getPlugin());
+}
+} // namespace
+
+TEST (BasePluginDefaultState, EachAppliedDefaultStateIsFollowedByItsHook)
+{
+    PluginAudioProcessor writer;
+    const auto file = writer.getPlugin().getDefaultStateFile();
+    file.deleteFile();
+
+    const struct
+    {
+        const char* userFile; // null: none
+        int numUserStates;
+    } cases[] = { { nullptr, 0 }, { "\x01\x02 not xml at all", 0 }, { "saved", 1 } };
+
+    for (const auto& c : cases)
+    {
+        if (c.userFile == nullptr)
+            file.deleteFile();
+        else if (juce::String (c.userFile) == "saved")
+            ASSERT_TRUE (writer.getPlugin().saveDefaultState());
+        else
+            ASSERT_TRUE (file.replaceWithText (c.userFile));
+
+        PluginAudioProcessor processor (std::make_unique<HookCountingTarnovex>());
+        auto& plugin = hooksOf (processor);
+        const auto name = juce::String (c.userFile != nullptr ? c.userFile : "no file");
+        EXPECT_EQ (plugin.numFactoryStates, 1) << name;
+        EXPECT_EQ (plugin.numUserStates, c.numUserStates) << name;
+
+        plugin.restoreFactoryDefaultState();
+        EXPECT_EQ (plugin.numFactoryStates, 2) << name << ": restoring the factory state";
+        EXPECT_EQ (plugin.numUserStates, c.numUserStates) << name;
+    }
+
+    file.deleteFile();
 }
