@@ -3,8 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "browser/ContentBrowser.h"
+#include "content/ContentSource.h"
 #include "core/BasePlugin.h"
 #include "core/host/PluginAudioProcessor.h"
+#include "editor/BasePluginEditor.h"
 
 namespace
 {
@@ -32,23 +34,32 @@ void writeUserPresets (const juce::File& folder)
     }
 }
 
+/** A started plug-in over the 2000 presets; they are written once, before the first plug-in that scans them. */
 std::unique_ptr<PluginAudioProcessor> startPlugin()
 {
-    auto processor = std::make_unique<PluginAudioProcessor>();
-    writeUserPresets (processor->getPlugin().getUserContentDirectory (0));
-    return processor;
+    static const bool written = []
+    {
+        const PluginAudioProcessor scout;
+        writeUserPresets (scout.getPlugin().getUserContentDirectory (0));
+        return true;
+    }();
+
+    juce::ignoreUnused (written);
+    return std::make_unique<PluginAudioProcessor>();
 }
 
-std::unique_ptr<ContentBrowser> openBrowser (BasePlugin& plugin)
+/** The editor's preset browser, made again as at start-up, after its first search. */
+ContentBrowser& openBrowser (BasePlugin& plugin)
 {
-    auto browser = std::make_unique<ContentBrowser> (*plugin.getEditor(), 0,
-                                                     ContentBrowser::Resources { "main", "preset", "presets" });
-    browser->setSize (1062, 500);
-    browser->setState ({});
+    auto& editor = *plugin.getEditor();
+    editor.createGenericPresetBrowser();
+    auto& browser = *editor.getContentBrowser();
+    browser.setSize (1062, 500);
+    browser.setState ({});
     return browser;
 }
 
-/** Opening the browser on a started plug-in: its panes, the sources' first scan and the first search. */
+/** Opening the browser as the plug-in does at start-up: the user folder's scan, the panes and the first search. */
 void contentBrowserFirstFill (benchmark::State& state)
 {
     static const juce::ScopedJuceInitialiser_GUI juce;
@@ -57,15 +68,22 @@ void contentBrowserFirstFill (benchmark::State& state)
     {
         state.PauseTiming();
         const auto processor = startPlugin();
+        auto& plugin = processor->getPlugin();
         state.ResumeTiming();
 
-        const auto browser = openBrowser (processor->getPlugin());
-        benchmark::DoNotOptimize (browser->getResultsList().getResults().size());
+        plugin.getContentSlots().getUserContentSource (0)->rebuildItems (true);
+        auto& browser = openBrowser (plugin);
+        benchmark::DoNotOptimize (browser.getResultsList().getResults().size());
 
         state.PauseTiming();
-        if (browser->getResultsList().getResults().size() < numUserPresets)
-            state.SkipWithError ("the user presets were not found");
+        const auto found = browser.getResultsList().getResults().size();
         state.ResumeTiming();
+
+        if (found < numUserPresets)
+        {
+            state.SkipWithError ("the user presets were not found");
+            break;
+        }
     }
 }
 
@@ -74,15 +92,15 @@ void contentBrowserKeystroke (benchmark::State& state)
 {
     static const juce::ScopedJuceInitialiser_GUI juce;
     const auto processor = startPlugin();
-    const auto browser = openBrowser (processor->getPlugin());
+    auto& browser = openBrowser (processor->getPlugin());
     const juce::String texts[] = { "Preset 1", "Preset 12", "Preset 1", "" };
     int index = 0;
 
     for (auto _ : state)
     {
-        browser->getSearchInput().setText (texts[index++ % 4], false);
-        browser->updateResults();
-        benchmark::DoNotOptimize (browser->getResultsList().getResults().size());
+        browser.getSearchInput().setText (texts[index++ % 4], false);
+        browser.updateResults();
+        benchmark::DoNotOptimize (browser.getResultsList().getResults().size());
     }
 }
 } // namespace
