@@ -62,7 +62,7 @@ ContentBrowser& openBrowser (BasePlugin& plugin)
 /** Opening the browser as the plug-in does at start-up: the user folder's scan, the panes and the first search. */
 void contentBrowserFirstFill (benchmark::State& state)
 {
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    const juce::ScopedJuceInitialiser_GUI juce;
 
     for (auto _ : state)
     {
@@ -90,7 +90,7 @@ void contentBrowserFirstFill (benchmark::State& state)
 /** One keystroke in the search field: the search over every source and the new results list. */
 void contentBrowserKeystroke (benchmark::State& state)
 {
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    const juce::ScopedJuceInitialiser_GUI juce;
     const auto processor = startPlugin();
     auto& browser = openBrowser (processor->getPlugin());
     const juce::String texts[] = { "Preset 1", "Preset 12", "Preset 1", "" };
