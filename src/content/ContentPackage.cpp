@@ -18,6 +18,10 @@ bool isHexNumber (const juce::String& text)
 
 bool isSafeEntryName (const juce::String& name)
 {
+    // The archive's name bytes come as they are; JUCE's string functions step past a cut UTF-8 sequence.
+    if (! juce::CharPointer_UTF8::isValidString (name.toRawUTF8(), (int) name.getNumBytesAsUTF8()))
+        return false;
+
     if (name.isEmpty() || name.startsWithChar ('/') || name.startsWithChar ('\\') || name.startsWithChar ('~') ||
         (name.length() > 1 && name[1] == ':'))
         return false;
