@@ -11,10 +11,11 @@ scripts/setup-deps.sh
 jobs="${SANITIZE_JOBS:-$(nproc)}"
 suppressions="$PWD/scripts/sanitizers"
 
-# Display tests share one X server and its focus, so they run one at a time after the rest.
+# Display tests share one X server and its focus, so they run one at a time after the rest; the second argument
+# is put before their ctest (environment settings only they need).
 run_suite() {
     (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-        sh -c "ctest --output-on-failure -j $jobs -E 'Display\.' && ctest --output-on-failure -R 'Display\.'")
+        sh -c "ctest --output-on-failure -j $jobs -E 'Display\.' && $2 ctest --output-on-failure -R 'Display\.'")
 }
 
 build() {
@@ -23,11 +24,13 @@ build() {
 }
 
 build build-asan -DTARNOVEX_ASAN=ON
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" \
+# The slow unwinder walks through libX11's unloaded locale modules to the JUCE frame lsan.supp names; only the
+# display tests reach it, and only they pay for it.
+ASAN_OPTIONS="detect_leaks=1" \
     LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp" \
-    run_suite build-asan
+    run_suite build-asan 'ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0'
 
 build build-tsan -DTARNOVEX_TSAN=ON
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp" \
-    run_suite build-tsan
+    run_suite build-tsan ""
