@@ -1,3 +1,4 @@
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,20 @@ TEST_F (ContentPackageTest, BadPackagesAreEmptyAndSayWhy)
               return zipOf ({ textEntry ("hash", "zz-top"), { "content", content } });
           },
           "unreadable signature" },
+        { "an entry name ending in a cut UTF-8 sequence",
+          []
+          {
+              // The builder writes names as valid UTF-8, so the cut sequence goes into the archive's bytes.
+              auto zip = zipOf ({ textEntry ("Fine.txprs", "<Preset/>"), textEntry ("Bad#", "x") });
+              auto* bytes = static_cast<char*> (zip.getData());
+
+              for (size_t i = 0; i + 4 <= zip.getSize(); ++i)
+                  if (std::memcmp (bytes + i, "Bad#", 4) == 0)
+                      bytes[i + 3] = '\xe2';
+
+              return signedContent (zip);
+          },
+          "unsafe name" },
         { "hash ending in a cut UTF-8 sequence",
           [&] {
               return zipOf ({ { "hash", juce::MemoryBlock ("abc\xe2", 4) }, { "content", content } });
