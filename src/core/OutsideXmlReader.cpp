@@ -90,7 +90,8 @@ size_t skipPast (const char* text, size_t length, size_t position, const char* t
 }
 
 /** Follows the tags as JUCE's reader walks them (comments, processing instructions and CDATA skipped, quoted
-    attribute values taken whole) and refuses nesting past the limit and declarations. An unbalanced text only
+    attribute values taken whole) and refuses nesting past the limit, declarations and processing instructions
+    inside elements. An unbalanced text only
     counts deeper, so the parser that follows never goes deeper than this walk allowed. */
 bool checkStructure (const char* text, size_t length, const juce::String& what, juce::String& error)
 {
@@ -110,7 +111,16 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
         else if (startsWith (text, length, i, "<![CDATA["))
             i = skipPast (text, length, i + 9, "]]>");
         else if (startsWith (text, length, i, "<?"))
+        {
+            // JUCE's reader loops for ever on a processing instruction followed by text inside an element.
+            if (depth > 0)
+            {
+                error = what + " holds a processing instruction inside an element, which it never needs.";
+                return false;
+            }
+
             i = skipPast (text, length, i + 2, "?>");
+        }
         else if (startsWith (text, length, i, "<!"))
         {
             error = what + " holds a document type declaration, which it never needs.";

@@ -7,7 +7,8 @@
 /** The one door through which bytes from outside (a host's state block, preset, settings and user data files,
     package and skin entries) become XML. Before JUCE's parser sees them it refuses bytes that are not strict UTF-8
     (JUCE's reader steps past the end of a truncated sequence), text larger than maxTextBytes, elements nested
-    deeper than maxNestingDepth (JUCE's reader and XmlElement's destructor recurse once per level) and document
+    deeper than maxNestingDepth (JUCE's reader and XmlElement's destructor recurse once per level), processing
+    instructions inside elements (JUCE's reader loops for ever on one followed by text) and document
     type declarations (none of our formats has one; JUCE would read the files an external one names and expand its
     entities recursively). A text that starts with a UTF-16 byte-order mark is converted first, as JUCE's file
     reading always did.

@@ -70,8 +70,8 @@ TEST (OutsideXmlReader, TextInEveryEncodingAFileMayUseIsRead)
         { "UTF-16 little-endian", utf16le },
         { "UTF-16 big-endian", utf16be },
         { "a declaration, comments, CDATA and a processing instruction",
-          "<?xml version=\"1.0\"?><!-- <a> --><Preset name=\"Caf\xc3\xa9 \xe2\x82\xac\xf0\x9d\x84\x9e\"><![CDATA[<b>]]>"
-          "<?pi <c>?></Preset>" },
+          "<?xml version=\"1.0\"?><?pi <c>?><!-- <a> --><Preset name=\"Caf\xc3\xa9 \xe2\x82\xac\xf0\x9d\x84\x9e\">"
+          "<![CDATA[<b>]]></Preset>" },
     };
 
     for (const auto& c : cases)
@@ -102,6 +102,8 @@ TEST (OutsideXmlReader, RefusesWhatJuceCannotReadSafelyWithAReason)
         { "nesting hidden behind a quoted '/>'", "<a x='/>'>" + nested (OutsideXmlReader::maxNestingDepth) + "</a>",
           "levels deep" },
         { "a document type declaration", "<!DOCTYPE a [<!ENTITY e \"&e;\">]><a>&e;</a>", "document type declaration" },
+        { "a processing instruction followed by text inside an element", "<a><?pi?>text</a>",
+          "processing instruction" },
         { "damaged XML", "<a b=\"1></a>", "damaged XML" },
         { "text without an element", "just text", "holds no XML" },
     };
