@@ -97,6 +97,7 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
 {
     int depth = 0;
     size_t i = 0;
+    bool hasSeenElement = false;
 
     while (i < length)
     {
@@ -112,8 +113,9 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
             i = skipPast (text, length, i + 9, "]]>");
         else if (startsWith (text, length, i, "<?"))
         {
-            // JUCE's reader loops for ever on a processing instruction followed by text inside an element.
-            if (depth > 0)
+            // JUCE's reader loops for ever on a processing instruction followed by text inside an element; one
+            // hidden in a damaged tag counts too, so any after the first element is refused.
+            if (hasSeenElement)
             {
                 error = what + " holds a processing instruction inside an element, which it never needs.";
                 return false;
@@ -148,6 +150,14 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
                     break;
             }
 
+            for (auto k = i + 1; k < end; ++k)
+                if (text[k] == '<' && k + 1 < length && text[k + 1] == '?')
+                {
+                    error = what + " holds a processing instruction inside an element, which it never needs.";
+                    return false;
+                }
+
+            hasSeenElement = true;
             const auto isSelfClosing = end < length && text[end - 1] == '/';
 
             if (! isSelfClosing && ++depth > OutsideXmlReader::maxNestingDepth)

@@ -104,6 +104,10 @@ TEST (OutsideXmlReader, RefusesWhatJuceCannotReadSafelyWithAReason)
         { "a document type declaration", "<!DOCTYPE a [<!ENTITY e \"&e;\">]><a>&e;</a>", "document type declaration" },
         { "a processing instruction followed by text inside an element", "<a><?pi?>text</a>",
           "processing instruction" },
+        { "a processing instruction inside a damaged tag (a fuzzer's find)",
+          "<Filter name=\"Mine\">\r\n  <gro<?versi=\"I,strument\" tags=\"Vo <g?>\r\nersion=\"1.0\" en<Filtecodi "
+          "name=\"Instrument\" ta<?xmlersion=\"0.0en?>\r\nitariltgr>\r\n",
+          "processing instruction" },
         { "damaged XML", "<a b=\"1></a>", "damaged XML" },
         { "text without an element", "just text", "holds no XML" },
     };
