@@ -140,17 +140,29 @@ TEST_F (TarnovexEditorDisplay, PresetBarButtonsLightUnderThePointer)
 {
     ASSERT_TRUE (hasSize (width, mainHeight));
     const juce::Rectangle<int> nextButton { 752, 10, 26, 26 };
-    session->run (200);
-    const auto atRest = session->grabEditor().getClippedImage (nextButton);
 
-    auto differs = [&] (const juce::Image& image)
+    auto same = [] (const juce::Image& a, const juce::Image& b)
     {
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y) != atRest.getPixelAt (x, y))
-                    return true;
-        return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
     };
+
+    // On a loaded machine the leave event of the parked pointer can arrive late: take the button at rest only
+    // once it stops changing.
+    juce::Image atRest;
+    ASSERT_TRUE (session->runUntil (
+        [&]
+        {
+            const auto before = session->grabEditor().getClippedImage (nextButton);
+            session->run (150);
+            atRest = session->grabEditor().getClippedImage (nextButton);
+            return same (before, atRest);
+        }));
+
+    auto differs = [&] (const juce::Image& image) { return ! same (image, atRest); };
 
     session->movePointerTo (nextButton.getCentre());
     EXPECT_TRUE (session->runUntil ([&] { return differs (session->grabEditor().getClippedImage (nextButton)); }));
