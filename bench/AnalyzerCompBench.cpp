@@ -14,7 +14,8 @@ namespace
     timed update. With recomputeResponse every update also redraws the response curve, as after a control move. */
 void analyzerUpdate (benchmark::State& state, bool recomputeResponse)
 {
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    // JUCE lives for this run only: a static one would outlive the counters of its leak detectors.
+    const juce::ScopedJuceInitialiser_GUI juce;
     constexpr int blockSize = 512;
     PluginAudioProcessor processor;
     processor.prepareToPlay (44100.0, blockSize);
@@ -57,7 +58,8 @@ void analyzerUpdate (benchmark::State& state, bool recomputeResponse)
 
 void analyzerPaint (benchmark::State& state)
 {
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    // JUCE lives for this run only: a static one would outlive the counters of its leak detectors.
+    const juce::ScopedJuceInitialiser_GUI juce;
     PluginAudioProcessor processor;
     auto& plugin = static_cast<Tarnovex&> (processor.getPlugin());
     AnalyzerComp view (*static_cast<TarnovexCore*> (plugin.getCore()), plugin.getTarnovexParameterManager());

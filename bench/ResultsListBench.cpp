@@ -47,12 +47,8 @@ struct ResultsBench
 
     ~ResultsBench() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
 
-    static ResultsBench& get()
-    {
-        static const juce::ScopedJuceInitialiser_GUI juce;
-        static ResultsBench bench;
-        return bench;
-    }
+    // JUCE lives for one run only: a static one would outlive the counters of its leak detectors.
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     DefaultLookAndFeel lookAndFeel;
     PluginAudioProcessor processor;
@@ -65,7 +61,7 @@ struct ResultsBench
 /** A new search result of 2,000 items: sorting, finding the selection again and building every entry. */
 void resultsFill (benchmark::State& state)
 {
-    auto& bench = ResultsBench::get();
+    ResultsBench bench;
 
     for (auto _ : state)
         bench.list.setItems (bench.items);
@@ -76,7 +72,7 @@ void resultsFill (benchmark::State& state)
 /** One selection step in a list of 2,000: the marks, the information pane and the scroll position. */
 void resultsSelectionStep (benchmark::State& state)
 {
-    auto& bench = ResultsBench::get();
+    ResultsBench bench;
     bench.list.setItems (bench.items);
     bench.list.selectItem (bench.list.getResults().getFirst(), true, false);
     int step = 1;

@@ -38,7 +38,8 @@ void installSkin (PluginAudioProcessor& processor, int size)
     decoding, widget build, installation and the first paint of the whole editor. */
 void editorFirstOpen (benchmark::State& state)
 {
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    // JUCE lives for this run only: a static one would outlive the counters of its leak detectors.
+    const juce::ScopedJuceInitialiser_GUI juce;
     const auto size = (int) state.range (0);
     PluginAudioProcessor processor;
     auto& editor = editorOf (processor);
@@ -56,7 +57,8 @@ void editorFirstOpen (benchmark::State& state)
 /** One 25 ms GUI tick with the analyser shown: the meters and the analyser's update, after 25 ms of noise. */
 void guiTickWithAnalyser (benchmark::State& state)
 {
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    // JUCE lives for this run only: a static one would outlive the counters of its leak detectors.
+    const juce::ScopedJuceInitialiser_GUI juce;
     constexpr int blockSize = 1103; // 25 ms at 44.1 kHz
     PluginAudioProcessor processor;
     processor.prepareToPlay (44100.0, blockSize);
