@@ -95,17 +95,7 @@ void EditorUndoRecorder::gestureStarted (Parameter* parameter)
 
 void EditorUndoRecorder::gestureEnded (Parameter* parameter)
 {
-    if (parameter == nullptr)
-        return;
-
-    currentValues.remove (parameter->getIndex());
-
-    if (isRecording())
-        if (auto* recorded = findRecordedParameter (parameter);
-            recorded != nullptr && startValues.contains (recorded->getIndex()))
-            recordSinceStart (recorded, false);
-
-    history.setGestureRecording (false);
+    stepEnded (parameter, false);
 }
 
 void EditorUndoRecorder::wheelStarted (Parameter* parameter)
@@ -135,6 +125,11 @@ void EditorUndoRecorder::wheelStarted (Parameter* parameter)
 
 void EditorUndoRecorder::wheelEnded (Parameter* parameter)
 {
+    stepEnded (parameter, true);
+}
+
+void EditorUndoRecorder::stepEnded (Parameter* parameter, bool mergeable)
+{
     if (parameter == nullptr)
         return;
 
@@ -143,7 +138,7 @@ void EditorUndoRecorder::wheelEnded (Parameter* parameter)
     if (isRecording())
         if (auto* recorded = findRecordedParameter (parameter);
             recorded != nullptr && startValues.contains (recorded->getIndex()))
-            recordSinceStart (recorded, true);
+            recordSinceStart (recorded, mergeable);
 
     history.setGestureRecording (false);
 }

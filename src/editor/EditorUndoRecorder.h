@@ -104,6 +104,9 @@ private:
         history's gathered changes along; with mergeable the step may merge into the pending one. Removes both
         start texts. */
     void recordSinceStart (Parameter* recorded, bool mergeable);
+
+    /** The end of a gesture or of a wheel step (mergeable: later steps of the same turn join it). */
+    void stepEnded (Parameter* parameter, bool mergeable);
     void record (const ParameterSnapshot& oldValue, const ParameterSnapshot& newValue,
                  const ParameterSnapshot& oldPartner, const ParameterSnapshot& newPartner, bool mergeable);
     bool isOtherSlotLoading (int slot) const;
