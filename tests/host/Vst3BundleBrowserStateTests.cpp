@@ -4,40 +4,6 @@
 
 namespace
 {
-/** The plug-in's own state document inside the hosted instance's state; JUCE's VST3 host wraps the plug-in's block,
-    base64-encoded and after a header of its own, as the "IComponent" of its document. */
-std::unique_ptr<juce::XmlElement> stateOf (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock hostBlock;
-    plugin.getStateInformation (hostBlock);
-    const auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostBlock.getData(), (int) hostBlock.getSize());
-
-    if (wrapper == nullptr || wrapper->getChildByName ("IComponent") == nullptr)
-        return nullptr;
-
-    juce::MemoryBlock component;
-    component.fromBase64Encoding (wrapper->getChildByName ("IComponent")->getAllSubText());
-    const auto* data = static_cast<const char*> (component.getData());
-
-    for (size_t offset = 0; offset + 8 < component.getSize(); ++offset)
-        if (auto xml = juce::AudioProcessor::getXmlFromBinary (data + offset, (int) (component.getSize() - offset)))
-            if (xml->hasTagName ("PluginState"))
-                return xml;
-
-    return nullptr;
-}
-
-void setState (juce::AudioPluginInstance& plugin, const juce::XmlElement& pluginState)
-{
-    juce::MemoryBlock pluginBlock;
-    juce::AudioProcessor::copyXmlToBinary (pluginState, pluginBlock);
-    juce::XmlElement wrapper ("VST3PluginState");
-    wrapper.createNewChildElement ("IComponent")->addTextElement (pluginBlock.toBase64Encoding());
-    juce::MemoryBlock hostBlock;
-    juce::AudioProcessor::copyXmlToBinary (wrapper, hostBlock);
-    plugin.setStateInformation (hostBlock.getData(), (int) hostBlock.getSize());
-}
-
 juce::XmlElement* browserElementOf (juce::XmlElement& state)
 {
     auto* editor = state.getChildByName ("Editor");
@@ -60,7 +26,7 @@ TEST (BuiltBundleBrowserState, LayoutAndSelectionTravelThroughTheHostStateWithou
     const auto plugin = HostedPlugin::load (44100.0, 512, error);
     ASSERT_NE (plugin, nullptr) << error;
 
-    auto state = stateOf (*plugin);
+    auto state = HostedPlugin::readPluginState (*plugin);
     ASSERT_NE (state, nullptr);
     auto* browser = browserElementOf (*state);
     ASSERT_NE (browser, nullptr) << state->toString();
@@ -78,9 +44,9 @@ TEST (BuiltBundleBrowserState, LayoutAndSelectionTravelThroughTheHostStateWithou
     auto* results = browser->getChildByName ("Results");
     ASSERT_NE (results, nullptr);
     results->setAttribute ("lastSelected", "Factory/Kick Weight");
-    setState (*plugin, *state);
+    HostedPlugin::setPluginState (*plugin, *state);
 
-    const auto restored = stateOf (*plugin);
+    const auto restored = HostedPlugin::readPluginState (*plugin);
     ASSERT_NE (restored, nullptr);
     auto* again = browserElementOf (*restored);
     ASSERT_NE (again, nullptr);

@@ -4,43 +4,6 @@
 
 namespace
 {
-/** JUCE's VST3 host wraps the plug-in's own state block, base64-encoded, as the "IComponent" of its document. */
-juce::MemoryBlock wrapForHost (const juce::XmlElement& pluginState)
-{
-    juce::MemoryBlock pluginBlock;
-    juce::AudioProcessor::copyXmlToBinary (pluginState, pluginBlock);
-
-    juce::XmlElement wrapper ("VST3PluginState");
-    wrapper.createNewChildElement ("IComponent")->addTextElement (pluginBlock.toBase64Encoding());
-
-    juce::MemoryBlock hostBlock;
-    juce::AudioProcessor::copyXmlToBinary (wrapper, hostBlock);
-    return hostBlock;
-}
-
-/** The plug-in's own state document inside the hosted instance's state; null when there is none. The component
-    stream puts a VST2-style header before the plug-in's block, so the block is found by its packing header. */
-std::unique_ptr<juce::XmlElement> readPluginState (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock hostBlock;
-    plugin.getStateInformation (hostBlock);
-    const auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostBlock.getData(), (int) hostBlock.getSize());
-
-    if (wrapper == nullptr || wrapper->getChildByName ("IComponent") == nullptr)
-        return nullptr;
-
-    juce::MemoryBlock component;
-    component.fromBase64Encoding (wrapper->getChildByName ("IComponent")->getAllSubText());
-    const auto* data = static_cast<const char*> (component.getData());
-
-    for (size_t offset = 0; offset + 8 < component.getSize(); ++offset)
-        if (auto xml = juce::AudioProcessor::getXmlFromBinary (data + offset, (int) (component.getSize() - offset)))
-            if (xml->hasTagName ("PluginState"))
-                return xml;
-
-    return nullptr;
-}
-
 /** Parameter name -> value text of the preset and not-presetable parts of a state document. */
 juce::StringPairArray readValues (const juce::XmlElement& state)
 {
@@ -75,10 +38,9 @@ TEST (BuiltBundleMidi, AMappedControllerMovesItsParameterAndNoOther)
     auto* assignment = map->createNewChildElement ("assign");
     assignment->setAttribute ("CC", 20);
     assignment->setAttribute ("param", "Low Boost");
-    const auto block = wrapForHost (state);
-    plugin->setStateInformation (block.getData(), (int) block.getSize());
+    HostedPlugin::setPluginState (*plugin, state);
 
-    const auto before = readPluginState (*plugin);
+    const auto before = HostedPlugin::readPluginState (*plugin);
     ASSERT_NE (before, nullptr);
     ASSERT_NE (before->getChildByName ("MidiControlMap"), nullptr);
     ASSERT_NE (before->getChildByName ("MidiControlMap")->getChildByName ("assign"), nullptr)
@@ -97,7 +59,7 @@ TEST (BuiltBundleMidi, AMappedControllerMovesItsParameterAndNoOther)
 
     // JUCE 7.0.5's VST3 host hands the plug-in's output parameter changes to the edit controller but keeps its
     // own cached parameter values, so the value is read from the plug-in's state instead.
-    const auto after = readPluginState (*plugin);
+    const auto after = HostedPlugin::readPluginState (*plugin);
     ASSERT_NE (after, nullptr);
     const auto valuesAfter = readValues (*after);
     EXPECT_NEAR (valuesAfter["Low Boost"].getDoubleValue(), 10.0 * 64.0 / 127.0, 1.0e-4);
