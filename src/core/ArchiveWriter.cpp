@@ -203,7 +203,11 @@ bool ArchiveWriter::writeTo (const juce::File& target, juce::Atomic<float>& prog
         out->writeInt (0x04034b50);
         header.writeFlagsAndSizes (*out);
         out->write (header.storedName.toRawUTF8(), header.storedName.getNumBytesAsUTF8());
-        out->write (stored.getData(), stored.getSize());
+
+        // An empty entry has no bytes to hand over, and the stream copies from the pointer it is given.
+        if (! stored.isEmpty())
+            out->write (stored.getData(), stored.getSize());
+
         headers.add (header);
     }
 
