@@ -52,8 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const ContentPackage asGiven (FuzzSupport::writeInput (data, size, "Fuzz.vq7pkg"), FuzzSupport::getKeys().first);
     readEverything (asGiven);
 
-    const ContentPackage signedAgain (FuzzSupport::writeSignedPackage (findContent (data, size), "Signed.vq7pkg"),
-                                      FuzzSupport::getKeys().first);
-    readEverything (signedAgain);
+    // The packager never signs an empty content archive (it has no entries to pack).
+    if (const auto content = findContent (data, size); ! content.isEmpty())
+    {
+        const ContentPackage signedAgain (FuzzSupport::writeSignedPackage (content, "Signed.vq7pkg"),
+                                          FuzzSupport::getKeys().first);
+        readEverything (signedAgain);
+    }
+
     return 0;
 }

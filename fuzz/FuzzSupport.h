@@ -13,7 +13,11 @@
 
 /** What every harness needs: JUCE started once on the fuzzing thread (which so becomes the message thread), user
     folders in a temporary place, the product's plug-in made once, and the input written to a real file for the
-    readers that take files. */
+    readers that take files.
+
+    JUCE and the plug-in are never shut down: libFuzzer ends the process with exit(), where statics go in the
+    reverse order of their making, and JUCE's own statics made after the initialiser (or after the plug-in) would
+    go before what still uses them. JUCE's leak detector lists what was left at exit; that is expected. */
 namespace FuzzSupport
 {
 inline void initialise()
@@ -24,7 +28,7 @@ inline void initialise()
         const auto home = juce::File::createTempFile ("-fuzz-home");
         ::setenv ("XDG_DATA_HOME", home.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
         ::setenv ("XDG_STATE_HOME", home.getChildFile ("state").getFullPathName().toRawUTF8(), 1);
-        static const juce::ScopedJuceInitialiser_GUI juce;
+        juce::initialiseJuce_GUI();
         return true;
     }();
     juce::ignoreUnused (started);
@@ -32,8 +36,8 @@ inline void initialise()
 
 inline BasePlugin& getPlugin()
 {
-    static PluginAudioProcessor processor;
-    return processor.getPlugin();
+    static auto* const processor = new PluginAudioProcessor();
+    return processor->getPlugin();
 }
 
 /** Stops the run when a reader left a parameter outside its range or non-finite. */

@@ -5,8 +5,8 @@
 #   scripts/fuzz.sh [seconds per harness, default 600] [harness ...]
 #
 # FUZZ_JOBS harnesses run at once (default 2); FUZZ_BUILD_JOBS compilers (default 3). Inputs that add coverage
-# collect in build-fuzz/corpus/<harness>, logs in build-fuzz/logs, and a crash stops its harness and leaves its input
-# in build-fuzz/findings/<harness>: turn each into a small fixture in the unit tests.
+# collect in build-fuzz/corpus/<harness>, logs in build-fuzz/logs, and a crash, leak or undefined behaviour stops
+# its harness and leaves its input in build-fuzz/findings/<harness>: turn each into a small fixture in the unit tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -64,6 +64,9 @@ pack_host_block() {
 [ -d "$seeds/PresetFileFuzzer" ] && cp content/factory-presets/*.txprs "$seeds/PresetFileFuzzer/"
 [ -d "$seeds/ContentPackageFuzzer" ] &&
     find "$build" -name '*.vq7pkg' -path '*Presets*' -exec cp {} "$seeds/ContentPackageFuzzer/" \;
+
+# Undefined behaviour stops a harness like a crash does, rather than being printed once and passed over.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 run_harness() {
     local harness="$1"
