@@ -1,5 +1,7 @@
 #include "core/ArchiveReader.h"
 
+#include <cstring>
+
 #include <juce_cryptography/juce_cryptography.h>
 
 #include "core/AtomicFileWriter.h"
@@ -35,6 +37,17 @@ juce::int64 readAtMost (juce::InputStream& input, juce::int64 maxBytes, juce::Me
     data.setSize ((size_t) numRead);
     return numRead;
 }
+
+/** A stand-in for a name that is not UTF-8: every byte beyond ASCII shown as U+FFFD. */
+juce::String makeReadableName (const char* stored)
+{
+    juce::String name;
+
+    for (auto* p = stored; *p != 0; ++p)
+        name << juce::String::charToString ((juce::uint8) *p < 0x80 ? (juce::juce_wchar) *p : 0xfffd);
+
+    return name;
+}
 } // namespace
 
 ArchiveReader::ArchiveReader (const juce::File& archive, const Limits& limitsToUse) : limits (limitsToUse)
@@ -50,6 +63,17 @@ ArchiveReader::ArchiveReader (const juce::File& archive, const Limits& limitsToU
         openError = "too many entries";
     else
         numEntries = found;
+
+    // An archive's name bytes come as they are; JUCE's string functions step past a cut UTF-8 sequence, and back
+    // before the text's start from a stray continuation byte.
+    for (int i = 0; i < numEntries; ++i)
+    {
+        const auto& stored = zip->getEntry (i)->filename;
+        const auto* bytes = stored.toRawUTF8();
+        const auto isUtf8 = juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
+        names.add (isUtf8 ? stored : makeReadableName (bytes));
+        unreadableNames.setBit (i, ! isUtf8);
+    }
 }
 
 ArchiveReader::~ArchiveReader() = default;
@@ -59,7 +83,7 @@ juce::String ArchiveReader::getEntryName (int index) const
     if (! juce::isPositiveAndBelow (index, numEntries))
         return {};
 
-    return zip->getEntry (index)->filename;
+    return names[index];
 }
 
 bool ArchiveReader::isFolderEntry (int index) const
@@ -68,7 +92,8 @@ bool ArchiveReader::isFolderEntry (int index) const
         return false;
 
     const auto* entry = zip->getEntry (index);
-    return entry->filename.endsWithChar ('/') && entry->uncompressedSize == 0 && ! entry->isSymbolicLink;
+    return ! unreadableNames[index] && names[index].endsWithChar ('/') && entry->uncompressedSize == 0 &&
+           ! entry->isSymbolicLink;
 }
 
 juce::String ArchiveReader::checkEntry (int index, juce::int64 maxBytes) const
@@ -79,10 +104,13 @@ juce::String ArchiveReader::checkEntry (int index, juce::int64 maxBytes) const
     const auto* entry = zip->getEntry (index);
     const auto fileType = (entry->externalFileAttributes >> 16) & fileTypeMask;
 
+    if (unreadableNames[index])
+        return "unreadable name";
+
     if (entry->isSymbolicLink)
         return "link entry";
 
-    if (entry->filename.endsWithChar ('/') || entry->filename.endsWithChar ('\\'))
+    if (names[index].endsWithChar ('/') || names[index].endsWithChar ('\\'))
         return "folder entry";
 
     // Archives written on Unix carry the file type; anything but a regular file (device, pipe...) is refused.
@@ -127,7 +155,7 @@ bool ArchiveReader::readEntryAsText (int index, juce::String& text, juce::String
         return false;
 
     juce::MemoryInputStream stream (data, false);
-    return OutsideXmlReader::readTextStream (stream, "\"" + zip->getEntry (index)->filename + "\"", text, reason);
+    return OutsideXmlReader::readTextStream (stream, "\"" + names[index] + "\"", text, reason);
 }
 
 juce::String ArchiveReader::getEntryDigest (int index, juce::int64 maxBytes)

@@ -6,11 +6,11 @@
 #include <juce_core/juce_core.h>
 
 /** Reads a ZIP archive that came from outside, one entry at a time, refusing what a plain file could not be:
-    link and folder entries, entries larger than a limit (checked on the declared size before anything is read,
-    and again on the bytes that actually come out, which a damaged or hostile archive may make far more), and
-    archives with too many entries or too many bytes in all. Entry names are the caller's to check
-    (SafeFileName) before it chooses where an entry goes; nothing is written until the entry passed its checks,
-    and a failed or aborted extraction leaves the target as it was. One reader per thread.
+    entries whose name is not UTF-8, link and folder entries, entries larger than a limit (checked on the declared
+    size before anything is read, and again on the bytes that actually come out, which a damaged or hostile
+    archive may make far more), and archives with too many entries or too many bytes in all. Entry names are the
+    caller's to check (SafeFileName) before it chooses where an entry goes; nothing is written until the entry
+    passed its checks, and a failed or aborted extraction leaves the target as it was. One reader per thread.
 */
 class ArchiveReader
 {
@@ -35,13 +35,17 @@ public:
     const juce::String& getOpenError() const noexcept { return openError; }
 
     int getNumEntries() const noexcept { return numEntries; }
+
+    /** The entry's name as stored; for a name that is not UTF-8, a stand-in with U+FFFD for every byte beyond
+        ASCII, to report it by (the entry itself is refused).
+    */
     juce::String getEntryName (int index) const;
 
     /** True for an entry that a zipper wrote for a folder (its name ends with "/") and that holds nothing. */
     bool isFolderEntry (int index) const;
 
     /** Empty when the entry may be read as a plain file of at most maxBytes (negative: the limits' maxEntryBytes);
-        otherwise the reason: "link entry", "folder entry", "too large". Reads nothing.
+        otherwise the reason: "unreadable name", "link entry", "folder entry", "too large". Reads nothing.
     */
     juce::String checkEntry (int index, juce::int64 maxBytes = -1) const;
 
@@ -68,6 +72,8 @@ public:
 private:
     const Limits limits;
     std::unique_ptr<juce::ZipFile> zip;
+    juce::StringArray names;
+    juce::BigInteger unreadableNames; // names that are not UTF-8: those entries are refused
     int numEntries = 0;
     juce::String openError;
     juce::int64 totalBytes = 0;

@@ -167,6 +167,29 @@ TEST_F (ContentArchiveImportTest, HostileEntriesAreReportedAndNothingIsWrittenOu
     EXPECT_FALSE (juce::File (outside).exists());
 }
 
+TEST_F (ContentArchiveImportTest, EntriesWhoseNamesAreNotUtf8AreReportedAndNothingOfThemIsWritten)
+{
+    // JUCE reads a stray continuation byte as "/"; splitting a name at one stepped back before the name's start.
+    const auto strayByte = [] (const char* before, const char* after)
+    { return juce::String::fromUTF8 (before) + juce::String::fromUTF8 ("\xaf", 1) + juce::String::fromUTF8 (after); };
+
+    const auto archive = writeTestArchive (getFolder().getChildFile ("names.txprs_pack"),
+                                           { TestArchiveEntry::text ("Good.txprs", "<Preset/>"),
+                                             TestArchiveEntry::text (strayByte ("", "Pad.txprs"), "<Preset/>"),
+                                             TestArchiveEntry::text (strayByte ("samples/", "kick.wav"), "x") });
+
+    runImport (archive, samplesTarget);
+
+    EXPECT_EQ (importer.getImportedNames(), juce::StringArray ("Good"));
+    using Entry = std::pair<juce::String, juce::String>;
+    const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+    const ContentArchiveImport::Report skipped { Entry ("samples/" + replacement + "kick.wav", "unreadable name"),
+                                                 Entry (replacement + "Pad.txprs", "unreadable name") };
+    EXPECT_EQ (importer.getSkippedEntries(), skipped);
+    EXPECT_EQ (filesBelow (samplesTarget), juce::StringArray());
+    EXPECT_EQ (filesBelow (instanceFolder), juce::StringArray());
+}
+
 TEST_F (ContentArchiveImportTest, AFileThatIsNotAnArchiveFailsToRead)
 {
     const auto notes = getFolder().getChildFile ("notes.txprs_pack");

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -118,4 +119,42 @@ TEST_F (ArchiveReaderTest, AnAbortedExtractionLeavesTheTargetAsItWas)
     EXPECT_EQ (reason, "cancelled");
     EXPECT_EQ (target.loadFileAsString(), "old");
     EXPECT_EQ (getFolder().getNumberOfChildFiles (juce::File::findFiles), 2);
+}
+
+TEST_F (ArchiveReaderTest, ANameThatIsNotUtf8IsShownReadablyAndItsEntryRefused)
+{
+    // JUCE reads a stray continuation byte as "/" and steps back before the text from it; it steps past the end of
+    // a cut sequence.
+    struct Case
+    {
+        const char* label;
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "a stray continuation byte", "\xafPad.txprs", "\xef\xbf\xbdPad.txprs" },
+        { "a lead byte before plain text", "Pad\xe2.txprs", "Pad\xef\xbf\xbd.txprs" },
+        { "a cut sequence at the end", "samples/kick\xe2\x82", "samples/kick\xef\xbf\xbd\xef\xbf\xbd" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto name = juce::String::fromUTF8 (c.stored, (int) std::strlen (c.stored));
+        const auto archive =
+            writeTestArchive (getFolder().getChildFile ("names.zip"), { TestArchiveEntry::text (name, "data") });
+        ArchiveReader reader (archive, {});
+        ASSERT_TRUE (reader.isOpen()) << c.label;
+        EXPECT_EQ (reader.getEntryName (0), juce::String (juce::CharPointer_UTF8 (c.shown))) << c.label;
+        EXPECT_FALSE (reader.isFolderEntry (0)) << c.label;
+
+        const auto target = getFolder().getChildFile ("out/x");
+        juce::String reason;
+        juce::MemoryBlock data;
+        EXPECT_FALSE (reader.readEntry (0, data, reason)) << c.label;
+        EXPECT_EQ (reason, "unreadable name") << c.label;
+        EXPECT_FALSE (reader.extractEntry (0, target, nullptr, reason)) << c.label;
+        EXPECT_EQ (reason, "unreadable name") << c.label;
+        EXPECT_TRUE (reader.getEntryDigest (0).isEmpty()) << c.label;
+        EXPECT_FALSE (target.exists()) << c.label;
+    }
 }

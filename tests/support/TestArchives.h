@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -46,7 +47,8 @@ inline juce::MemoryBlock makeTestArchive (const std::vector<TestArchiveEntry>& e
 
         const auto declared = entry.declaredSize >= 0 ? entry.declaredSize : (juce::int64) entry.data.getSize();
         const auto offset = (int) archive.getPosition();
-        const auto nameLength = (short) entry.name.getNumBytesAsUTF8();
+        // The name's bytes as they are, counted without decoding them: some tests store names that are not UTF-8.
+        const auto nameLength = (short) std::strlen (entry.name.toRawUTF8());
         const short method = entry.deflate ? 8 : 0;
 
         auto writeCommon = [&] (juce::OutputStream& out)
