@@ -1,8 +1,8 @@
 #include "FuzzSupport.h"
 #include "content/UserDataStore.h"
 
-// The input is a user data store file (tags, marks, descriptions) as a content source loads it. Archive import
-// reads the same files out of archives; it gets a harness of its own when it lands.
+// The input is a user data store file (tags, marks, descriptions) as a content source loads it. The samples' tags
+// and authors that travel in content archives are read by ContentArchiveImportFuzzer.
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     FuzzSupport::initialise();

@@ -39,7 +39,8 @@ if [ ${#harnesses[@]} -eq 0 ]; then
     done
 fi
 
-# Seeds: the repository's own files, and fuzz/seeds/<harness> for formats the repository holds none of.
+# Seeds: the repository's own files, fuzz/seeds/<harness> for formats the repository holds none of, and content
+# archives that the import harness packs with the plug-in's own exporter.
 seeds="$build/seeds"
 rm -rf "$seeds"
 for harness in "${harnesses[@]}"; do
@@ -64,6 +65,12 @@ pack_host_block() {
 [ -d "$seeds/PresetFileFuzzer" ] && cp content/factory-presets/*.txprs "$seeds/PresetFileFuzzer/"
 [ -d "$seeds/ContentPackageFuzzer" ] &&
     find "$build" -name '*.vq7pkg' -path '*Presets*' -exec cp {} "$seeds/ContentPackageFuzzer/" \;
+if [ -d "$seeds/ContentArchiveImportFuzzer" ] &&
+    ! TARNOVEX_FUZZ_WRITE_SEEDS="$seeds/ContentArchiveImportFuzzer" "$build/ContentArchiveImportFuzzer" \
+        > "$build/logs/ContentArchiveImportFuzzer-seeds.log" 2>&1; then
+    echo "The content archive seeds could not be made: see $build/logs/ContentArchiveImportFuzzer-seeds.log" >&2
+    exit 1
+fi
 
 # Undefined behaviour stops a harness like a crash does, rather than being printed once and passed over.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
