@@ -10,6 +10,7 @@
 #include "core/OutsideXmlReader.h"
 #include "core/SharedXmlDocuments.h"
 #include "core/UserContentPaths.h"
+#include "core/WorkerMessageLock.h"
 #include "core/parameters/EnumParameter.h"
 #include "core/parameters/ParameterManager.h"
 #include "editor/BasePluginEditor.h"
@@ -32,25 +33,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ApplyingStateGuard)
 };
-
-/** Runs the function while the message thread is held off, so that a state call from a host thread never races
-    the editor; on the message thread, or where there is no message manager, it simply runs. It is skipped when the
-    calling thread is asked to stop before the lock comes. */
-template <typename Function>
-void callWithMessageThreadLocked (Function&& function)
-{
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr ||
-        juce::MessageManager::existsAndIsLockedByCurrentThread())
-    {
-        function();
-        return;
-    }
-
-    const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
-
-    if (lock.lockWasGained())
-        function();
-}
 
 bool textHasDigit (const juce::String& text)
 {
@@ -306,12 +288,9 @@ std::unique_ptr<juce::XmlElement> BasePlugin::createStateXml (bool forDefaultSta
         ->addChildElement (createContentStateXml (ContentSlots::notPresetableSlot).release());
     xml->addChildElement (midiControl.createXml().release());
 
-    callWithMessageThreadLocked (
-        [&]
-        {
-            if (editor != nullptr)
-                xml->addChildElement (editor->createStateXml (forDefaultState).release());
-        });
+    // A host thread reads the editor's element with the message thread held off, so the two never race.
+    if (const WorkerMessageLock messageThreadHeldOff; messageThreadHeldOff.isHeld() && editor != nullptr)
+        xml->addChildElement (editor->createStateXml (forDefaultState).release());
 
     return xml;
 }
@@ -345,19 +324,15 @@ void BasePlugin::setStateXml (const juce::XmlElement& xml)
             midiControl.readXml (xml.getChildByName ("MidiControlMap"));
 
             // The editor hears of every state load, also of one whose document holds no element of its own.
-            callWithMessageThreadLocked (
-                [&]
-                {
-                    if (editor == nullptr)
-                        return;
+            if (const WorkerMessageLock messageThreadHeldOff; messageThreadHeldOff.isHeld() && editor != nullptr)
+            {
+                const auto tag = editor->getStateTagName();
 
-                    const auto tag = editor->getStateTagName();
-
-                    if (const auto* element = xml.getChildByName (tag))
-                        editor->setStateXml (*element);
-                    else
-                        editor->setStateXml (juce::XmlElement (tag));
-                });
+                if (const auto* element = xml.getChildByName (tag))
+                    editor->setStateXml (*element);
+                else
+                    editor->setStateXml (juce::XmlElement (tag));
+            }
         }
     }
 

@@ -5,10 +5,11 @@
 
 #include <juce_events/juce_events.h>
 
-/** Holds the message thread off while a worker thread's job changes what the message thread reads. The lock is
-    bound to the calling juce::Thread, so a job asked to stop (threadShouldExit) gives up waiting instead of
-    deadlocking against an owner that waits for it. On the message thread, or where there is no message manager,
-    nothing can run against the job and nothing is locked. Lives on the stack of one thread.
+/** Holds the message thread off while another thread (a worker's job, or a host's call) changes or reads what the
+    message thread owns. The lock is bound to the calling juce::Thread, so a job asked to stop (threadShouldExit)
+    gives up waiting instead of deadlocking against an owner that waits for it. On the message thread, or where
+    there is no message manager, nothing can run against the caller and nothing is locked. Lives on the stack of
+    one thread.
 */
 class WorkerMessageLock
 {

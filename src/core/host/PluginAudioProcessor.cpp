@@ -1,6 +1,7 @@
 #include "core/host/PluginAudioProcessor.h"
 
 #include "core/BasePlugin.h"
+#include "core/WorkerMessageLock.h"
 #include "core/host/AudioProcessorEditorWrapper.h"
 #include "core/parameters/ParameterManager.h"
 #include "product/Tarnovex.h"
@@ -17,6 +18,12 @@ PluginAudioProcessor::PluginAudioProcessor (std::unique_ptr<BasePlugin> pluginTo
     : juce::AudioProcessor (createBusesProperties()), plugin (std::move (pluginToUse))
 {
     jassert (plugin != nullptr);
+
+    // A host may build an instance on a thread of its own while the plug-in's message thread runs (on Linux the
+    // plug-in keeps one until an editor is attached), and the editor's components are built here. An instance is
+    // built even by a thread asked to stop before the lock came.
+    const WorkerMessageLock messageThreadHeldOff;
+
     plugin->setAudioProcessor (this);
     plugin->initialise();
     createHostParameters();
@@ -28,6 +35,8 @@ PluginAudioProcessor::PluginAudioProcessor (std::unique_ptr<BasePlugin> pluginTo
 
 PluginAudioProcessor::~PluginAudioProcessor() noexcept
 {
+    const WorkerMessageLock messageThreadHeldOff;
+
     plugin->shutdown();
     plugin->destroyEditor();
     plugin.reset();
