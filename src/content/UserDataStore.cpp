@@ -11,6 +11,22 @@ juce::String relativeKey (const juce::File& file, const juce::File& root)
 {
     return toForwardSlashes (file.getRelativePathFrom (root));
 }
+
+/** Moves a file the store cannot read to "<its name>.damaged" beside it, numbered when that is taken, so that the
+    next save does not write over what the user kept in it. Logs the reason; false when the file stays in place. */
+bool moveAside (const juce::File& file, const juce::String& reason)
+{
+    const auto target = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling();
+
+    if (! file.moveFileTo (target))
+    {
+        juce::Logger::writeToLog (reason + " It could not be moved aside, so nothing is written over it.");
+        return false;
+    }
+
+    juce::Logger::writeToLog (reason + " It was kept as " + target.getFullPathName() + ".");
+    return true;
+}
 } // namespace
 
 //==============================================================================
@@ -214,10 +230,36 @@ bool UserDataStore<Value>::fromTree (const juce::ValueTree& tree, const juce::St
 template <typename Value>
 void UserDataStore<Value>::readFile()
 {
-    if (file != juce::File())
-        readTree (OutsideXmlReader::readTreeFromFile (file));
-
     fileRead = true;
+
+    // An empty File stands for "/": the store has no file, and its entries stay.
+    if (file == juce::File())
+        return;
+
+    juce::ValueTree tree;
+
+    // A missing or empty file is the normal empty start; any other file that is not this store's is kept aside.
+    if (file.existsAsFile() && file.getSize() > 0)
+    {
+        std::unique_ptr<juce::XmlElement> xml;
+        juce::String error;
+
+        if (OutsideXmlReader::parseFile (file, xml, error))
+        {
+            tree = juce::ValueTree::fromXml (*xml);
+
+            if (! tree.hasType (rootType))
+                error = "\"" + file.getFileName() + "\" is not a " + rootType.toString() + " file.";
+        }
+
+        if (error.isNotEmpty())
+        {
+            tree = {};
+            fileRead = moveAside (file, error);
+        }
+    }
+
+    readTree (tree);
 }
 
 template <typename Value>

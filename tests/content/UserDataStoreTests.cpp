@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/UserDataStore.h"
+#include "core/OutsideXmlReader.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
 #include "support/StoreFiles.h"
@@ -163,6 +164,99 @@ TEST_F (UserDataStoreTest, NeverReplacesItsFileWithoutHavingReadIt)
     favourites->set ("C", true);
     MessageLoop::pump();
     EXPECT_EQ (sorted (itemNamesIn (file)), juce::StringArray ("A", "B", "C"));
+}
+
+namespace
+{
+/** Collects what is logged while it lives. */
+struct CapturedLog : public juce::Logger
+{
+    CapturedLog() { juce::Logger::setCurrentLogger (this); }
+    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String& message) override { text << message << "\n"; }
+
+    juce::String text;
+};
+
+juce::MemoryBlock bytesOf (const char* text)
+{
+    return { text, std::strlen (text) };
+}
+} // namespace
+
+TEST_F (UserDataStoreTest, KeepsAFileItCannotReadBesideTheOneItWrites)
+{
+    juce::MemoryBlock tooLarge ((size_t) OutsideXmlReader::maxTextBytes + 1);
+    tooLarge.fillWith (' ');
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+    } cases[] = {
+        { "not XML", bytesOf ("not xml at all") },
+        { "cut short", bytesOf ("<UserTagging><item name=\"Pad\" tags=\"Bass") },
+        { "not UTF-8", bytesOf ("<UserTagging><item name=\"Pad\xff\" tags=\"Bass\"/></UserTagging>") },
+        { "another store's file", bytesOf ("<UserAuthor><item name=\"Pad\" author=\"Ann\"/></UserAuthor>") },
+        { "too large", tooLarge },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto folder = getFolder().getChildFile (c.name);
+        folder.createDirectory();
+        const auto file = folder.getChildFile ("User.tagging");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+
+        CapturedLog log;
+        auto tags = makeTagStore (file);
+        tags->set ("Lead", { "Warm" });
+        MessageLoop::pump();
+
+        EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Lead")) << c.name;
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (folder.getChildFile ("User.tagging.damaged").loadFileAsData (kept)) << c.name;
+        EXPECT_TRUE (kept == c.bytes) << c.name;
+        EXPECT_TRUE (log.text.contains ("\"User.tagging\"")) << c.name << ": " << log.text;
+        EXPECT_TRUE (log.text.contains (folder.getChildFile ("User.tagging.damaged").getFullPathName()))
+            << c.name << ": " << log.text;
+    }
+
+    // A second damaged file takes the next free name, and the first one stays as it was.
+    const auto folder = getFolder().getChildFile ("not XML");
+    const auto file = folder.getChildFile ("User.tagging");
+    file.replaceWithText ("{ \"tags\": [] }");
+    auto tags = makeTagStore (file);
+    tags->load ({});
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (folder.getChildFile ("User.tagging(2).damaged").loadFileAsString(), "{ \"tags\": [] }");
+    EXPECT_EQ (folder.getChildFile ("User.tagging.damaged").loadFileAsString(), "not xml at all");
+}
+
+TEST_F (UserDataStoreTest, ReadableOrEmptyFilesStayWhereTheyAre)
+{
+    const auto file = getFolder().getChildFile ("User.tagging");
+    const auto text = bytesOf ("<UserTagging>\n  <item name=\"Pad\" tags=\"Bass\"/>\n</UserTagging>\n");
+    file.replaceWithData (text.getData(), text.getSize());
+
+    {
+        auto tags = makeTagStore (file);
+        tags->load ({});
+        EXPECT_EQ (tags->get ("Pad"), juce::StringArray ("Bass"));
+        MessageLoop::pump();
+    }
+
+    juce::MemoryBlock after;
+    file.loadFileAsData (after);
+    EXPECT_TRUE (after == text) << "read, never rewritten";
+
+    file.replaceWithText ({});
+    auto tags = makeTagStore (file);
+    tags->set ("Lead", { "Warm" });
+    MessageLoop::pump();
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Lead"));
+
+    EXPECT_EQ (getFolder().findChildFiles (juce::File::findFiles, false).size(), 1) << "nothing was set aside";
 }
 
 TEST_F (UserDataStoreTest, WithoutFileOrNotKeptWritesNothing)
