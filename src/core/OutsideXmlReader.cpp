@@ -174,6 +174,20 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
     return true;
 }
 
+/** True when the text ends inside a hexadecimal character reference ("&#x4"): JUCE's reader steps past the end of
+    the text from there. It reads at most 8 digits and steps over the character after them. */
+bool endsInsideHexReference (const char* text, size_t length) noexcept
+{
+    auto start = length;
+
+    while (start > 0 && length - start < 8 &&
+           juce::CharacterFunctions::getHexDigitValue ((juce::uint8) text[start - 1]) >= 0)
+        --start;
+
+    return start >= 3 && (text[start - 1] == 'x' || text[start - 1] == 'X') && text[start - 2] == '#' &&
+           text[start - 3] == '&';
+}
+
 bool isUtf16 (const juce::uint8* bytes, size_t numBytes) noexcept
 {
     return numBytes >= 2 && ((bytes[0] == 0xfe && bytes[1] == 0xff) || (bytes[0] == 0xff && bytes[1] == 0xfe));
@@ -294,6 +308,12 @@ bool parseChecked (const juce::String& text, const juce::String& what, std::uniq
 
     if (! checkStructure (text.toRawUTF8(), text.getNumBytesAsUTF8(), what, error))
         return false;
+
+    if (endsInsideHexReference (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    {
+        error = what + " is damaged XML (it ends inside a character reference).";
+        return false;
+    }
 
     // Parsed from a string, never from a file: JUCE would read any file a file's declaration names.
     juce::XmlDocument document (text);

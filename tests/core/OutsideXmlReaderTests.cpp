@@ -108,6 +108,8 @@ TEST (OutsideXmlReader, RefusesWhatJuceCannotReadSafelyWithAReason)
           "<Filter name=\"Mine\">\r\n  <gro<?versi=\"I,strument\" tags=\"Vo <g?>\r\nersion=\"1.0\" en<Filtecodi "
           "name=\"Instrument\" ta<?xmlersion=\"0.0en?>\r\nitariltgr>\r\n",
           "processing instruction" },
+        { "text ending inside a character reference (a fuzzer's find)", "<E>&#x", "inside a character reference" },
+        { "an attribute ending inside a character reference", "<a b='&#x4f", "inside a character reference" },
         { "damaged XML", "<a b=\"1></a>", "damaged XML" },
         { "text without an element", "just text", "holds no XML" },
     };
@@ -122,6 +124,7 @@ TEST (OutsideXmlReader, RefusesWhatJuceCannotReadSafelyWithAReason)
     }
 
     EXPECT_TRUE (parse (nested (OutsideXmlReader::maxNestingDepth)).isOk) << "the deepest nesting allowed";
+    EXPECT_TRUE (parse ("<a b='&#x4F;'>&#X42;&#x00000043;</a>").isOk) << "complete character references";
     EXPECT_TRUE (parse ("<a>" + nested (OutsideXmlReader::maxNestingDepth - 1) + "<b/><c x='/'/></a>").isOk)
         << "empty elements add no level";
 }
