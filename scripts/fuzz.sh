@@ -5,8 +5,9 @@
 #   scripts/fuzz.sh [seconds per harness, default 600] [harness ...]
 #
 # FUZZ_JOBS harnesses run at once (default 2); FUZZ_BUILD_JOBS compilers (default 3). Inputs that add coverage
-# collect in build-fuzz/corpus/<harness>, logs in build-fuzz/logs, and a crash, leak or undefined behaviour stops
-# its harness and leaves its input in build-fuzz/findings/<harness>: turn each into a small fixture in the unit tests.
+# collect in build-fuzz/corpus/<harness>, logs in build-fuzz/logs, and a crash, leak, undefined behaviour or an input
+# that takes over 30 seconds stops its harness and leaves its input in build-fuzz/findings/<harness>: turn each into a
+# small fixture in the unit tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -77,7 +78,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 run_harness() {
     local harness="$1"
-    nice -n 19 "$build/$harness" -max_total_time="$seconds" -print_final_stats=1 -dict=fuzz/xml.dict \
+    nice -n 19 "$build/$harness" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 -dict=fuzz/xml.dict \
         -artifact_prefix="$build/findings/$harness/" "$build/corpus/$harness" "$seeds/$harness" \
         > "$build/logs/$harness.log" 2>&1
 }
@@ -89,7 +90,7 @@ printf '%s\n' "${harnesses[@]}" | xargs -P "${FUZZ_JOBS:-2}" -I{} bash -c 'run_h
 
 for harness in "${harnesses[@]}"; do
     log="$build/logs/$harness.log"
-    echo "== $harness: $(grep -E '^#[0-9]+ +DONE|^#[0-9]+.*(pulse|NEW|REDUCE)' "$log" | tail -1)"
-    grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|SUMMARY|ERROR' "$log" || true
+    echo "== $harness: $(grep -aE '^#[0-9]+[[:space:]]+DONE' "$log" || grep -aE '^#[0-9]+' "$log" | tail -1)"
+    grep -aE 'stat::number_of_executed_units|stat::average_exec_per_sec|SUMMARY|ERROR' "$log" || true
 done
 exit $status

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -112,17 +113,7 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
         else if (startsWith (text, length, i, "<![CDATA["))
             i = skipPast (text, length, i + 9, "]]>");
         else if (startsWith (text, length, i, "<?"))
-        {
-            // JUCE's reader loops for ever on a processing instruction followed by text inside an element; one
-            // hidden in a damaged tag counts too, so any after the first element is refused.
-            if (hasSeenElement)
-            {
-                error = what + " holds a processing instruction inside an element, which it never needs.";
-                return false;
-            }
-
             i = skipPast (text, length, i + 2, "?>");
-        }
         else if (startsWith (text, length, i, "<!"))
         {
             error = what + " holds a document type declaration, which it never needs.";
@@ -150,12 +141,14 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
                     break;
             }
 
-            for (auto k = i + 1; k < end; ++k)
-                if (text[k] == '<' && k + 1 < length && text[k + 1] == '?')
-                {
-                    error = what + " holds a processing instruction inside an element, which it never needs.";
-                    return false;
-                }
+            // JUCE's reader loops for ever on a processing instruction followed by text inside an element. Its
+            // walk differs from this one (a damaged tag, or an entity reference, which takes everything up to the
+            // next ';'), so any "<?" from the first element on is refused, wherever it stands.
+            if (! hasSeenElement && std::string_view (text + i, length - i).find ("<?") != std::string_view::npos)
+            {
+                error = what + " holds a processing instruction inside an element, which it never needs.";
+                return false;
+            }
 
             hasSeenElement = true;
             const auto isSelfClosing = end < length && text[end - 1] == '/';

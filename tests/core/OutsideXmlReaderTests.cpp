@@ -108,6 +108,8 @@ TEST (OutsideXmlReader, RefusesWhatJuceCannotReadSafelyWithAReason)
           "<Filter name=\"Mine\">\r\n  <gro<?versi=\"I,strument\" tags=\"Vo <g?>\r\nersion=\"1.0\" en<Filtecodi "
           "name=\"Instrument\" ta<?xmlersion=\"0.0en?>\r\nitariltgr>\r\n",
           "processing instruction" },
+        { "a processing instruction behind an entity reference that takes a CDATA start (a fuzzer's find)",
+          "<a>&<![CDATA[;<?x?>t</a>", "processing instruction" },
         { "text ending inside a character reference (a fuzzer's find)", "<E>&#x", "inside a character reference" },
         { "an attribute ending inside a character reference", "<a b='&#x4f", "inside a character reference" },
         { "damaged XML", "<a b=\"1></a>", "damaged XML" },
