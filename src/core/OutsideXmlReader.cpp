@@ -90,10 +90,126 @@ size_t skipPast (const char* text, size_t length, size_t position, const char* t
     return length;
 }
 
-/** Follows the tags as JUCE's reader walks them (comments, processing instructions and CDATA skipped, quoted
-    attribute values taken whole) and refuses nesting past the limit, declarations and processing instructions
-    inside elements. An unbalanced text only
-    counts deeper, so the parser that follows never goes deeper than this walk allowed. */
+/** JUCE's characters of element and attribute names, of ASCII only. */
+bool isNameChar (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == ':' || c == '.';
+}
+
+bool isHexDigit (char c) noexcept
+{
+    return juce::CharacterFunctions::getHexDigitValue ((juce::uint8) c) >= 0;
+}
+
+bool isDecimalDigit (char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+size_t skipSpace (const char* text, size_t length, size_t position) noexcept
+{
+    while (position < length &&
+           (text[position] == ' ' || text[position] == '\t' || text[position] == '\r' || text[position] == '\n'))
+        ++position;
+
+    return position;
+}
+
+/** The length of the entity or character reference at the '&' at position ("&amp;", "&#10;", "&#x4F;"), or 0 for
+    anything else: JUCE's reader takes everything up to the next ';' as a name, tags included, and steps over the
+    character after a broken character reference. */
+size_t referenceLength (const char* text, size_t length, size_t position) noexcept
+{
+    auto end = position + 1;
+    size_t maxChars = length;
+    bool (*isReferenceChar) (char) noexcept = isNameChar;
+
+    if (end < length && text[end] == '#')
+    {
+        ++end;
+        const auto isHex = end < length && (text[end] == 'x' || text[end] == 'X');
+        end += isHex ? 1 : 0;
+        maxChars = isHex ? 8 : 12;
+        isReferenceChar = isHex ? isHexDigit : isDecimalDigit;
+    }
+
+    const auto start = end;
+
+    while (end < length && end - start < maxChars && isReferenceChar (text[end]))
+        ++end;
+
+    return end > start && end < length && text[end] == ';' ? end + 1 - position : 0;
+}
+
+/** The position past the start tag at position, walked as JUCE's reader walks it (name, then name="value" pairs,
+    then ">" or "/>"), or 0 where JUCE's reader would stop inside it and read the rest as the parent's content. */
+size_t skipStartTag (const char* text, size_t length, size_t position, bool& isSelfClosing) noexcept
+{
+    auto end = skipSpace (text, length, position + 1);
+    const auto nameStart = end;
+
+    while (end < length && isNameChar (text[end]))
+        ++end;
+
+    if (end == nameStart)
+        return 0;
+
+    for (;;)
+    {
+        end = skipSpace (text, length, end);
+
+        if (end + 1 < length && text[end] == '/' && text[end + 1] == '>')
+        {
+            isSelfClosing = true;
+            return end + 2;
+        }
+
+        if (end < length && text[end] == '>')
+        {
+            isSelfClosing = false;
+            return end + 1;
+        }
+
+        if (end >= length || ! isNameChar (text[end]))
+            return 0;
+
+        while (end < length && isNameChar (text[end]))
+            ++end;
+
+        end = skipSpace (text, length, end);
+
+        if (end >= length || text[end] != '=')
+            return 0;
+
+        end = skipSpace (text, length, end + 1);
+
+        if (end >= length || (text[end] != '"' && text[end] != '\''))
+            return 0;
+
+        const auto quote = text[end++];
+
+        while (end < length && text[end] != quote)
+        {
+            if (text[end] != '&')
+                ++end;
+            else if (const auto reference = referenceLength (text, length, end); reference > 0)
+                end += reference;
+            else
+                return 0;
+        }
+
+        if (end >= length)
+            return 0;
+
+        ++end;
+    }
+}
+
+/** Follows the text as JUCE's reader walks it (comments, processing instructions and CDATA skipped, tags and
+    references read as it reads them) and refuses nesting past the limit, declarations, processing instructions
+    inside elements, and the damaged tags and references where JUCE's reader would walk on differently, so that it
+    never goes deeper than this walk allowed. An unbalanced text only counts deeper. */
 bool checkStructure (const char* text, size_t length, const juce::String& what, juce::String& error)
 {
     int depth = 0;
@@ -102,6 +218,20 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
 
     while (i < length)
     {
+        if (text[i] == '&')
+        {
+            const auto reference = referenceLength (text, length, i);
+
+            if (reference == 0)
+            {
+                error = what + " is damaged XML (a broken entity reference).";
+                return false;
+            }
+
+            i += reference;
+            continue;
+        }
+
         if (text[i] != '<')
         {
             ++i;
@@ -126,24 +256,8 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
         }
         else
         {
-            auto end = i + 1;
-            char quote = 0;
-
-            for (; end < length; ++end)
-            {
-                const auto c = text[end];
-
-                if (quote != 0)
-                    quote = c == quote ? 0 : quote;
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-            }
-
-            // JUCE's reader loops for ever on a processing instruction followed by text inside an element. Its
-            // walk differs from this one (a damaged tag, or an entity reference, which takes everything up to the
-            // next ';'), so any "<?" from the first element on is refused, wherever it stands.
+            // JUCE's reader loops for ever on a processing instruction followed by text inside an element; any
+            // "<?" from the first element on is refused, wherever it stands.
             if (! hasSeenElement && std::string_view (text + i, length - i).find ("<?") != std::string_view::npos)
             {
                 error = what + " holds a processing instruction inside an element, which it never needs.";
@@ -151,7 +265,14 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
             }
 
             hasSeenElement = true;
-            const auto isSelfClosing = end < length && text[end - 1] == '/';
+            bool isSelfClosing = false;
+            const auto end = skipStartTag (text, length, i, isSelfClosing);
+
+            if (end == 0)
+            {
+                error = what + " is damaged XML (a broken tag).";
+                return false;
+            }
 
             if (! isSelfClosing && ++depth > OutsideXmlReader::maxNestingDepth)
             {
@@ -160,25 +281,11 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
                 return false;
             }
 
-            i = end + 1;
+            i = end;
         }
     }
 
     return true;
-}
-
-/** True when the text ends inside a hexadecimal character reference ("&#x4"): JUCE's reader steps past the end of
-    the text from there. It reads at most 8 digits and steps over the character after them. */
-bool endsInsideHexReference (const char* text, size_t length) noexcept
-{
-    auto start = length;
-
-    while (start > 0 && length - start < 8 &&
-           juce::CharacterFunctions::getHexDigitValue ((juce::uint8) text[start - 1]) >= 0)
-        --start;
-
-    return start >= 3 && (text[start - 1] == 'x' || text[start - 1] == 'X') && text[start - 2] == '#' &&
-           text[start - 3] == '&';
 }
 
 bool isUtf16 (const juce::uint8* bytes, size_t numBytes) noexcept
@@ -301,12 +408,6 @@ bool parseChecked (const juce::String& text, const juce::String& what, std::uniq
 
     if (! checkStructure (text.toRawUTF8(), text.getNumBytesAsUTF8(), what, error))
         return false;
-
-    if (endsInsideHexReference (text.toRawUTF8(), text.getNumBytesAsUTF8()))
-    {
-        error = what + " is damaged XML (it ends inside a character reference).";
-        return false;
-    }
 
     // Parsed from a string, never from a file: JUCE would read any file a file's declaration names.
     juce::XmlDocument document (text);

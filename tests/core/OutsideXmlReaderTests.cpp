@@ -110,8 +110,16 @@ TEST (OutsideXmlReader, RefusesWhatJuceCannotReadSafelyWithAReason)
           "processing instruction" },
         { "a processing instruction behind an entity reference that takes a CDATA start (a fuzzer's find)",
           "<a>&<![CDATA[;<?x?>t</a>", "processing instruction" },
-        { "text ending inside a character reference (a fuzzer's find)", "<E>&#x", "inside a character reference" },
-        { "an attribute ending inside a character reference", "<a b='&#x4f", "inside a character reference" },
+        { "text ending inside a character reference (a fuzzer's find)", "<E>&#x", "broken entity reference" },
+        { "an attribute ending inside a character reference", "<a b='&#x4f", "broken tag" },
+        { "nesting hidden behind an entity reference that takes a CDATA start",
+          "<r>&<![CDATA[;" + nested (OutsideXmlReader::maxNestingDepth) + "</r>", "broken entity reference" },
+        { "nesting hidden behind a character reference that takes a tag's start",
+          "<r>&#x<x '" + nested (OutsideXmlReader::maxNestingDepth) + "'></r>", "broken entity reference" },
+        { "nesting hidden behind a comment inside a tag",
+          "<r <!-- ' --> >" + nested (OutsideXmlReader::maxNestingDepth) + "</r>", "broken tag" },
+        { "nesting hidden behind an attribute without a value",
+          "<r a b='>" + nested (OutsideXmlReader::maxNestingDepth) + "'></r>", "broken tag" },
         { "damaged XML", "<a b=\"1></a>", "damaged XML" },
         { "text without an element", "just text", "holds no XML" },
     };
@@ -126,7 +134,8 @@ TEST (OutsideXmlReader, RefusesWhatJuceCannotReadSafelyWithAReason)
     }
 
     EXPECT_TRUE (parse (nested (OutsideXmlReader::maxNestingDepth)).isOk) << "the deepest nesting allowed";
-    EXPECT_TRUE (parse ("<a b='&#x4F;'>&#X42;&#x00000043;</a>").isOk) << "complete character references";
+    EXPECT_TRUE (parse ("<a b='&#x4F;&amp;' c = \"&#10;\"\r\n>&#X42;&#x00000043;&lt;&nbsp;<!-- & --></a>").isOk)
+        << "complete references, and attributes spread over lines";
     EXPECT_TRUE (parse ("<a>" + nested (OutsideXmlReader::maxNestingDepth - 1) + "<b/><c x='/'/></a>").isOk)
         << "empty elements add no level";
 }
