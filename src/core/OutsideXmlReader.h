@@ -8,10 +8,11 @@
     package and skin entries) become XML. Before JUCE's parser sees them it refuses bytes that are not strict UTF-8
     (JUCE's reader steps past the end of a truncated sequence), text larger than maxTextBytes, elements nested
     deeper than maxNestingDepth (JUCE's reader and XmlElement's destructor recurse once per level), processing
-    instructions inside elements (JUCE's reader loops for ever on one followed by text) and document
-    type declarations (none of our formats has one; JUCE would read the files an external one names and expand its
-    entities recursively). A text that starts with a UTF-16 byte-order mark is converted first, as JUCE's file
-    reading always did.
+    instructions inside elements (JUCE's reader loops for ever on one followed by text), document type declarations
+    (none of our formats has one; JUCE would read the files an external one names and expand its entities
+    recursively), and broken tags and entity references (from those JUCE's reader walks on differently from the
+    checks, and could be led past any of them). A text that starts with a UTF-16 byte-order mark is converted
+    first, as JUCE's file reading always did.
 
     Any thread but the audio thread: allocates. Every function returns false, leaves its result untouched and fills
     error with one sentence naming the input when it refuses.
