@@ -24,9 +24,11 @@ build() {
 }
 
 build build-asan -DTARNOVEX_ASAN=ON
+# strict_init_order catches a global whose constructor reaches into another file's globals before they are built
+# (a juce::Font made during static initialisation uses JUCE's typeface cache too early).
 # The slow unwinder walks through libX11's unloaded locale modules to the JUCE frame lsan.supp names; only the
 # display tests reach it, and only they pay for it.
-ASAN_OPTIONS="detect_leaks=1" \
+ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1" \
     LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp" \
     run_suite build-asan 'ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0'

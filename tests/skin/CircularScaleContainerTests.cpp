@@ -24,8 +24,6 @@ bool near (juce::Rectangle<float> a, juce::Rectangle<float> b)
     return a.getPosition().getDistanceFrom (b.getPosition()) < 0.01f &&
            std::abs (a.getWidth() - b.getWidth()) < 0.01f && std::abs (a.getHeight() - b.getHeight()) < 0.01f;
 }
-
-const auto fh = juce::Font().getHeight();
 } // namespace
 
 TEST (CircularScaleContainer, DefaultTicksEveryThirtyDegreesWithMajorEnds)
@@ -86,6 +84,7 @@ TEST (CircularScaleContainer, StartAngleIsKeptWithinAHalfTurn)
 
 TEST (CircularScaleContainer, TextAreasAroundTheCircle)
 {
+    const auto fh = defaultFontHeight();
     const auto anchorY = 20.0f + 28.0f * 0.8660255f;
 
     struct Case

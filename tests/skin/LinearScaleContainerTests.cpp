@@ -21,8 +21,6 @@ bool near (juce::Rectangle<float> a, juce::Rectangle<float> b)
     return std::abs (a.getX() - b.getX()) < 0.01f && std::abs (a.getY() - b.getY()) < 0.01f &&
            std::abs (a.getWidth() - b.getWidth()) < 0.01f && std::abs (a.getHeight() - b.getHeight()) < 0.01f;
 }
-
-const auto fh = juce::Font().getHeight();
 } // namespace
 
 TEST (LinearScaleContainer, TicksBelowASliderWithACaption)
@@ -52,6 +50,7 @@ TEST (LinearScaleContainer, TicksBelowASliderWithACaption)
 
 TEST (LinearScaleContainer, StripsAndValuesOnEverySide)
 {
+    const auto fh = defaultFontHeight();
     // The widest of "lo" and "high" in the values font.
     const auto widest = juce::Font().getStringWidthFloat ("high");
 
@@ -110,6 +109,7 @@ TEST (LinearScaleContainer, StripsAndValuesOnEverySide)
 
 TEST (LinearScaleContainer, ValuesAreCentredOnTheirPositions)
 {
+    const auto fh = defaultFontHeight();
     Decorated d ("values=\"0;5;10\"", 100, 20);
     const auto probe = d.render();
     const auto rows = juce::Rectangle<int> (0, 20, 100, (int) fh);

@@ -47,3 +47,10 @@ inline int inkIn (const RenderProbe& probe, juce::Rectangle<int> area)
             ink += 255 - probe.at (x, y).getRed();
     return ink;
 }
+
+/** The height of the default font, which the scales' text rows take. A function rather than a constant: a juce::Font
+    made while the test program's globals are constructed reaches JUCE's typeface cache before that is constructed. */
+inline float defaultFontHeight()
+{
+    return juce::Font().getHeight();
+}
