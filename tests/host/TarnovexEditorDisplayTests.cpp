@@ -156,16 +156,16 @@ TEST_F (TarnovexEditorDisplay, PresetBarButtonsLightUnderThePointer)
     ASSERT_TRUE (session->runUntil (
         [&]
         {
-            const auto before = session->grabEditor().getClippedImage (nextButton);
+            const auto before = session->grabEditor (nextButton);
             session->run (150);
-            atRest = session->grabEditor().getClippedImage (nextButton);
+            atRest = session->grabEditor (nextButton);
             return same (before, atRest);
         }));
 
     auto differs = [&] (const juce::Image& image) { return ! same (image, atRest); };
 
     session->movePointerTo (nextButton.getCentre());
-    EXPECT_TRUE (session->runUntil ([&] { return differs (session->grabEditor().getClippedImage (nextButton)); }));
+    EXPECT_TRUE (session->runUntil ([&] { return differs (session->grabEditor (nextButton)); }));
     session->parkPointer();
-    EXPECT_TRUE (session->runUntil ([&] { return ! differs (session->grabEditor().getClippedImage (nextButton)); }));
+    EXPECT_TRUE (session->runUntil ([&] { return ! differs (session->grabEditor (nextButton)); }));
 }

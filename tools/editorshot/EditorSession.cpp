@@ -108,10 +108,26 @@ EditorSession::EditorSession (const juce::File& bundle) : x11 (std::make_unique<
 
 EditorSession::~EditorSession()
 {
+    // JUCE's host window answers each resize of the plug-in's window with a posted call that points at itself, so it
+    // may only go once those calls have run: it is hidden, late resizes are let in, and it is deleted by a call
+    // posted behind all of theirs.
     if (window != nullptr)
-        window->clearContentComponent();
+    {
+        window->setVisible (false);
+        run (200);
 
-    window.reset();
+        bool closed = false;
+        juce::MessageManager::callAsync (
+            [this, &closed]
+            {
+                window->clearContentComponent();
+                window.reset();
+                editor.reset();
+                closed = true;
+            });
+        runUntil ([&closed] { return closed; });
+    }
+
     editor.reset();
     plugin.reset();
 }
@@ -211,9 +227,11 @@ bool EditorSession::runUntil (const std::function<bool()>& condition, int timeou
 }
 
 //==============================================================================
-juce::Image EditorSession::grabEditor()
+juce::Image EditorSession::grabEditor (std::optional<juce::Rectangle<int>> part)
 {
-    const auto area = getEditorBounds();
+    const auto bounds = getEditorBounds();
+    const auto area =
+        part.has_value() ? part->translated (bounds.getX(), bounds.getY()).getIntersection (bounds) : bounds;
 
     if (x11->display == nullptr || area.isEmpty())
         return {};

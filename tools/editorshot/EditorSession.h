@@ -47,12 +47,14 @@ public:
        meters and analyser have something to show. */
     void run (int milliseconds);
 
-    /** Runs the message loop (and the sound) until the condition holds or the time is up; returns the condition. */
-    bool runUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+    /** Runs the message loop (and the sound) until the condition holds or the time is up; returns the condition.
+        The time is generous: a loaded machine can run seconds behind. */
+    bool runUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 20000);
 
     //==============================================================================
-    /** What the screen shows in the editor's bounds; an invalid image when the display cannot be read. */
-    juce::Image grabEditor();
+    /** What the screen shows in the editor's bounds, or in a part of them given in the editor's coordinates; an
+        invalid image when the display cannot be read. */
+    juce::Image grabEditor (std::optional<juce::Rectangle<int>> part = std::nullopt);
 
     /** Moves the pointer to a point of the editor and clicks the left button there, as a user would; false when the
         X server offers no way to do that. */
