@@ -5,25 +5,10 @@
 #include "PackageWriter.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "editor/BasePluginEditor.h"
-#include "product/Tarnovex.h"
+#include "support/TarnovexInBundle.h"
 
 namespace
 {
-/** The product as if its binary lay in a bundle of the benchmark's own, whose skins folder holds the fixture. */
-class TarnovexInBundle : public Tarnovex
-{
-public:
-    explicit TarnovexInBundle (const juce::File& bundleToUse) : bundle (bundleToUse) {}
-
-    juce::String getPluginFilePath() const override
-    {
-        return bundle.getChildFile ("Contents/x86_64-linux/Tarnovex.so").getFullPathName();
-    }
-
-private:
-    juce::File bundle;
-};
-
 PackageWriter::Entry pngEntry (const juce::String& name, const juce::Image& image)
 {
     juce::MemoryBlock bytes;

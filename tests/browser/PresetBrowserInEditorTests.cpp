@@ -3,7 +3,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "editor/BasePluginEditor.h"
 #include "support/MessageLoop.h"
-#include "support/TarnovexInBundle.h"
+#include "support/TarnovexBundleTest.h"
 
 namespace
 {
@@ -37,8 +37,12 @@ protected:
     void pick (const juce::String& name)
     {
         for (auto* item : browser().getResultsList().getResults())
+        {
             if (item->name == name)
+            {
                 ASSERT_TRUE (browser().getResultsList().selectItem (item, true, true));
+            }
+        }
     }
 
     std::unique_ptr<PluginAudioProcessor> processor;

@@ -16,7 +16,7 @@
 #include "support/ProductSkins.h"
 #include "support/SkinPackages.h"
 #include "support/SkinnedControls.h"
-#include "support/TarnovexInBundle.h"
+#include "support/TarnovexBundleTest.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "core/UserContentPaths.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/Preset.h"
-#include "support/TarnovexInBundle.h"
+#include "support/TarnovexBundleTest.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "core/BasePlugin.h"
 #include "support/MessageLoop.h"
 #include "support/PresetFiles.h"
-#include "support/TarnovexInBundle.h"
+#include "support/TarnovexBundleTest.h"
 #include "support/TestEditor.h"
 
 /** A Tarnovex with the built factory package and a user folder of the test's own, and a preset browser on it inside
