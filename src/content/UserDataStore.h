@@ -83,9 +83,8 @@ public:
         a change waits to be saved, the entries stay as they are. A file that cannot be read as this store (damaged,
         not strict UTF-8, too large, another root element) gives none too, but is first moved to "<its name>.damaged"
         beside it ("<its name>(2).damaged" and so on when taken) and the reason logged; while it cannot be moved,
-        nothing is written over it. Then drops every name that
-        namesToKeep lacks, unless it is empty, and schedules a save when it dropped any. Nothing at all when
-        the store is not kept.
+        nothing is written over it. Then drops every name that namesToKeep lacks, unless it is empty, and
+        schedules a save when it dropped any. Nothing at all when the store is not kept.
     */
     void load (const juce::StringArray& namesToKeep);
 

@@ -339,9 +339,9 @@ TEST_F (BrowserWindow, ClosingTheBrowserDuringAJobNeitherWaitsForeverNorRunsTheR
 
 TEST_F (BrowserWindow, AnExpansionPageTakesTheRightPaneUntilTheNextSelection)
 {
-    TestContentHost host (getFolder());
-    PageOnlyExpansion expansion (host, "Deep Lows", getFolder().getChildFile ("Deep Lows.vq7pkg"), 0, ".txprs", false,
-                                 false, PackageKey::getPublicKey());
+    TestContentHost contentHost (getFolder());
+    PageOnlyExpansion expansion (contentHost, "Deep Lows", getFolder().getChildFile ("Deep Lows.vq7pkg"), 0, ".txprs",
+                                 false, false, PackageKey::getPublicKey());
     openBrowser (1000, 600);
     auto& sources = browser->getSourcesManager();
     browser->getInfoButton().setToggleState (false, juce::sendNotificationSync);
