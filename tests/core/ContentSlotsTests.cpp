@@ -222,22 +222,19 @@ TEST_F (ContentSlotsTest, AnUnchangedLoadRecordsNoStep)
     EXPECT_EQ (history.getTransactionDepth(), 0);
 }
 
-TEST_F (ContentSlotsTest, APresetNamedWithAStarKeepsItsName)
+TEST_F (ContentSlotsTest, ANameThatEndsInAStarGetsNoSecondMark)
 {
+    // Content saved while modified (a host state, a default state) comes back with its mark.
     const auto star = makeLoadable ("Star*", 4);
     slots.loadPresetIntoSlot (&star, 0, true, true);
     MessageLoop::pump (30);
     EXPECT_EQ (name(), "Star*");
 
     turnKnob (0, "9");
-    EXPECT_EQ (name(), "Star**");
-
-    history.undo();
-    MessageLoop::pump (30);
-    EXPECT_EQ (name(), "Star*") << "only the added mark is removed";
+    EXPECT_EQ (name(), "Star*");
 
     history.clear();
-    EXPECT_TRUE (history.isClean (0)) << "an unmodified slot is clean after a clear";
+    EXPECT_FALSE (history.isClean (0)) << "a name that shows the mark is not clean after a clear";
 }
 
 TEST_F (ContentSlotsTest, ResetToContentValueUsesTheCapturedContent)

@@ -31,13 +31,12 @@ void PresetChangeDetector::parameterChanged (Parameter* parameter)
 void PresetChangeDetector::reset()
 {
     nameMarker.cancelPendingUpdate();
-    markedName.clear();
     state.store (watching);
 }
 
 bool PresetChangeDetector::isMarkedModified() const
 {
-    return nameParameter != nullptr && markedName.isNotEmpty() && nameParameter->getValueText() == markedName;
+    return nameParameter != nullptr && nameParameter->getValueText().endsWithChar ('*');
 }
 
 void PresetChangeDetector::markName()
@@ -45,6 +44,5 @@ void PresetChangeDetector::markName()
     if (nameParameter == nullptr || isMarkedModified())
         return;
 
-    markedName = nameParameter->getValueText() + "*";
-    nameParameter->setValueFromText (markedName, true);
+    nameParameter->setValueFromText (nameParameter->getValueText() + "*", true);
 }

@@ -14,8 +14,8 @@ struct PresetDescription;
     the slot's name parameter gets one "*" appended on the message thread, and the change hook runs at once
     on the changing thread.
 
-    The detector remembers the exact name it marked, so a content whose own name ends with "*" is never
-    taken for a modified one: it still gets its one "*" when changed.
+    A name that already ends with "*" gets no second one, whoever put it there: host states and default states
+    store the name as shown, mark included, and load it back as it was.
 */
 class PresetChangeDetector : public Parameter::Listener
 {
@@ -31,7 +31,7 @@ public:
     /** Any thread. Changes are ignored until reset(). */
     void suspend() noexcept { state.store (suspended); }
 
-    /** Message thread. Cancels a pending mark, forgets the mark it made and watches again. */
+    /** Message thread. Cancels a pending mark and watches again. */
     void reset();
 
     bool isSuspended() const noexcept { return state.load() == suspended; }
@@ -39,7 +39,7 @@ public:
     /** Whether a "*" is still to be added. */
     bool isMarkPending() const { return nameMarker.isUpdatePending(); }
 
-    /** Message thread. Whether the name shows the "*" this detector added. */
+    /** Message thread. Whether the name ends with the "*" of a modification. */
     bool isMarkedModified() const;
 
     /** Any thread: the thread that changed the parameter. Runs for every change the detector accepts; set
@@ -57,7 +57,6 @@ private:
     ParameterManager& manager;
     StringParameter* nameParameter = nullptr; // owned by the manager; null when the slot has no text name
     std::atomic<int> state { watching };
-    juce::String markedName; // message thread: the name this detector last set, "*" included
     AsyncNotification nameMarker;
 
     void markName();

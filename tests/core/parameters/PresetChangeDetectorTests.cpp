@@ -61,19 +61,17 @@ TEST_F (PresetChangeDetectorTest, ChangesInOneLoopTurnAddExactlyOneStar)
     EXPECT_EQ (hookCalls, 4) << "parameters outside the slot are not watched";
 }
 
-TEST_F (PresetChangeDetectorTest, ANameEndingInStarStillGetsItsMark)
+TEST_F (PresetChangeDetectorTest, ANameEndingInStarGetsNoSecondMark)
 {
+    // A state saved while modified brings its name back with the mark, and a reset detector must not add another.
     PresetChangeDetector detector (description, manager);
     setPresetName ("Lead*");
-    EXPECT_FALSE (detector.isMarkedModified());
+    detector.reset();
+    EXPECT_TRUE (detector.isMarkedModified());
 
     manager.setParameterText (0, "2");
     MessageLoop::pump (50);
-    EXPECT_EQ (presetName(), "Lead**");
-
-    manager.setParameterText (0, "3");
-    MessageLoop::pump (50);
-    EXPECT_EQ (presetName(), "Lead**");
+    EXPECT_EQ (presetName(), "Lead*");
 }
 
 TEST_F (PresetChangeDetectorTest, SuspendedDetectorIgnoresChangesUntilReset)
