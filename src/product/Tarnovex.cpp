@@ -43,6 +43,11 @@ int Tarnovex::getNumPresetParameters() const
     return numPresetParameters;
 }
 
+juce::String Tarnovex::getInitPresetName() const
+{
+    return "- Init -";
+}
+
 juce::String Tarnovex::getBuildCommit() const
 {
     return "9A4D7456";

@@ -18,6 +18,7 @@ public:
     //==============================================================================
     juce::SparseSet<int> getHostAutomatedRanges() const override;
     int getNumPresetParameters() const override;
+    juce::String getInitPresetName() const override;
     juce::String getBuildCommit() const override;
     juce::String getBuildBranch() const override;
     juce::String getVersionNumber() const override;

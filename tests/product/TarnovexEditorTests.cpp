@@ -371,3 +371,32 @@ TEST_F (TarnovexEditorTest, AboutLogoIsTheProductsWideLogo)
     const auto bounds = logo->getDrawableBounds();
     EXPECT_GT (bounds.getWidth(), 5.0f * bounds.getHeight());
 }
+
+TEST_F (TarnovexEditorTest, InitAfterAnotherPresetLoadsTheDefaultsAsOneUndoStepAndClearsTheSelection)
+{
+    installFactoryPackage();
+    addBuiltSkin (1180);
+    open();
+    auto& manager = plugin().getParameterManager();
+    auto& history = plugin().getUndoHistory();
+    auto* browser = editor().getContentBrowser();
+    auto* factory = plugin().getContentSlots().getFactoryContentSource (0);
+    auto* name = find<PresetNameDisplay> ("PresetName");
+    ASSERT_TRUE (browser != nullptr && factory != nullptr && name != nullptr);
+
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, "Factory/Kick Weight" }, true)) << "picked and loaded";
+    deliverPending();
+    ASSERT_NE (manager.getParameterText (0), manager.getDefaultText (0)) << "Kick Weight sets Low Boost";
+
+    // The display reports the menu's "Init" to the editor.
+    editor().presetNameAction (name, PresetNameDisplay::initAction);
+    deliverPending();
+
+    EXPECT_EQ (manager.getParameterText (ParameterManager::presetNameIndex), "- Init -");
+    for (int index = 0; index < 14; ++index)
+        EXPECT_EQ (manager.getParameterText (index), manager.getDefaultText (index)) << "parameter " << index;
+    EXPECT_TRUE (browser->getResultsList().getSelection().isEmpty());
+
+    history.undo();
+    EXPECT_EQ (manager.getParameterText (ParameterManager::presetNameIndex), "Kick Weight") << "one step back";
+}
