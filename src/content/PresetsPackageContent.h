@@ -27,7 +27,10 @@ public:
 protected:
     ContentItem makeItem (juce::InputStream& stream, const juce::String& itemName) override
     {
-        const auto preset = read (stream, itemName, true);
+        // The entry's own tags only: the scan builds the package's tag list from them, and the rebuild adds the
+        // user tags to the item afterwards. A user tag counted as the package's would be dropped by the next edit.
+        PresetType preset (stream, presetHost.getParameterManager(), true, itemName);
+        preset.attributes.location = getLocation (itemName);
         return { this, itemName, preset.attributes };
     }
 
@@ -49,13 +52,6 @@ protected:
 
 private:
     PresetContentHost& presetHost;
-
-    PresetType read (juce::InputStream& stream, const juce::String& itemName, bool headerOnly)
-    {
-        PresetType preset (stream, presetHost.getParameterManager(), headerOnly, itemName);
-        addUserData (preset, itemName);
-        return preset;
-    }
 
     void addUserData (PresetType& preset, const juce::String& itemName)
     {

@@ -222,3 +222,43 @@ TEST_F (TarnovexPresetSources, UserFoldersComeBackAfterARestart)
     EXPECT_EQ (sources[0]->getName(), id);
     EXPECT_EQ (processor->getPlugin().getUserContentPaths().findUserPathContent (samples), sources[0]);
 }
+
+TEST_F (TarnovexPresetSources, UserTagsOfAFactoryPresetSurviveAReloadAndARestart)
+{
+    installFactoryPackage ("Presets.vq7pkg");
+    juce::StringArray ownTags;
+
+    // Each step as the browser takes it: the item's tags are edited whole, and "Reload" rescans the source.
+    const auto tagKickWeight = [] (ContentSource& factory, const juce::String& tag)
+    {
+        auto* item = factory.findItem ("Kick Weight");
+        ASSERT_NE (item, nullptr);
+        auto tags = item->attributes.tags;
+        tags.add (tag);
+        ASSERT_TRUE (item->setTags (tags)) << tag;
+        factory.rebuildItems (false);
+    };
+
+    {
+        const auto processor = createProcessor();
+        auto* factory = processor->getPlugin().getContentSlots().getFactoryContentSource (0);
+        ASSERT_NE (factory, nullptr);
+        factory->rebuildItems (false);
+        ownTags = factory->findItem ("Kick Weight")->attributes.tags;
+        ASSERT_FALSE (ownTags.isEmpty());
+
+        tagKickWeight (*factory, "Mine");
+        factory->rebuildItems (true);
+        EXPECT_FALSE (factory->getContentTags().contains ("Mine")) << "a user tag is not the package's own";
+        tagKickWeight (*factory, "Second");
+    }
+
+    const auto processor = createProcessor();
+    auto* factory = processor->getPlugin().getContentSlots().getFactoryContentSource (0);
+    ASSERT_NE (factory, nullptr);
+    factory->rebuildItems (false);
+
+    auto expected = ownTags;
+    expected.addArray ({ "Mine", "Second" });
+    EXPECT_EQ (factory->findItem ("Kick Weight")->attributes.tags, expected);
+}
