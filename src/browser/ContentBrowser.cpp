@@ -356,6 +356,7 @@ void ContentBrowser::hide (bool force)
     setVisible (false);
     juce::Component::unfocusAllComponents();
     searchInput.setText ({}, true);
+    itemInfo.cancelPendingEdit();
 
     if (onHidden != nullptr)
         onHidden (*this);

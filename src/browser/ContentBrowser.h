@@ -83,7 +83,7 @@ public:
     //==============================================================================
     virtual void setState (const juce::ValueTree& state);
     virtual void show();
-    /** Only when visible or forced: hides, unfocuses, clears the search text. */
+    /** Only when visible or forced: hides, unfocuses, clears the search text and cancels an open information edit. */
     virtual void hide (bool force);
     virtual void selectPrevious();
     virtual void selectNext();

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "browser/FilterTagComp.h"
@@ -39,6 +40,15 @@ protected:
             state.setProperty (property.name, property.value, nullptr);
 
         return state;
+    }
+
+    static juce::Component* findChildNamed (juce::Component& parent, const juce::String& childName)
+    {
+        for (auto* child : parent.getChildren())
+            if (child->getName() == childName)
+                return child;
+
+        return nullptr;
     }
 
     void drag (ContentBrowser::Resizer& divider, int distance)
@@ -290,6 +300,39 @@ TEST_F (BrowserWindow, EscapeHidesAndClearsTheSearch)
     EXPECT_EQ (numHidden, 1) << "a hidden window ignores a hide that is not forced";
     browser->hide (true);
     EXPECT_EQ (numHidden, 2);
+}
+
+TEST_F (BrowserWindow, HidingCancelsAnOpenInformationEditSoTheBrowserReopensUsable)
+{
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Bass", "Warm", "Ann"));
+    openBrowser();
+    ASSERT_TRUE (browser->getResultsList().selectItem (findResult ("Bass"), true, true));
+    auto& info = browser->getItemInfo();
+    auto* closeButton = dynamic_cast<juce::Button*> (findChildNamed (*browser, "CloseButton"));
+    ASSERT_NE (closeButton, nullptr);
+
+    const std::pair<const char*, std::function<void()>> hides[] = {
+        { "escape", [this] { browser->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); } },
+        { "close button", [this, closeButton] { browser->buttonClicked (closeButton); } },
+    };
+
+    for (const auto& [how, hide] : hides)
+    {
+        for (auto* header : { &info.getTagsHeader(), &info.getAuthorHeader(), &info.getDescriptionHeader() })
+        {
+            const auto label = juce::String (how) + ", " + header->getTitleLabel().getText();
+            browser->show();
+            header->getEditButton().onClick();
+            ASSERT_NE (info.getEditMode(), ItemInfo::notEditing) << label;
+            ASSERT_FALSE (browser->getResultsList().isEnabled()) << label << ": the other panes wait for the edit";
+
+            hide();
+            EXPECT_TRUE (MessageLoop::pumpUntil ([&info] { return info.getEditMode() == ItemInfo::notEditing; }))
+                << label;
+            browser->show();
+            EXPECT_TRUE (browser->getResultsList().isEnabled()) << label;
+        }
+    }
 }
 
 TEST_F (BrowserWindow, DeveloperItemsOnlyShowAMessage)
