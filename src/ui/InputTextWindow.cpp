@@ -76,7 +76,7 @@ bool InputTextWindow::isTextValid() const
     if (! existingNames.contains (text, ! caseSensitive))
         return true;
 
-    return text == initialText;
+    return text.equalsIgnoreCase (initialText);
 }
 
 //==============================================================================

@@ -29,7 +29,8 @@ public:
     /** The field's text without surrounding white space; read it when the answer is "OK". */
     juce::String getText() const;
 
-    /** Not empty, and not among the existing names unless it is exactly the initial text. */
+    /** Not empty, and not among the existing names unless it is the initial text in any letter case, so a name
+        can change its case only. */
     bool isTextValid() const;
 
     TextEditorEx& getTextField() noexcept { return textField; }

@@ -44,3 +44,23 @@ TEST_F (BrowserRename, OnlyTheLoadedItemRenamesTheLoadedPreset)
     EXPECT_TRUE (getPlugin().getContentSlots().getItemAttributes (0).location.endsWith ("/Alpha Two"))
         << "the loaded preset is found again under its new name";
 }
+
+TEST_F (BrowserRename, ANameCanChangeItsCaseOnly)
+{
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Foo", "", "Ann"));
+    openBrowser();
+    auto& list = browser->getResultsList();
+    list.showRenameDialog (findResult ("Foo"));
+    auto* dialog = list.getRenameDialog();
+    ASSERT_NE (dialog, nullptr);
+
+    dialog->getTextField().setText ("foo", true);
+    ASSERT_TRUE (dialog->getDefaultButton()->isEnabled()) << dialog->getErrorLabel().getText();
+    dialog->getDefaultButton()->triggerClick();
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&list] { return list.getRenameDialog() == nullptr; }));
+
+    EXPECT_NE (findResult ("foo"), nullptr);
+    EXPECT_EQ (findResult ("Foo"), nullptr);
+    EXPECT_TRUE (getUserPresetsFolder().getChildFile ("foo.txprs").existsAsFile());
+    EXPECT_FALSE (getUserPresetsFolder().getChildFile ("Foo.txprs").existsAsFile());
+}

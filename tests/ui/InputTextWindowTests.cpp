@@ -58,7 +58,7 @@ TEST_F (NameFixture, ValidatesTypedNames)
         { "beta", false, false, "That name is taken.", "beta" },
         { "beta", true, true, nullptr, "beta" },
         { "Alpha", false, true, nullptr, "Alpha" },
-        { "alpha", false, false, "That name is taken.", "alpha" },
+        { "alpha", false, true, nullptr, "alpha" }, // the initial name in another case: a case-only rename
         { "   ", false, false, "", "" },
         { "  Gamma  ", false, true, nullptr, "Gamma  " },
         { "", false, false, "", "" },
