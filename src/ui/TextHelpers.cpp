@@ -24,7 +24,8 @@ juce::String makeUniqueName (const juce::StringArray& existingNames, const juce:
 
 juce::String makeUniqueFileName (const juce::StringArray& existingNames, const juce::String& fileName)
 {
-    if (! SafeFileName::isValid (fileName))
+    // Item names may start with a dash ("- Init -"), so file names made from them may too.
+    if (! SafeFileName::isValid (fileName, true))
         return {};
 
     if (! existingNames.contains (fileName, true))

@@ -11,7 +11,7 @@ juce::String makeUniqueName (const juce::StringArray& existingNames, const juce:
 
 /** The file name itself when absent from the list, else with " (n)" inserted before its last extension for
     the smallest n >= 1 that is absent. The comparison ignores case. Returns an empty text for a name that
-    is not a safe file name (SafeFileName).
+    is not a safe file name (SafeFileName; a leading dash is allowed, as in item names).
 */
 juce::String makeUniqueFileName (const juce::StringArray& existingNames, const juce::String& fileName);
 

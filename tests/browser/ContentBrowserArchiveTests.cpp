@@ -75,6 +75,27 @@ TEST_F (BrowserArchive, ExportedPresetsComeBackWhenTheArchiveIsDroppedAndAreSele
     EXPECT_EQ (browser->getImportMessage(), nullptr);
 }
 
+TEST_F (BrowserArchive, APresetNamedWithALeadingDashIsExportedAndImportedLikeAnyOther)
+{
+    // A copy of "- Init -" is saved under the name the save dialog offers.
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "- Init - copy", "", "Ann"));
+    openBrowser();
+    browser->getResultsList().selectItems ({ findResult ("- Init - copy") }, true);
+
+    ASSERT_TRUE (browser->startExportJob (archive));
+    waitForJob();
+
+    EXPECT_EQ (browser->getExportReport(), nullptr) << "nothing skipped";
+    EXPECT_EQ (browser->getExportMessage(), nullptr);
+    ArchiveReader reader (archive, {});
+    ASSERT_EQ (reader.getNumEntries(), 1);
+    EXPECT_EQ (reader.getEntryName (0), "- Init - copy.txprs");
+
+    ASSERT_TRUE (browser->importDroppedFiles ({ archive.getFullPathName() }));
+    waitForJob();
+    EXPECT_TRUE (userPresetFiles().contains ("- Init - copy (1).txprs"));
+}
+
 TEST_F (BrowserArchive, DroppedPresetFilesAreImportedAndOtherFilesIgnored)
 {
     const auto outside = getFolder().getChildFile ("Dropped");

@@ -27,6 +27,9 @@ TEST (TextHelpers, MakeUniqueFileNameNumbersBeforeTheLastExtensionIgnoringCase)
         { {}, "../Pad.txprs", "" },
         { {}, "sub/Pad.txprs", "" },
         { {}, "..", "" },
+        { { "- Init - copy.txprs" }, "- Init - copy.txprs", "- Init - copy (1).txprs" },
+        { {}, "~Pad.txprs", "" },
+        { {}, ".Pad.txprs", "" },
     };
 
     for (const auto& c : cases)
