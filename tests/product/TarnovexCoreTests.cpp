@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/ContentSlots.h"
@@ -62,6 +63,47 @@ TEST_F (TarnovexCoreTest, OutputVolumeGainTable)
     {
         volume->setNormalisedValue (c.normalised, true);
         EXPECT_NEAR (core().getOutputGain(), c.gain, 1e-6) << c.normalised;
+    }
+}
+
+TEST_F (TarnovexCoreTest, OutputVolumeBeyondItsRangeLandsAtTheNearerEnd)
+{
+    struct VolumeCase
+    {
+        const char* text;
+        const char* expectedText;
+        double gain;
+    };
+    // Beyond the float range the texts read as infinities; the top of the range is +12 dB.
+    const VolumeCase cases[] = { { "1e40", "12", std::pow (10.0, 12.0 / 20.0) }, { "-1e40", "-320", 0.0 } };
+
+    auto& manager = plugin().getParameterManager();
+    auto* volume = manager.getParameterByName ("Output Volume");
+
+    const std::pair<const char*, std::function<void (const char*)>> roads[] = {
+        { "stored in a project",
+          [this] (const char* text)
+          {
+              juce::MemoryBlock project;
+              juce::AudioProcessor::copyXmlToBinary (
+                  *juce::parseXML ("<PluginState application=\"Tarnovex\"><ParametersState><Preset name=\"Loud\">"
+                                   "<Parameters><param name=\"Output Volume\" value=\"" +
+                                   juce::String (text) + "\"/></Parameters></Preset></ParametersState></PluginState>"),
+                  project);
+              processor.setStateInformation (project.getData(), (int) project.getSize());
+          } },
+        { "typed", [&manager, volume] (const char* text) { manager.setValueFromTypedText (volume, text); } },
+    };
+
+    for (const auto& [road, enter] : roads)
+    {
+        for (const auto& c : cases)
+        {
+            volume->setValueFromText ("0", true);
+            enter (c.text);
+            EXPECT_EQ (volume->getValueText(), c.expectedText) << road << " " << c.text;
+            EXPECT_NEAR (core().getOutputGain(), c.gain, 1e-4) << road << " " << c.text;
+        }
     }
 }
 

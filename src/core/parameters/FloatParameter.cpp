@@ -61,7 +61,7 @@ void FloatParameter::setValue (float plainValue, bool notify)
 
 void FloatParameter::setNormalisedValue (float normalisedValue, bool notify)
 {
-    const auto n = std::isfinite (normalisedValue) ? juce::jlimit (0.0f, 1.0f, normalisedValue) : 0.0f;
+    const auto n = limitToRange (normalisedValue, 0.0f, 1.0f);
     store (limitPlain (toPlainValue (n)), n, notify);
 }
 
@@ -99,18 +99,14 @@ float FloatParameter::toNormalisedValue (float plainValue) const
 //==============================================================================
 float FloatParameter::limitPlain (float value) const noexcept
 {
-    // A NaN gain would turn the audio into NaN, so non-finite input gives the minimum.
-    if (! std::isfinite (value) || value < minimum)
-        return minimum;
-
-    return juce::jmin (value, maximum);
+    // A NaN gain would turn the audio into NaN, so NaN gives the minimum.
+    return limitToRange (value, minimum, maximum);
 }
 
 float FloatParameter::normalisedFor (float plainValue) const
 {
     // An empty range (minimum equal to maximum) divides zero by zero.
-    const auto n = toNormalisedValue (plainValue);
-    return std::isfinite (n) ? juce::jlimit (0.0f, 1.0f, n) : 0.0f;
+    return limitToRange (toNormalisedValue (plainValue), 0.0f, 1.0f);
 }
 
 void FloatParameter::store (float newPlain, float newNormalised, bool notify)

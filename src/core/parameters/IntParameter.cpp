@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/parameters/ValueTexts.h"
+
 IntParameter::IntParameter (int index, const juce::String& name, int minimumValue, int maximumValue, int initialValue)
     : Parameter (index, name), minimum (minimumValue), maximum (maximumValue)
 {
@@ -63,12 +65,12 @@ juce::String IntParameter::getValueText() const
 //==============================================================================
 void IntParameter::setValue (float plainValue, bool notify)
 {
-    store (std::isfinite (plainValue) ? limit (std::trunc (plainValue)) : minimum, notify);
+    store (limit (std::trunc (plainValue)), notify);
 }
 
 void IntParameter::setNormalisedValue (float normalisedValue, bool notify)
 {
-    const auto n = std::isfinite (normalisedValue) ? juce::jlimit (0.0f, 1.0f, normalisedValue) : 0.0f;
+    const auto n = limitToRange (normalisedValue, 0.0f, 1.0f);
     const float scaled = n * (float) ((juce::int64) maximum - minimum);
     store (limit (std::trunc ((double) minimum + std::floor ((double) scaled + 0.5))), notify);
 }

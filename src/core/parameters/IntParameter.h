@@ -48,6 +48,7 @@ private:
     int minimum, maximum;
     std::atomic<int> value { 0 };
 
+    /** v brought into the range: an infinity gives the end it points to, NaN the minimum. */
     int limit (double v) const noexcept;
     void store (int newValue, bool notify);
 

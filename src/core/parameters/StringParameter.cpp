@@ -25,8 +25,7 @@ float StringParameter::getValue() const
 
 float StringParameter::getNormalisedValue() const
 {
-    const auto value = getValue();
-    return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
+    return limitToRange (getValue(), 0.0f, 1.0f);
 }
 
 int StringParameter::getIntValue() const

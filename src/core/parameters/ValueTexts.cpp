@@ -100,3 +100,8 @@ int truncateToInt (double value)
     return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(),
                                std::trunc (value));
 }
+
+float limitToRange (float value, float low, float high) noexcept
+{
+    return std::isnan (value) ? low : juce::jlimit (low, high, value);
+}

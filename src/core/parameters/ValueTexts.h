@@ -27,3 +27,6 @@ float readFloatText (const juce::String& text);
 
 /** Truncates toward zero, limited to the int range; NaN gives 0. */
 int truncateToInt (double value);
+
+/** The value brought into [low, high]: an infinity gives the end it points to, NaN gives low. */
+float limitToRange (float value, float low, float high) noexcept;

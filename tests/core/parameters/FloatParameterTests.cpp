@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/parameters/CommonFloatParameters.h"
@@ -31,24 +32,37 @@ TEST (FloatParameter, RangeValueAndText)
     EXPECT_EQ (p.getIntValue(), 2);
 }
 
-TEST (FloatParameter, NonFiniteInputSetsTheMinimum)
+TEST (FloatParameter, InfinitiesGoToTheirEndAndNaNToTheMinimum)
 {
     FloatParameter p { 0, "p", -5.0f, 5.0f, 3.0f };
-    const auto storesMinimum = [&p] (auto&& set, const char* what)
+
+    struct NonFiniteCase
     {
-        p.setValue (3.0f, false);
-        set();
-        EXPECT_EQ (p.getValue(), -5.0f) << what;
-        EXPECT_EQ (p.getNormalisedValue(), 0.0f) << what;
+        const char* what;
+        std::function<void()> set;
+        float expected;
     };
 
-    storesMinimum ([&] { p.setValueFromText ("nan", false); }, "text nan");
-    storesMinimum ([&] { p.setValueFromText ("inf", false); }, "text inf");
-    storesMinimum ([&] { p.setValueFromText ("-inf", false); }, "text -inf");
-    storesMinimum ([&] { p.setValueFromText ("1e39", false); }, "text beyond float");
-    storesMinimum ([&] { p.setValue (NAN, false); }, "value NaN");
-    storesMinimum ([&] { p.setNormalisedValue (NAN, false); }, "normalised NaN");
-    storesMinimum ([&] { p.setNormalisedValue (INFINITY, false); }, "normalised inf");
+    const NonFiniteCase cases[] = {
+        { "text nan", [&p] { p.setValueFromText ("nan", false); }, -5.0f },
+        { "text inf", [&p] { p.setValueFromText ("inf", false); }, 5.0f },
+        { "text -inf", [&p] { p.setValueFromText ("-inf", false); }, -5.0f },
+        { "text beyond float", [&p] { p.setValueFromText ("1e39", false); }, 5.0f },
+        { "text below float", [&p] { p.setValueFromText ("-1e39", false); }, -5.0f },
+        { "value NaN", [&p] { p.setValue (NAN, false); }, -5.0f },
+        { "value inf", [&p] { p.setValue (INFINITY, false); }, 5.0f },
+        { "normalised NaN", [&p] { p.setNormalisedValue (NAN, false); }, -5.0f },
+        { "normalised inf", [&p] { p.setNormalisedValue (INFINITY, false); }, 5.0f },
+        { "normalised -inf", [&p] { p.setNormalisedValue (-INFINITY, false); }, -5.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        p.setValue (3.0f, false);
+        c.set();
+        EXPECT_EQ (p.getValue(), c.expected) << c.what;
+        EXPECT_EQ (p.getNormalisedValue(), c.expected > 0.0f ? 1.0f : 0.0f) << c.what;
+    }
 }
 
 TEST (FloatParameter, EmptyRangeHasNormalisedZero)

@@ -24,15 +24,19 @@ TEST (IntParameter, NormalisedMappingRoundsHalvesUp)
     }
 }
 
-TEST (IntParameter, NonFiniteInputSetsTheMinimum)
+TEST (IntParameter, InfinitiesGoToTheirEndAndNaNToTheMinimum)
 {
     IntParameter p { 0, "p", -3, 3, 2 };
+    const std::pair<float, int> cases[] = { { NAN, -3 }, { INFINITY, 3 }, { -INFINITY, -3 } };
 
-    for (const auto value : { NAN, INFINITY, -INFINITY })
+    for (const auto& [value, expected] : cases)
     {
         p.setIntValue (2, false);
         p.setValue (value, false);
-        EXPECT_EQ (p.getIntValue(), -3) << "value " << value;
+        EXPECT_EQ (p.getIntValue(), expected) << "value " << value;
+        p.setIntValue (2, false);
+        p.setNormalisedValue (value, false);
+        EXPECT_EQ (p.getIntValue(), expected) << "normalised " << value;
     }
 
     p.setValue (1.0e30f, false);
