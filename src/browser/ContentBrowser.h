@@ -361,8 +361,8 @@ private:
                    const juce::String& title);
     void showExportReport (const juce::File& archive);
     void showImportReport (const juce::File& archive);
-    void showReport (std::unique_ptr<ExportReportWindow>& owner, const juce::String& text,
-                     const juce::Array<std::pair<juce::String, juce::String>>& entries);
+    void showReport (std::unique_ptr<ExportReportWindow>& owner, const juce::String& windowTitle,
+                     const juce::String& text, const juce::Array<std::pair<juce::String, juce::String>>& entries);
     void selectImportedItems();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentBrowser)

@@ -112,7 +112,7 @@ void ContentBrowser::showExportReport (const juce::File& archive)
     auto text = skipped.isEmpty() ? juce::String()
                                   : archiveExport->getReportText (resources.itemNoun, resources.itemNounPlural);
 
-    if (! packed.isEmpty() && archiveExport->getExportedCount() > 0 && ! archiveExport->hasWriteFailed())
+    if (! packed.isEmpty())
     {
         text =
             (text.isEmpty() ? juce::String() : text + ", ") + countOf (packed.size(), "sample", "samples") + " packed";
@@ -121,7 +121,7 @@ void ContentBrowser::showExportReport (const juce::File& archive)
             entries.add ({ entryName, "packed from " + path });
     }
 
-    showReport (exportReport, text, entries);
+    showReport (exportReport, "Export", text, entries);
 }
 
 //==============================================================================
@@ -258,10 +258,11 @@ void ContentBrowser::showImportReport (const juce::File& archive)
             entries.add ({ entryName, "removed sample path: " + path });
     }
 
-    showReport (importReport, text, entries);
+    showReport (importReport, "Import", text, entries);
 }
 
-void ContentBrowser::showReport (std::unique_ptr<ExportReportWindow>& owner, const juce::String& text,
+void ContentBrowser::showReport (std::unique_ptr<ExportReportWindow>& owner, const juce::String& windowTitle,
+                                 const juce::String& text,
                                  const juce::Array<std::pair<juce::String, juce::String>>& entries)
 {
     juce::Array<ExportReportWindow::Entry> rows;
@@ -269,7 +270,7 @@ void ContentBrowser::showReport (std::unique_ptr<ExportReportWindow>& owner, con
     for (const auto& [item, reason] : entries)
         rows.add ({ item, reason });
 
-    owner = std::make_unique<ExportReportWindow> (text, rows);
+    owner = std::make_unique<ExportReportWindow> (text, rows, windowTitle);
     owner->updateSize();
 
     if (auto* scaled = ScaledGui::find (this))

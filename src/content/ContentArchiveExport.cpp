@@ -184,13 +184,20 @@ bool ContentArchiveExport::isAudioFile (const juce::File& file)
 void ContentArchiveExport::write (const juce::File& target, juce::Atomic<float>& progress,
                                   const std::atomic<bool>& abort)
 {
-    // Nothing to write leaves whatever is at the target alone.
-    if (abort.load() || exportedCount == 0)
-        return;
+    auto isWritten = false;
 
-    juce::String error;
-    writeFailed = ! archive.writeTo (target, progress, abort, error) && ! abort.load();
-    progress = 1.0f;
+    // Nothing to write leaves whatever is at the target alone.
+    if (! abort.load() && exportedCount > 0)
+    {
+        juce::String error;
+        isWritten = archive.writeTo (target, progress, abort, error);
+        writeFailed = ! isWritten && ! abort.load();
+        progress = 1.0f;
+    }
+
+    // Only a written archive takes samples off the machine.
+    if (! isWritten)
+        packedSamples.clear();
 }
 
 void ContentArchiveExport::run (const juce::Array<ContentItem*>& items, const juce::File& target,

@@ -73,7 +73,8 @@ public:
     bool hasWriteFailed() const noexcept { return writeFailed; }
     /** Skipped items: (short item name, reason). */
     const Report& getSkippedItems() const noexcept { return skipped; }
-    /** Packed samples: (entry name, the path it was packed from). */
+    /** The samples in the written archive: (entry name, the path it was packed from). Empty when no archive was
+        written: a cancelled or failed write takes nothing off the machine. */
     const Report& getPackedSamples() const noexcept { return packedSamples; }
 
     /** The report's heading for k skipped items, with the nouns of the browser (empty: "item", "items"). */

@@ -37,9 +37,24 @@ bool isSafeEntryName (const juce::String& name)
     return true;
 }
 
+/** The text in double quotes, each control character written as "\x" and two hex digits: names come from the
+    archive, and a control character would break the message or hide part of the name. Byte by byte, because an
+    entry name need not be valid UTF-8. */
 juce::String quoted (const juce::String& text)
 {
-    return "\"" + text + "\"";
+    juce::MemoryOutputStream out;
+    out << "\"";
+
+    for (const auto* p = text.toRawUTF8(); *p != 0; ++p)
+    {
+        if (const auto byte = (juce::uint8) *p; byte < 0x20 || byte == 0x7f)
+            out << "\\x" << juce::String::toHexString ((int) byte).paddedLeft ('0', 2);
+        else
+            out.writeByte (*p);
+    }
+
+    out << "\"";
+    return out.toUTF8();
 }
 
 /** The digest that the signature carries: the key applied to it, as 32 hexadecimal digits; empty when the key

@@ -133,11 +133,12 @@ void ExportReportWindow::ItemList::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-ExportReportWindow::ExportReportWindow (const juce::String& message, const juce::Array<Entry>& entries)
+ExportReportWindow::ExportReportWindow (const juce::String& message, const juce::Array<Entry>& entries,
+                                        const juce::String& windowTitle)
     : informationIcon (createInformationIcon(), juce::Colours::black), messageLabel ({}, message),
       itemList ("Item", "Reason", 0.4f)
 {
-    title.setText ("Export", juce::dontSendNotification);
+    title.setText (windowTitle, juce::dontSendNotification);
     setIcon (createInformationIcon());
     setContentMargins (juce::BorderSize<int> (0, 10, 0, 10));
     setCloseButtonVisible (false);

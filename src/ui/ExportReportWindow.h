@@ -76,9 +76,12 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ItemList)
     };
 
-    ExportReportWindow (const juce::String& message, const juce::Array<Entry>& entries);
+    /** windowTitle names the operation reported on ("Export", "Import"). */
+    ExportReportWindow (const juce::String& message, const juce::Array<Entry>& entries,
+                        const juce::String& windowTitle = "Export");
     ~ExportReportWindow() override;
 
+    juce::String getMessage() const { return messageLabel.getText(); }
     ItemList& getItemList() noexcept { return itemList; }
     juce::TextButton& getOkButton() noexcept { return okButton; }
 

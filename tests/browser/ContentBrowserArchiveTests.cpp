@@ -4,6 +4,7 @@
 #include "support/BrowserTestSetup.h"
 #include "support/JucePrinters.h"
 #include "support/TestArchives.h"
+#include "support/TestSamples.h"
 #include "ui/ExportReportWindow.h"
 
 namespace
@@ -96,6 +97,67 @@ TEST_F (BrowserArchive, APresetNamedWithALeadingDashIsExportedAndImportedLikeAny
     EXPECT_TRUE (userPresetFiles().contains ("- Init - copy (1).txprs"));
 }
 
+TEST_F (BrowserArchive, AWriteThatFailsSaysSoAndCountsNoSampleAsPacked)
+{
+    const auto sample = writeTestWav (getFolder().getChildFile ("Samples/kick.wav"));
+    ASSERT_TRUE (getUserPresetsFolder()
+                     .getChildFile ("Sampled.txprs")
+                     .replaceWithText (presetWithSamples ({ sample.getFullPathName() })));
+    ASSERT_TRUE (
+        getUserPresetsFolder()
+            .getChildFile ("Gone.txprs")
+            .replaceWithText (presetWithSamples ({ getFolder().getChildFile ("gone.wav").getFullPathName() })));
+
+    // The archive's folder is a file, so nothing can be written there.
+    const auto blocker = getFolder().getChildFile ("Blocked");
+    ASSERT_TRUE (blocker.replaceWithText ("a file"));
+    const auto unwritable = blocker.getChildFile ("Presets.txprs_pack");
+    openBrowser();
+
+    struct FailureCase
+    {
+        juce::StringArray selected;
+        const char* message; // null: a report instead
+        const char* reportText;
+        int numReportRows;
+    };
+
+    const FailureCase cases[] = {
+        { { "Sampled" }, "Export failed.\nCouldn't write the archive:\n", nullptr, 0 },
+        { { "Sampled", "Gone" }, nullptr, "Export failed - couldn't write the archive. 1 preset skipped", 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Array<ContentItem*> items;
+
+        for (const auto& name : c.selected)
+            items.add (findResult (name));
+
+        browser->getResultsList().selectItems (items, true);
+        ASSERT_TRUE (browser->startExportJob (unwritable));
+        waitForJob();
+        const auto label = c.selected.joinIntoString (", ");
+
+        if (c.message != nullptr)
+        {
+            ASSERT_NE (browser->getExportMessage(), nullptr) << label;
+            EXPECT_EQ (browser->getExportMessage()->getMessageText().getText(),
+                       c.message + unwritable.getFullPathName())
+                << label;
+        }
+        else
+        {
+            ASSERT_NE (browser->getExportReport(), nullptr) << label;
+            EXPECT_EQ (browser->getExportReport()->getMessage(), c.reportText) << label;
+            EXPECT_EQ (browser->getExportReport()->getItemList().getRows().getNumRows(), c.numReportRows)
+                << label << ": the skipped preset, and no sample as packed";
+        }
+    }
+
+    EXPECT_FALSE (unwritable.exists());
+}
+
 TEST_F (BrowserArchive, DroppedPresetFilesAreImportedAndOtherFilesIgnored)
 {
     const auto outside = getFolder().getChildFile ("Dropped");
@@ -127,6 +189,7 @@ TEST_F (BrowserArchive, AHostileOrUnreadableArchiveIsReported)
 
     EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Good.txprs", "Lead.txprs"));
     ASSERT_NE (browser->getImportReport(), nullptr);
+    EXPECT_EQ (browser->getImportReport()->getTitle(), "Import");
     EXPECT_EQ (browser->getImportReport()->getItemList().getRows().getNumChildComponents(), 4)
         << "two entries of two cells";
 

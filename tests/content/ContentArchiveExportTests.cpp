@@ -143,9 +143,11 @@ TEST_F (ContentArchiveExportTest, AnAbortedOrEmptyExportLeavesAnExistingTargetAl
     ContentArchiveExport writing { ".txprs", {} };
     std::atomic<bool> abortWhileWriting { false };
     ASSERT_TRUE (writing.collect ({ bass }, progress, abortWhileWriting));
+    ASSERT_EQ (writing.getPackedSamples().size(), 1);
     abortWhileWriting = true;
     writing.write (target, progress, abortWhileWriting);
     EXPECT_FALSE (writing.hasWriteFailed());
+    EXPECT_TRUE (writing.getPackedSamples().isEmpty()) << "a cancelled write takes no sample off the machine";
     EXPECT_EQ (target.loadFileAsString(), "an older archive") << "aborted while writing";
     EXPECT_EQ (getFolder().getNumberOfChildFiles (juce::File::findFiles), 1) << "no partial file";
 }

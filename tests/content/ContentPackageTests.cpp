@@ -237,6 +237,8 @@ TEST_F (ContentPackageTest, BadPackagesAreEmptyAndSayWhy)
         { "absolute entry", withHostileName ("/etc/Escape.txprs"), "unsafe name" },
         { "entry in the home folder", withHostileName ("~/Escape.txprs"), "unsafe name" },
         { "entry on a drive", withHostileName ("C:\\Escape.txprs"), "unsafe name" },
+        { "entry with control characters", withHostileName ("../Line\nBreak\t.txprs"),
+          "unsafe name (\"../Line\\x0aBreak\\x09.txprs\")" },
         { "entry of a zip-bomb size",
           []
           {
