@@ -75,7 +75,11 @@ void ContentBrowser::setState (const juce::ValueTree& state)
     if (state.hasProperty (infoProperty))
         infoButton.setToggleState ((bool) state[infoProperty], juce::dontSendNotification);
 
-    filtersEditor.setMergedDesign (addAuthorGroup (filtersEditor.getMergedDesign()), false);
+    // The restored query keeps only tags the pane shows; before the first filter refresh the pane lacks the tags of
+    // no group and the authors, so both are added first.
+    auto shown = filtersEditor.getMergedDesign();
+    shown.addMissingTags (sourcesManager.getAllTags(), {});
+    filtersEditor.setMergedDesign (addAuthorGroup (shown), false);
 
     const auto filterState = state.getChildWithName ("FiltersEditor");
 

@@ -128,8 +128,8 @@ void FilterGroupComp::layout()
 
     for (auto* chip : chips)
     {
-        if (chip->getWidth() >= w - 2 * chipMargin)
-            chip->setSize (w - 2 * chipMargin, chip->getHeight());
+        // From the chip's own width each time, so a chip narrowed for a narrow row grows back in a wider one.
+        chip->setSize (juce::jmin (chip->getWidthToFit(), w - 2 * chipMargin), chip->getHeight());
 
         if (lines == 0)
         {

@@ -71,14 +71,14 @@ void FilterTagComp::setShowMarks (bool shouldShowMarks)
     updateMarks();
 }
 
+int FilterTagComp::getWidthToFit()
+{
+    return getLookAndFeel().getTextButtonWidthToFitText (*this, chipHeight) + (showMarks ? markAreaRight : 0);
+}
+
 void FilterTagComp::updateSize()
 {
-    auto width = getLookAndFeel().getTextButtonWidthToFitText (*this, chipHeight);
-
-    if (showMarks)
-        width += markAreaRight;
-
-    setSize (width, chipHeight);
+    setSize (getWidthToFit(), chipHeight);
 }
 
 void FilterTagComp::updateMarks()

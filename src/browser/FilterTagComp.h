@@ -22,6 +22,9 @@ public:
     void setLocked (bool shouldBeLocked);
     void setShowMarks (bool shouldShowMarks);
 
+    /** The width the chip takes when its row has room: its text, plus the mark area while marks are shown. */
+    int getWidthToFit();
+
     const juce::String& getTag() const noexcept { return tag; }
     int getState() const noexcept { return state; }
     int getInitialState() const noexcept { return initialState; }

@@ -335,6 +335,40 @@ TEST_F (BrowserWindow, HidingCancelsAnOpenInformationEditSoTheBrowserReopensUsab
     }
 }
 
+TEST_F (BrowserWindow, AFilterRestoredBeforeTheFirstRefreshKeepsTagsOfNoGroup)
+{
+    // "Mine" belongs to no group, so only the filter refresh shows it, in the unnamed group.
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine Preset", "Mine", "Ann"));
+    openBrowser();
+    FilterTagComp* mine = nullptr;
+    auto& filterComp = browser->getFiltersEditor().getFilterComp();
+
+    for (int row = 0; row < filterComp.getNumRows(); ++row)
+        for (int chip = 0; chip < filterComp.getRow (row)->getNumChips(); ++chip)
+            if (filterComp.getRow (row)->getChip (chip)->getTag() == "Mine")
+                mine = filterComp.getRow (row)->getChip (chip);
+
+    ASSERT_NE (mine, nullptr);
+    mine->mouseUp (mouseEventFor (*mine, juce::ModifierKeys::leftButtonModifier));
+    MessageLoop::pump();
+    ASSERT_EQ (resultNames(), juce::StringArray ("Mine Preset"));
+    const auto state = browser->getState (true);
+    closeBrowser();
+
+    // A project reopens: the new browser gets the state before any message has run.
+    processor = createProcessor();
+    host = std::make_unique<TestEditor> (1100, 700);
+    browser = std::make_unique<ContentBrowser> (*getPlugin().getEditor(), 0,
+                                                ContentBrowser::Resources { "main", "preset", "presets" });
+    browser->setBounds (0, 0, 1000, 600);
+    host->addAndMakeVisible (*browser);
+    browser->setState (state);
+    MessageLoop::pump();
+
+    EXPECT_EQ (browser->getFiltersEditor().getActiveFilter().allTags(), juce::StringArray ("Mine"));
+    EXPECT_EQ (resultNames(), juce::StringArray ("Mine Preset"));
+}
+
 TEST_F (BrowserWindow, DeveloperItemsOnlyShowAMessage)
 {
     openBrowser();

@@ -174,6 +174,19 @@ TEST_F (ChipsTest, AChipWiderThanTheRowIsNarrowedToTheRowLessTen)
     EXPECT_EQ (chip (0, 0).getBounds(), juce::Rectangle<int> (5, 22, 90, 16));
 }
 
+TEST_F (ChipsTest, ANarrowedChipGrowsBackWhenItsRowWidens)
+{
+    show (designOf ({ { "G", { "Low End", "Punch" }, false } }), 300);
+    const auto fullWidth = chip (0, 0).getWidth();
+    ASSERT_GT (fullWidth, 30);
+
+    for (const auto& [rowWidth, expected] : { std::pair (30, 20), std::pair (300, fullWidth), std::pair (40, 30) })
+    {
+        comp.setLayoutWidth (rowWidth);
+        EXPECT_EQ (chip (0, 0).getWidth(), expected) << "row " << rowWidth;
+    }
+}
+
 TEST_F (ChipsTest, TheSwitchNeedsTwoTagsAndTheUnnamedGroupIsGreyed)
 {
     show (designOf ({ { "One", { "a" }, false }, { "Two", { "b", "c" }, true }, { "", { "d", "e" }, false } }));
