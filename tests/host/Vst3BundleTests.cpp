@@ -72,6 +72,32 @@ TEST_F (BuiltBundle, LoadsWithTheProductsNameBusesAndLatency)
     EXPECT_TRUE (plugin->acceptsMidi());
 }
 
+TEST_F (BuiltBundle, AcceptsMonoOrStereoIntoStereoAndMonoIntoMonoOnly)
+{
+    struct LayoutCase
+    {
+        juce::AudioChannelSet input, output;
+        bool isSupported;
+    };
+
+    const LayoutCase cases[] = {
+        { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
+        { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), true },
+        { juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true },
+        { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false },
+        { juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout buses;
+        buses.inputBuses.add (c.input);
+        buses.outputBuses.add (c.output);
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (buses), c.isSupported)
+            << c.input.getDescription() << " into " << c.output.getDescription();
+    }
+}
+
 TEST_F (BuiltBundle, ShowsTheHostSlotsAsParametersWithTheirNamesAndIds)
 {
     for (int slot = 0; slot < (int) std::size (hostParameterNames); ++slot)

@@ -400,3 +400,37 @@ TEST_F (TarnovexEditorTest, InitAfterAnotherPresetLoadsTheDefaultsAsOneUndoStepA
     history.undo();
     EXPECT_EQ (manager.getParameterText (ParameterManager::presetNameIndex), "Kick Weight") << "one step back";
 }
+
+TEST_F (TarnovexEditorTest, TheAnalyserSettingsMakeNoUndoStepWhileTheOtherSwitchesDo)
+{
+    addBuiltSkin (1180);
+    open();
+    set (analyzerVisible, "On");
+    auto& history = plugin().getUndoHistory();
+
+    // The two segment switches are clicked on the segment that is not lit: "High" and "Triode".
+    const struct
+    {
+        const char* control;
+        int parameter;
+        bool makesStep;
+        float clickX; // share of the control's width
+    } cases[] = { { "RTA Resolution", 17, false, 0.75f }, { "RTA Input", 18, false, 0.5f },
+                  { "RTA Output", 19, false, 0.5f },      { "RTA Response", 20, false, 0.5f },
+                  { "Active", 14, true, 0.5f },           { "Amplifier Mode", 15, true, 0.25f } };
+
+    for (const auto& c : cases)
+    {
+        history.clear();
+        auto* control = find<juce::Component> (c.control);
+        ASSERT_NE (control, nullptr) << c.control;
+        const auto before = parameter (c.parameter).getValueText();
+
+        SkinnedControls::Mouse (*control).click (
+            { c.clickX * (float) control->getWidth(), 0.5f * (float) control->getHeight() });
+        deliverPending();
+
+        ASSERT_NE (parameter (c.parameter).getValueText(), before) << c.control << " was clicked";
+        EXPECT_EQ (history.canUndo(), c.makesStep) << c.control;
+    }
+}
