@@ -626,7 +626,6 @@ void BasePlugin::postInitialise()
                 processor->updateHostDisplay (details);
         };
         editor->initializeEditor();
-        editor->sendLookAndFeelChange();
     }
 
     loadFactoryDefaultState();

@@ -77,8 +77,17 @@ protected:
                              guiText, std::move (images));
     }
 
-    /** The plug-in with its processor; the editor checks packages with the test key. */
+    /** The plug-in with its processor; the editor checks packages with the test key and has built its GUI, as
+        the first host window would, but no window has opened yet. */
     std::unique_ptr<PluginAudioProcessor> createProcessor()
+    {
+        auto processor = createLightProcessor();
+        plugin (*processor).editor().buildGui();
+        return processor;
+    }
+
+    /** The plug-in as a host creates it: its editor has built no GUI yet. */
+    std::unique_ptr<PluginAudioProcessor> createLightProcessor()
     {
         auto processor = std::make_unique<PluginAudioProcessor> (std::make_unique<SkinnedPlugin> (bundle));
         plugin (*processor).editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
