@@ -1,19 +1,17 @@
 #include "ui/ClickFocusKeeper.h"
 
-ClickFocusKeeper::ClickFocusKeeper()
+ClickFocusKeeper::ClickFocusKeeper (juce::Component& windowContent) : watched (windowContent)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    auto& desktop = juce::Desktop::getInstance();
-    desktop.addGlobalMouseListener (this);
-    desktop.addFocusChangeListener (this);
+    watched.addMouseListener (this, true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 ClickFocusKeeper::~ClickFocusKeeper()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    auto& desktop = juce::Desktop::getInstance();
-    desktop.removeFocusChangeListener (this);
-    desktop.removeGlobalMouseListener (this);
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    watched.removeMouseListener (this);
 }
 
 void ClickFocusKeeper::mouseDown (const juce::MouseEvent&)

@@ -10,17 +10,18 @@
     component under the pointer (a text field, say); on the regain JUCE hands the focus back to the remembered one
     without telling the field, so the field shows its caret while the keys go elsewhere.
 
-    This watches every press and release and every focus change in the process. When, shortly after a press, the
-    focus moves to the component its window remembered from its last loss, the focus goes back to the component the
-    press left focused. Any other move of the focus is left alone.
+    This watches the presses and releases in one window's component and its children, and every focus change. When,
+    shortly after a press there, the focus moves to the component the window remembered from its last loss, the
+    focus goes back to the component the press left focused. Any other move of the focus is left alone.
 
-    One serves every window of the process: hold it through juce::SharedResourcePointer while a window is open, so
-    that the last holder to go removes its listeners. Message thread.
+    Each plug-in window holds one; it listens to that window's own components rather than to the whole desktop, so
+    no desktop-wide pointer polling runs while it lives. Message thread.
 */
 class ClickFocusKeeper : private juce::MouseListener, private juce::FocusChangeListener
 {
 public:
-    ClickFocusKeeper();
+    /** Watches the presses in the component and its children; the component must outlive this. */
+    explicit ClickFocusKeeper (juce::Component& windowContent);
     ~ClickFocusKeeper() override;
 
     /** How long after a press or release a move of the focus to the window's remembered component counts as the
@@ -28,6 +29,7 @@ public:
     static constexpr juce::uint32 regainWindowMs = 500;
 
 private:
+    juce::Component& watched;
     juce::Component::SafePointer<juce::Component> focusedByClick; // the component a press or release left focused
     juce::uint32 lastClickMs = 0;
 

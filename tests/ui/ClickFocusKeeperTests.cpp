@@ -77,13 +77,13 @@ public:
         setVisible (true);
         toFront (true);
 
-        // The window system's focus event arrives late on a busy machine; until then it could still move the focus.
-        // Once handled, it has focused the first field.
+        // The window system's focus events arrive late on a busy machine; until they have, they could still move
+        // the focus in the middle of a test.
         if (! MessageLoop::pumpUntil (
                 [this] { return getPeer() != nullptr && getPeer()->isFocused() && hasKeyboardFocus (true); }))
             return false;
 
-        MessageLoop::pump (200);
+        MessageLoop::pump (500);
         return reset();
     }
 
@@ -182,10 +182,10 @@ TEST_F (ClickFocusKeeperDisplay, KeysGoWhereTheClickPutTheFocusThoughTheWindowRe
 
     for (const auto& c : cases)
     {
-        std::optional<juce::SharedResourcePointer<ClickFocusKeeper>> keeper;
+        std::optional<ClickFocusKeeper> keeper;
 
         if (c.withKeeper)
-            keeper.emplace();
+            keeper.emplace (window);
 
         ASSERT_TRUE (window.reset()) << c.what;
         window.clickThroughFocusRoundTrip (*window.findChildWithID (c.clicked), c.regainBeforeRelease);
@@ -216,7 +216,7 @@ TEST_F (ClickFocusKeeperDisplay, LeavesOtherMovesOfTheFocusAlone)
 
     for (const auto& c : cases)
     {
-        const juce::SharedResourcePointer<ClickFocusKeeper> keeper;
+        const ClickFocusKeeper keeper (window);
         ASSERT_TRUE (window.reset()) << c.what;
         window.clickThroughFocusRoundTrip (window.field);
         ASSERT_TRUE (window.field.hasKeyboardFocus (false)) << c.what;
@@ -230,19 +230,20 @@ TEST_F (ClickFocusKeeperDisplay, LeavesOtherMovesOfTheFocusAlone)
     }
 }
 
-TEST_F (ClickFocusKeeperDisplay, ServesEveryHolderAndGoesWithTheLast)
+TEST_F (ClickFocusKeeperDisplay, ActsOnlyWhileItWatchesTheWindow)
 {
-    std::optional<juce::SharedResourcePointer<ClickFocusKeeper>> first (std::in_place), second (std::in_place);
     FocusWindow window;
     ASSERT_TRUE (window.open());
 
-    first.reset();
-    window.clickThroughFocusRoundTrip (window.field);
-    EXPECT_TRUE (window.field.hasKeyboardFocus (false)) << "one holder left";
+    // Deleted before the click, it must have taken its listeners with it; another window's keeper has no say here.
+    {
+        const ClickFocusKeeper gone (window);
+    }
 
-    // Gone with the last holder: the regain wins again, and the desktop calls nothing that was deleted.
-    second.reset();
-    window.list.grabKeyboardFocus();
-    window.clickThroughFocusRoundTrip (window.secondField);
-    EXPECT_TRUE (window.list.hasKeyboardFocus (false)) << "no holder left";
+    juce::Component otherWindow;
+    const ClickFocusKeeper otherKeeper (otherWindow);
+
+    window.clickThroughFocusRoundTrip (window.field);
+    window.type ("vo");
+    EXPECT_EQ (window.list.typed, "vo");
 }

@@ -9,8 +9,8 @@ class BasePluginEditor;
 
 /** What the host gets for one window: a thin editor that shows the plug-in's single, long-lived
     BasePluginEditor as its child and follows its size. Closing the window deletes only this wrapper; the
-    editor is hidden and lives on. While any wrapper lives, the process's ClickFocusKeeper keeps the keyboard focus
-    where a click put it, which a window manager's focus round trip around each click would otherwise undo.
+    editor is hidden and lives on. Its ClickFocusKeeper keeps the keyboard focus where a click put it, which a
+    window manager's focus round trip around each click would otherwise undo.
 
     The editor draws its skin in physical pixels and scales itself down by the display scale it is given; this
     wrapper gives it the whole scale between its own units and the screen's pixels, once: the scale JUCE draws the
@@ -40,7 +40,7 @@ private:
     float hostScale = 1.0f;
     float screenScale = 1.0f;
     AsyncNotification fitNotification;
-    juce::SharedResourcePointer<ClickFocusKeeper> clickFocusKeeper; // one for the process while any window is open
+    ClickFocusKeeper clickFocusKeeper { *this };
 
     void updateDisplayScale();
 
