@@ -64,6 +64,7 @@ BasePlugin::~BasePlugin()
         DataFolders::deleteInstanceFolder (instanceFolder);
 
     parameterManager->removeListenerFromAll (this);
+    midiControl.removeListener (this);
 }
 
 //==============================================================================
@@ -85,6 +86,12 @@ void BasePlugin::parameterChanged (Parameter* parameter)
     // Not setValueNotifyingHost(): that would write the parameter a second time through the host parameter.
     if (auto* hostParameter = hostParameters[slot])
         hostParameter->sendValueChangedMessageToListeners (parameter->getNormalisedValue());
+}
+
+void BasePlugin::midiControlChanged (MidiControl&, Parameter* parameter)
+{
+    if (parameter != nullptr)
+        parameterManager->syncLinkedParameter (parameter->getIndex());
 }
 
 void BasePlugin::gestureBegan (Parameter* parameter)
@@ -592,6 +599,7 @@ void BasePlugin::initialise()
 
     sampleSlots.initialise();
     parameterManager->addListenerToAll (this);
+    midiControl.addListener (this);
     midiControl.setName (getName());
 
     if (hasPresets())

@@ -33,6 +33,7 @@ class UserContentPaths;
     processBlock() runs on the audio thread.
 */
 class BasePlugin : public Parameter::Listener,
+                   public MidiControl::Listener,
                    public SoftwareDesignation,
                    public PresetContentHost,
                    public SampleSlots::Product
@@ -52,6 +53,9 @@ public:
     void parameterChanged (Parameter* parameter) override;
     void gestureBegan (Parameter* parameter) override;
     void gestureEnded (Parameter* parameter) override;
+
+    /** Audio thread. A MIDI controller moved the parameter: its linked partner follows, as after an editor edit. */
+    void midiControlChanged (MidiControl& map, Parameter* parameter) override;
 
     virtual bool producesMidi() const;
     virtual int getLatencySamples() const;
