@@ -40,7 +40,10 @@ struct CountingEditor : public BasePluginEditor
 class SkinnedPlugin : public RecordingPlugin
 {
 public:
-    explicit SkinnedPlugin (const juce::File& bundleToUse) : bundle (bundleToUse) {}
+    explicit SkinnedPlugin (const juce::File& bundleToUse, bool automationMap = false)
+        : RecordingPlugin (automationMap), bundle (bundleToUse)
+    {
+    }
 
     SkinnedPlugin (const juce::File& bundleToUse, std::unique_ptr<ParameterManager> manager)
         : RecordingPlugin (std::move (manager)), bundle (bundleToUse)
@@ -78,9 +81,10 @@ protected:
     }
 
     /** The plug-in with its processor; the editor checks packages with the test key. */
-    std::unique_ptr<PluginAudioProcessor> createProcessor()
+    std::unique_ptr<PluginAudioProcessor> createProcessor (bool automationMap = false)
     {
-        auto processor = std::make_unique<PluginAudioProcessor> (std::make_unique<SkinnedPlugin> (bundle));
+        auto processor =
+            std::make_unique<PluginAudioProcessor> (std::make_unique<SkinnedPlugin> (bundle, automationMap));
         plugin (*processor).editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
         return processor;
     }
