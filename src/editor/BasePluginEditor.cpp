@@ -64,7 +64,7 @@ void BasePluginEditor::initializeEditor()
     { undoRecorder.sampleLoaded (sampleSlot, oldDesc, newDesc, oldValues); };
 }
 
-void BasePluginEditor::buildGui()
+void BasePluginEditor::buildGui (bool forWindow)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
@@ -88,6 +88,13 @@ void BasePluginEditor::buildGui()
         showSkinAlert ("Skin error", "Plugin skins not found in directory:\n" +
                                          skinCatalogue.getFolder().getFullPathName() + "\nPlease reinstall to repair.");
 
+    for (const auto& skin : pendingState.getSkins())
+        selectSkin (skin);
+
+    // The window loads the chosen skin next: its images decode while the browser reads the fonts.
+    if (forWindow && skinCatalogue.contains (chosenSkin))
+        skinLoader.prepare (chosenSkin);
+
     if (plugin.hasPresets())
         createGenericPresetBrowser();
 
@@ -98,9 +105,6 @@ void BasePluginEditor::buildGui()
 
 void BasePluginEditor::applyPendingState()
 {
-    for (const auto& skin : pendingState.getSkins())
-        selectSkin (skin);
-
     for (const auto& browsers : pendingState.getBrowserStates())
         setBrowsersState (browsers);
 
@@ -118,7 +122,7 @@ void BasePluginEditor::editorAttached()
     if (attached)
         return;
 
-    buildGui();
+    buildGui (true);
     attached = true;
 
     if (getInstalledSkin() != chosenSkin)

@@ -73,9 +73,10 @@ public:
 
     /** Builds what the editor shows: its look-and-feel and tooltip window, the GUI theme, the skin list with the
         variant to show (or "Skin error"), the preset browser, then calls editorInitialized() and applies what the
-        state elements kept meanwhile chose. The first attach calls it, and so does whatever needs the browser
-        before; nothing once built. Message thread. */
-    void buildGui();
+        state elements kept meanwhile chose. The first attach calls it forWindow, which also starts decoding the
+        chosen skin's images on a thread of their own; whatever needs the browser before calls it too. Does nothing
+        once built. Message thread. */
+    void buildGui (bool forWindow = false);
     bool isGuiBuilt() const noexcept { return guiBuilt; }
 
     /** Called by every new host window before the editor becomes its child. The first call builds the GUI, loads
