@@ -2,9 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** JUCE's plug-in template with the product's plug-in features (stereo in and out, MIDI in) and nothing else: audio
-    passes through untouched, and the editor paints one line of text. The floor the benchmarks judge the product's
-    costs against, built into the bare plug-in (BarePlugin.cpp) and used in process by the benchmarks. */
+/** JUCE's plug-in template with the product's plug-in features (stereo in and out, MIDI in, its window size) and
+    nothing else: audio passes through untouched, and the editor paints one line of text. The floor the benchmarks judge
+   the product's costs against, built into the bare plug-in (BarePlugin.cpp) and used in process by the benchmarks. */
 class BareProcessor : public juce::AudioProcessor
 {
 public:
@@ -36,7 +36,8 @@ public:
 private:
     struct Editor : public juce::AudioProcessorEditor
     {
-        explicit Editor (BareProcessor& processor) : juce::AudioProcessorEditor (processor) { setSize (400, 300); }
+        // The product's window size: a window's own costs (its backing image, clearing, blitting) grow with its area.
+        explicit Editor (BareProcessor& processor) : juce::AudioProcessorEditor (processor) { setSize (1180, 381); }
 
         void paint (juce::Graphics& g) override
         {
