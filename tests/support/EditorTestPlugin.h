@@ -40,7 +40,10 @@ struct CountingEditor : public BasePluginEditor
 class SkinnedPlugin : public RecordingPlugin
 {
 public:
-    explicit SkinnedPlugin (const juce::File& bundleToUse) : bundle (bundleToUse) {}
+    explicit SkinnedPlugin (const juce::File& bundleToUse, bool automationMap = false)
+        : RecordingPlugin (automationMap), bundle (bundleToUse)
+    {
+    }
 
     SkinnedPlugin (const juce::File& bundleToUse, std::unique_ptr<ParameterManager> manager)
         : RecordingPlugin (std::move (manager)), bundle (bundleToUse)
@@ -77,10 +80,20 @@ protected:
                              guiText, std::move (images));
     }
 
-    /** The plug-in with its processor; the editor checks packages with the test key. */
-    std::unique_ptr<PluginAudioProcessor> createProcessor()
+    /** The plug-in with its processor; the editor checks packages with the test key and has built its GUI, as
+        the first host window would, but no window has opened yet. */
+    std::unique_ptr<PluginAudioProcessor> createProcessor (bool automationMap = false)
     {
-        auto processor = std::make_unique<PluginAudioProcessor> (std::make_unique<SkinnedPlugin> (bundle));
+        auto processor = createLightProcessor (automationMap);
+        plugin (*processor).editor().buildGui();
+        return processor;
+    }
+
+    /** The plug-in as a host creates it: its editor has built no GUI yet. */
+    std::unique_ptr<PluginAudioProcessor> createLightProcessor (bool automationMap = false)
+    {
+        auto processor =
+            std::make_unique<PluginAudioProcessor> (std::make_unique<SkinnedPlugin> (bundle, automationMap));
         plugin (*processor).editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
         return processor;
     }

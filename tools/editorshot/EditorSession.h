@@ -38,6 +38,10 @@ public:
     /** Opens the editor in a window at the screen's top-left corner; false when the plug-in gives none. */
     bool openEditor();
 
+    /** Closes the editor's window and deletes the editor, as a host does when the user closes the window; nothing
+        when none is open. */
+    void closeEditor();
+
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
 
     /** Where the editor is on the screen, at the size the host gave it. */
@@ -59,6 +63,10 @@ public:
     /** Moves the pointer to a point of the editor and clicks the left button there, as a user would; false when the
         X server offers no way to do that. */
     bool clickEditorAt (juce::Point<int> position);
+
+    /** Types the text key by key, as a user would, into whatever has the keyboard focus; false when the X server
+        offers no way to do that. Characters that need no modifier only. */
+    bool typeText (const juce::String& text);
 
     /** Moves the pointer to a point of the editor, as a user would. */
     void movePointerTo (juce::Point<int> position);
