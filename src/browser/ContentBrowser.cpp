@@ -50,10 +50,9 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
     userContentFolder.createDirectory();
     settingsFolder.createDirectory();
 
-    auto& slots = plugin.getContentSlots();
-    auto* userSource = slots.getUserContentSource (slot);
+    auto* userSource = plugin.getUserContentSource (slot);
     sourcesManager.setUserSource (userSource);
-    sourcesManager.addSources ({ slots.getFactoryContentSource (slot), userSource });
+    sourcesManager.addSources ({ plugin.getFactoryContentSource (slot), userSource });
 
     juce::Array<ContentSource*> userFolders;
 
@@ -61,10 +60,11 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
         userFolders.add (folder);
 
     sourcesManager.addSources (userFolders);
+    sourcesManager.addSources (plugin.getExpansionContentSources (slot));
 
     if (! DeveloperSettings::getContentTypeFlag (plugin.getDeveloperSettings(), name, "ignoreFactoryFilter"))
     {
-        if (auto* package = dynamic_cast<PackageContent*> (slots.getFactoryContentSource (slot)))
+        if (auto* package = dynamic_cast<PackageContent*> (plugin.getFactoryContentSource (slot)))
         {
             factoryDesign = package->getFilterDesign();
             filtersEditor.setSourcesDesign (factoryDesign);
@@ -331,12 +331,11 @@ void ContentBrowser::editModeSteps()
 
 void ContentBrowser::loadedAttributesSteps()
 {
-    auto& slots = plugin.getContentSlots();
-    const auto loaded = slots.getItemAttributes (slot);
+    const auto loaded = plugin.getItemAttributes (slot);
 
     // What the plug-in keeps for the loaded content follows edits of the item it was loaded from.
-    if (auto* item = slots.findContentItem (loaded.location, slot))
-        slots.setItemAttributes (slot, item->attributes);
+    if (auto* item = plugin.findContentItem (loaded.location, slot))
+        plugin.setItemAttributes (slot, item->attributes);
 }
 
 void ContentBrowser::show()
@@ -392,7 +391,7 @@ bool ContentBrowser::canExportItems()
 
 ContentSource* ContentBrowser::getUserContentSource()
 {
-    return plugin.getContentSlots().getUserContentSource (slot);
+    return plugin.getUserContentSource (slot);
 }
 
 bool ContentBrowser::removeUserPathSource (ContentSource* source)
