@@ -136,6 +136,14 @@ juce::Font DefaultLookAndFeel::getWindowTitleFont()
     return getBoldFont().withHeight (15.0f);
 }
 
+void DefaultLookAndFeel::drawHardLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.setFont (getLabelFont (label));
+    g.drawText (label.getText(), label.getBorderSize().subtractedFrom (label.getLocalBounds()),
+                label.getJustificationType(), false);
+}
+
 //==============================================================================
 void DefaultLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                const juce::Colour& backgroundColour, bool, bool shouldDrawButtonAsDown)

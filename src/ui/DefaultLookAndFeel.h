@@ -6,6 +6,7 @@
 
 #include "ui/DefaultSliderLAF.h"
 #include "ui/GuiTheme.h"
+#include "ui/HardLabel.h"
 #include "ui/WindowComponent.h"
 
 /** The look-and-feel of every framework window and widget: flat rounded shapes of corner 4, one-pixel outlines,
@@ -17,7 +18,8 @@
 */
 class DefaultLookAndFeel : public GuiTheme::Listener,
                            public DefaultSliderLAF,
-                           public WindowComponent::LookAndFeelMethods
+                           public WindowComponent::LookAndFeelMethods,
+                           public HardLabel::LookAndFeelMethods
 {
 public:
     DefaultLookAndFeel();
@@ -48,6 +50,9 @@ public:
     void themeChanged() override;
     juce::Font getWindowTitleFont() override;
     void windowDecorationHook() override {}
+
+    /** Only the text, in the label's text colour at half alpha while disabled, inside its border on one line. */
+    void drawHardLabel (juce::Graphics&, juce::Label&) override;
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
     //==============================================================================
