@@ -77,17 +77,20 @@ protected:
                              guiText, std::move (images));
     }
 
-    /** The plug-in with its processor; the editor checks packages with the test key. */
+    /** The plug-in (a SkinnedPlugin or a product derived from it) with its processor; the editor checks packages
+        with the test key. */
+    template <typename Plugin = SkinnedPlugin>
     std::unique_ptr<PluginAudioProcessor> createProcessor()
     {
-        auto processor = std::make_unique<PluginAudioProcessor> (std::make_unique<SkinnedPlugin> (bundle));
-        plugin (*processor).editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
+        auto processor = std::make_unique<PluginAudioProcessor> (std::make_unique<Plugin> (bundle));
+        plugin<Plugin> (*processor).editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
         return processor;
     }
 
-    static SkinnedPlugin& plugin (PluginAudioProcessor& processor)
+    template <typename Plugin = SkinnedPlugin>
+    static Plugin& plugin (PluginAudioProcessor& processor)
     {
-        return static_cast<SkinnedPlugin&> (processor.getPlugin());
+        return static_cast<Plugin&> (processor.getPlugin());
     }
 
     juce::File bundle { getFolder().getChildFile ("Test.vst3") };

@@ -151,15 +151,6 @@ public:
 class SamplerPluginTest : public SkinnedPluginTest
 {
 protected:
-    std::unique_ptr<PluginAudioProcessor> createSampler()
-    {
-        auto processor = std::make_unique<PluginAudioProcessor> (std::make_unique<SamplerPlugin> (bundle));
-        sampler (*processor).editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
-        return processor;
-    }
-
-    static SamplerPlugin& sampler (PluginAudioProcessor& processor)
-    {
-        return static_cast<SamplerPlugin&> (processor.getPlugin());
-    }
+    std::unique_ptr<PluginAudioProcessor> createSampler() { return createProcessor<SamplerPlugin>(); }
+    static SamplerPlugin& sampler (PluginAudioProcessor& processor) { return plugin<SamplerPlugin> (processor); }
 };
