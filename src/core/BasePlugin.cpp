@@ -7,6 +7,7 @@
 #include "core/BasePluginCore.h"
 #include "core/DataFolders.h"
 #include "core/DeveloperSettings.h"
+#include "core/HostAutomationMap.h"
 #include "core/OutsideXmlReader.h"
 #include "core/SharedXmlDocuments.h"
 #include "core/UserContentPaths.h"
@@ -64,6 +65,7 @@ BasePlugin::~BasePlugin()
         DataFolders::deleteInstanceFolder (instanceFolder);
 
     parameterManager->removeListenerFromAll (this);
+    midiControl.removeListener (this);
 }
 
 //==============================================================================
@@ -85,6 +87,12 @@ void BasePlugin::parameterChanged (Parameter* parameter)
     // Not setValueNotifyingHost(): that would write the parameter a second time through the host parameter.
     if (auto* hostParameter = hostParameters[slot])
         hostParameter->sendValueChangedMessageToListeners (parameter->getNormalisedValue());
+}
+
+void BasePlugin::midiControlChanged (MidiControl&, Parameter* parameter)
+{
+    if (parameter != nullptr)
+        parameterManager->syncLinkedParameter (parameter->getIndex());
 }
 
 void BasePlugin::gestureBegan (Parameter* parameter)
@@ -288,6 +296,9 @@ std::unique_ptr<juce::XmlElement> BasePlugin::createStateXml (bool forDefaultSta
         ->addChildElement (createContentStateXml (ContentSlots::notPresetableSlot).release());
     xml->addChildElement (midiControl.createXml().release());
 
+    if (supportsHostAutomationMap())
+        xml->addChildElement (createHostAutomationMap().createXml().release());
+
     // A host thread reads the editor's element with the message thread held off, so the two never race.
     if (const WorkerMessageLock messageThreadHeldOff; messageThreadHeldOff.isHeld() && editor != nullptr)
         xml->addChildElement (editor->createStateXml (forDefaultState).release());
@@ -322,6 +333,10 @@ void BasePlugin::setStateXml (const juce::XmlElement& xml)
                 applyContentStateXml (notPresetable->getChildByName ("Preset"), ContentSlots::notPresetableSlot);
 
             midiControl.readXml (xml.getChildByName ("MidiControlMap"));
+
+            if (supportsHostAutomationMap())
+                if (const auto* map = xml.getChildByName (HostAutomationMap::mapType))
+                    readHostAutomationMap (juce::ValueTree::fromXml (*map));
 
             // The editor hears of every state load, also of one whose document holds no element of its own.
             if (const WorkerMessageLock messageThreadHeldOff; messageThreadHeldOff.isHeld() && editor != nullptr)
@@ -698,6 +713,7 @@ void BasePlugin::initialise()
 
     sampleSlots.initialise();
     parameterManager->addListenerToAll (this);
+    midiControl.addListener (this);
     midiControl.setName (getName());
 
     if (hasPresets())
@@ -1028,11 +1044,15 @@ void BasePlugin::assignHostSlot (int slot, Parameter* parameter, bool updateHost
         getHostSlotParameter (slot) != nullptr)
         return;
 
+    const auto previousValue = getHostSlotValue (slot);
     hostSlots.set (slot, parameter);
     slotOfParameter.set (parameter->getIndex(), slot);
 
     if (updateHost)
+    {
         tellHostParameterInfoChanged();
+        tellHostSlotValue (slot, previousValue);
+    }
 }
 
 void BasePlugin::assignParameterToFreeHostSlot (Parameter* parameter, bool updateHost)
@@ -1072,6 +1092,8 @@ void BasePlugin::clearHostSlot (int slot, bool updateHost)
     if (parameter == nullptr)
         return;
 
+    // The slot keeps the value the host last saw from it, so losing its parameter moves nothing in the host.
+    storedSlotValues[(size_t) slot].exchange (parameter->getNormalisedValue());
     hostSlots.set (slot, nullptr);
     slotOfParameter.remove (parameter->getIndex());
 
@@ -1089,11 +1111,52 @@ void BasePlugin::clearAllHostSlots()
 {
     {
         const juce::ScopedLock lock (hostSlots.getLock());
+
+        // As in clearHostSlot(): each slot keeps the value the host last saw from it.
+        for (int slot = 0; slot < hostSlots.size(); ++slot)
+            if (auto* parameter = hostSlots.getUnchecked (slot))
+                storedSlotValues[(size_t) slot].exchange (parameter->getNormalisedValue());
+
         hostSlots.clearQuick();
         hostSlots.insertMultiple (0, nullptr, maxHostSlots);
     }
 
     slotOfParameter.clear();
+}
+
+//==============================================================================
+juce::ValueTree BasePlugin::createHostAutomationMap() const
+{
+    return HostAutomationMap::create (*this);
+}
+
+bool BasePlugin::readHostAutomationMap (const juce::ValueTree& map)
+{
+    std::array<float, maxHostSlots> previousValues {};
+
+    for (int slot = 0; slot < numActiveHostSlots; ++slot)
+        previousValues[(size_t) slot] = getHostSlotValue (slot);
+
+    if (! HostAutomationMap::read (*this, map))
+        return false;
+
+    tellHostParameterInfoChanged();
+
+    for (int slot = 0; slot < numActiveHostSlots; ++slot)
+        tellHostSlotValue (slot, previousValues[(size_t) slot]);
+
+    return true;
+}
+
+bool BasePlugin::saveHostAutomationMap (const juce::File& file, juce::String& error) const
+{
+    return HostAutomationMap::save (createHostAutomationMap(), file, error);
+}
+
+bool BasePlugin::loadHostAutomationMap (const juce::File& file, juce::String& error)
+{
+    juce::ValueTree map;
+    return HostAutomationMap::load (file, getName(), map, error) && readHostAutomationMap (map);
 }
 
 void BasePlugin::setContentSlotDescription (const juce::SparseSet<int>& ranges, int nameParameterIndex, int slot,
@@ -1177,6 +1240,16 @@ void BasePlugin::tellHostParameterInfoChanged()
 {
     if (processor != nullptr)
         processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails {}.withParameterInfoChanged (true));
+}
+
+void BasePlugin::tellHostSlotValue (int slot, float previousValue)
+{
+    const auto value = getHostSlotValue (slot);
+
+    // Reported as an editor change is: the host hears the value without writing it back through the slot.
+    if (value != previousValue)
+        if (auto* hostParameter = hostParameters[slot])
+            hostParameter->sendValueChangedMessageToListeners (value);
 }
 
 void BasePlugin::updateLatency()

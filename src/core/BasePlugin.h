@@ -37,6 +37,7 @@ struct ContentItem;
     processBlock() runs on the audio thread.
 */
 class BasePlugin : public Parameter::Listener,
+                   public MidiControl::Listener,
                    public SoftwareDesignation,
                    public PresetContentHost,
                    public SampleSlots::Product,
@@ -57,6 +58,9 @@ public:
     void parameterChanged (Parameter* parameter) override;
     void gestureBegan (Parameter* parameter) override;
     void gestureEnded (Parameter* parameter) override;
+
+    /** Audio thread. A MIDI controller moved the parameter: its linked partner follows, as after an editor edit. */
+    void midiControlChanged (MidiControl& map, Parameter* parameter) override;
 
     virtual bool producesMidi() const;
     virtual int getLatencySamples() const;
@@ -334,6 +338,22 @@ public:
     int getNumActiveHostSlots() const noexcept { return numActiveHostSlots; }
 
     //==============================================================================
+    /** The host-automation map of a product that supportsHostAutomationMap(): which parameter sits on which host
+        slot, carried in the state document and in template files. Message thread as a rule. */
+    juce::ValueTree createHostAutomationMap() const;
+
+    /** Refills the host slots from a map of this product and tells the host the slots' new names and changed
+        values. False, changing nothing, for a tree that is not a map of this product. */
+    bool readHostAutomationMap (const juce::ValueTree& map);
+
+    /** Writes the map as a template file, replacing it whole or not at all; false with a sentence when it fails. */
+    [[nodiscard]] bool saveHostAutomationMap (const juce::File& file, juce::String& error) const;
+
+    /** Reads a template file; a file that is damaged or not a map of this product changes nothing and gives false
+        with a sentence naming it. */
+    [[nodiscard]] bool loadHostAutomationMap (const juce::File& file, juce::String& error);
+
+    //==============================================================================
     /** Content slots 0 to 31: the parameters whose values travel together as one preset. Message thread. */
     void setContentSlotDescription (const juce::SparseSet<int>& ranges, int nameParameterIndex, int slot,
                                     const juce::String& version);
@@ -468,6 +488,9 @@ private:
     Parameter* getQualityCopyForRenderMode() const noexcept;
     void assignInitialHostSlots (const juce::SparseSet<int>& ranges);
     void tellHostParameterInfoChanged();
+
+    /** Reports the slot's value to the host when a change of its parameter moved it from the previous one. */
+    void tellHostSlotValue (int slot, float previousValue);
     void updateLatency();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePlugin)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/BasePlugin.h"
+#include "core/HostAutomationMap.h"
 #include "core/MidiControl.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/EmbeddedFonts.h"
@@ -103,10 +104,11 @@ void HostAutomationWindow::collectRows()
 {
     juce::Array<SummaryRow> collected;
 
+    // The map's "index" is already counted from 1.
     if (plugin.supportsHostAutomationMap())
-        for (int slot = 0; slot < plugin.getNumActiveHostSlots(); ++slot)
-            if (auto* parameter = plugin.getHostSlotParameter (slot))
-                collected.add ({ parameter->getName(), slot + 1, -1 });
+        for (const auto& slot : plugin.createHostAutomationMap())
+            collected.add ({ slot.getProperty (HostAutomationMap::parameterProperty).toString(),
+                             (int) slot.getProperty (HostAutomationMap::indexProperty), -1 });
 
     auto& midiControl = plugin.getMidiControl();
 

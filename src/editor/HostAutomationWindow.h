@@ -57,8 +57,8 @@ public:
 
     static constexpr int columnWidth = 300, rowHeight = 20;
 
-    /** Collects the rows from the plug-in's host slots and MIDI controller map; the title says whether host slots are
-        shown ("MIDI / Automation Summary") or not ("MIDI Summary"). */
+    /** Collects the rows from the plug-in's host-automation map and MIDI controller map; the title says whether host
+        slots are shown ("MIDI / Automation Summary") or not ("MIDI Summary"). */
     explicit HostAutomationWindow (BasePlugin& plugin);
     ~HostAutomationWindow() override;
 

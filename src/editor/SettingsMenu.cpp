@@ -14,6 +14,12 @@ namespace
 constexpr int summaryInset = 50;
 const juce::Identifier printScreenAllowed { "printScreenAllowed" };
 
+/** The map's name in its chooser and message titles, after "Load" or "Save". */
+juce::String mapTitleOf (SettingsMenu::MapFile map)
+{
+    return map == SettingsMenu::MapFile::midiMap ? " MIDI CC Map" : " Host Automation Map";
+}
+
 /** The first entries of the texts, in natural order, as many as an id range holds. */
 juce::StringArray sortedAndLimited (juce::StringArray texts, int maxEntries)
 {
@@ -213,9 +219,13 @@ void SettingsMenu::handleResult (int id)
     const auto installed = editor.getInstalledSkin();
 
     if (id == loadMidiMapId)
-        chooseMidiMapToLoad();
+        chooseMapToLoad (MapFile::midiMap);
     else if (id == saveMidiMapId)
-        chooseMidiMapToSave();
+        chooseMapToSave (MapFile::midiMap);
+    else if (id == loadAutomationMapId)
+        chooseMapToLoad (MapFile::automationMap);
+    else if (id == saveAutomationMapId)
+        chooseMapToSave (MapFile::automationMap);
     else if (id == summaryId)
         showSummaryWindow();
     else if (id >= firstThemeId && id < firstThemeId + maxThemes)
@@ -263,9 +273,9 @@ juce::String SettingsMenu::getSizeLabel (const juce::String& size) const
     return juce::String (juce::roundToInt (100.0 * width / editor.getReferenceWidth())) + "%";
 }
 
-juce::String SettingsMenu::getMidiMapExtension() const
+juce::String SettingsMenu::getMapExtension (MapFile map) const
 {
-    return ("." + editor.getPlugin().getShortName() + "ccmap").toLowerCase();
+    return ("." + editor.getPlugin().getShortName() + (map == MapFile::midiMap ? "ccmap" : "automap")).toLowerCase();
 }
 
 //==============================================================================
@@ -288,64 +298,72 @@ bool SettingsMenu::windowClosed (juce::Component* window)
 }
 
 //==============================================================================
-void SettingsMenu::chooseMidiMapToLoad()
+void SettingsMenu::launchChooser (const juce::String& title, const juce::String& pattern, int flags,
+                                  std::function<void (const juce::File&)> onChosen)
 {
-    chooser = std::make_unique<juce::FileChooser> ("Load MIDI CC Map", juce::File(), "*" + getMidiMapExtension());
+    chooser = std::make_unique<juce::FileChooser> (title, juce::File(), pattern);
     chooser->launchAsync (
-        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-        [this, safeEditor = juce::Component::SafePointer<BasePluginEditor> (&editor)] (const juce::FileChooser& chosen)
+        flags | juce::FileBrowserComponent::canSelectFiles,
+        [onChosen = std::move (onChosen),
+         safeEditor = juce::Component::SafePointer<BasePluginEditor> (&editor)] (const juce::FileChooser& chosen)
         {
+            // The editor owns this menu: while the editor exists, so does the menu.
             if (safeEditor != nullptr && chosen.getResult() != juce::File())
-                loadMidiMap (chosen.getResult());
+                onChosen (chosen.getResult());
         });
 }
 
-void SettingsMenu::chooseMidiMapToSave()
+void SettingsMenu::chooseMapToLoad (MapFile map)
 {
-    chooser = std::make_unique<juce::FileChooser> ("Save MIDI CC Map", juce::File(), "*" + getMidiMapExtension());
-    chooser->launchAsync (
-        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-            juce::FileBrowserComponent::warnAboutOverwriting,
-        [this, safeEditor = juce::Component::SafePointer<BasePluginEditor> (&editor)] (const juce::FileChooser& chosen)
-        {
-            if (safeEditor != nullptr && chosen.getResult() != juce::File())
-                saveMidiMap (chosen.getResult());
-        });
+    launchChooser ("Load" + mapTitleOf (map), "*" + getMapExtension (map), juce::FileBrowserComponent::openMode,
+                   [this, map] (const juce::File& file) { loadMap (map, file); });
 }
 
-bool SettingsMenu::loadMidiMap (const juce::File& file)
+void SettingsMenu::chooseMapToSave (MapFile map)
 {
+    launchChooser ("Save" + mapTitleOf (map), "*" + getMapExtension (map),
+                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                   [this, map] (const juce::File& file) { saveMap (map, file); });
+}
+
+bool SettingsMenu::loadMap (MapFile map, const juce::File& file)
+{
+    auto& plugin = editor.getPlugin();
     juce::String error;
 
-    if (editor.getPlugin().getMidiControl().loadFromFile (file, error))
+    if (map == MapFile::midiMap ? plugin.getMidiControl().loadFromFile (file, error)
+                                : plugin.loadHostAutomationMap (file, error))
         return true;
 
-    showMessage ("Load MIDI CC Map", error);
+    showMessage ("Load" + mapTitleOf (map), error);
     return false;
 }
 
-void SettingsMenu::saveMidiMap (const juce::File& chosen)
+void SettingsMenu::saveMap (MapFile map, const juce::File& chosen)
 {
-    const auto target = chosen.withFileExtension (getMidiMapExtension());
+    const auto target = chosen.withFileExtension (getMapExtension (map));
 
     // The chooser asked about the name the user picked; the extension may point at another file.
     if (target != chosen && target.exists())
     {
         pendingMapFile = target;
-        ask (Question::replaceMidiMap, "Save MIDI CC Map",
+        pendingMap = map;
+        ask (Question::replaceMapFile, "Save" + mapTitleOf (map),
              "\"" + target.getFileName() + "\" already exists.\n\nDo you want to replace it?");
         return;
     }
 
-    writeMidiMap (target);
+    writeMap (map, target);
 }
 
-void SettingsMenu::writeMidiMap (const juce::File& file)
+void SettingsMenu::writeMap (MapFile map, const juce::File& file)
 {
+    auto& plugin = editor.getPlugin();
     juce::String error;
 
-    if (! editor.getPlugin().getMidiControl().saveToFile (file, error))
-        showMessage ("Save MIDI CC Map", error);
+    if (! (map == MapFile::midiMap ? plugin.getMidiControl().saveToFile (file, error)
+                                   : plugin.saveHostAutomationMap (file, error)))
+        showMessage ("Save" + mapTitleOf (map), error);
 }
 
 //==============================================================================
@@ -356,15 +374,9 @@ void SettingsMenu::savePrintScreen()
     if (! image.isValid())
         return;
 
-    chooser = std::make_unique<juce::FileChooser> ("Save snapshot as", juce::File(), "*.png");
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                              juce::FileBrowserComponent::warnAboutOverwriting,
-                          [this, image, safeEditor = juce::Component::SafePointer<BasePluginEditor> (&editor)] (
-                              const juce::FileChooser& chosen)
-                          {
-                              if (safeEditor != nullptr && chosen.getResult() != juce::File())
-                                  writeSnapshot (image, chosen.getResult());
-                          });
+    launchChooser ("Save snapshot as", "*.png",
+                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                   [this, image] (const juce::File& file) { writeSnapshot (image, file); });
 }
 
 bool SettingsMenu::writeSnapshot (const juce::Image& image, const juce::File& file)
@@ -423,8 +435,8 @@ void SettingsMenu::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow
                                                        plugin.getDefaultStateFile().getFullPathName() + "\".");
             break;
 
-        case Question::replaceMidiMap:
-            writeMidiMap (pendingMapFile);
+        case Question::replaceMapFile:
+            writeMap (pendingMap, pendingMapFile);
             break;
 
         case Question::none:

@@ -12,10 +12,10 @@
 class BasePluginEditor;
 
 /**
-    The menu behind the skin's "Settings" control: MIDI controller maps, the summary of MIDI and host-automation
-    assignments, the skin's theme and size, processing quality, the plug-in's default state, the backup and restore
-    of the user data (for a product that names a backup file extension), the about window and, in developer mode, a
-    snapshot of the editor. It also owns what its items open: the file choosers, the questions
+    The menu behind the skin's "Settings" control: MIDI controller maps, host-automation map templates, the summary of
+    MIDI and host-automation assignments, the skin's theme and size, processing quality, the plug-in's default state,
+    the backup and restore of the user data (for a product that names a backup file extension), the about window and,
+    in developer mode, a snapshot of the editor. It also owns what its items open: the file choosers, the questions
     and messages it asks (it is their caller) and the summary window.
 
     Every file job takes the file as an argument, so the choosers only pick files. Choosers and dialogs never block:
@@ -74,17 +74,24 @@ public:
         anything else as it is. */
     juce::String getSizeLabel (const juce::String& size) const;
 
-    /** "." + the plug-in's short name + "ccmap", in lower case. */
-    juce::String getMidiMapExtension() const;
-
     //==============================================================================
-    /** Reads a MIDI controller map; a file that is not one of this product's maps changes nothing and is reported
-        in a message. Returns whether the map was read. */
-    bool loadMidiMap (const juce::File& file);
+    /** The map files the menu loads and saves: the MIDI controller map and the host-automation map template. */
+    enum class MapFile
+    {
+        midiMap,
+        automationMap
+    };
 
-    /** Writes the MIDI controller map to the chosen file with the map extension. When giving it the extension
-        names another file that exists, asks before replacing that one. */
-    void saveMidiMap (const juce::File& chosen);
+    /** "." + the plug-in's short name + "ccmap" or "automap", in lower case. */
+    juce::String getMapExtension (MapFile map) const;
+
+    /** Reads a map file; a file that is damaged or not one of this product's maps changes nothing and is reported
+        in a message. Returns whether the map was read. */
+    bool loadMap (MapFile map, const juce::File& file);
+
+    /** Writes the map to the chosen file with the map's extension. When giving it the extension names another file
+        that exists, asks before replacing that one. */
+    void saveMap (MapFile map, const juce::File& chosen);
 
     /** Writes the image as PNG, replacing the file only once the whole image is written; reports a failure in a
         message. */
@@ -118,7 +125,7 @@ private:
         none,
         restoreDefaultState,
         saveDefaultState,
-        replaceMidiMap
+        replaceMapFile
     };
 
     BasePluginEditor& editor;
@@ -129,6 +136,7 @@ private:
     std::unique_ptr<Vq7::AlertWindow> dialog;
     Question question = Question::none;
     juce::File pendingMapFile; // the file the replace question is about
+    MapFile pendingMap = MapFile::midiMap;
     std::unique_ptr<HostAutomationWindow> summaryWindow;
     UserDataJobs userDataJobs { editor };
 
@@ -136,11 +144,14 @@ private:
     juce::PopupMenu createGuiMenu();
     void addQualityMenu (juce::PopupMenu& menu);
     void showSummaryWindow();
-    void chooseMidiMapToLoad();
-    void chooseMidiMapToSave();
+    /** Opens a file chooser; onChosen gets the file picked, and is not called when none was or the editor is gone. */
+    void launchChooser (const juce::String& title, const juce::String& pattern, int flags,
+                        std::function<void (const juce::File&)> onChosen);
+    void chooseMapToLoad (MapFile map);
+    void chooseMapToSave (MapFile map);
     void ask (Question newQuestion, const juce::String& title, const juce::String& message);
     void showMessage (const juce::String& title, const juce::String& message);
-    void writeMidiMap (const juce::File& file);
+    void writeMap (MapFile map, const juce::File& file);
     void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsMenu)

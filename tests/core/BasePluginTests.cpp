@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/host/PluginAudioProcessor.h"
+#include "support/LinkingManager.h"
 #include "support/RecordingPlugin.h"
 
 namespace
@@ -213,4 +214,25 @@ TEST (BasePluginQuality, AProductWithoutQualityHasNoCopies)
     EXPECT_EQ (plugin.getParameterManager().getParameter (BasePlugin::realtimeQualityIndex), nullptr);
     EXPECT_EQ (plugin.getParameterManager().getParameter (BasePlugin::offlineQualityIndex), nullptr);
     EXPECT_EQ (plugin.getQualityParameter(), nullptr);
+}
+
+TEST (BasePluginMidi, AControllerOnALinkedParameterMovesItsPartnerWhileTheLinkHolds)
+{
+    auto manager = std::make_unique<LinkingManager>();
+    auto& linking = *manager;
+    PluginAudioProcessor processor { std::make_unique<RecordingPlugin> (std::move (manager)) };
+    auto& plugin = static_cast<RecordingPlugin&> (processor.getPlugin());
+    auto& gain = plugin.parameter (RecordingPlugin::gainIndex);
+    auto& delay = plugin.parameter (RecordingPlugin::delayIndex);
+    plugin.getMidiControl().assign (&gain, 7);
+
+    for (const auto linked : { true, false })
+    {
+        linking.linked = linked;
+        delay.setValue (0.0f, true);
+        plugin.getMidiControl().handleController (juce::MidiMessage::controllerEvent (1, 7, linked ? 96 : 80));
+
+        ASSERT_GT (gain.getValue(), 0.0f) << "linked " << linked;
+        EXPECT_FLOAT_EQ (delay.getValue(), linked ? gain.getValue() : 0.0f) << "linked " << linked;
+    }
 }

@@ -10,35 +10,12 @@
 #include "skin/ImgKnob.h"
 #include "skin/Panel.h"
 #include "support/EditorTestPlugin.h"
+#include "support/LinkingManager.h"
 #include "support/MessageLoop.h"
 #include "support/SkinnedControls.h"
 
 namespace
 {
-/** Links "Gain" and "Delay" while its flag is up. */
-struct LinkingManager : public ParameterManager
-{
-    struct Link : public LinkCondition
-    {
-        explicit Link (const bool& flag) : isOn (flag) {}
-        bool isLinked() const override { return isOn; }
-        const bool& isOn;
-    };
-
-    LinkingManager()
-        : ParameterManager (RecordingPlugin::definition,
-                            (int) std::char_traits<char>::length (RecordingPlugin::definition))
-    {
-    }
-
-    void onParametersLoaded() override
-    {
-        addLinkedPair (RecordingPlugin::gainIndex, RecordingPlugin::delayIndex, std::make_unique<Link> (linked));
-    }
-
-    bool linked = false;
-};
-
 /** The skinned test product with a linked pair, a switch for undo, and one sample slot whose sample sets
     "Hidden" to its file's size in bytes. */
 class UndoPlugin : public SkinnedPlugin

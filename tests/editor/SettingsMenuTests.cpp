@@ -4,6 +4,7 @@
 #include "editor/SettingsMenu.h"
 #include "support/DisplayTests.h"
 #include "support/EditorTestPlugin.h"
+#include "support/HostAutomationMaps.h"
 #include "support/MessageLoop.h"
 #include "support/SamplerPlugin.h"
 #include "support/TarnovexBundleTest.h"
@@ -56,9 +57,9 @@ class SettingsMenuTest : public SkinnedPluginTest
 {
 protected:
     /** The plug-in with an open host window, so that its chosen skin is installed. */
-    BasePluginEditor& open()
+    BasePluginEditor& open (bool automationMap = false)
     {
-        processor = createProcessor();
+        processor = createProcessor (automationMap);
         window.reset (processor->createEditor());
         return plugin (*processor).editor();
     }
@@ -87,6 +88,60 @@ TEST_F (SettingsMenuTest, TheMenuOfAProductWithoutAutomationMapOrBackup)
     EXPECT_EQ (entriesOf (built, { "MIDI" }), juce::StringArray ("100 Load Map", "101 Save Map", "-", "210 Show Map"));
     EXPECT_EQ (entriesOf (built, { "GUI" }), juce::StringArray ("> Size")) << "one theme: no theme menu";
     EXPECT_EQ (entriesOf (built, { "Default State" }), juce::StringArray ("500 Restore factory", "501 Save current"));
+}
+
+TEST_F (SettingsMenuTest, TheMenuOfAProductWithAnAutomationMap)
+{
+    addSkin ("Default", "1200", SkinPackages::gui (1200, 500));
+    open (true);
+    const auto built = menu().createMenu();
+
+    EXPECT_EQ (entriesOf (built), juce::StringArray ("> MIDI", "> Host Automation", "210 MIDI / Automation Summary",
+                                                     "-", "> GUI", "> Default State", "-", "520 About"));
+    EXPECT_EQ (entriesOf (built, { "MIDI" }), juce::StringArray ("100 Load Map", "101 Save Map"));
+    EXPECT_EQ (entriesOf (built, { "Host Automation" }), juce::StringArray ("201 Load Template", "202 Save Template"));
+
+    menu().handleResult (SettingsMenu::summaryId);
+    ASSERT_NE (menu().getSummaryWindow(), nullptr);
+    EXPECT_EQ (menu().getSummaryWindow()->getTitle(), "MIDI / Automation Summary");
+}
+
+TEST_F (SettingsMenuTest, AutomationTemplatesRoundTripAndABadOneChangesNothingButSaysWhy)
+{
+    addSkin ("Default", "1200", SkinPackages::gui (1200, 500));
+    open (true);
+    auto& product = plugin (*processor);
+    const auto map = SettingsMenu::MapFile::automationMap;
+    EXPECT_EQ (menu().getMapExtension (map), ".xxautomap");
+
+    product.assignHostSlot (2, &product.parameter (RecordingPlugin::gainIndex), false);
+    menu().saveMap (map, getFolder().getChildFile ("Studio"));
+    const auto saved = getFolder().getChildFile ("Studio.xxautomap");
+    ASSERT_TRUE (saved.existsAsFile()) << "the template gets its extension";
+
+    product.clearAllHostSlots();
+    EXPECT_TRUE (menu().loadMap (map, saved));
+    EXPECT_EQ (HostAutomationMaps::mappedSlots (product), juce::StringArray ("3 Gain"));
+    EXPECT_EQ (menu().getDialog(), nullptr);
+
+    const struct
+    {
+        const char* name;
+        juce::String content;
+    } badFiles[] = { { "broken.xxautomap", "<HostAutomationMap name=\"RecordingPlugin\"><Slot" },
+                     { "other.xxautomap", HostAutomationMaps::templateText ("OtherProduct", { { "1", "Mode" } }) } };
+
+    for (const auto& bad : badFiles)
+    {
+        const auto file = getFolder().getChildFile (bad.name);
+        ASSERT_TRUE (file.replaceWithText (bad.content));
+        EXPECT_FALSE (menu().loadMap (map, file)) << bad.name;
+        EXPECT_EQ (HostAutomationMaps::mappedSlots (product), juce::StringArray ("3 Gain")) << bad.name;
+        ASSERT_NE (menu().getDialog(), nullptr) << bad.name;
+        EXPECT_EQ (menu().getDialog()->getTitle(), "Load Host Automation Map");
+        EXPECT_TRUE (menu().getDialog()->getMessageText().getText().contains (bad.name)) << bad.name;
+        answer (Vq7::AlertWindow::okButton);
+    }
 }
 
 TEST_F (SettingsMenuTest, SizesAreListedInNaturalOrderAsPercentagesOfTheReferenceWidth)
@@ -185,17 +240,17 @@ TEST_F (SettingsMenuTest, MapFilesRoundTripAndABadFileChangesNothingButSaysWhy)
     auto& midi = plugin (*processor).getMidiControl();
     auto* gain = &plugin (*processor).parameter (RecordingPlugin::gainIndex);
     auto* mode = &plugin (*processor).parameter (RecordingPlugin::modeIndex);
-    EXPECT_EQ (menu().getMidiMapExtension(), ".xxccmap");
+    EXPECT_EQ (menu().getMapExtension (SettingsMenu::MapFile::midiMap), ".xxccmap");
 
     midi.assign (gain, 7);
     midi.assign (mode, 12);
-    menu().saveMidiMap (getFolder().getChildFile ("Studio"));
+    menu().saveMap (SettingsMenu::MapFile::midiMap, getFolder().getChildFile ("Studio"));
     const auto saved = getFolder().getChildFile ("Studio.xxccmap");
     ASSERT_TRUE (saved.existsAsFile()) << "the map gets its extension";
 
     midi.assign (gain, -1);
     midi.assign (mode, 3);
-    EXPECT_TRUE (menu().loadMidiMap (saved));
+    EXPECT_TRUE (menu().loadMap (SettingsMenu::MapFile::midiMap, saved));
     EXPECT_EQ (midi.findController (gain), 7);
     EXPECT_EQ (midi.findController (mode), 12);
     EXPECT_EQ (menu().getDialog(), nullptr);
@@ -213,7 +268,7 @@ TEST_F (SettingsMenuTest, MapFilesRoundTripAndABadFileChangesNothingButSaysWhy)
     {
         const auto file = getFolder().getChildFile (bad.name);
         ASSERT_TRUE (file.replaceWithText (bad.content));
-        EXPECT_FALSE (menu().loadMidiMap (file)) << bad.name;
+        EXPECT_FALSE (menu().loadMap (SettingsMenu::MapFile::midiMap, file)) << bad.name;
         EXPECT_EQ (midi.findController (gain), 7) << bad.name;
         EXPECT_EQ (midi.findController (mode), 12) << bad.name;
         ASSERT_NE (menu().getDialog(), nullptr) << bad.name;
@@ -225,22 +280,33 @@ TEST_F (SettingsMenuTest, MapFilesRoundTripAndABadFileChangesNothingButSaysWhy)
 TEST_F (SettingsMenuTest, AnExtensionThatNamesAnotherExistingFileIsAskedAboutAgain)
 {
     addSkin ("Default", "1200", SkinPackages::gui (1200, 500));
-    open();
-    auto& midi = plugin (*processor).getMidiControl();
-    midi.assign (&plugin (*processor).parameter (RecordingPlugin::gainIndex), 5);
-    const auto existing = getFolder().getChildFile ("Live.xxccmap");
-    ASSERT_TRUE (existing.replaceWithText ("keep me"));
+    open (true);
+    plugin (*processor).getMidiControl().assign (&plugin (*processor).parameter (RecordingPlugin::gainIndex), 5);
 
-    menu().saveMidiMap (getFolder().getChildFile ("Live.xml"));
-    ASSERT_NE (menu().getDialog(), nullptr);
-    EXPECT_TRUE (menu().getDialog()->getMessageText().getText().contains ("Live.xxccmap"));
-    answer (Vq7::AlertWindow::cancelButton);
-    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+    const struct
+    {
+        SettingsMenu::MapFile map;
+        const char* fileName;
+        const char* root;
+    } maps[] = { { SettingsMenu::MapFile::midiMap, "Live.xxccmap", "MidiControlMap" },
+                 { SettingsMenu::MapFile::automationMap, "Live.xxautomap", "HostAutomationMap" } };
 
-    menu().saveMidiMap (getFolder().getChildFile ("Live.xml"));
-    answer (Vq7::AlertWindow::okButton);
-    EXPECT_TRUE (existing.loadFileAsString().contains ("MidiControlMap"));
-    EXPECT_FALSE (getFolder().getChildFile ("Live.xml").exists());
+    for (const auto& map : maps)
+    {
+        const auto existing = getFolder().getChildFile (map.fileName);
+        ASSERT_TRUE (existing.replaceWithText ("keep me"));
+
+        menu().saveMap (map.map, getFolder().getChildFile ("Live.xml"));
+        ASSERT_NE (menu().getDialog(), nullptr) << map.fileName;
+        EXPECT_TRUE (menu().getDialog()->getMessageText().getText().contains (map.fileName));
+        answer (Vq7::AlertWindow::cancelButton);
+        EXPECT_EQ (existing.loadFileAsString(), "keep me") << map.fileName;
+
+        menu().saveMap (map.map, getFolder().getChildFile ("Live.xml"));
+        answer (Vq7::AlertWindow::okButton);
+        EXPECT_TRUE (existing.loadFileAsString().contains (map.root)) << map.fileName;
+        EXPECT_FALSE (getFolder().getChildFile ("Live.xml").exists()) << map.fileName;
+    }
 }
 
 TEST_F (SettingsMenuTest, ASnapshotReplacesItsFileOnlyWhenComplete)

@@ -4,6 +4,7 @@
 #include "EditorSession.h"
 #include "support/DisplayTests.h"
 #include "support/HostedPlugin.h"
+#include "support/WindowManager.h"
 
 namespace
 {
@@ -56,6 +57,30 @@ protected:
 
     DisplayTests::ExclusiveDisplay exclusive;
     std::unique_ptr<EditorSession> session;
+};
+
+/** The editor on a desktop: a window manager moves the system focus around every click, between the host's window
+    and the plug-in's own. */
+class TarnovexEditorOnDesktopDisplay : public TarnovexEditorDisplay
+{
+protected:
+    void SetUp() override
+    {
+        if (! DisplayTests::prepare())
+            GTEST_SKIP() << "no X display";
+
+        windowManager = std::make_unique<ScopedWindowManager>();
+        ASSERT_TRUE (windowManager->isRunning()) << "needs openbox (scripts/setup-deps.sh installs it)";
+        TarnovexEditorDisplay::SetUp();
+    }
+
+    void TearDown() override
+    {
+        session.reset();
+        windowManager.reset();
+    }
+
+    std::unique_ptr<ScopedWindowManager> windowManager;
 };
 
 constexpr int width = 1180, mainHeight = 381, fullHeight = 679;
@@ -168,4 +193,34 @@ TEST_F (TarnovexEditorDisplay, PresetBarButtonsLightUnderThePointer)
     EXPECT_TRUE (session->runUntil ([&] { return differs (session->grabEditor (nextButton)); }));
     session->parkPointer();
     EXPECT_TRUE (session->runUntil ([&] { return ! differs (session->grabEditor (nextButton)); }));
+}
+
+TEST_F (TarnovexEditorOnDesktopDisplay, TypingIntoTheBrowsersSearchFieldFiltersTheList)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // The browser opens below the faceplate with the factory presets listed one per row, the list focused.
+    const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 };
+    const auto listRow = [] (int row) { return juce::Rectangle<int> (240, 435 + 20 * row, 90, 14); };
+    const auto showsText = [this] (juce::Rectangle<int> area)
+    {
+        const auto image = session->grabEditor (area);
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() < 0.4f)
+                    return true;
+        return false;
+    };
+
+    ASSERT_TRUE (session->clickEditorAt (browseButton));
+    ASSERT_TRUE (session->runUntil ([&] { return showsText (listRow (5)); })) << "the browser shows its presets";
+
+    // Each click makes the window manager take the focus from the plug-in's window and give it back.
+    ASSERT_TRUE (session->clickEditorAt (searchField));
+    session->run (300);
+    ASSERT_TRUE (session->typeText ("vo"));
+
+    EXPECT_TRUE (session->runUntil ([&] { return ! showsText (listRow (5)); })) << "only the two vocal presets stay";
+    EXPECT_TRUE (showsText (listRow (1)));
+    EXPECT_FALSE (showsText (listRow (2)));
 }

@@ -40,7 +40,10 @@ struct CountingEditor : public BasePluginEditor
 class SkinnedPlugin : public RecordingPlugin
 {
 public:
-    explicit SkinnedPlugin (const juce::File& bundleToUse) : bundle (bundleToUse) {}
+    explicit SkinnedPlugin (const juce::File& bundleToUse, bool automationMap = false)
+        : RecordingPlugin (automationMap), bundle (bundleToUse)
+    {
+    }
 
     SkinnedPlugin (const juce::File& bundleToUse, std::unique_ptr<ParameterManager> manager)
         : RecordingPlugin (std::move (manager)), bundle (bundleToUse)
@@ -77,12 +80,13 @@ protected:
                              guiText, std::move (images));
     }
 
-    /** The plug-in (a SkinnedPlugin or a product derived from it) with its processor; the editor checks packages
-        with the test key. */
-    template <typename Plugin = SkinnedPlugin>
-    std::unique_ptr<PluginAudioProcessor> createProcessor()
+    /** The plug-in (a SkinnedPlugin or a product derived from it, built from the bundle and the given arguments)
+        with its processor; the editor checks packages with the test key. */
+    template <typename Plugin = SkinnedPlugin, typename... Args>
+    std::unique_ptr<PluginAudioProcessor> createProcessor (Args&&... args)
     {
-        auto processor = std::make_unique<PluginAudioProcessor> (std::make_unique<Plugin> (bundle));
+        auto processor =
+            std::make_unique<PluginAudioProcessor> (std::make_unique<Plugin> (bundle, std::forward<Args> (args)...));
         plugin<Plugin> (*processor).editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
         return processor;
     }

@@ -49,6 +49,8 @@ struct EditorSession::X11
         defaultRoot = reinterpret_cast<decltype (defaultRoot)> (x11.getFunction ("XDefaultRootWindow"));
         fakeMotion = reinterpret_cast<decltype (fakeMotion)> (xtst.getFunction ("XTestFakeMotionEvent"));
         fakeButton = reinterpret_cast<decltype (fakeButton)> (xtst.getFunction ("XTestFakeButtonEvent"));
+        fakeKey = reinterpret_cast<decltype (fakeKey)> (xtst.getFunction ("XTestFakeKeyEvent"));
+        keysymToKeycode = reinterpret_cast<decltype (keysymToKeycode)> (x11.getFunction ("XKeysymToKeycode"));
 
         // A bare X server without a window manager lacks atoms JUCE sets on new windows; Xlib's default handler
         // would end the process over that.
@@ -86,6 +88,8 @@ struct EditorSession::X11
     Window (*defaultRoot) (Display*) = nullptr;
     int (*fakeMotion) (Display*, int, int, int, unsigned long) = nullptr;
     int (*fakeButton) (Display*, unsigned, Bool, unsigned long) = nullptr;
+    int (*fakeKey) (Display*, unsigned, Bool, unsigned long) = nullptr;
+    KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
 };
 
 EditorSession::EditorSession (const juce::File& bundle) : x11 (std::make_unique<X11>())
@@ -272,6 +276,30 @@ bool EditorSession::clickEditorAt (juce::Point<int> position)
     x11->fakeButton (x11->display, 1, False, 0);
     x11->flush (x11->display);
     run (60);
+    return true;
+}
+
+bool EditorSession::typeText (const juce::String& text)
+{
+    if (x11->display == nullptr || x11->fakeKey == nullptr || x11->keysymToKeycode == nullptr)
+        return false;
+
+    for (const auto c : text)
+    {
+        // Latin-1 characters are their own key symbols.
+        const auto key = x11->keysymToKeycode (x11->display, (KeySym) c);
+
+        if (key == 0)
+            return false;
+
+        for (const auto isPress : { True, False })
+        {
+            x11->fakeKey (x11->display, key, isPress, 0);
+            x11->flush (x11->display);
+            run (40);
+        }
+    }
+
     return true;
 }
 

@@ -60,6 +60,10 @@ public:
         X server offers no way to do that. */
     bool clickEditorAt (juce::Point<int> position);
 
+    /** Types the text key by key, as a user would, into whatever has the keyboard focus; false when the X server
+        offers no way to do that. Characters that need no modifier only. */
+    bool typeText (const juce::String& text);
+
     /** Moves the pointer to a point of the editor, as a user would. */
     void movePointerTo (juce::Point<int> position);
 

@@ -1,0 +1,54 @@
+#include "ui/ClickFocusKeeper.h"
+
+ClickFocusKeeper::ClickFocusKeeper (juce::Component& windowContent) : watched (windowContent)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    watched.addMouseListener (this, true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+ClickFocusKeeper::~ClickFocusKeeper()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    watched.removeMouseListener (this);
+}
+
+void ClickFocusKeeper::mouseDown (const juce::MouseEvent&)
+{
+    focusedByClick = juce::Component::getCurrentlyFocusedComponent();
+    lastClickMs = juce::Time::getMillisecondCounter();
+}
+
+void ClickFocusKeeper::mouseUp (const juce::MouseEvent&)
+{
+    // A release can focus something new (a button opening a dialog with a field); when the regain has already
+    // happened, the focus it finds is the regain's, not the click's.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused == nullptr || ! isRememberedByItsWindow (*focused))
+        focusedByClick = focused;
+
+    lastClickMs = juce::Time::getMillisecondCounter();
+}
+
+void ClickFocusKeeper::globalFocusChanged (juce::Component* focusedComponent)
+{
+    auto* target = focusedByClick.getComponent();
+
+    if (target == nullptr || focusedComponent == nullptr || focusedComponent == target ||
+        juce::Time::getMillisecondCounter() - lastClickMs > regainWindowMs)
+        return;
+
+    if (focusedComponent->getPeer() != target->getPeer() || ! isRememberedByItsWindow (*focusedComponent))
+        return;
+
+    if (target->isShowing() && target->isEnabled() && target->getWantsKeyboardFocus())
+        target->grabKeyboardFocus();
+}
+
+bool ClickFocusKeeper::isRememberedByItsWindow (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    return peer != nullptr && peer->getLastFocusedSubcomponent() == &component;
+}
