@@ -12,9 +12,10 @@
 /** The look-and-feel of every framework window and widget: flat rounded shapes of corner 4, one-pixel outlines,
     the embedded fonts, and the colours of the process-wide GUI theme.
 
-    It follows the shared GuiTheme for its whole life: the current theme's colour scheme is written into its colour
-    table when it is constructed and again after every change of theme. It also answers every font request of the
-    process from the embedded typefaces while it is JUCE's default look-and-feel. Message thread only.
+    Unless built on a fixed theme, it follows the shared GuiTheme for its whole life: the current theme's colour scheme
+    is written into its colour table when it is constructed and again after every change of theme. It also answers every
+   font request of the process from the embedded typefaces while it is JUCE's default look-and-feel. Message thread
+   only.
 */
 class DefaultLookAndFeel : public GuiTheme::Listener,
                            public DefaultSliderLAF,
@@ -22,7 +23,9 @@ class DefaultLookAndFeel : public GuiTheme::Listener,
                            public HardLabel::LookAndFeelMethods
 {
 public:
-    DefaultLookAndFeel();
+    /** With fixedTheme false the look-and-feel joins the shared theme and follows it, and theme is not read; with
+        fixedTheme true it keeps the scheme of the given theme whatever the shared one does. */
+    explicit DefaultLookAndFeel (bool fixedTheme = false, const int& theme = 0);
     ~DefaultLookAndFeel() override;
 
     //==============================================================================
@@ -134,6 +137,7 @@ public:
 
 private:
     juce::SharedResourcePointer<GuiTheme> theme;
+    const bool followsSharedTheme;
     const float* guiScale = nullptr; // owned by whoever set it (the editor); null means 1.0
     std::unique_ptr<juce::Drawable> folderImage, documentImage, comboArrow;
     juce::Colour comboArrowColour { 0xff000000 }; // the colour comboArrow is drawn in now
