@@ -42,6 +42,8 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
                     }),
       resources (resourcesToUse)
 {
+    lookAndFeel.setGuiScale (owner.getScaleStorage());
+    setLookAndFeel (&lookAndFeel);
     setContentMargins (juce::BorderSize<int> (0));
     setBorderThickness (1);
     title.setText (name, juce::dontSendNotification);
@@ -87,6 +89,7 @@ ContentBrowser::~ContentBrowser()
 {
     // The job may still use the panes: stop it before they go.
     runningJob.reset();
+    setLookAndFeel (nullptr);
 }
 
 void ContentBrowser::addChildren()

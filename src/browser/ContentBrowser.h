@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "browser/ContentBrowserLAF.h"
 #include "browser/ExpansionInfo.h"
 #include "browser/FiltersEditor.h"
 #include "browser/ItemInfo.h"
@@ -306,6 +307,7 @@ public:
     Resizer& getRightResizer() noexcept { return rightResizer; }
 
 private:
+    ContentBrowserLAF lookAndFeel; // first in, last out: every child draws with it
     std::unique_ptr<Vq7::AlertWindow> developerMessage;
     BasePluginEditor& editor;
     BasePlugin& plugin;
