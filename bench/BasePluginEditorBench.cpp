@@ -121,7 +121,18 @@ const SkinFixture& fixture()
     return made;
 }
 
-/** A host opens the first window: the skin package is read, built and installed, then the editor is painted. */
+/** Chooses the 1180 variant as a project's state does; it is loaded when the first window opens. */
+void chooseSkin1180 (BasePluginEditor& editor)
+{
+    juce::XmlElement element ("Editor");
+    auto* skin = element.createNewChildElement ("Skin");
+    skin->setAttribute ("theme", "Default");
+    skin->setAttribute ("name", "1180");
+    editor.setStateXml (element);
+}
+
+/** A host opens the first window: the editor's GUI is built, the skin package read, built and installed, then the
+    editor is painted. */
 void editorFirstOpen (benchmark::State& state)
 {
     // JUCE lives for this run only: a static one would outlive the counters of its leak detectors.
@@ -135,7 +146,7 @@ void editorFirstOpen (benchmark::State& state)
         state.PauseTiming();
         auto processor = fixture().createProcessor();
         auto& editor = *processor->getPlugin().getEditor();
-        editor.selectSkin ({ "Default", "1180" });
+        chooseSkin1180 (editor);
         state.ResumeTiming();
 
         std::unique_ptr<juce::AudioProcessorEditor> window (processor->createEditor());
@@ -166,7 +177,7 @@ void editorBackgroundSwitch (benchmark::State& state)
 
     auto processor = fixture().createProcessor();
     auto& editor = *processor->getPlugin().getEditor();
-    editor.selectSkin ({ "Default", "1180" });
+    chooseSkin1180 (editor);
     std::unique_ptr<juce::AudioProcessorEditor> window (processor->createEditor());
     const juce::String sizes[] = { "1770", "1180" };
     int next = 0;

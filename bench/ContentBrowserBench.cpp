@@ -34,7 +34,8 @@ void writeUserPresets (const juce::File& folder)
     }
 }
 
-/** A started plug-in over the 2000 presets; they are written once, before the first plug-in that scans them. */
+/** A started plug-in over the 2000 presets, its editor's GUI built; the presets are written once, before the first
+    plug-in that scans them. */
 std::unique_ptr<PluginAudioProcessor> startPlugin()
 {
     static const bool written = []
@@ -45,7 +46,9 @@ std::unique_ptr<PluginAudioProcessor> startPlugin()
     }();
 
     juce::ignoreUnused (written);
-    return std::make_unique<PluginAudioProcessor>();
+    auto processor = std::make_unique<PluginAudioProcessor>();
+    processor->getPlugin().getEditor()->buildGui();
+    return processor;
 }
 
 /** The editor's preset browser, made again as at start-up, after its first search. */

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "bare/BareProcessor.h"
 #include "content/PackageKey.h"
 #include "content/PresetsPackageContent.h"
 #include "core/host/PluginAudioProcessor.h"
@@ -65,36 +66,6 @@ void tarnovexCoreWorstCase (benchmark::State& state)
     state.counters["perStereoFrame"] = benchmark::Counter ((double) state.iterations() * blockSize,
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-
-/** A processor that does nothing: the floor against which the plug-in's start-up cost is judged. */
-class BareProcessor : public juce::AudioProcessor
-{
-public:
-    BareProcessor()
-        : juce::AudioProcessor (BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    {
-    }
-
-    using juce::AudioProcessor::processBlock;
-    const juce::String getName() const override { return "Bare"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
 
 /** Construct and destroy, as hosts do with throw-away instances when they scan plug-ins. */
 void instanceCreation (benchmark::State& state)

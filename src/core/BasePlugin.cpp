@@ -748,7 +748,6 @@ void BasePlugin::postInitialise()
                 processor->updateHostDisplay (details);
         };
         editor->initializeEditor();
-        editor->sendLookAndFeelChange();
     }
 
     loadFactoryDefaultState();

@@ -14,7 +14,7 @@ namespace
 {
 const juce::Identifier browsersTag { "Browsers" }, skinTag { "Skin" }, themeAttribute { "theme" },
     nameAttribute { "name" };
-constexpr int sizeQuestionSeconds = 15;
+constexpr int sizeQuestionSeconds = 15, tooltipDelayMs = 400;
 } // namespace
 
 BasePluginEditor::BasePluginEditor (BasePlugin& pluginToUse)
@@ -22,10 +22,6 @@ BasePluginEditor::BasePluginEditor (BasePlugin& pluginToUse)
       isHostAbletonLive (juce::PluginHostType().isAbletonLive()), undoRecorder (pluginToUse),
       undoRedoControls (pluginToUse)
 {
-    tooltipWindow.setOpaque (false);
-    lookAndFeel.setGuiScale (getScaleStorage());
-    setLookAndFeel (&lookAndFeel);
-
     undoRecorder.onParameterReset = [this] (Parameter* parameter) { parameterWasReset (parameter); };
     undoRecorder.onSampleLoadReplayed = [this] (int sampleSlot) { sampleSlotChanged (sampleSlot); };
     undoRecorder.onContentLoadReplayed = [this] (int slot) { selectLoadedItem (slot, true); };
@@ -59,6 +55,30 @@ BasePluginEditor::~BasePluginEditor()
 //==============================================================================
 void BasePluginEditor::initializeEditor()
 {
+    auto& slots = plugin.getContentSlots();
+    slots.onBeforeContentLoad = [this] (int slot) { undoRecorder.beforeContentLoad (slot); };
+    slots.onAfterContentLoad = [this] (int slot) { undoRecorder.afterContentLoad (slot); };
+    plugin.getSampleSlots().onSampleLoaded = [this] (int sampleSlot, const SampleDesc& oldDesc,
+                                                     const SampleDesc& newDesc,
+                                                     const juce::Array<ParameterSnapshot>& oldValues)
+    { undoRecorder.sampleLoaded (sampleSlot, oldDesc, newDesc, oldValues); };
+}
+
+void BasePluginEditor::buildGui (bool forWindow)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (guiBuilt)
+        return;
+
+    guiBuilt = true;
+
+    lookAndFeel = std::make_unique<DefaultLookAndFeel>();
+    lookAndFeel->setGuiScale (getScaleStorage());
+    setLookAndFeel (lookAndFeel.get());
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+    tooltipWindow->setOpaque (false);
+
     guiTheme->setTheme (getGuiTheme());
     discoverSkins();
 
@@ -68,18 +88,33 @@ void BasePluginEditor::initializeEditor()
         showSkinAlert ("Skin error", "Plugin skins not found in directory:\n" +
                                          skinCatalogue.getFolder().getFullPathName() + "\nPlease reinstall to repair.");
 
+    for (const auto& skin : pendingState.getSkins())
+        selectSkin (skin);
+
+    // The window loads the chosen skin next: its images decode while the browser reads the fonts.
+    if (forWindow && skinCatalogue.contains (chosenSkin))
+        skinLoader.prepare (chosenSkin);
+
     if (plugin.hasPresets())
         createGenericPresetBrowser();
 
-    auto& slots = plugin.getContentSlots();
-    slots.onBeforeContentLoad = [this] (int slot) { undoRecorder.beforeContentLoad (slot); };
-    slots.onAfterContentLoad = [this] (int slot) { undoRecorder.afterContentLoad (slot); };
-    plugin.getSampleSlots().onSampleLoaded = [this] (int sampleSlot, const SampleDesc& oldDesc,
-                                                     const SampleDesc& newDesc,
-                                                     const juce::Array<ParameterSnapshot>& oldValues)
-    { undoRecorder.sampleLoaded (sampleSlot, oldDesc, newDesc, oldValues); };
-
     editorInitialized();
+    applyPendingState();
+    sendLookAndFeelChange();
+}
+
+void BasePluginEditor::applyPendingState()
+{
+    for (const auto& browsers : pendingState.getBrowserStates())
+        setBrowsersState (browsers);
+
+    if (pendingState.hasElements())
+    {
+        selectLoadedItem (0, false);
+        stateRestored();
+    }
+
+    pendingState.clear();
 }
 
 void BasePluginEditor::editorAttached()
@@ -87,6 +122,7 @@ void BasePluginEditor::editorAttached()
     if (attached)
         return;
 
+    buildGui (true);
     attached = true;
 
     if (getInstalledSkin() != chosenSkin)
@@ -203,6 +239,7 @@ void BasePluginEditor::internalSkinChange (const SkinDesc& desc, const juce::Fil
                                            std::unique_ptr<Panel> panel)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    buildGui();
 
     if (skin == nullptr || panel == nullptr)
     {
@@ -349,6 +386,7 @@ void BasePluginEditor::onParameterChanged (Parameter& parameter)
     else if (index == ParameterManager::aboutIndex && parameter.getBoolValue())
     {
         parameter.setBoolValue (false, true);
+        buildGui();
         showAboutWindow();
     }
 
@@ -359,7 +397,15 @@ void BasePluginEditor::onParameterChanged (Parameter& parameter)
 
     if (index >= ParameterManager::presetPreviousIndex && index <= ParameterManager::presetSaveIndex &&
         parameter.getBoolValue())
-        presetNameAction (presetNameDisplay, presetActions[index - ParameterManager::presetPreviousIndex]);
+    {
+        const auto action = presetActions[index - ParameterManager::presetPreviousIndex];
+
+        // Browsing acts through the browser, which a plug-in whose window never opened has not built yet.
+        if (action != PresetNameDisplay::initAction && action != PresetNameDisplay::reloadAction)
+            buildGui();
+
+        presetNameAction (presetNameDisplay, action);
+    }
 }
 
 void BasePluginEditor::controllerInteractionStarted (ParameterController* controller)
@@ -512,6 +558,9 @@ bool BasePluginEditor::isStateElement (const juce::XmlElement& element) const
 
 std::unique_ptr<juce::XmlElement> BasePluginEditor::createStateXml (bool)
 {
+    if (! guiBuilt)
+        return pendingState.createXml (getStateTagName(), plugin.createContentStateXml (ContentSlots::editorStateSlot));
+
     auto element = std::make_unique<juce::XmlElement> (getStateTagName());
     auto* skin = element->createNewChildElement (skinTag);
     skin->setAttribute (themeAttribute, chosenSkin.theme);
@@ -534,16 +583,33 @@ void BasePluginEditor::setStateXml (const juce::XmlElement& element)
     stateRestoredOnce = true;
     applyGuiScale (displayScale);
 
-    if (const auto* skin = element.getChildByName (skinTag))
-        selectSkin (SkinDesc (skin->getStringAttribute (themeAttribute, getDefaultThemeName()),
-                              skin->getStringAttribute (nameAttribute)));
+    const auto skin = findSkinChoice (element);
+    const auto* browsersXml = element.getChildByName (browsersTag);
+    const auto browsers = browsersXml != nullptr ? juce::ValueTree::fromXml (*browsersXml) : juce::ValueTree();
+
+    if (! guiBuilt)
+        pendingState.keep (element, skin, browsers);
+    else if (skin.has_value())
+        selectSkin (*skin);
 
     plugin.applyContentStateXml (element.getChildByName ("Preset"), ContentSlots::editorStateSlot);
 
-    const auto* browsers = element.getChildByName (browsersTag);
-    setBrowsersState (browsers != nullptr ? juce::ValueTree::fromXml (*browsers) : juce::ValueTree());
+    // The skin and the browsers wait for the GUI; the editor-state content is the plug-in's and applies at once.
+    if (! guiBuilt)
+        return;
+
+    setBrowsersState (browsers);
     selectLoadedItem (0, false);
     stateRestored();
+}
+
+std::optional<SkinDesc> BasePluginEditor::findSkinChoice (const juce::XmlElement& element) const
+{
+    if (const auto* skin = element.getChildByName (skinTag))
+        return SkinDesc (skin->getStringAttribute (themeAttribute, getDefaultThemeName()),
+                         skin->getStringAttribute (nameAttribute));
+
+    return std::nullopt;
 }
 
 void BasePluginEditor::stateRestored() {}

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,6 +11,7 @@
 #include "core/parameters/Parameter.h"
 #include "editor/EditorPopups.h"
 #include "editor/EditorUndoRecorder.h"
+#include "editor/PendingEditorState.h"
 #include "editor/SettingsMenu.h"
 #include "editor/SkinCatalogue.h"
 #include "editor/SkinLoader.h"
@@ -36,6 +38,11 @@ class Skin;
     window over itself through its front-window stack, records the user's edits as undo steps, keeps its part of the
     plug-in's state, and ticks every 25 ms from the first time a window shows it until the plug-in destroys it.
 
+    Most instances never show a window (plug-in scans, renders, projects whose windows stay closed), so the editor
+    builds nothing it shows before the first window asks for it: no look-and-feel, tooltip window, skin list, browser
+    or product view, nothing that reads fonts or the screen. Until then it keeps the state elements it is given as
+    data (PendingEditorState) and writes the last one back as it came.
+
     Products customise it through its virtual operations. Message thread; the "SkinLoader" thread builds skins while
     it holds the message-manager lock.
 */
@@ -60,12 +67,20 @@ public:
     ~BasePluginEditor() override;
 
     //==============================================================================
-    /** Called once by the plug-in right after creation: sets the GUI theme, lists the skins and chooses the one to
-        show (or shows "Skin error"), hooks the plug-in's load callbacks, then calls editorInitialized(). */
+    /** Called once by the plug-in right after creation: hooks the plug-in's load callbacks, so content loads are
+        recorded for undo whether or not a window ever shows the editor. Builds no GUI (see buildGui()). */
     void initializeEditor();
 
-    /** Called by every new host window before the editor becomes its child. The first call loads the chosen skin
-        (synchronously) and starts the timer; later calls do nothing. */
+    /** Builds what the editor shows: its look-and-feel and tooltip window, the GUI theme, the skin list with the
+        variant to show (or "Skin error"), the preset browser, then calls editorInitialized() and applies what the
+        state elements kept meanwhile chose. The first attach calls it forWindow, which also starts decoding the
+        chosen skin's images on a thread of their own; whatever needs the browser before calls it too. Does nothing
+        once built. Message thread. */
+    void buildGui (bool forWindow = false);
+    bool isGuiBuilt() const noexcept { return guiBuilt; }
+
+    /** Called by every new host window before the editor becomes its child. The first call builds the GUI, loads
+        the chosen skin (synchronously) and starts the timer; later calls do nothing. */
     void editorAttached();
     bool isAttached() const noexcept { return attached; }
 
@@ -99,7 +114,7 @@ public:
         previous one; its content changes tell the host that the state changed. */
     void createGenericPresetBrowser();
 
-    /** The preset browser; null before initializeEditor() and in a plug-in without presets. */
+    /** The preset browser; null before buildGui() and in a plug-in without presets. */
     ContentBrowser* getContentBrowser() const noexcept { return contentBrowser.get(); }
 
     /** "Browsers": every slot's browser state, without the search text. */
@@ -113,7 +128,7 @@ public:
     void selectLoadedItem (int slot, bool clearWhenMissing);
 
     //==============================================================================
-    /** The skin packages found by initializeEditor(). */
+    /** The skin packages found by buildGui(). */
     SkinCatalogue& getSkinCatalogue() noexcept { return skinCatalogue; }
     const SkinLoader& getSkinLoader() const noexcept { return skinLoader; }
 
@@ -141,9 +156,10 @@ public:
     /** Hides what covers the skin and loads the chosen variant, in the background or at once. */
     void loadChosenSkin (bool asynchronous);
 
-    /** Message thread, called by the loader. Installs a loaded skin: the panel replaces the installed one and its
-        controls are wired to the editor. Without a skin or a panel, shows "Skin loading error" with the file and
-        keeps the installed skin, its panel and every binding. The skin is released afterwards. */
+    /** Message thread, called by the loader. Installs a loaded skin (building the GUI first when it is not yet):
+        the panel replaces the installed one and its controls are wired to the editor. Without a skin or a panel, shows
+       "Skin loading error" with the file and keeps the installed skin, its panel and every binding. The skin is
+       released afterwards. */
     void internalSkinChange (const SkinDesc& desc, const juce::File& file, std::unique_ptr<Skin> skin,
                              std::unique_ptr<Panel> panel);
 
@@ -206,7 +222,8 @@ public:
     /** A parameter's value as a product shows it in views of its own: the display text by default. */
     virtual juce::String formatParameterValue (Parameter& parameter);
 
-    /** Called last by initializeEditor(). */
+    /** Called by buildGui() once the browser exists, before the kept state is applied: product editors make their
+        own views here. */
     virtual void editorInitialized();
 
     /** Called on the first GUI tick: marks the editor live and shows a missing-samples window that was asked for
@@ -244,18 +261,20 @@ public:
     virtual bool isStateElement (const juce::XmlElement& element) const;
 
     /** Message thread, or a thread that holds the message-manager lock. The editor's element for the plug-in's
-        state document: the chosen skin and the editor-state content (slot 30). forDefaultState is true when the
-        user default state is written; it does not change the element. */
+        state document: the chosen skin, the editor-state content (slot 30) and the browsers' state; before the GUI
+        is built, the last element applied, as it came. forDefaultState is true when the user default state is
+        written; it does not change the element. */
     virtual std::unique_ptr<juce::XmlElement> createStateXml (bool forDefaultState);
 
     /** Message thread, or a thread that holds the message-manager lock. Called with the editor's element whenever
         the plug-in applies a state document (an empty element when the document has none): applies the stored
         display scale again, chooses the saved skin (loaded when a window shows the editor) and the editor-state
-        content, then calls stateRestored(). An element with another tag is ignored; missing children leave their
-        part unchanged. */
+        content, restores the browsers, then calls stateRestored(). Before the GUI is built only the display scale
+        and the editor-state content take effect at once; the rest is kept for buildGui(). An element with another
+        tag is ignored; missing children leave their part unchanged. */
     virtual void setStateXml (const juce::XmlElement& element);
 
-    /** Called last by setStateXml(). */
+    /** Called last by setStateXml(); before the GUI is built, once by buildGui() for the elements kept. */
     virtual void stateRestored();
 
     //==============================================================================
@@ -351,10 +370,12 @@ protected:
     BasePlugin& plugin;
 
 private:
-    const bool isHostAbletonLive; // as the host was recognised at construction
-    juce::TooltipWindow tooltipWindow { this, 400 };
-    DefaultLookAndFeel lookAndFeel;
+    const bool isHostAbletonLive;                       // as the host was recognised at construction
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow; // both null until the GUI is built
+    std::unique_ptr<DefaultLookAndFeel> lookAndFeel;
     juce::SharedResourcePointer<GuiTheme> guiTheme;
+    bool guiBuilt = false;
+    PendingEditorState pendingState; // the state elements applied before the GUI was built
 
     SkinCatalogue skinCatalogue;
     SkinDesc defaultSkin, installedSkin, chosenSkin, previousSkin;
@@ -381,6 +402,8 @@ private:
     EditorPopups popups { *this };
     SettingsMenu settingsMenu { *this };
 
+    std::optional<SkinDesc> findSkinChoice (const juce::XmlElement& element) const;
+    void applyPendingState();
     void showSkinAlert (const juce::String& title, const juce::String& message);
     void showSkinSizeQuestion();
     void findStandardControls (Skin& skin);

@@ -23,6 +23,9 @@ SkinLoader::~SkinLoader()
     // The thread waits for the message-manager lock as this thread's own: stopping it ends that wait, and a build
     // already under way holds the lock, so it cannot be running while the message thread is in here.
     stopThread (stopTimeoutMs);
+
+    if (decoder.joinable())
+        decoder.join();
 }
 
 void SkinLoader::start (const SkinDesc& descToLoad, bool asynchronous, bool restoring)
@@ -49,10 +52,33 @@ void SkinLoader::start (const SkinDesc& descToLoad, bool asynchronous, bool rest
     install();
 }
 
+void SkinLoader::prepare (const SkinDesc& descToPrepare)
+{
+    takePreparedSkin();
+    preparedDesc = descToPrepare;
+    preparedFile = editor.getSkinCatalogue().getSkinFile (descToPrepare);
+    preparedSkin =
+        std::make_unique<PackageSkin> (preparedFile, editor.getPlugin(), editor.getSkinCatalogue().getPackageKey());
+    decoder = std::thread ([skinToDecode = preparedSkin.get()] { skinToDecode->decodeImages(); });
+}
+
+std::unique_ptr<PackageSkin> SkinLoader::takePreparedSkin()
+{
+    if (decoder.joinable())
+        decoder.join();
+
+    return std::move (preparedSkin);
+}
+
 void SkinLoader::load()
 {
     file = editor.getSkinCatalogue().getSkinFile (desc);
-    skin = std::make_unique<PackageSkin> (file, editor.getPlugin(), editor.getSkinCatalogue().getPackageKey());
+
+    if (auto prepared = takePreparedSkin(); prepared != nullptr && preparedDesc == desc && preparedFile == file)
+        skin = std::move (prepared);
+    else
+        skin = std::make_unique<PackageSkin> (file, editor.getPlugin(), editor.getSkinCatalogue().getPackageKey());
+
     auto built = skin->build ({});
 
     if (auto* builtPanel = dynamic_cast<Panel*> (built.get()))

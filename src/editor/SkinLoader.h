@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/SkinCatalogue.h"
 
 class BasePluginEditor;
+class PackageSkin;
 class Panel;
 class Skin;
 
@@ -29,6 +31,10 @@ public:
     /** Shows the cover and loads the variant: at once when not asynchronous, else from the next timer tick. */
     void start (const SkinDesc& desc, bool asynchronous, bool restoring);
 
+    /** Opens the variant's package and decodes its images on a thread of their own, so that a load of the variant
+        soon after (the first window's) finds them ready while the message thread did other work meanwhile. */
+    void prepare (const SkinDesc& desc);
+
     /** True while the loader thread's work is under way (from the first timer tick until installation). */
     bool isBusy() const noexcept { return busy.load() != 0; }
 
@@ -46,6 +52,15 @@ private:
     std::unique_ptr<Panel> panel; // the skin's root panel, not yet installed
     juce::String coverText;
     std::atomic<int> busy { 0 }, loaded { 0 };
+
+    // A variant prepared ahead: only the decoder thread touches preparedSkin until it is joined.
+    SkinDesc preparedDesc;
+    juce::File preparedFile;
+    std::unique_ptr<PackageSkin> preparedSkin;
+    std::thread decoder;
+
+    /** The prepared skin, once its images are decoded; null when none is prepared. */
+    std::unique_ptr<PackageSkin> takePreparedSkin();
 
     /** Builds the variant's package; on the loader thread it runs while the message thread is locked. */
     void load();

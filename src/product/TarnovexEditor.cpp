@@ -22,8 +22,7 @@ const juce::String analyzerFontResource { "font-library/DejaVuSans.ttf" };
 } // namespace
 
 TarnovexEditor::TarnovexEditor (Tarnovex& plugin)
-    : ZentrixEffectEditor (plugin), parameters (plugin.getTarnovexParameterManager()),
-      analyzer (*static_cast<TarnovexCore*> (plugin.getCore()), parameters)
+    : ZentrixEffectEditor (plugin), parameters (plugin.getTarnovexParameterManager())
 {
 }
 
@@ -50,19 +49,38 @@ juce::Rectangle<int> TarnovexEditor::getDockedBrowserArea() const
     if (analyzerPanel == nullptr)
         return getBrowserArea();
 
-    const auto top = analyzerPanel->getY() + (analyzer.isVisible() ? analyzerPanel->getHeight() : 0);
+    const auto top = analyzerPanel->getY() + (analyzer->isVisible() ? analyzerPanel->getHeight() : 0);
     return { 0, top, getWidth(), browserHeight };
 }
 
 //==============================================================================
+void TarnovexEditor::editorInitialized()
+{
+    analyzer = std::make_unique<AnalyzerComp> (*static_cast<TarnovexCore*> (getPlugin().getCore()), parameters);
+
+    // Made now, the analyser takes the switches as they stand rather than hearing of each change.
+    for (const auto index : { analyzerVisibleIndex, rtaInputIndex, rtaOutputIndex, rtaResponseIndex })
+        showAnalyzerSwitch (*parameters.getParameter (index));
+
+    ZentrixEffectEditor::editorInitialized();
+}
+
 void TarnovexEditor::onParameterChanged (Parameter& parameter)
 {
     ZentrixEffectEditor::onParameterChanged (parameter);
+    showAnalyzerSwitch (parameter);
+}
+
+void TarnovexEditor::showAnalyzerSwitch (const Parameter& parameter)
+{
+    // Without a GUI there is nothing to show: the analyser reads the switches when it is made.
+    if (analyzer == nullptr)
+        return;
 
     switch (parameter.getIndex())
     {
         case analyzerVisibleIndex:
-            analyzer.setVisible (parameter.getBoolValue());
+            analyzer->setVisible (parameter.getBoolValue());
 
             if (openAnalyzerButton != nullptr)
                 openAnalyzerButton->setToggleState (parameter.getBoolValue(), juce::dontSendNotification);
@@ -71,13 +89,13 @@ void TarnovexEditor::onParameterChanged (Parameter& parameter)
             updateEditorHeight();
             break;
         case rtaInputIndex:
-            analyzer.setInputVisible (parameter.getBoolValue());
+            analyzer->setInputVisible (parameter.getBoolValue());
             break;
         case rtaOutputIndex:
-            analyzer.setOutputVisible (parameter.getBoolValue());
+            analyzer->setOutputVisible (parameter.getBoolValue());
             break;
         case rtaResponseIndex:
-            analyzer.setResponseVisible (parameter.getBoolValue());
+            analyzer->setResponseVisible (parameter.getBoolValue());
             break;
         default:
             break;
@@ -96,8 +114,8 @@ void TarnovexEditor::guiTick (bool showing)
 {
     ZentrixEffectEditor::guiTick (showing);
 
-    if (showing)
-        analyzer.update();
+    if (showing && analyzer != nullptr)
+        analyzer->update();
 }
 
 float TarnovexEditor::getGuiAspectRatio() const
@@ -112,7 +130,7 @@ void TarnovexEditor::prepareToUseSkin (Skin& skin, const juce::String& size, con
     analyzerPanel = skin.findComponent<Panel> ("Analyzer Panel");
 
     if (auto* placeholder = skin.findComponent<Panel> ("Analyzer Placeholder"))
-        replaceSkinPlaceholder (&analyzer, placeholder);
+        replaceSkinPlaceholder (analyzer.get(), placeholder);
 
     if (auto* overlay = skin.findComponent<Panel> ("Analyzer Overlay"))
     {
@@ -134,8 +152,8 @@ void TarnovexEditor::prepareToUseSkin (Skin& skin, const juce::String& size, con
         openAnalyzerButton->onClick = [this] { parameters.toggleParameter (analyzerVisibleIndex); };
     }
 
-    analyzer.setFont (skin.getFont (analyzerFontResource));
-    analyzer.setStrokeThickness (getScale());
+    analyzer->setFont (skin.getFont (analyzerFontResource));
+    analyzer->setStrokeThickness (getScale());
 
     browserHeight = analyzerPanel != nullptr ? (analyzerPanel->getY() / 20) * 20 + 50 : 0;
     positionBrowser();

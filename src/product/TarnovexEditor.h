@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "product/AnalyzerComp.h"
 #include "product/ZentrixEffectEditor.h"
 
@@ -29,9 +31,13 @@ public:
         it shows. A skin without the analyser panel is shown whole, with the browser below it. */
     void updateEditorHeight();
 
-    AnalyzerComp& getAnalyzer() noexcept { return analyzer; }
+    /** The analyser; null until the GUI is built. */
+    AnalyzerComp* getAnalyzer() const noexcept { return analyzer.get(); }
 
     //==============================================================================
+    /** Makes the analyser, then lets the product line wire the browser. */
+    void editorInitialized() override;
+
     /** After the base: "Analyzer Visible" shows or hides the analyser; "RTA Input", "RTA Output" and "RTA Response"
         switch its curves. */
     void onParameterChanged (Parameter& parameter) override;
@@ -59,10 +65,13 @@ private:
     static constexpr int analyzerVisibleIndex = 16, rtaInputIndex = 18, rtaOutputIndex = 19, rtaResponseIndex = 20;
 
     TarnovexParameterManager& parameters;
-    AnalyzerComp analyzer;
-    Panel* analyzerPanel = nullptr; // the installed skin's, like the button below; null when it has none
+    std::unique_ptr<AnalyzerComp> analyzer; // made with the GUI
+    Panel* analyzerPanel = nullptr;         // the installed skin's, like the button below; null when it has none
     ImgButton* openAnalyzerButton = nullptr;
     int browserHeight = 0;
+
+    /** The analyser follows "Analyzer Visible" and its curve switches; nothing before it is made. */
+    void showAnalyzerSwitch (const Parameter& parameter);
 
     /** Where the browser goes: below the analyser panel's place, or the product line's area without the panel. */
     juce::Rectangle<int> getDockedBrowserArea() const;

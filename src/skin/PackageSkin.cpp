@@ -1,5 +1,9 @@
 #include "skin/PackageSkin.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "content/ContentPackage.h"
 #include "core/BasePlugin.h"
 #include "core/OutsideXmlReader.h"
@@ -8,6 +12,7 @@ namespace
 {
 const juce::String guiExtension { ".vq7gui" };
 const juce::Identifier guiRootTag { "PluginEditor" };
+constexpr int maxDecodingHelpers = 3;
 } // namespace
 
 PackageSkin::PackageSkin (const juce::File& file, BasePlugin& plugin, const juce::RSAKey& key)
@@ -36,6 +41,52 @@ juce::Image PackageSkin::getImage (const juce::String& name)
     }
 
     return images[name];
+}
+
+void PackageSkin::decodeImages()
+{
+    struct EncodedImage
+    {
+        juce::String name;
+        juce::MemoryBlock data;
+        juce::Image image;
+    };
+
+    // Entry streams are read one at a time; the decoding, most of a skin's build, is spread over a few threads.
+    std::vector<EncodedImage> encoded;
+    ContentPackage::Iterator entries (openPackage());
+    std::unique_ptr<juce::InputStream> stream;
+
+    while (const auto* entry = entries.next (&stream))
+    {
+        if (stream == nullptr || images.contains (entry->filename) ||
+            juce::ImageFileFormat::findImageFormatForStream (*stream) == nullptr)
+            continue;
+
+        auto& image = encoded.emplace_back();
+        image.name = entry->filename;
+        stream->readIntoMemoryBlock (image.data);
+    }
+
+    std::atomic<size_t> next { 0 };
+    const auto decode = [&encoded, &next]
+    {
+        for (auto i = next++; i < encoded.size(); i = next++)
+            encoded[i].image = juce::ImageFileFormat::loadFrom (encoded[i].data.getData(), encoded[i].data.getSize());
+    };
+
+    std::vector<std::thread> helpers;
+
+    for (int i = juce::jmin (maxDecodingHelpers, juce::SystemStats::getNumCpus() - 2); i > 0; --i)
+        helpers.emplace_back (decode);
+
+    decode();
+
+    for (auto& helper : helpers)
+        helper.join();
+
+    for (const auto& image : encoded)
+        images.set (image.name, image.image);
 }
 
 bool PackageSkin::hasResource (const juce::String& name)

@@ -29,6 +29,10 @@ public:
     /** The entry decoded as an image (cached, a failed decoding too), or a null image when there is no such entry. */
     juce::Image getImage (const juce::String& name) override;
 
+    /** Opens the package and decodes every entry in an image format into the cache, so building the skin
+        later decodes nothing. Any thread, while no other thread uses the skin. */
+    void decodeImages();
+
     /** True when the package has the entry, ignoring letter case; the readers need the exact name. */
     bool hasResource (const juce::String& name) override;
 

@@ -66,9 +66,15 @@ void IconButton::colourChanged()
 
     for (int i = 0; i < numImages; ++i)
     {
+        // Before the button sits under a look-and-feel that has the colour there is none to take (JUCE would give
+        // black); lookAndFeelChanged() comes back once it does.
+        if (images[i] == nullptr ||
+            ! (isColourSpecified (colourIds[i]) || getLookAndFeel().isColourSpecified (colourIds[i])))
+            continue;
+
         const auto wanted = findColour (colourIds[i]);
 
-        if (images[i] == nullptr || wanted == imageColours[i])
+        if (wanted == imageColours[i])
             continue;
 
         images[i]->replaceColour (imageColours[i], wanted);

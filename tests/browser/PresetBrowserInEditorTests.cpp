@@ -16,11 +16,13 @@ protected:
         TarnovexBundleTest::SetUp();
         installFactoryPackage();
         processor = createProcessor();
+        editor().buildGui();
         MessageLoop::pump();
     }
 
     BasePlugin& plugin() { return processor->getPlugin(); }
-    ContentBrowser& browser() { return *plugin().getEditor()->getContentBrowser(); }
+    BasePluginEditor& editor() { return *plugin().getEditor(); }
+    ContentBrowser& browser() { return *editor().getContentBrowser(); }
 
     juce::String presetName()
     {
@@ -84,6 +86,7 @@ TEST_F (PresetBrowserInEditor, StateSelectsTheLoadedPresetAndKeepsTheBrowserLayo
     element->setAttribute ("leftPane", 280);
 
     const auto second = createProcessor();
+    second->getPlugin().getEditor()->buildGui();
     second->getPlugin().setStateXml (*state);
     auto& restored = *second->getPlugin().getEditor()->getContentBrowser();
 
@@ -95,4 +98,27 @@ TEST_F (PresetBrowserInEditor, StateSelectsTheLoadedPresetAndKeepsTheBrowserLayo
     state->getChildByName ("Editor")->removeChildElement (browsers, true);
     second->getPlugin().setStateXml (*state);
     EXPECT_EQ (restored.getLeftPaneWidth(), 280);
+}
+
+TEST_F (PresetBrowserInEditor, AStateAppliedBeforeTheGuiExistsComesBackAsItCameAndShowsWhenTheGuiIsBuilt)
+{
+    pick ("Kick Weight");
+    auto state = plugin().createStateXml (false);
+    auto* browserElement =
+        state->getChildByName ("Editor")->getChildByName ("Browsers")->getChildByName ("ContentBrowser");
+    browserElement->setAttribute ("leftPane", 280);
+    browserElement->getChildByName ("Results")->setAttribute ("lastSelected", "Factory/Piano Clarity");
+
+    const auto second = createProcessor();
+    auto& secondEditor = *second->getPlugin().getEditor();
+    second->getPlugin().setStateXml (*state);
+    EXPECT_EQ (second->getPlugin().createStateXml (false)->getChildByName ("Editor")->toString(),
+               state->getChildByName ("Editor")->toString());
+    EXPECT_EQ (secondEditor.getContentBrowser(), nullptr);
+
+    secondEditor.buildGui();
+    auto& restored = *secondEditor.getContentBrowser();
+    EXPECT_EQ (restored.getLeftPaneWidth(), 280);
+    ASSERT_NE (restored.getSelectedItem(), nullptr);
+    EXPECT_EQ (restored.getSelectedItem()->name, "Kick Weight") << "the loaded preset, not the last selection";
 }

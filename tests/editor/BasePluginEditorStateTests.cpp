@@ -93,7 +93,8 @@ private:
     std::function<void()> job;
 };
 
-class EditorState : public ::testing::Test
+/** Two plug-ins as a host creates them: their editors have built no GUI. */
+class LightEditorState : public ::testing::Test
 {
 protected:
     PluginAudioProcessor sourceProcessor { std::make_unique<EditorStatePlugin>() };
@@ -106,6 +107,17 @@ protected:
         juce::MemoryBlock block;
         processor.getStateInformation (block);
         return block;
+    }
+};
+
+/** The two plug-ins with their editors' GUIs built, as the first host window builds them. */
+class EditorState : public LightEditorState
+{
+protected:
+    void SetUp() override
+    {
+        source.editor().buildGui();
+        target.editor().buildGui();
     }
 };
 } // namespace
@@ -271,4 +283,30 @@ TEST_F (EditorState, AHostThreadAskedToStopGivesUpTheEditorsPartInsteadOfHanging
     EXPECT_EQ (target.text (zoom), zoomBefore);
     EXPECT_EQ (target.text (gain), source.text (gain)) << "the rest of the document still applies";
     MessageLoop::pump();
+}
+
+TEST_F (LightEditorState, TheEditorStateContentAppliesAtOnceAndTheRestWhenTheGuiIsBuilt)
+{
+    source.editor().buildGui();
+    source.setText (zoom, "2.5");
+    const auto xml = source.createStateXml (false);
+    const auto element = xml->getChildByName ("Editor")->toString();
+
+    target.setStateXml (*xml);
+    EXPECT_EQ (target.text (zoom), source.text (zoom)) << "the editor's parameters are the plug-in's";
+    EXPECT_EQ (target.editor().numRestored, 0);
+    EXPECT_EQ (target.createStateXml (false)->getChildByName ("Editor")->toString(), element);
+
+    // Changed since, the content is written as it stands; the rest still comes back as it came.
+    target.setText (zoom, "3.5");
+    const auto written = target.createStateXml (false);
+    auto* writtenElement = written->getChildByName ("Editor");
+    EXPECT_TRUE (writtenElement->getChildByName ("Preset")->isEquivalentTo (
+        target.createContentStateXml (ContentSlots::editorStateSlot).get(), false));
+    EXPECT_TRUE (writtenElement->getChildByName ("Browsers")
+                     ->isEquivalentTo (xml->getChildByName ("Editor")->getChildByName ("Browsers"), false));
+
+    target.editor().buildGui();
+    EXPECT_EQ (target.editor().numRestored, 1) << "once for the elements kept";
+    EXPECT_EQ (target.text (zoom), "3.5") << "building the GUI does not apply the kept content again";
 }

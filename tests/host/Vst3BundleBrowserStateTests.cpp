@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/HostedPlugin.h"
+#include "support/MessageLoop.h"
 
 namespace
 {
@@ -25,6 +26,10 @@ TEST (BuiltBundleBrowserState, LayoutAndSelectionTravelThroughTheHostStateWithou
     juce::String error;
     const auto plugin = HostedPlugin::load (44100.0, 512, error);
     ASSERT_NE (plugin, nullptr) << error;
+
+    // The browser is built with the editor, which the host asks for here.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
 
     auto state = HostedPlugin::readPluginState (*plugin);
     ASSERT_NE (state, nullptr);
@@ -58,4 +63,7 @@ TEST (BuiltBundleBrowserState, LayoutAndSelectionTravelThroughTheHostStateWithou
     ASSERT_NE (again->getChildByName ("Results"), nullptr);
     EXPECT_EQ (again->getChildByName ("Results")->getStringAttribute ("lastSelected"), "Factory/Kick Weight");
     EXPECT_EQ (presetNameOf (*restored), initName) << "the selection is restored without loading it";
+
+    editor.reset();
+    MessageLoop::pump (50);
 }

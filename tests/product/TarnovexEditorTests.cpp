@@ -121,11 +121,11 @@ TEST_P (TarnovexEditorSizes, ShowsTheMainPartAndGrowsByTheAnalyserPanel)
     const auto mainHeight = juce::roundToInt (size / 3.099345);
     EXPECT_NEAR (editor().getHeight(), mainHeight, 1.0);
     EXPECT_EQ (editor().getWidth(), size);
-    EXPECT_FALSE (editor().getAnalyzer().isVisible());
+    EXPECT_FALSE (editor().getAnalyzer()->isVisible());
 
     set (analyzerVisible, "On");
     EXPECT_NEAR (editor().getHeight(), size / 1.7377603, 1.0);
-    EXPECT_TRUE (editor().getAnalyzer().isVisible());
+    EXPECT_TRUE (editor().getAnalyzer()->isVisible());
 
     set (analyzerVisible, "Off");
     EXPECT_NEAR (editor().getHeight(), mainHeight, 1.0);
@@ -206,7 +206,7 @@ TEST_F (TarnovexEditorTest, AnalyserTakesThePlaceholdersPlaceUnderTheOverlay)
     auto* overlay = find<Panel> ("Analyzer Overlay");
     ASSERT_TRUE (panel != nullptr && placeholder != nullptr && overlay != nullptr);
 
-    auto& analyzer = editor().getAnalyzer();
+    auto& analyzer = *editor().getAnalyzer();
     EXPECT_EQ (analyzer.getParentComponent(), panel);
     EXPECT_EQ (analyzer.getBounds(), placeholder->getBounds());
     EXPECT_FALSE (placeholder->isVisible());
@@ -222,7 +222,7 @@ TEST_F (TarnovexEditorTest, RtaSwitchesReachTheAnalyser)
     addBuiltSkin (1180);
     open();
     set (analyzerVisible, "On");
-    auto& analyzer = editor().getAnalyzer();
+    auto& analyzer = *editor().getAnalyzer();
     // Inside the plot only: the response scale in the margin keeps the curve's colour.
     auto responsePixels = [&]
     { return countResponsePixels (analyzer.createComponentSnapshot (analyzer.getPlotArea())); };

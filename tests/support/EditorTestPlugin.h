@@ -81,9 +81,19 @@ protected:
     }
 
     /** The plug-in (a SkinnedPlugin or a product derived from it, built from the bundle and the given arguments)
-        with its processor; the editor checks packages with the test key. */
+        with its processor; the editor checks packages with the test key and has built its GUI, as the first host
+        window would, but no window has opened yet. */
     template <typename Plugin = SkinnedPlugin, typename... Args>
     std::unique_ptr<PluginAudioProcessor> createProcessor (Args&&... args)
+    {
+        auto processor = createLightProcessor<Plugin> (std::forward<Args> (args)...);
+        plugin<Plugin> (*processor).editor().buildGui();
+        return processor;
+    }
+
+    /** The plug-in as a host creates it: its editor has built no GUI yet. */
+    template <typename Plugin = SkinnedPlugin, typename... Args>
+    std::unique_ptr<PluginAudioProcessor> createLightProcessor (Args&&... args)
     {
         auto processor =
             std::make_unique<PluginAudioProcessor> (std::make_unique<Plugin> (bundle, std::forward<Args> (args)...));

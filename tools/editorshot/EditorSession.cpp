@@ -112,27 +112,7 @@ EditorSession::EditorSession (const juce::File& bundle) : x11 (std::make_unique<
 
 EditorSession::~EditorSession()
 {
-    // JUCE's host window answers each resize of the plug-in's window with a posted call that points at itself, so it
-    // may only go once those calls have run: it is hidden, late resizes are let in, and it is deleted by a call
-    // posted behind all of theirs.
-    if (window != nullptr)
-    {
-        window->setVisible (false);
-        run (200);
-
-        bool closed = false;
-        juce::MessageManager::callAsync (
-            [this, &closed]
-            {
-                window->clearContentComponent();
-                window.reset();
-                editor.reset();
-                closed = true;
-            });
-        runUntil ([&closed] { return closed; });
-    }
-
-    editor.reset();
+    closeEditor();
     plugin.reset();
 }
 
@@ -197,6 +177,31 @@ bool EditorSession::openEditor()
     window->addToDesktop (0);
     window->setVisible (true);
     return true;
+}
+
+void EditorSession::closeEditor()
+{
+    // JUCE's host window answers each resize of the plug-in's window with a posted call that points at itself, so it
+    // may only go once those calls have run: it is hidden, late resizes are let in, and it is deleted by a call
+    // posted behind all of theirs.
+    if (window != nullptr)
+    {
+        window->setVisible (false);
+        run (200);
+
+        bool closed = false;
+        juce::MessageManager::callAsync (
+            [this, &closed]
+            {
+                window->clearContentComponent();
+                window.reset();
+                editor.reset();
+                closed = true;
+            });
+        runUntil ([&closed] { return closed; });
+    }
+
+    editor.reset();
 }
 
 juce::Rectangle<int> EditorSession::getEditorBounds() const

@@ -38,6 +38,10 @@ public:
     /** Opens the editor in a window at the screen's top-left corner; false when the plug-in gives none. */
     bool openEditor();
 
+    /** Closes the editor's window and deletes the editor, as a host does when the user closes the window; nothing
+        when none is open. */
+    void closeEditor();
+
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
 
     /** Where the editor is on the screen, at the size the host gave it. */

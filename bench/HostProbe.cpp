@@ -1,0 +1,198 @@
+#include "HostProbe.h"
+
+#include <iostream>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "EditorSession.h"
+#include "support/HostedPlugin.h"
+
+namespace
+{
+const juce::String probeFlag { "--host-probe" };
+constexpr double sampleRate = 44100.0;
+constexpr int blockSize = 512, numInstances = 30, paintTimeoutMs = 20000;
+
+double millisecondsSince (double startTicks)
+{
+    return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks) * 1000.0;
+}
+
+/** The process's resident memory after the allocator handed back what it could. */
+double residentKilobytes()
+{
+    ::malloc_trim (0);
+    long pages = 0, resident = 0;
+
+    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+
+        std::fclose (statm);
+    }
+
+    return (double) resident * (double) ::sysconf (_SC_PAGESIZE) / 1024.0;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> createPrepared (const juce::File& bundle)
+{
+    juce::String error;
+    auto plugin = HostedPlugin::loadFrom (bundle, sampleRate, blockSize, error);
+
+    if (plugin == nullptr)
+    {
+        std::cerr << error << std::endl;
+        return nullptr;
+    }
+
+    plugin->prepareToPlay (sampleRate, blockSize);
+    return plugin;
+}
+
+int create (const juce::File& bundle)
+{
+    const auto start = (double) juce::Time::getHighResolutionTicks();
+    auto plugin = createPrepared (bundle);
+
+    if (plugin == nullptr)
+        return 1;
+
+    plugin.reset();
+    std::cout << "ms=" << millisecondsSince (start) << std::endl;
+    return 0;
+}
+
+int memory (const juce::File& bundle)
+{
+    // Once one instance was made and destroyed, the module and what its instances share are in place.
+    if (auto first = createPrepared (bundle); first == nullptr)
+        return 1;
+
+    const auto before = residentKilobytes();
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+
+    for (int i = 0; i < numInstances; ++i)
+    {
+        instances.push_back (createPrepared (bundle));
+
+        if (instances.back() == nullptr)
+            return 1;
+    }
+
+    std::cout << "kB=" << (residentKilobytes() - before) / numInstances << std::endl;
+    return 0;
+}
+
+/** Whether the screen shows the editor: a window shows black until the plug-in paints into it. */
+bool isPainted (EditorSession& session)
+{
+    const auto bounds = session.getEditorBounds();
+
+    if (bounds.isEmpty())
+        return false;
+
+    for (const auto& at :
+         { juce::Point<float> (0.5f, 0.5f), juce::Point<float> (0.25f, 0.25f), juce::Point<float> (0.75f, 0.75f) })
+    {
+        const auto point =
+            juce::Point<int> ((int) (at.x * (float) bounds.getWidth()), (int) (at.y * (float) bounds.getHeight()));
+        const auto image = session.grabEditor (juce::Rectangle<int> (point.x, point.y, 1, 1));
+
+        if (image.isValid() && image.getPixelAt (0, 0).getPerceivedBrightness() > 0.02f)
+            return true;
+    }
+
+    return false;
+}
+
+/** Opens the editor and runs the message loop until the screen shows it; the time taken, or a negative time. */
+double openAndWaitForPaint (EditorSession& session)
+{
+    const auto start = (double) juce::Time::getHighResolutionTicks();
+
+    if (! session.openEditor())
+        return -1.0;
+
+    while (! isPainted (session))
+    {
+        if (millisecondsSince (start) > paintTimeoutMs)
+            return -1.0;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    return millisecondsSince (start);
+}
+
+int open (const juce::File& bundle)
+{
+    EditorSession session (bundle);
+
+    if (session.getPlugin() == nullptr)
+    {
+        std::cerr << session.getError() << std::endl;
+        return 1;
+    }
+
+    // The host's own first window is not the plug-in's cost.
+    {
+        juce::Component window;
+        window.setBounds (0, 0, 100, 100);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        session.run (100);
+    }
+
+    session.run (200);
+    const auto firstOpen = openAndWaitForPaint (session);
+    session.closeEditor();
+    session.run (300);
+    const auto reopen = openAndWaitForPaint (session);
+
+    if (firstOpen < 0.0 || reopen < 0.0)
+    {
+        std::cerr << "the editor did not show" << std::endl;
+        return 1;
+    }
+
+    std::cout << "firstOpenMs=" << firstOpen << "\nreopenMs=" << reopen << std::endl;
+    return 0;
+}
+} // namespace
+
+namespace HostProbe
+{
+juce::StringArray makeArguments (const juce::String& task, const juce::File& bundle)
+{
+    return { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(), probeFlag, task,
+             bundle.getFullPathName() };
+}
+
+bool isProbe (int argc, char** argv)
+{
+    return argc == 4 && probeFlag == argv[1];
+}
+
+int run (int argc, char** argv)
+{
+    jassertquiet (argc == 4);
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const juce::String task (argv[2]);
+    const juce::File bundle { juce::String (argv[3]) };
+
+    if (task == "create")
+        return create (bundle);
+
+    if (task == "memory")
+        return memory (bundle);
+
+    if (task == "open")
+        return open (bundle);
+
+    std::cerr << "unknown task " << task << std::endl;
+    return 1;
+}
+} // namespace HostProbe

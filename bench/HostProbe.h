@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/**
+    The child side of the host benchmarks: a fresh process of the benchmark program loads one plug-in bundle through
+    JUCE's VST3 hosting, as a host does, measures one thing and prints what it measured as "name=value" lines. A fresh
+    process gives every measurement a freshly loaded module, as a plug-in scanner or a host that unloads its plug-ins
+    sees it, with every one-off cost of the module (static data, the font scan) in place.
+
+    Tasks:
+    - "create": lists the bundle's types (which creates and destroys one instance), creates one instance, prepares
+      it and destroys it; "ms" is the time from the module's loading to the instance's end.
+    - "memory": "kB" is what each of 30 instances, prepared at once, adds to the process's resident memory.
+    - "open": opens the editor in a window and waits until the screen shows it ("firstOpenMs"), closes it, and opens
+      it again ("reopenMs"). Needs an X display.
+*/
+namespace HostProbe
+{
+/** The arguments that run this program as a probe of the task on the bundle. */
+juce::StringArray makeArguments (const juce::String& task, const juce::File& bundle);
+
+/** Whether the command line asks for a probe. */
+bool isProbe (int argc, char** argv);
+
+/** Runs the probe the command line asks for and prints its results; the process's exit code. */
+int run (int argc, char** argv);
+} // namespace HostProbe

@@ -1,0 +1,6 @@
+#include "BareProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new BareProcessor();
+}
