@@ -42,6 +42,8 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
                     }),
       resources (resourcesToUse)
 {
+    lookAndFeel.setGuiScale (owner.getScaleStorage());
+    setLookAndFeel (&lookAndFeel);
     setContentMargins (juce::BorderSize<int> (0));
     setBorderThickness (1);
     title.setText (name, juce::dontSendNotification);
@@ -50,10 +52,9 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
     userContentFolder.createDirectory();
     settingsFolder.createDirectory();
 
-    auto& slots = plugin.getContentSlots();
-    auto* userSource = slots.getUserContentSource (slot);
+    auto* userSource = plugin.getUserContentSource (slot);
     sourcesManager.setUserSource (userSource);
-    sourcesManager.addSources ({ slots.getFactoryContentSource (slot), userSource });
+    sourcesManager.addSources ({ plugin.getFactoryContentSource (slot), userSource });
 
     juce::Array<ContentSource*> userFolders;
 
@@ -61,10 +62,11 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
         userFolders.add (folder);
 
     sourcesManager.addSources (userFolders);
+    sourcesManager.addSources (plugin.getExpansionContentSources (slot));
 
     if (! DeveloperSettings::getContentTypeFlag (plugin.getDeveloperSettings(), name, "ignoreFactoryFilter"))
     {
-        if (auto* package = dynamic_cast<PackageContent*> (slots.getFactoryContentSource (slot)))
+        if (auto* package = dynamic_cast<PackageContent*> (plugin.getFactoryContentSource (slot)))
         {
             factoryDesign = package->getFilterDesign();
             filtersEditor.setSourcesDesign (factoryDesign);
@@ -87,6 +89,7 @@ ContentBrowser::~ContentBrowser()
 {
     // The job may still use the panes: stop it before they go.
     runningJob.reset();
+    setLookAndFeel (nullptr);
 }
 
 void ContentBrowser::addChildren()
@@ -331,12 +334,11 @@ void ContentBrowser::editModeSteps()
 
 void ContentBrowser::loadedAttributesSteps()
 {
-    auto& slots = plugin.getContentSlots();
-    const auto loaded = slots.getItemAttributes (slot);
+    const auto loaded = plugin.getItemAttributes (slot);
 
     // What the plug-in keeps for the loaded content follows edits of the item it was loaded from.
-    if (auto* item = slots.findContentItem (loaded.location, slot))
-        slots.setItemAttributes (slot, item->attributes);
+    if (auto* item = plugin.findContentItem (loaded.location, slot))
+        plugin.setItemAttributes (slot, item->attributes);
 }
 
 void ContentBrowser::show()
@@ -393,7 +395,7 @@ bool ContentBrowser::canExportItems()
 
 ContentSource* ContentBrowser::getUserContentSource()
 {
-    return plugin.getContentSlots().getUserContentSource (slot);
+    return plugin.getUserContentSource (slot);
 }
 
 bool ContentBrowser::removeUserPathSource (ContentSource* source)

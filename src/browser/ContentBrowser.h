@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "browser/ContentBrowserLAF.h"
 #include "browser/ExpansionInfo.h"
 #include "browser/FiltersEditor.h"
 #include "browser/ItemInfo.h"
@@ -25,6 +26,7 @@ class ContentArchiveExport;
 class ContentArchiveImport;
 class ContentSource;
 class ExportReportWindow;
+class UserPathContent;
 struct ContentItem;
 
 /**
@@ -171,13 +173,18 @@ public:
     /** Imports a drop as classifyDroppedFiles sees it; true when the drop was taken. */
     virtual bool importDroppedFiles (const juce::StringArray& paths);
 
-    /** Imports a content archive into the user source. An archive with samples is not imported: this browser has
-        no samples browser to put them in.
+    /** Imports a content archive into the user source. An archive with samples first asks for the folder of its
+        samples, which the editor's samples browser then shows; without a samples browser it is not imported at all.
     */
     void importContentArchive (const juce::File& archive);
 
-    /** Starts the import of the archive's items (and, with a samples folder, its samples); false while a job runs. */
+    /** Starts the import of the archive's items (and, with a samples folder, its samples, which the editor's samples
+        browser selects or adds as a user folder); false while a job runs. */
     bool startImportJob (const juce::File& archive, const juce::File& samplesTarget);
+
+    /** Run on the samples browser: activates the user folder source whose root is the folder or holds it, shown at
+        the folder, or adds the folder as a new one. The source, or null when none could be added. */
+    UserPathContent* selectOrAddSamplesFolder (const juce::File& folder);
 
     /** Asks for a file and writes the list of the expansion source's presets with their tags; other sources are
         ignored.
@@ -300,6 +307,7 @@ public:
     Resizer& getRightResizer() noexcept { return rightResizer; }
 
 private:
+    ContentBrowserLAF lookAndFeel; // first in, last out: every child draws with it
     std::unique_ptr<Vq7::AlertWindow> developerMessage;
     BasePluginEditor& editor;
     BasePlugin& plugin;

@@ -4,9 +4,12 @@
 #include "content/ContentArchiveImport.h"
 #include "content/ContentSource.h"
 #include "content/DroppedFiles.h"
+#include "content/UserPathContent.h"
 #include "core/ArchiveReader.h"
 #include "core/BasePlugin.h"
+#include "core/UserContentPaths.h"
 #include "core/WorkerMessageLock.h"
+#include "editor/BasePluginEditor.h"
 #include "ui/ExportReportWindow.h"
 #include "ui/FrontWindow.h"
 #include "ui/ScaledGui.h"
@@ -14,7 +17,7 @@
 namespace
 {
 constexpr int persistentWindowMode = 2;
-const juce::String exportFolderKey { "contentExport" };
+const juce::String exportFolderKey { "contentExport" }, samplesFolderKey { "addUserSamples" };
 
 juce::String countOf (int n, const juce::String& singular, const juce::String& plural)
 {
@@ -64,8 +67,12 @@ bool ContentBrowser::startExportJob (const juce::File& archive)
     if (resultsList.getSelection().isEmpty() || runningJob != nullptr)
         return false;
 
-    archiveExport =
-        std::make_unique<ContentArchiveExport> (plugin.getContentFileExtension (slot), juce::Array<UserPathContent*>());
+    // The user tags and authors of the packed samples come from the folders of the samples browser.
+    auto* samplesBrowser = editor.getSampleContentBrowser();
+    archiveExport = std::make_unique<ContentArchiveExport> (
+        plugin.getContentFileExtension (slot), samplesBrowser != nullptr
+                                                   ? samplesBrowser->getSourcesManager().getUserPathSources()
+                                                   : juce::Array<UserPathContent*>());
 
     const auto job = [this, archive] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
     {
@@ -186,11 +193,51 @@ void ContentBrowser::importContentArchive (const juce::File& archive)
         return;
     }
 
-    // Samples need a samples browser to choose their folder and show them; without one the archive stays out whole.
-    if (ContentArchiveImport::hasSamples (archive))
+    if (! ContentArchiveImport::hasSamples (archive))
+    {
+        startImportJob (archive, {});
+        return;
+    }
+
+    // Samples need a samples browser to show them in; without one the archive stays out whole.
+    if (editor.getSampleContentBrowser() == nullptr)
         return;
 
-    startImportJob (archive, {});
+    const auto folder = plugin.getRememberedFolders().getLastPath (
+        samplesFolderKey, juce::File::getSpecialLocation (juce::File::userDesktopDirectory));
+
+    fileChooser = std::make_unique<juce::FileChooser> ("Choose folder for imported samples", folder);
+    fileChooser->launchAsync (
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+        [safeThis = juce::Component::SafePointer<ContentBrowser> (this), archive] (const juce::FileChooser& chooser)
+        {
+            const auto chosen = chooser.getResult();
+
+            if (safeThis == nullptr || chosen == juce::File())
+                return;
+
+            juce::ignoreUnused (
+                safeThis->plugin.getRememberedFolders().setLastPath (samplesFolderKey, chosen.getFullPathName()));
+            safeThis->startImportJob (archive, chosen);
+        });
+}
+
+UserPathContent* ContentBrowser::selectOrAddSamplesFolder (const juce::File& folder)
+{
+    for (auto* source : sourcesManager.getUserPathSources())
+    {
+        const auto& root = source->getRootFolder();
+
+        if (folder == root || folder.isAChildOf (root))
+        {
+            sourcesManager.setSourceActive (source, true);
+            source->setCurrentDirectory (folder);
+            return source;
+        }
+    }
+
+    sourcesManager.addUserFolder (folder);
+    return plugin.getUserContentPaths().findUserPathContent (folder);
 }
 
 bool ContentBrowser::startImportJob (const juce::File& archive, const juce::File& samplesTarget)
@@ -203,11 +250,16 @@ bool ContentBrowser::startImportJob (const juce::File& archive, const juce::File
     archiveImport = std::make_unique<ContentArchiveImport> (plugin.getContentFileExtension (slot),
                                                             plugin.getInstanceFolder(), ContentArchiveImport::Limits());
 
-    const auto job =
-        [this, archive, samplesTarget, userSource] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    // The samples browser shows the target folder and keeps the samples' user tags and authors.
+    auto* samplesBrowser = samplesTarget != juce::File() ? editor.getSampleContentBrowser() : nullptr;
+    auto* samplesSource =
+        samplesBrowser != nullptr ? samplesBrowser->selectOrAddSamplesFolder (samplesTarget) : nullptr;
+
+    const auto job = [this, archive, samplesTarget, userSource, samplesSource] (juce::Atomic<float>& progress,
+                                                                                std::atomic<bool>& cancel)
     {
         resultsList.busy = 1;
-        archiveImport->run (archive, *userSource, samplesTarget, nullptr, progress, cancel);
+        archiveImport->run (archive, *userSource, samplesTarget, samplesSource, progress, cancel);
         resultsList.busy = 0;
     };
 

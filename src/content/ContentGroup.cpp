@@ -27,3 +27,14 @@ bool ContentGroup::contains (const ContentSource* source) const
 {
     return source != nullptr && sources.contains (source);
 }
+
+std::unique_ptr<juce::InputStream> ContentGroup::createSampleStream (const juce::String& entryName) const
+{
+    return samplesBank != nullptr ? samplesBank->createEntryStream (entryName) : nullptr;
+}
+
+std::unique_ptr<juce::InputStream> createFactorySampleStream (const ContentGroup* factorySampleContent,
+                                                              const juce::String& entryName)
+{
+    return factorySampleContent != nullptr ? factorySampleContent->createSampleStream (entryName) : nullptr;
+}

@@ -29,9 +29,16 @@ public:
     SamplesBank* getSamplesBank() const noexcept { return samplesBank.get(); }
     bool contains (const ContentSource* source) const;
 
+    /** The stream of an entry of the group's bank; null without a bank or without that entry. */
+    std::unique_ptr<juce::InputStream> createSampleStream (const juce::String& entryName) const;
+
 private:
     juce::OwnedArray<ContentSource> sources;
     std::unique_ptr<SamplesBank> samplesBank;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentGroup)
 };
+
+/** The stream of an entry of the bank that the product's factory sample content holds; null without that content. */
+std::unique_ptr<juce::InputStream> createFactorySampleStream (const ContentGroup* factorySampleContent,
+                                                              const juce::String& entryName);

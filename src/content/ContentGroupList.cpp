@@ -1,7 +1,6 @@
 #include "content/ContentGroupList.h"
 
 #include "content/ContentSource.h"
-#include "content/SamplesBank.h"
 
 ContentGroupList::ContentGroupList() = default;
 
@@ -46,6 +45,5 @@ std::unique_ptr<juce::InputStream> ContentGroupList::openEntry (const juce::Stri
                                                                 const juce::String& entryName) const
 {
     const auto* group = findByName (groupName);
-    const auto* bank = group != nullptr ? group->getSamplesBank() : nullptr;
-    return bank != nullptr ? bank->createEntryStream (entryName) : nullptr;
+    return group != nullptr ? group->createSampleStream (entryName) : nullptr;
 }

@@ -526,11 +526,6 @@ bool BasePlugin::isLoadingContent() const
     return false;
 }
 
-void BasePlugin::storeContent (Preset* preset, int slot)
-{
-    contentSlots.storeContent (preset, slot);
-}
-
 void BasePlugin::applyContent (Preset* preset, int slot, bool capture)
 {
     contentSlots.applyContent (preset, slot, capture);
@@ -539,6 +534,117 @@ void BasePlugin::applyContent (Preset* preset, int slot, bool capture)
 void BasePlugin::loadPresetIntoSlot (Preset* preset, int slot, bool capture, bool skipIfUnchanged)
 {
     contentSlots.loadPresetIntoSlot (preset, slot, capture, skipIfUnchanged);
+}
+
+//==============================================================================
+void BasePlugin::storeContent (Preset* preset, int slot)
+{
+    contentSlots.storeContent (preset, slot);
+}
+
+void BasePlugin::applyContentToSlot (const Preset* preset, int slot)
+{
+    contentSlots.applyContentToSlot (preset, slot);
+}
+
+void BasePlugin::setContentName (const juce::String& name, int slot)
+{
+    contentSlots.setContentName (name, slot);
+}
+
+void BasePlugin::beginContentLoad (int slot)
+{
+    contentSlots.beginContentLoad (slot);
+}
+
+void BasePlugin::endContentLoad (const Preset* preset, int slot, bool capture)
+{
+    contentSlots.endContentLoad (preset, slot, capture);
+}
+
+juce::String BasePlugin::getContentName (int slot) const
+{
+    return contentSlots.getContentName (slot);
+}
+
+std::unique_ptr<Preset> BasePlugin::createContent() const
+{
+    return std::make_unique<Preset>();
+}
+
+Preset* BasePlugin::getCurrentContent (int slot)
+{
+    return contentSlots.getCurrentContent (slot);
+}
+
+void BasePlugin::captureCurrentContent (int slot)
+{
+    contentSlots.captureCurrentContent (slot);
+}
+
+void BasePlugin::reloadCurrentContent (int slot)
+{
+    contentSlots.reloadCurrentContent (slot);
+}
+
+int BasePlugin::findContentSlotOfParameter (int index) const
+{
+    return contentSlots.findContentSlotOfParameter (index);
+}
+
+void BasePlugin::resetParameterToContentValue (int index)
+{
+    contentSlots.resetParameterToContentValue (index);
+}
+
+PresetChangeDetector* BasePlugin::getPresetChangeDetector (int slot) const
+{
+    return contentSlots.getPresetChangeDetector (slot);
+}
+
+ContentSource* BasePlugin::getFactoryContentSource (int type) const
+{
+    return contentSlots.getFactoryContentSource (type);
+}
+
+ContentSource* BasePlugin::getUserContentSource (int type) const
+{
+    return contentSlots.getUserContentSource (type);
+}
+
+juce::Array<ContentSource*> BasePlugin::getExpansionContentSources (int type) const
+{
+    return contentSlots.getExpansionContentSources (type);
+}
+
+ContentSource* BasePlugin::getContentSourceForId (const juce::String& id, int type) const
+{
+    return contentSlots.getContentSourceForId (id, type);
+}
+
+ContentItem* BasePlugin::findContentItem (const juce::String& id, int type) const
+{
+    return contentSlots.findContentItem (id, type);
+}
+
+bool BasePlugin::reloadContentItem (const juce::String& id, int slot)
+{
+    return contentSlots.reloadContentItem (id, slot);
+}
+
+ItemAttributes BasePlugin::getItemAttributes (int slot) const
+{
+    return contentSlots.getItemAttributes (slot);
+}
+
+void BasePlugin::setItemAttributes (int slot, const ItemAttributes& attributes)
+{
+    contentSlots.setItemAttributes (slot, attributes);
+}
+
+juce::String BasePlugin::getDefaultContentName (int slot) const
+{
+    return parameterManager->getDefaultText (getContentNameParameterIndex (slot));
 }
 
 void BasePlugin::readDeveloperSettings()
@@ -581,9 +687,9 @@ bool BasePlugin::isRootTagFor (const juce::XmlElement* xml, const juce::String& 
 
 std::unique_ptr<juce::XmlElement> BasePlugin::createContentStateXml (int type)
 {
-    Preset preset;
-    contentSlots.storeContent (&preset, type);
-    return preset.createXml (*parameterManager, true, true);
+    const auto content = createContent();
+    storeContent (content.get(), type);
+    return content->createXml (*parameterManager, true, true);
 }
 
 void BasePlugin::applyContentStateXml (const juce::XmlElement* xml, int type)
@@ -591,9 +697,9 @@ void BasePlugin::applyContentStateXml (const juce::XmlElement* xml, int type)
     if (xml == nullptr)
         return;
 
-    Preset preset;
-    preset.readFromXml (xml, *parameterManager, false);
-    contentSlots.applyContent (&preset, type, true);
+    const auto content = createContent();
+    content->readFromXml (xml, *parameterManager, false);
+    applyContent (content.get(), type, true);
 }
 
 //==============================================================================
@@ -651,7 +757,7 @@ void BasePlugin::postInitialise()
     parameterManager->storeStartupDefaults();
 
     for (int slot = 0; slot < numContentSlots; ++slot)
-        contentSlots.captureCurrentContent (slot);
+        captureCurrentContent (slot);
 
     if (isStateDumpEnabled() || isDumpHost())
         loadStateDump();

@@ -10,6 +10,7 @@
 #include "core/ContentSlots.h"
 #include "core/DataFolders.h"
 #include "core/MidiControl.h"
+#include "core/NestedContentList.h"
 #include "core/ProcessContext.h"
 #include "core/RememberedFolders.h"
 #include "core/SampleRateConstants.h"
@@ -21,9 +22,12 @@
 
 class BasePluginCore;
 class BasePluginEditor;
+class ContentSource;
 class EnumParameter;
 class ParameterManager;
+class PresetChangeDetector;
 class UserContentPaths;
+struct ContentItem;
 
 /** The framework's central plug-in object and the base of every product. The host bridge
     (PluginAudioProcessor) owns it and forwards every host call to it. It owns the parameter manager, the host
@@ -36,7 +40,8 @@ class BasePlugin : public Parameter::Listener,
                    public MidiControl::Listener,
                    public SoftwareDesignation,
                    public PresetContentHost,
-                   public SampleSlots::Product
+                   public SampleSlots::Product,
+                   public NestedContentList::Slots
 {
 public:
     static constexpr int maxHostSlots = 512;
@@ -81,8 +86,8 @@ public:
     virtual int getNumContentSlots() const;
 
     /** A content type is the number of the content slot that carries it. */
-    virtual juce::String getContentTypeName (int type) const;
-    virtual int getContentTypeByName (const juce::String& name) const;
+    juce::String getContentTypeName (int type) const override;
+    int getContentTypeByName (const juce::String& name) const override;
 
     /** Whether parameters of the slot that a loaded preset lacks return to their defaults. */
     virtual bool resetMissingParameters (int slot) const;
@@ -183,8 +188,9 @@ public:
 
     /** Loads a "Preset" element into a content slot (begin, apply, end, capture); nothing for null. */
     void applyContentStateXml (const juce::XmlElement* xml, int type);
-    std::unique_ptr<juce::XmlElement> createParametersStateXml() { return createContentStateXml (0); }
-    void setParametersStateXml (const juce::XmlElement* xml) { applyContentStateXml (xml, 0); }
+    /** Content slot 0 as the state document's "Preset" element, and back. */
+    virtual std::unique_ptr<juce::XmlElement> createParametersStateXml() { return createContentStateXml (0); }
+    virtual void setParametersStateXml (const juce::XmlElement* xml) { applyContentStateXml (xml, 0); }
 
     //==============================================================================
     juce::String getProductName() const override { return getName(); }
@@ -255,6 +261,10 @@ public:
 
     /** Branch or version, wrapper, architecture, build date and commit, joined by " | ". */
     juce::String getVersionText() const;
+
+    /** Whether the product restricts the parameter of that index (or the content slot of that number, as the
+        editor asks it): a search of restrictedParameters, which only a product fills. */
+    bool isParameterRestricted (int index) const { return restrictedParameters.contains (index); }
 
     /** Whether the about window rolls a credits text, and that text; none by default. */
     virtual bool hasCredits() const;
@@ -353,9 +363,46 @@ public:
     /** Describes slot 29, the parameters kept out of presets: no name parameter, version "1.0". */
     void setNotPresetableRanges (const juce::SparseSet<int>& ranges);
 
-    void storeContent (Preset* preset, int slot) override;
+    /** Loads in three steps: beginContentLoad(), applyContentToSlot(), endContentLoad(). */
     void applyContent (Preset* preset, int slot, bool capture) override;
     void loadPresetIntoSlot (Preset* preset, int slot, bool capture, bool skipIfUnchanged) override;
+
+    //==============================================================================
+    /** The content-slot operations a product may replace. Each default runs the ContentSlots behaviour, and the
+        framework reaches them only through these, so an override is what every load, store, undo and lookup uses.
+        Message thread.
+    */
+    void storeContent (Preset* preset, int slot) override;
+    virtual void applyContentToSlot (const Preset* preset, int slot);
+    void setContentName (const juce::String& name, int slot) override;
+    virtual void beginContentLoad (int slot);
+    virtual void endContentLoad (const Preset* preset, int slot, bool capture);
+    juce::String getContentName (int slot) const override;
+
+    /** A new empty record for a slot's content, owned by the caller. */
+    virtual std::unique_ptr<Preset> createContent() const;
+
+    /** Slot 0's last captured content when the product has presets; null for other slots. */
+    virtual Preset* getCurrentContent (int slot);
+    virtual void captureCurrentContent (int slot);
+    virtual void reloadCurrentContent (int slot);
+
+    /** 0 when the index lies in slot 0's ranges, else -1. */
+    virtual int findContentSlotOfParameter (int index) const;
+    virtual void resetParameterToContentValue (int index);
+    virtual PresetChangeDetector* getPresetChangeDetector (int slot) const;
+    virtual ContentSource* getFactoryContentSource (int type) const;
+    virtual ContentSource* getUserContentSource (int type) const;
+    virtual juce::Array<ContentSource*> getExpansionContentSources (int type) const;
+    virtual ContentSource* getContentSourceForId (const juce::String& id, int type) const;
+    virtual ContentItem* findContentItem (const juce::String& id, int type) const;
+    virtual bool reloadContentItem (const juce::String& id, int slot);
+
+    ItemAttributes getItemAttributes (int slot) const override;
+    void setItemAttributes (int slot, const ItemAttributes& attributes) override;
+
+    /** The default text of the type's name parameter. */
+    juce::String getDefaultContentName (int slot) const override;
 
     /** The folder of the type's user items: "UserPresets" for presets when the product has them, else an empty
         File. Creates nothing. */
@@ -375,9 +422,10 @@ public:
     const ContentGroupList* getContentGroups() const override { return contentSlots.getContentGroups(); }
 
     /** Any thread. Set once the user data on disk are being replaced from a backup: from then until the plug-in
-        is loaded again, the sources, the default state and the list of user folders write nothing to them. */
+        is loaded again, the sources, the default state and the list of user folders write nothing to them. A
+        restore that fails and puts the old files back lowers it again. */
     bool isRestoredFromBackup() const override { return restoredFromBackup.load(); }
-    void setRestoredFromBackup() noexcept { restoredFromBackup.store (true); }
+    void setRestoredFromBackup (bool isRestored) noexcept { restoredFromBackup.store (isRestored); }
 
     /** Called once by the processor constructor: entry n is the host parameter of slot n. */
     void setHostParameters (const juce::Array<juce::AudioProcessorParameter*>& parameters);
@@ -385,6 +433,9 @@ public:
 protected:
     /** Held around every audio sub-block and every hand-over to the DSP core; every holder keeps it short. */
     juce::CriticalSection processLock;
+
+    /** Sorted; empty unless the product fills it. */
+    juce::SortedSet<int> restrictedParameters;
 
 private:
     //==============================================================================

@@ -4,6 +4,7 @@
 #include "content/ContentSource.h"
 #include "core/BasePlugin.h"
 #include "core/BasePluginCore.h"
+#include "core/NestedContentList.h"
 #include "core/UndoHistory.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/PresetChangeDetector.h"
@@ -27,7 +28,8 @@ void ContentSlots::createPresetSlot()
     presetChangeDetector =
         std::make_unique<PresetChangeDetector> (plugin.getContentSlotDescription (0), plugin.getParameterManager());
     presetChangeDetector->onChange = [this] (Parameter& changed) { handleDetectedChange (0, changed); };
-    storeContent (&currentContent, 0);
+    currentContent = plugin.createContent();
+    plugin.captureCurrentContent (0);
 }
 
 //==============================================================================
@@ -56,13 +58,13 @@ void ContentSlots::contentItemRenamed (const ContentSource* source, const juce::
     const auto hasFolder = location.containsChar ('/');
     const auto loadedName = hasFolder ? location.fromLastOccurrenceOf ("/", false, false) : location;
 
-    if (getContentSourceForId (location, slot) != source || ! loadedName.equalsIgnoreCase (oldName))
+    if (plugin.getContentSourceForId (location, slot) != source || ! loadedName.equalsIgnoreCase (oldName))
         return;
 
     location = (hasFolder ? location.upToLastOccurrenceOf ("/", true, false) : juce::String()) + newName;
 
-    auto* detector = getPresetChangeDetector (slot);
-    setContentName (detector != nullptr && detector->isMarkedModified() ? newName + "*" : newName, slot);
+    auto* detector = plugin.getPresetChangeDetector (slot);
+    plugin.setContentName (detector != nullptr && detector->isMarkedModified() ? newName + "*" : newName, slot);
 }
 
 ItemAttributes ContentSlots::getItemAttributes (int slot) const
@@ -83,7 +85,7 @@ juce::String ContentSlots::getDependency (int slot) const
 
 Preset* ContentSlots::getCurrentContent (int slot)
 {
-    return slot == 0 && plugin.hasPresets() ? &currentContent : nullptr;
+    return slot == 0 ? currentContent.get() : nullptr;
 }
 
 int ContentSlots::findContentSlotOfParameter (int index) const
@@ -108,13 +110,17 @@ void ContentSlots::storeContent (Preset* preset, int slot)
 
     const auto& description = plugin.getContentSlotDescription (slot);
     plugin.getParameterManager().storePresetValues (*preset, description.ranges);
-    preset->name = getContentName (slot);
+    preset->name = plugin.getContentName (slot);
 
     if (description.version.isNotEmpty())
         preset->version = description.version;
 
     preset->attributes = attributes[(size_t) slot];
     preset->dependency = dependencies[(size_t) slot];
+    preset->nestedContent = NestedContentList::write (plugin, slot);
+
+    if (carriesSamples (slot))
+        preset->samples = plugin.getSampleSlots().writeSamplesList ({});
 }
 
 void ContentSlots::applyContentToSlot (const Preset* preset, int slot)
@@ -122,11 +128,15 @@ void ContentSlots::applyContentToSlot (const Preset* preset, int slot)
     if (preset == nullptr || ! isValidSlot (slot))
         return;
 
+    if (carriesSamples (slot))
+        loadSamples (preset->samples);
+
     plugin.getParameterManager().applyPreset (*preset, plugin.getContentSlotDescription (slot),
                                               plugin.resetMissingParameters (slot));
     attributes[(size_t) slot] = preset->attributes;
-    setContentName (preset->name, slot);
+    plugin.setContentName (preset->name, slot);
     dependencies[(size_t) slot] = preset->dependency;
+    NestedContentList::read (plugin, preset->nestedContent, slot);
 }
 
 void ContentSlots::beginContentLoad (int slot)
@@ -145,7 +155,7 @@ void ContentSlots::beginContentLoad (int slot)
         core->beginContentLoad (slot);
     }
 
-    if (auto* detector = getPresetChangeDetector (slot))
+    if (auto* detector = plugin.getPresetChangeDetector (slot))
         detector->suspend();
 }
 
@@ -161,7 +171,7 @@ void ContentSlots::endContentLoad (const Preset*, int slot, bool capture)
     }
 
     if (capture)
-        captureCurrentContent (slot);
+        plugin.captureCurrentContent (slot);
 
     setPresetClean (slot);
     signalContentChanged (slot);
@@ -188,31 +198,34 @@ void ContentSlots::loadPresetIntoSlot (const Preset* preset, int slot, bool capt
 
     if (skipIfUnchanged)
     {
-        const auto* detector = getPresetChangeDetector (slot);
+        const auto* detector = plugin.getPresetChangeDetector (slot);
         const auto unmodified = detector == nullptr || ! (detector->isMarkPending() || detector->isMarkedModified());
 
-        if (unmodified && preset->name == getContentName (slot) &&
+        if (unmodified && preset->name == plugin.getContentName (slot) &&
             preset->attributes.location == attributes[(size_t) slot].location)
             return;
     }
 
-    beginContentLoad (slot);
-    applyContentToSlot (preset, slot);
-    endContentLoad (preset, slot, capture);
+    plugin.beginContentLoad (slot);
+    plugin.applyContentToSlot (preset, slot);
+    plugin.endContentLoad (preset, slot, capture);
 }
 
 void ContentSlots::captureCurrentContent (int slot)
 {
-    storeContent (getCurrentContent (slot), slot);
+    plugin.storeContent (plugin.getCurrentContent (slot), slot);
 }
 
 void ContentSlots::reloadCurrentContent (int slot)
 {
-    if (auto* content = getCurrentContent (slot))
+    if (auto* content = plugin.getCurrentContent (slot))
     {
-        // Applying and capturing the same record: apply from a copy.
-        const auto copy = *content;
-        loadPresetIntoSlot (&copy, slot, true, false);
+        // Applying and capturing the same record: apply from a copy, made through the record's own XML so that a
+        // product's record keeps what it adds.
+        auto& manager = plugin.getParameterManager();
+        const auto copy = plugin.createContent();
+        copy->readFromXml (content->createXml (manager, true, true).get(), manager, false);
+        loadPresetIntoSlot (copy.get(), slot, true, false);
     }
 }
 
@@ -223,8 +236,8 @@ void ContentSlots::resetParameterToContentValue (int index)
     if (manager.isParameterLocked (index))
         return;
 
-    const auto slot = findContentSlotOfParameter (index);
-    const auto* content = slot >= 0 ? getCurrentContent (slot) : nullptr;
+    const auto slot = plugin.findContentSlotOfParameter (index);
+    const auto* content = slot >= 0 ? plugin.getCurrentContent (slot) : nullptr;
 
     if (content == nullptr)
         return;
@@ -252,7 +265,7 @@ void ContentSlots::signalContentChanged (int slot)
 //==============================================================================
 void ContentSlots::setPresetClean (int slot)
 {
-    auto* detector = getPresetChangeDetector (slot);
+    auto* detector = plugin.getPresetChangeDetector (slot);
 
     if (detector == nullptr)
         return;
@@ -270,7 +283,7 @@ void ContentSlots::refreshCleanStatesAfterUndo()
 
     for (int slot = 0; slot < numSlots; ++slot)
     {
-        if (auto* detector = getPresetChangeDetector (slot); detector != nullptr && undoHistory.isClean (slot))
+        if (auto* detector = plugin.getPresetChangeDetector (slot); detector != nullptr && undoHistory.isClean (slot))
         {
             stripModifiedMark (slot);
             detector->reset();
@@ -280,8 +293,8 @@ void ContentSlots::refreshCleanStatesAfterUndo()
 
 void ContentSlots::stripModifiedMark (int slot)
 {
-    if (auto* detector = getPresetChangeDetector (slot); detector != nullptr && detector->isMarkedModified())
-        setContentName (getContentName (slot).dropLastCharacters (1), slot);
+    if (auto* detector = plugin.getPresetChangeDetector (slot); detector != nullptr && detector->isMarkedModified())
+        plugin.setContentName (plugin.getContentName (slot).dropLastCharacters (1), slot);
 }
 
 PresetChangeDetector* ContentSlots::getPresetChangeDetector (int slot) const
@@ -313,16 +326,16 @@ ContentSource* ContentSlots::getContentSourceForId (const juce::String& id, int 
         return nullptr;
 
     if (! id.containsChar ('/') || id.startsWith ("Factory/"))
-        return getFactoryContentSource (type);
+        return plugin.getFactoryContentSource (type);
 
     if (id.startsWith ("dir/"))
-        return getUserContentSource (type);
+        return plugin.getUserContentSource (type);
 
     if (id.startsWith ("exp/"))
     {
         const auto sourceName = extractSourceName (id);
 
-        for (auto* source : getExpansionContentSources (type))
+        for (auto* source : plugin.getExpansionContentSources (type))
             if (source->getName().equalsIgnoreCase (sourceName))
                 return source;
     }
@@ -342,13 +355,13 @@ juce::Array<ContentSource*> ContentSlots::getExpansionContentSources (int type) 
 
 ContentItem* ContentSlots::findContentItem (const juce::String& id, int type) const
 {
-    auto* source = getContentSourceForId (id, type);
+    auto* source = plugin.getContentSourceForId (id, type);
     return source != nullptr ? source->findItem (id.fromLastOccurrenceOf ("/", false, false)) : nullptr;
 }
 
 bool ContentSlots::reloadContentItem (const juce::String& id, int slot)
 {
-    auto* source = getContentSourceForId (id, slot);
+    auto* source = plugin.getContentSourceForId (id, slot);
 
     if (source == nullptr || ! source->loadItem (id.fromLastOccurrenceOf ("/", false, false)))
         return false;
@@ -363,6 +376,23 @@ ParameterManager& ContentSlots::getParameterManager() const noexcept
 }
 
 //==============================================================================
+bool ContentSlots::carriesSamples (int slot) const
+{
+    return slot == 0 && plugin.usesSamples() && plugin.presetsCarrySamples();
+}
+
+void ContentSlots::loadSamples (const juce::ValueTree& samples)
+{
+    auto& sampleSlots = plugin.getSampleSlots();
+    sampleSlots.readSamplesList (samples, {});
+
+    for (int sampleSlot = 0; sampleSlot < sampleSlots.getNumSlots(); ++sampleSlot)
+    {
+        const auto desc = sampleSlots.getDesc (sampleSlot);
+        sampleSlots.loadSample (sampleSlot, { {}, {}, {}, desc.location }, true, desc);
+    }
+}
+
 bool ContentSlots::shouldTouchCleanMarks() const
 {
     return plugin.isUndoEnabled() && ! undoHistory.isReplaying();
@@ -371,7 +401,7 @@ bool ContentSlots::shouldTouchCleanMarks() const
 void ContentSlots::markCleanSlotsAfterClear()
 {
     for (int slot = 0; slot < numSlots; ++slot)
-        if (auto* detector = getPresetChangeDetector (slot);
+        if (auto* detector = plugin.getPresetChangeDetector (slot);
             detector != nullptr && ! detector->isMarkPending() && ! detector->isMarkedModified())
             undoHistory.markClean (slot);
 }

@@ -23,6 +23,9 @@ class UndoHistory;
     bookkeeping shared with the PresetChangeDetector and the UndoHistory. The slots' descriptions (ranges and
     name parameter) are the plug-in's.
 
+    The slots reach each other's steps through the plug-in's virtual content operations (BasePlugin), so a product
+    that replaces one of them changes it for every load, store and lookup.
+
     Message thread, except where a function says otherwise: parameters of a slot may change on any thread,
     and the loading flags and the change hook are safe there.
 */
@@ -40,7 +43,7 @@ public:
     ~ContentSlots();
 
     /** Creates slot 0's change detector, with its change hook in place before any audio can run, and
-        captures slot 0 as the current content. Called once during start-up, after slot 0 is described.
+        captures slot 0 into a new current content record. Called once during start-up, after slot 0 is described.
     */
     void createPresetSlot();
 
@@ -68,11 +71,13 @@ public:
     int findContentSlotOfParameter (int index) const;
 
     //==============================================================================
-    /** Fills the preset with the slot's values, name, version, attributes and dependency. */
+    /** Fills the preset with the slot's values, name, version, attributes, dependency and nested content, and slot
+        0's with the sample slots when presets carry samples. */
     void storeContent (Preset* preset, int slot);
 
-    /** Sets the slot's parameters from the preset (parameters it lacks go back to their defaults, locked
-        ones stay), then its attributes, name and dependency.
+    /** Loads slot 0's sample slots from the preset when presets carry samples, sets the slot's parameters from it
+        (parameters it lacks go back to their defaults, locked ones stay), then its attributes, name, dependency and
+        nested slots.
     */
     void applyContentToSlot (const Preset* preset, int slot);
 
@@ -174,7 +179,7 @@ private:
     std::array<ItemAttributes, numSlots> attributes;
     std::array<juce::String, numSlots> dependencies;
     std::array<std::atomic<bool>, numSlots> loading {};
-    Preset currentContent;
+    std::unique_ptr<Preset> currentContent; // slot 0's, made by the plug-in's createContent(); null without presets
     std::unique_ptr<ContentSource> userContentSource;
     std::unique_ptr<PresetChangeDetector> presetChangeDetector; // slot 0's; null without presets
     std::unique_ptr<ContentSource> factoryContentSource;        // null without a factory package
@@ -182,6 +187,12 @@ private:
     ContentChangeNotificator notificator { *this };
 
     bool isValidSlot (int slot) const noexcept { return juce::isPositiveAndBelow (slot, numSlots); }
+
+    /** Only slot 0 carries the sample slots, and only in a product whose presets carry samples. */
+    bool carriesSamples (int slot) const;
+
+    /** Reads the sample slots from a "Samples" tree and loads every one of them, emptied ones included. */
+    void loadSamples (const juce::ValueTree& samples);
     bool shouldTouchCleanMarks() const;
     void markCleanSlotsAfterClear();
     void handleDetectedChange (int slot, Parameter& changed);

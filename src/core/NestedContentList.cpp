@@ -12,7 +12,7 @@ juce::ValueTree NestedContentList::write (const Slots& slots, int slot)
 
     for (const auto nested : slots.getNestedContentSlots (slot))
     {
-        const auto attributes = slots.getContentAttributes (nested);
+        const auto attributes = slots.getItemAttributes (nested);
         const auto displayName = slots.getContentName (nested);
 
         if (attributes.location.isEmpty() && displayName.isEmpty())
@@ -43,7 +43,7 @@ void NestedContentList::read (Slots& slots, const juce::ValueTree& tree, int slo
 
             ItemAttributes attributes;
             attributes.readFrom (content);
-            slots.setContentAttributes (nested, attributes);
+            slots.setItemAttributes (nested, attributes);
             slots.setContentName (content[displayProperty].toString(), nested);
             pending.removeFirstMatchingValue (nested);
         }
@@ -51,7 +51,7 @@ void NestedContentList::read (Slots& slots, const juce::ValueTree& tree, int slo
 
     for (const auto nested : pending)
     {
-        slots.setContentAttributes (nested, {});
+        slots.setItemAttributes (nested, {});
         slots.setContentName (slots.getDefaultContentName (nested), nested);
     }
 }

@@ -23,8 +23,8 @@ public:
         virtual int getContentTypeByName (const juce::String& name) const = 0;
         virtual juce::String getContentName (int slot) const = 0;
         virtual void setContentName (const juce::String& name, int slot) = 0;
-        virtual ItemAttributes getContentAttributes (int slot) const = 0;
-        virtual void setContentAttributes (int slot, const ItemAttributes& attributes) = 0;
+        virtual ItemAttributes getItemAttributes (int slot) const = 0;
+        virtual void setItemAttributes (int slot, const ItemAttributes& attributes) = 0;
         /** The default text of the slot's name parameter. */
         virtual juce::String getDefaultContentName (int slot) const = 0;
     };

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content/ContentGroup.h"
 #include "content/ContentGroupList.h"
 #include "content/SampleBuffer.h"
-#include "content/SamplesBank.h"
 #include "core/UndoHistory.h"
 #include "core/parameters/ParameterManager.h"
 #include "ui/SourceNames.h"
@@ -192,10 +192,7 @@ std::unique_ptr<SampleBuffer> SampleSlots::createSampleBuffer (const juce::Strin
 std::unique_ptr<juce::InputStream> SampleSlots::openBankEntry (const juce::String& id) const
 {
     if (id.startsWith (factoryPrefix))
-    {
-        const auto* bank = product.getFactorySamplesBank();
-        return bank != nullptr ? bank->createEntryStream (id.substring (factoryPrefix.length())) : nullptr;
-    }
+        return createFactorySampleStream (product.getFactorySampleContent(), id.substring (factoryPrefix.length()));
 
     // "exp/", the expansion's name, "/" and the entry of its bank.
     const auto* groups = product.getContentGroups();

@@ -11,10 +11,10 @@
 #include "content/SampleDesc.h"
 #include "core/parameters/ParameterSnapshot.h"
 
+class ContentGroup;
 class ContentGroupList;
 class ParameterManager;
 class SampleBuffer;
-class SamplesBank;
 class UndoHistory;
 
 /** The plug-in's sample slots: one SampleDesc per slot, saved with presets as a "Samples" list, and a flag per
@@ -43,8 +43,8 @@ public:
         virtual juce::Array<int> getSampleSlotParameters (int) const { return {}; }
         /** Takes the buffer (null when nothing could be decoded); without commit it may be a preview. */
         virtual void setSampleBuffer (int, std::unique_ptr<SampleBuffer>, bool) {}
-        /** The bank behind "Factory/" sample ids; null when the product has none. */
-        virtual SamplesBank* getFactorySamplesBank() const { return nullptr; }
+        /** The content holding the bank behind "Factory/" sample ids; null when the product has none. */
+        virtual const ContentGroup* getFactorySampleContent() const { return nullptr; }
         /** The expansions behind "exp/" sample ids; null when the product has none. */
         virtual const ContentGroupList* getContentGroups() const { return nullptr; }
         /** The sample buffer settings: length limit in seconds (0: none), loop reading, padding in samples. */

@@ -448,6 +448,11 @@ void BasePluginEditor::controllerWheelEnded (ParameterController* controller)
         undoRecorder.wheelEnded (controller->getParameter());
 }
 
+juce::String BasePluginEditor::formatParameterValue (Parameter& parameter)
+{
+    return Parameter::formatValueText (parameter);
+}
+
 void BasePluginEditor::editorInitialized() {}
 
 void BasePluginEditor::firstTimerTick()
@@ -467,13 +472,13 @@ void BasePluginEditor::presetNameAction (PresetNameDisplay* display, int action)
 
     if (action == PresetNameDisplay::initAction)
     {
-        auto* factory = plugin.getContentSlots().getFactoryContentSource (0);
+        auto* factory = plugin.getFactoryContentSource (0);
 
         if (factory != nullptr && factory->loadItem (plugin.getInitPresetName()) && browser != nullptr)
             browser->cancelEditAndClearSelection();
     }
     else if (action == PresetNameDisplay::reloadAction)
-        plugin.getContentSlots().reloadCurrentContent (0);
+        plugin.reloadCurrentContent (0);
     else if (browser == nullptr)
         return;
     else if (action == PresetNameDisplay::previousAction)
@@ -510,6 +515,11 @@ void BasePluginEditor::timerCallback()
 }
 
 void BasePluginEditor::editorSizeChanged() {}
+
+juce::Rectangle<int> BasePluginEditor::getContentArea() const
+{
+    return getLocalBounds().withHeight (0);
+}
 
 void BasePluginEditor::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer)
 {
@@ -673,6 +683,11 @@ juce::String BasePluginEditor::getDefaultThemeName() const
     return "Default";
 }
 
+juce::ValueTree BasePluginEditor::getThemeVariants() const
+{
+    return {};
+}
+
 int BasePluginEditor::getSkinPanelWidth() const
 {
     return skinPanel != nullptr ? skinPanel->getWidth() : 0;
@@ -689,9 +704,12 @@ void BasePluginEditor::prepareToUseSkin (Skin&, const juce::String&, const juce:
 
 void BasePluginEditor::parameterWasReset (Parameter*) {}
 
-ContentBrowser::Options BasePluginEditor::getBrowserOptions (int) const
+ContentBrowser::Options BasePluginEditor::getBrowserOptions (int slot) const
 {
-    return {};
+    ContentBrowser::Options options;
+    options.sourcesInLeftPane = ! plugin.isParameterRestricted (slot);
+    options.allowSourceTiles = plugin.isParameterRestricted (slot);
+    return options;
 }
 
 void BasePluginEditor::handleAsyncUpdate()
@@ -708,6 +726,16 @@ void BasePluginEditor::frontWindowClosed (juce::Component* window, juce::Compone
 ContentBrowser* BasePluginEditor::getContentBrowserAt (int) const
 {
     return contentBrowser.get();
+}
+
+ContentBrowser* BasePluginEditor::getSampleContentBrowser() const
+{
+    return nullptr;
+}
+
+juce::LookAndFeel& BasePluginEditor::getMenuLookAndFeel()
+{
+    return getLookAndFeel();
 }
 
 void BasePluginEditor::missingSamplesShown() {}
@@ -727,6 +755,11 @@ juce::Rectangle<int> BasePluginEditor::getAboutWindowBounds() const
 std::unique_ptr<juce::Drawable> BasePluginEditor::getAboutLogo() const
 {
     return nullptr;
+}
+
+juce::String BasePluginEditor::getBackupFileExtension() const
+{
+    return {};
 }
 
 //==============================================================================

@@ -219,6 +219,9 @@ public:
     void controllerWheelStarted (ParameterController* controller) override;
     void controllerWheelEnded (ParameterController* controller) override;
 
+    /** A parameter's value as a product shows it in views of its own: the display text by default. */
+    virtual juce::String formatParameterValue (Parameter& parameter);
+
     /** Called by buildGui() once the browser exists, before the kept state is applied: product editors make their
         own views here. */
     virtual void editorInitialized();
@@ -241,6 +244,9 @@ public:
 
     /** Called by setEditorSize() after a change. */
     virtual void editorSizeChanged();
+
+    /** Where a product's own content goes: the local bounds with no height by default. */
+    virtual juce::Rectangle<int> getContentArea() const;
 
     void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override;
 
@@ -286,6 +292,9 @@ public:
 
     virtual juce::String getDefaultThemeName() const;
 
+    /** The product's variants of its themes; an empty tree by default. */
+    virtual juce::ValueTree getThemeVariants() const;
+
     /** The installed panel's size; 0 without one. */
     virtual int getSkinPanelWidth() const;
     virtual int getSkinPanelHeight() const;
@@ -299,8 +308,8 @@ public:
     /** Called after a reset set the parameter back to its content value. */
     virtual void parameterWasReset (Parameter* parameter);
 
-    /** Which panes the content browser of a slot shows: all of them, the Sources block in the left pane and no
-        source tiles. */
+    /** Which panes the content browser of a slot shows: all of them, and the Sources block in the left pane without
+        source tiles unless the plug-in restricts the slot's number, which swaps both. */
     virtual ContentBrowser::Options getBrowserOptions (int slot) const;
 
     /** The loader's asynchronous request: loads the chosen skin in the background. */
@@ -310,6 +319,13 @@ public:
 
     /** The content browser of a content slot: the preset browser for every slot; null while there is none. */
     virtual ContentBrowser* getContentBrowserAt (int slot) const;
+
+    /** The browser of the product's sample folders, into which content archives unpack their samples; none by
+        default, and then an archive that carries samples is not imported. */
+    virtual ContentBrowser* getSampleContentBrowser() const;
+
+    /** The look-and-feel of a product's own menus: the editor's. */
+    virtual juce::LookAndFeel& getMenuLookAndFeel();
 
     /** Called after the missing-samples window was shown, and after it relinked samples. */
     virtual void missingSamplesShown();
@@ -323,6 +339,9 @@ public:
 
     /** The product logo for the about window; none by default. */
     virtual std::unique_ptr<juce::Drawable> getAboutLogo() const;
+
+    /** The extension of the user data backups, with its dot; empty (the default) offers no backup or restore. */
+    virtual juce::String getBackupFileExtension() const;
 
     //==============================================================================
     /** The text of the value tooltip shown while a control of the parameter is dragged: its display text. */

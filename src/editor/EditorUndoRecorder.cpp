@@ -184,7 +184,7 @@ void EditorUndoRecorder::resetToContentValue (Parameter* parameter)
         if (target == nullptr)
             continue;
 
-        plugin.getContentSlots().resetParameterToContentValue (target->getIndex());
+        plugin.resetParameterToContentValue (target->getIndex());
 
         if (onParameterReset != nullptr)
             onParameterReset (target);
@@ -211,7 +211,7 @@ void EditorUndoRecorder::beforeContentLoad (int slot)
 
     auto& load = loads[(size_t) slot];
     endLoadTransaction (slot);
-    load.before = std::make_unique<Preset>();
+    load.before = plugin.createContent();
     plugin.storeContent (load.before.get(), slot);
     load.snapshots.clearQuick();
 
@@ -238,7 +238,7 @@ void EditorUndoRecorder::afterContentLoad (int slot)
         return;
     }
 
-    auto after = std::make_unique<Preset>();
+    auto after = plugin.createContent();
     plugin.storeContent (after.get(), slot);
     juce::Array<std::pair<ParameterSnapshot, ParameterSnapshot>> changes;
 

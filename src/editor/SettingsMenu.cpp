@@ -92,6 +92,15 @@ juce::PopupMenu SettingsMenu::createMenu()
     defaultState.addItem (saveDefaultStateId, "Save current");
     menu.addSubMenu ("Default State", defaultState);
 
+    if (editor.getBackupFileExtension().isNotEmpty())
+    {
+        juce::PopupMenu userData;
+        userData.addItem (backupId, "Backup");
+        userData.addItem (restoreBackupId, "Restore");
+        menu.addSeparator();
+        menu.addSubMenu ("User Data", userData);
+    }
+
     menu.addSeparator();
     menu.addItem (aboutId, "About");
 
@@ -240,6 +249,10 @@ void SettingsMenu::handleResult (int id)
     else if (id == saveDefaultStateId)
         ask (Question::saveDefaultState, "Save default state",
              "Do you want to save current plugin's state as default?\n\nIt'll be used each time plugin is inserted.");
+    else if (id == backupId)
+        userDataJobs.backupUserContent();
+    else if (id == restoreBackupId)
+        userDataJobs.restoreUserContent();
     else if (id == aboutId)
         plugin.getParameterManager().setParameterBool (ParameterManager::aboutIndex, true);
     else if (id == printScreenId)

@@ -6,15 +6,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/HostAutomationWindow.h"
+#include "editor/UserDataJobs.h"
 #include "ui/AlertWindow.h"
 
 class BasePluginEditor;
 
 /**
     The menu behind the skin's "Settings" control: MIDI controller maps, host-automation map templates, the summary of
-   MIDI and host-automation assignments, the skin's theme and size, processing quality, the plug-in's default state, the
-   about window and, in developer mode, a snapshot of the editor. It also owns what its items open: the file choosers,
-   the questions and messages it asks (it is their caller) and the summary window.
+    MIDI and host-automation assignments, the skin's theme and size, processing quality, the plug-in's default state,
+    the backup and restore of the user data (for a product that names a backup file extension), the about window and,
+    in developer mode, a snapshot of the editor. It also owns what its items open: the file choosers, the questions
+    and messages it asks (it is their caller) and the summary window.
 
     Every file job takes the file as an argument, so the choosers only pick files. Choosers and dialogs never block:
     answers come back later on the message thread. Owned by the editor; message thread only.
@@ -103,12 +105,17 @@ public:
         whether the window was one of the menu's. */
     bool windowClosed (juce::Component* window);
 
-    /** Deletes the menu's question or message, if one is showing, without an answer. */
-    void closeDialog() { dialog.reset(); }
+    /** Deletes the menu's question or message, and the backup's or restore's dialog, without an answer. */
+    void closeDialog()
+    {
+        dialog.reset();
+        userDataJobs.closeDialog();
+    }
 
     /** The dialog of the menu that is showing (a question or a message), or null. */
     Vq7::AlertWindow* getDialog() const noexcept { return dialog.get(); }
     HostAutomationWindow* getSummaryWindow() const noexcept { return summaryWindow.get(); }
+    UserDataJobs& getUserDataJobs() noexcept { return userDataJobs; }
 
     Extension mainExtension, guiExtension, midiExtension, developerExtension;
 
@@ -131,6 +138,7 @@ private:
     juce::File pendingMapFile; // the file the replace question is about
     MapFile pendingMap = MapFile::midiMap;
     std::unique_ptr<HostAutomationWindow> summaryWindow;
+    UserDataJobs userDataJobs { editor };
 
     juce::PopupMenu createMidiMenu();
     juce::PopupMenu createGuiMenu();

@@ -53,9 +53,18 @@ bool UserDataBackup::write (const juce::File& target, juce::Atomic<float>& progr
         return false;
     }
 
+    const auto files = listFiles();
+
+    // An archive without entries could never be restored.
+    if (files.isEmpty())
+    {
+        error = "There is nothing to back up yet: the user data hold no presets, tags or settings.";
+        return false;
+    }
+
     ArchiveWriter archive;
 
-    for (const auto& [file, storedName] : listFiles())
+    for (const auto& [file, storedName] : files)
     {
         if (cancel.load())
         {

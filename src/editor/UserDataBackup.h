@@ -31,7 +31,8 @@ public:
     juce::Array<std::pair<juce::File, juce::String>> listFiles() const;
 
     /** Worker thread. Writes the archive over target; progress goes from 0 to 1. False, with the previous file at
-        target untouched and a sentence in error, when cancel is raised or anything fails.
+        target untouched and a sentence in error, when cancel is raised, there is nothing to back up or anything
+        fails.
     */
     [[nodiscard]] bool write (const juce::File& target, juce::Atomic<float>& progress, const std::atomic<bool>& cancel,
                               juce::String& error) const;

@@ -57,7 +57,7 @@ juce::Justification parseJustification (const juce::String& text)
     return juce::Justification::topLeft;
 }
 
-juce::BorderSize<int> parseBorderText (const juce::String& text)
+juce::BorderSize<int> parseBorderSpec (const juce::String& text)
 {
     if (! text.containsChar (';'))
         return juce::BorderSize<int> (text.getIntValue());
@@ -66,7 +66,7 @@ juce::BorderSize<int> parseBorderText (const juce::String& text)
     return { tokens[0].getIntValue(), tokens[1].getIntValue(), tokens[2].getIntValue(), tokens[3].getIntValue() };
 }
 
-juce::Range<int> parseRangeText (const juce::String& text)
+juce::Range<int> parseRangeSpec (const juce::String& text)
 {
     if (! text.containsChar (';'))
         return juce::Range<int>::emptyRange (text.getIntValue());

@@ -19,10 +19,10 @@ juce::Colour parseColour (const juce::String& text);
 juce::Justification parseJustification (const juce::String& text);
 
 /** One integer for all four sides, or up to four ";"-separated integers: top, left, bottom, right (missing ones 0). */
-juce::BorderSize<int> parseBorderText (const juce::String& text);
+juce::BorderSize<int> parseBorderSpec (const juce::String& text);
 
 /** "a;b" gives the range between the smaller and the larger; one integer n gives the empty range at n. */
-juce::Range<int> parseRangeText (const juce::String& text);
+juce::Range<int> parseRangeSpec (const juce::String& text);
 
 /** Sets the label's text, without notification, to the text with every ";" turned into a line break, and returns
     the number of lines (0 for an empty text; empty lines count). */

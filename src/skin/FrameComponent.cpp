@@ -27,7 +27,7 @@ FrameComponent::FrameComponent (const juce::ValueTree& element)
             headerJustification = parseJustification (element[headerJustificationAttribute].toString()).getFlags();
 
         if (element.hasProperty (borderAttribute))
-            setBorder (parseBorderText (element[borderAttribute].toString()));
+            setBorder (parseBorderSpec (element[borderAttribute].toString()));
 
         const std::pair<const juce::Identifier&, int> colours[] = {
             { backgroundAttribute, backgroundColourId },

@@ -20,6 +20,8 @@ ImgAnim::ImgAnim (const juce::ValueTree& element, Skin& skin)
     createContainer (element, *this);
 }
 
+ImgAnim::ImgAnim (const juce::String& name) : juce::Component (name) {}
+
 ImgAnim::~ImgAnim() = default;
 
 void ImgAnim::mouseDown (const juce::MouseEvent& e)

@@ -26,6 +26,10 @@ public:
     /** Reads "name", "x", "y", "img", "param" and a "Container" child. The widget is the size of one frame of its
         strip, or 60 x 60 without one. */
     ImgAnim (const juce::ValueTree& element, Skin& skin);
+
+    /** A widget that reads no element: no strip until its owner gives it one, no parameter, no decoration and no
+        placeholder icon; 0 x 0 until then. */
+    explicit ImgAnim (const juce::String& name);
     ~ImgAnim() override;
 
     /** Called on a press when onModifierClick is not set; empty unless the owner sets it. */

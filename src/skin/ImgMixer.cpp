@@ -29,8 +29,7 @@ int ImgMixer::MasterSliderLF::getSliderThumbRadius (juce::Slider&)
 }
 
 //==============================================================================
-ImgMixer::ImgMixer (const juce::ValueTree& element, Skin& skin)
-    : juce::Component (element[nameAttribute].toString()), channelSkin (&skin)
+ImgMixer::ImgMixer (const juce::ValueTree& element, Skin& skin) : juce::Component (element[nameAttribute].toString())
 {
     masterSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     masterSlider.setRange (0.0, 1.0, 0.0);
@@ -330,11 +329,7 @@ void ImgMixer::parameterValueChanged (Parameter* parameter)
 //==============================================================================
 std::unique_ptr<ImgAnim> ImgMixer::makeChannel (const ImageStrip& strip) const
 {
-    // An element without image or parameter: the channel gets no strip, binding or decoration of its own, and its
-    // placeholder goes at once because the mixer shows its own.
-    auto channel = std::make_unique<ImgAnim> (juce::ValueTree ("ImgAnim"), *channelSkin);
-    channel->setIcon (channel.get(), nullptr, 0, 0);
-    channel->setSize (0, 0);
+    auto channel = std::make_unique<ImgAnim> (juce::String());
     channel->setImageStrip (strip);
     return channel;
 }

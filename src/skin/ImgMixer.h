@@ -106,7 +106,6 @@ protected:
 private:
     MasterSliderLF masterLookAndFeel { *this };
     MasterSlider masterSlider;
-    Skin* channelSkin; // builds the channels; only used while the skin builds the mixer
     int channelUnderEdit = -1;
     int hoverChannel = -1;
     bool sweeping = false;

@@ -76,7 +76,7 @@ ImgSwitch::ImgSwitch (const juce::ValueTree& element, Skin& skin) : juce::Slider
 
     if (element.hasProperty (framesAttribute))
     {
-        const auto frames = parseRangeText (element[framesAttribute].toString());
+        const auto frames = parseRangeSpec (element[framesAttribute].toString());
 
         if (frames != usedFrames)
         {

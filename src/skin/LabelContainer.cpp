@@ -11,11 +11,11 @@ const juce::Identifier justificationAttribute { "justification" }, offsetAttribu
 
 //==============================================================================
 LabelContainer::LabelLF::LabelLF()
-    : captionFont (EmbeddedFonts::get()
-                       .regularFont.withHeight ((float) lineHeight)
-                       .withHorizontalScale (0.935f)
-                       .withExtraKerningFactor (-0.06f)
-                       .boldened())
+    : DefaultLookAndFeel (false, 0), captionFont (EmbeddedFonts::get()
+                                                      .regularFont.withHeight ((float) lineHeight)
+                                                      .withHorizontalScale (0.935f)
+                                                      .withExtraKerningFactor (-0.06f)
+                                                      .boldened())
 {
 }
 

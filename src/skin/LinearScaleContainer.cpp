@@ -36,8 +36,8 @@ LinearScaleContainer::LinearScaleContainer (const juce::ValueTree& element, juce
     if (element.hasProperty (positionAttribute))
         position = parseJustification (element[positionAttribute].toString()).getFlags();
 
-    padding = parseBorderText (element[paddingAttribute].toString());
-    backgroundInset = parseBorderText (element[bkgInsetAttribute].toString());
+    padding = parseBorderSpec (element[paddingAttribute].toString());
+    backgroundInset = parseBorderSpec (element[bkgInsetAttribute].toString());
 
     if (element.hasProperty (bkgColAttribute))
         backgroundColour = parseColour (element[bkgColAttribute].toString());

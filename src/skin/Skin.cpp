@@ -139,8 +139,11 @@ std::unique_ptr<juce::Component> Skin::createComponent (const juce::ValueTree& e
         widget->setName (name);
     }
 
+    componentCreated (*widget);
     return widget;
 }
+
+void Skin::componentCreated (juce::Component&) {}
 
 //======================================================================================================================
 juce::Font Skin::getFont (const juce::String& resourceName)

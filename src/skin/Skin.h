@@ -41,7 +41,8 @@ public:
 
     /** The element factory: the widget the element's type names, built from the element, or null for an invalid
         element or a type no widget answers to. The first widget made under a "name" is registered under it and
-        takes it as its component name; later ones under the same name stay unregistered.
+        takes it as its component name; later ones under the same name stay unregistered. Every widget made is
+        handed to componentCreated().
     */
     std::unique_ptr<juce::Component> createComponent (const juce::ValueTree& element);
 
@@ -98,6 +99,10 @@ public:
 
     /** Appends the resource's bytes to the block; leaves it unchanged when the resource is absent. */
     virtual void readResource (const juce::String& name, juce::MemoryBlock& destination) = 0;
+
+    /** Skin-loading thread. Called once for every widget the element factory makes, registered under its name or
+        not, before the factory returns it; does nothing here. */
+    virtual void componentCreated (juce::Component& widget);
 
 private:
     juce::HashMap<juce::String, juce::Component*> nameMap { 101 };       // widgets owned by the built tree

@@ -35,8 +35,9 @@ void outlineIfVisible (juce::Graphics& g, juce::Rectangle<int> area, const juce:
 constexpr auto iconPlacement = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
 } // namespace
 
-DefaultLookAndFeel::DefaultLookAndFeel()
-    : folderImage (createFolderImage()), documentImage (createDocumentImage()), comboArrow (createComboCaretImage())
+DefaultLookAndFeel::DefaultLookAndFeel (bool fixedTheme, const int& fixedThemeNumber)
+    : followsSharedTheme (! fixedTheme), folderImage (createFolderImage()), documentImage (createDocumentImage()),
+      comboArrow (createComboCaretImage())
 {
     // Fitted text is never squeezed sideways anywhere in the process.
     juce::Font::setDefaultMinimumHorizontalScaleFactor (1.0f);
@@ -45,13 +46,20 @@ DefaultLookAndFeel::DefaultLookAndFeel()
     setColour (UiColourIds::framePanelBorder, juce::Colour (0xff000000));
     setColour (UiColourIds::framePanelText, juce::Colour (0xffffffff));
 
+    if (! followsSharedTheme)
+    {
+        applyTheme (fixedThemeNumber);
+        return;
+    }
+
     theme->addListener (this);
     themeChanged();
 }
 
 DefaultLookAndFeel::~DefaultLookAndFeel()
 {
-    theme->removeListener (this);
+    if (followsSharedTheme)
+        theme->removeListener (this);
 }
 
 //==============================================================================
@@ -134,6 +142,14 @@ juce::Font DefaultLookAndFeel::getButtonFont()
 juce::Font DefaultLookAndFeel::getWindowTitleFont()
 {
     return getBoldFont().withHeight (15.0f);
+}
+
+void DefaultLookAndFeel::drawHardLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.setFont (getLabelFont (label));
+    g.drawText (label.getText(), label.getBorderSize().subtractedFrom (label.getLocalBounds()),
+                label.getJustificationType(), false);
 }
 
 //==============================================================================

@@ -6,21 +6,26 @@
 
 #include "ui/DefaultSliderLAF.h"
 #include "ui/GuiTheme.h"
+#include "ui/HardLabel.h"
 #include "ui/WindowComponent.h"
 
 /** The look-and-feel of every framework window and widget: flat rounded shapes of corner 4, one-pixel outlines,
     the embedded fonts, and the colours of the process-wide GUI theme.
 
-    It follows the shared GuiTheme for its whole life: the current theme's colour scheme is written into its colour
-    table when it is constructed and again after every change of theme. It also answers every font request of the
-    process from the embedded typefaces while it is JUCE's default look-and-feel. Message thread only.
+    Unless built on a fixed theme, it follows the shared GuiTheme for its whole life: the current theme's colour scheme
+    is written into its colour table when it is constructed and again after every change of theme. It also answers every
+   font request of the process from the embedded typefaces while it is JUCE's default look-and-feel. Message thread
+   only.
 */
 class DefaultLookAndFeel : public GuiTheme::Listener,
                            public DefaultSliderLAF,
-                           public WindowComponent::LookAndFeelMethods
+                           public WindowComponent::LookAndFeelMethods,
+                           public HardLabel::LookAndFeelMethods
 {
 public:
-    DefaultLookAndFeel();
+    /** With fixedTheme false the look-and-feel joins the shared theme and follows it, and theme is not read; with
+        fixedTheme true it keeps the scheme of the given theme whatever the shared one does. */
+    explicit DefaultLookAndFeel (bool fixedTheme = false, const int& theme = 0);
     ~DefaultLookAndFeel() override;
 
     //==============================================================================
@@ -48,6 +53,9 @@ public:
     void themeChanged() override;
     juce::Font getWindowTitleFont() override;
     void windowDecorationHook() override {}
+
+    /** Only the text, in the label's text colour at half alpha while disabled, inside its border on one line. */
+    void drawHardLabel (juce::Graphics&, juce::Label&) override;
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
     //==============================================================================
@@ -129,6 +137,7 @@ public:
 
 private:
     juce::SharedResourcePointer<GuiTheme> theme;
+    const bool followsSharedTheme;
     const float* guiScale = nullptr; // owned by whoever set it (the editor); null means 1.0
     std::unique_ptr<juce::Drawable> folderImage, documentImage, comboArrow;
     juce::Colour comboArrowColour { 0xff000000 }; // the colour comboArrow is drawn in now

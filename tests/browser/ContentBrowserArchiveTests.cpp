@@ -200,3 +200,16 @@ TEST_F (BrowserArchive, AHostileOrUnreadableArchiveIsReported)
     EXPECT_TRUE (browser->getImportMessage()->getMessageText().getText().startsWith ("Import failed."))
         << "at once, before any job";
 }
+
+TEST_F (BrowserArchive, AnArchiveWithSamplesStaysOutWholeWithoutASamplesBrowser)
+{
+    writeTestArchive (archive, { TestArchiveEntry::text ("Good.txprs", "<Preset/>"),
+                                 TestArchiveEntry::text ("samples/Kick.wav", "RIFF") });
+    openBrowser();
+
+    ASSERT_TRUE (browser->importDroppedFiles ({ archive.getFullPathName() }));
+
+    EXPECT_FALSE (browser->isJobRunning());
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs"));
+    EXPECT_EQ (browser->getImportMessage(), nullptr);
+}

@@ -1,6 +1,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "browser/ContentBrowserLAF.h"
 #include "browser/FilterTagComp.h"
 #include "content/ExpansionContent.h"
 #include "content/PackageKey.h"
@@ -9,6 +10,7 @@
 #include "support/JucePrinters.h"
 #include "support/MouseEvents.h"
 #include "support/TestContentHost.h"
+#include "ui/UiColourIds.h"
 
 namespace
 {
@@ -464,4 +466,19 @@ TEST_F (BrowserWindow, TheInformationPaneShowsTheSelectedPresetsTagsAtTheirWidth
 
     shown.sort (true);
     EXPECT_EQ (shown, juce::StringArray ({ "Drums", "Kick", "Low End" }));
+}
+
+TEST_F (BrowserWindow, ItsOwnLookAndFeelDrawsEveryPaneAndFollowsTheSharedTheme)
+{
+    openBrowser();
+    juce::SharedResourcePointer<GuiTheme> theme;
+    const auto* own = dynamic_cast<ContentBrowserLAF*> (&browser->getLookAndFeel());
+    ASSERT_NE (own, nullptr);
+    EXPECT_EQ (&browser->getResultsList().getLookAndFeel(), own) << "the host window's look-and-feel is not used";
+
+    for (const auto& [themeNumber, errorText] : { std::pair { 3, 0xffc2810e }, std::pair { 1, 0xffff0000 } })
+    {
+        theme->setTheme (themeNumber);
+        EXPECT_EQ (own->findColour (UiColourIds::errorText), juce::Colour (errorText)) << "theme " << themeNumber;
+    }
 }

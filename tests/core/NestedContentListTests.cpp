@@ -15,8 +15,8 @@ struct ThreeContentSlots : public NestedContentList::Slots
     int getContentTypeByName (const juce::String& name) const override { return typeNames.indexOf (name); }
     juce::String getContentName (int slot) const override { return names[slot]; }
     void setContentName (const juce::String& name, int slot) override { names.set (slot, name); }
-    ItemAttributes getContentAttributes (int slot) const override { return attributes[slot]; }
-    void setContentAttributes (int slot, const ItemAttributes& a) override { attributes.set (slot, a); }
+    ItemAttributes getItemAttributes (int slot) const override { return attributes[slot]; }
+    void setItemAttributes (int slot, const ItemAttributes& a) override { attributes.set (slot, a); }
     juce::String getDefaultContentName (int slot) const override { return "Init " + typeNames[slot]; }
 
     const juce::StringArray typeNames { "Main", "Osc", "Fx" };

@@ -50,12 +50,12 @@ struct ThreeSlots : public SampleSlots::Product
     {
         handedOver.add (juce::String (slot) + (buffer != nullptr ? " buffer" : " null") + (commit ? " commit" : ""));
     }
-    SamplesBank* getFactorySamplesBank() const override { return bank; }
+    const ContentGroup* getFactorySampleContent() const override { return factory; }
     const ContentGroupList* getContentGroups() const override { return groups; }
     bool isLoadingContent() const override { return loadingContent; }
 
     int numSlots = 3;
-    SamplesBank* bank = nullptr;
+    ContentGroup* factory = nullptr;
     ContentGroupList* groups = nullptr;
     bool loadingContent = false;
     juce::StringArray handedOver;
@@ -198,14 +198,15 @@ TEST_F (SampleSlotsTests, AProductWithoutSlotsLoadsNothing)
 
 TEST_F (SampleSlotsTests, SampleIdsPickTheirSource)
 {
-    const auto bank = writeSamplesBank (getFolder().getChildFile ("Factory.vq7sbk"), { "Kick" }, { wavData });
-    ASSERT_NE (bank, nullptr);
+    ContentGroup factory;
+    factory.setSamplesBank (writeSamplesBank (getFolder().getChildFile ("Factory.vq7sbk"), { "Kick" }, { wavData }));
+    ASSERT_NE (factory.getSamplesBank(), nullptr);
 
     const auto fifo = getFolder().getChildFile ("pipe.wav");
     ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
 
-    EXPECT_EQ (slots.createSampleBuffer ("Factory/Kick"), nullptr) << "no factory bank yet";
-    product.bank = bank.get();
+    EXPECT_EQ (slots.createSampleBuffer ("Factory/Kick"), nullptr) << "no factory sample content yet";
+    product.factory = &factory;
 
     const auto fromBank = slots.createSampleBuffer ("Factory/Kick");
     ASSERT_NE (fromBank, nullptr);

@@ -6,6 +6,8 @@
 #include "support/EditorTestPlugin.h"
 #include "support/HostAutomationMaps.h"
 #include "support/MessageLoop.h"
+#include "support/SamplerPlugin.h"
+#include "support/TarnovexBundleTest.h"
 
 namespace
 {
@@ -376,6 +378,26 @@ TEST_F (SettingsMenuTest, ExtensionsAddTheirItemsAndReceiveUnknownResults)
     EXPECT_TRUE (entriesOf (menu().createMenu(), { "MIDI" }).contains ("700 Panic"));
     menu().handleResult (700);
     EXPECT_EQ (handled, juce::Array<int> (-700, 700)) << "main first, then MIDI";
+}
+
+TEST_F (SamplerPluginTest, TheSettingsMenuOffersTheUserDataEntriesOfAProductWithABackupExtension)
+{
+    const auto processor = createSampler();
+    const auto built = sampler (*processor).editor().getSettingsMenu().createMenu();
+
+    EXPECT_EQ (entriesOf (built).joinIntoString (", "),
+               "> MIDI, > Host Automation, 210 MIDI / Automation Summary, -, > GUI, > Default State, -, > User Data, "
+               "-, 520 About");
+    EXPECT_EQ (entriesOf (built, { "User Data" }), juce::StringArray ("510 Backup", "511 Restore"));
+}
+
+TEST_F (TarnovexBundleTest, TarnovexOffersNoUserDataEntries)
+{
+    const auto processor = createProcessor();
+    const auto built = processor->getPlugin().getEditor()->getSettingsMenu().createMenu();
+
+    EXPECT_FALSE (entriesOf (built).contains ("> User Data"));
+    EXPECT_TRUE (entriesOf (built).contains ("> Default State"));
 }
 
 using SettingsMenuDisplay = SettingsMenuTest;

@@ -86,6 +86,16 @@ TEST_F (UserDataBackupTest, AFailedOrCancelledBackupKeepsThePreviousOneAndSaysSo
     EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1) << "no partial file";
 }
 
+TEST_F (UserDataBackupTest, NothingToBackUpWritesNothingAndSaysSo)
+{
+    write ("Tarnovex.lastpaths", "backupFolder:/x");
+    ASSERT_TRUE (userData.getChildFile ("UserStore/Presets").createDirectory());
+
+    EXPECT_FALSE (backup.write (target, progress, cancel, error));
+    EXPECT_TRUE (error.contains ("nothing to back up")) << error;
+    EXPECT_FALSE (target.exists());
+}
+
 TEST (UserDataBackup, DefaultFileNameCarriesProductDateAndExtension)
 {
     const juce::Time time (2025, 2, 9, 14, 5);

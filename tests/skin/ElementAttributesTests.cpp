@@ -70,7 +70,7 @@ TEST (ElementAttributes, BorderListsAreTopLeftBottomRight)
 
     for (const auto& c : cases)
     {
-        const auto border = parseBorderText (c.text);
+        const auto border = parseBorderSpec (c.text);
         EXPECT_EQ (border, juce::BorderSize<int> (c.top, c.left, c.bottom, c.right)) << "\"" << c.text << "\"";
     }
 }
@@ -87,7 +87,7 @@ TEST (ElementAttributes, RangesAreOrdered)
 
     for (const auto& c : cases)
     {
-        const auto range = parseRangeText (c.text);
+        const auto range = parseRangeSpec (c.text);
         EXPECT_EQ (range.getStart(), c.min) << "\"" << c.text << "\"";
         EXPECT_EQ (range.getEnd(), c.max) << "\"" << c.text << "\"";
     }

@@ -32,9 +32,12 @@ public:
             destination.append (resources[name].getData(), resources[name].getSize());
     }
 
+    void componentCreated (juce::Component& widget) override { created.add (widget.getName()); }
+
     std::map<juce::String, juce::String> guis;
     std::map<juce::String, juce::MemoryBlock> resources;
     int numReads = 0;
+    juce::StringArray created;
 };
 
 juce::ValueTree element (const juce::String& xml)
@@ -187,6 +190,16 @@ TEST (Skin, TheFirstWidgetOfANameKeepsIt)
     EXPECT_EQ (skin.findComponent<juce::Component> ("Level"), nullptr) << "every load starts a new map";
     const auto third = skin.createComponent (element ("<Label name=\"Level\"/>"));
     EXPECT_EQ (skin.findComponent<juce::Label> ("Level"), third.get());
+}
+
+TEST (Skin, EveryWidgetMadeIsHandedToTheHookRegisteredOrNot)
+{
+    ResourceSkin skin;
+    skin.guis["Main.vq7gui"] = "<PluginEditor gui_ver=\"10102\"><Panel name=\"Root\"><controls><Label name=\"Level\"/>"
+                               "<Label name=\"Level\"/><Knob name=\"Unknown\"/></controls></Panel></PluginEditor>";
+
+    ASSERT_NE (skin.build ({}), nullptr);
+    EXPECT_EQ (skin.created, juce::StringArray ("Level", "Level", "Root")) << "the panel's widgets come first";
 }
 
 TEST (Skin, UnknownTypesAndInvalidElementsMakeNothing)

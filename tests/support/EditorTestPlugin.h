@@ -80,27 +80,31 @@ protected:
                              guiText, std::move (images));
     }
 
-    /** The plug-in with its processor; the editor checks packages with the test key and has built its GUI, as
-        the first host window would, but no window has opened yet. */
-    std::unique_ptr<PluginAudioProcessor> createProcessor (bool automationMap = false)
+    /** The plug-in (a SkinnedPlugin or a product derived from it, built from the bundle and the given arguments)
+        with its processor; the editor checks packages with the test key and has built its GUI, as the first host
+        window would, but no window has opened yet. */
+    template <typename Plugin = SkinnedPlugin, typename... Args>
+    std::unique_ptr<PluginAudioProcessor> createProcessor (Args&&... args)
     {
-        auto processor = createLightProcessor (automationMap);
-        plugin (*processor).editor().buildGui();
+        auto processor = createLightProcessor<Plugin> (std::forward<Args> (args)...);
+        plugin<Plugin> (*processor).editor().buildGui();
         return processor;
     }
 
     /** The plug-in as a host creates it: its editor has built no GUI yet. */
-    std::unique_ptr<PluginAudioProcessor> createLightProcessor (bool automationMap = false)
+    template <typename Plugin = SkinnedPlugin, typename... Args>
+    std::unique_ptr<PluginAudioProcessor> createLightProcessor (Args&&... args)
     {
         auto processor =
-            std::make_unique<PluginAudioProcessor> (std::make_unique<SkinnedPlugin> (bundle, automationMap));
-        plugin (*processor).editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
+            std::make_unique<PluginAudioProcessor> (std::make_unique<Plugin> (bundle, std::forward<Args> (args)...));
+        plugin<Plugin> (*processor).editor().getSkinCatalogue().setPackageKey (TestPackages::testKey().publicKey);
         return processor;
     }
 
-    static SkinnedPlugin& plugin (PluginAudioProcessor& processor)
+    template <typename Plugin = SkinnedPlugin>
+    static Plugin& plugin (PluginAudioProcessor& processor)
     {
-        return static_cast<SkinnedPlugin&> (processor.getPlugin());
+        return static_cast<Plugin&> (processor.getPlugin());
     }
 
     juce::File bundle { getFolder().getChildFile ("Test.vst3") };

@@ -4,6 +4,7 @@
 
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/EmbeddedFonts.h"
+#include "ui/HardLabel.h"
 #include "ui/RenderProbe.h"
 #include "ui/UiColourIds.h"
 
@@ -252,6 +253,34 @@ TEST_F (DefaultLookAndFeelDrawing, DisabledLabelTextAtHalfAlpha)
     EXPECT_LT (darkest(), 0.05f);
     label.setEnabled (false);
     EXPECT_NEAR (darkest(), 0.5f, 0.05f);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+TEST_F (DefaultLookAndFeelDrawing, AHardLabelDrawsOnlyItsTextInsideItsBorder)
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (&laf);
+    Styled<HardLabel> label (laf, 100, 30, juce::String(), "MMMMMMMMMMMMMMMMMMMM");
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::red);
+    label.setColour (juce::Label::outlineColourId, juce::Colours::blue);
+    label.setColour (juce::Label::textColourId, juce::Colours::black);
+    label.setBorderSize ({ 0, 20, 0, 20 });
+
+    RenderProbe enabled (100, 30);
+    label.paint (enabled.g);
+    EXPECT_COLOUR_NEAR (enabled.at (0, 0), juce::Colours::white) << "no background and no outline";
+    const auto ink = inkColumns (enabled, juce::Colours::white);
+    EXPECT_GE (ink.getStart(), 20);
+    EXPECT_LE (ink.getEnd(), 80);
+    EXPECT_GT (ink.getLength(), 30) << "text too long for the label still fills it";
+
+    label.setEnabled (false);
+    RenderProbe disabled (100, 30);
+    label.paint (disabled.g);
+    auto darkest = 1.0f;
+    for (int x = 20; x < 80; ++x)
+        for (int y = 0; y < 30; ++y)
+            darkest = juce::jmin (darkest, disabled.at (x, y).getBrightness());
+    EXPECT_NEAR (darkest, 0.5f, 0.05f);
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 

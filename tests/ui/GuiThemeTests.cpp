@@ -62,3 +62,16 @@ TEST (GuiTheme, EveryLookAndFeelFollowsTheChange)
     EXPECT_EQ (first.findColour (UiColourIds::errorText), juce::Colour (0xffff0000));
     EXPECT_EQ (second.findColour (UiColourIds::errorText), juce::Colour (0xffff0000));
 }
+
+TEST (GuiTheme, ALookAndFeelOnAFixedThemeKeepsItsSchemeAndOneOnTheSharedThemeIgnoresTheNumber)
+{
+    juce::SharedResourcePointer<GuiTheme> theme;
+    DefaultLookAndFeel fixedOnThree (true, 3), shared (false, 3);
+    EXPECT_EQ (fixedOnThree.findColour (UiColourIds::errorText), juce::Colour (0xffc2810e));
+    EXPECT_EQ (shared.findColour (UiColourIds::errorText), juce::Colour (0xffff0000)) << "the shared theme is 1";
+
+    theme->setTheme (3);
+    theme->setTheme (1);
+    EXPECT_EQ (fixedOnThree.findColour (UiColourIds::errorText), juce::Colour (0xffc2810e));
+    EXPECT_EQ (shared.findColour (UiColourIds::errorText), juce::Colour (0xffff0000));
+}
