@@ -8,7 +8,7 @@ using SkinDesc = BasePluginEditor::SkinDesc;
 
 /** One state element: the skin it names (none when the theme is empty) and, when leftPane is positive, a browser
     state with that left pane and the user source switched off, as an editor writes it. */
-struct ElementSpec
+struct ElementChoice
 {
     const char* theme;
     const char* size;
@@ -18,7 +18,7 @@ struct ElementSpec
 struct SequenceCase
 {
     const char* name;
-    std::vector<ElementSpec> elements;
+    std::vector<ElementChoice> elements;
 };
 
 /** Skins in two themes and sizes, and two plug-ins given the same state elements: one whose editor built its GUI
@@ -33,26 +33,26 @@ protected:
         addSkin ("Dark", "1200", SkinPackages::gui (1200, 500));
     }
 
-    /** The element of the spec, made from what a built editor writes. */
-    static std::unique_ptr<juce::XmlElement> makeElement (BasePluginEditor& builtEditor, const ElementSpec& spec)
+    /** The element making these choices, built from what a built editor writes. */
+    static std::unique_ptr<juce::XmlElement> makeElement (BasePluginEditor& builtEditor, const ElementChoice& choice)
     {
         auto element = builtEditor.createStateXml (false);
         element->deleteAllChildElementsWithTagName ("Skin");
         element->deleteAllChildElementsWithTagName ("Browsers");
 
-        if (juce::String (spec.theme).isNotEmpty())
+        if (juce::String (choice.theme).isNotEmpty())
         {
             auto skin = std::make_unique<juce::XmlElement> ("Skin");
-            skin->setAttribute ("theme", spec.theme);
-            skin->setAttribute ("name", spec.size);
+            skin->setAttribute ("theme", choice.theme);
+            skin->setAttribute ("name", choice.size);
             element->insertChildElement (skin.release(), 0);
         }
 
-        if (spec.leftPane > 0)
+        if (choice.leftPane > 0)
         {
             auto browsers = builtEditor.getBrowsersState();
             auto browser = browsers.getChild (0);
-            browser.setProperty ("leftPane", spec.leftPane, nullptr);
+            browser.setProperty ("leftPane", choice.leftPane, nullptr);
             browser.getChildWithName ("SourcesManager").setProperty ("inactiveSources", "User", nullptr);
             element->addChildElement (browsers.createXml().release());
         }
@@ -104,9 +104,9 @@ TEST_F (PendingEditorStateTest, AnEditorBuiltAfterTheStatesEndsAsOneBuiltBefore)
         auto& before = plugin (*builtBefore).editor();
         auto& after = plugin (*builtAfter).editor();
 
-        for (const auto& spec : c.elements)
+        for (const auto& choice : c.elements)
         {
-            const auto element = makeElement (before, spec);
+            const auto element = makeElement (before, choice);
             before.setStateXml (*element);
             after.setStateXml (*element);
         }
