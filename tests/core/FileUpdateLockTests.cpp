@@ -27,27 +27,38 @@ TEST_F (FileUpdateLockTest, OneHolderAtATimeInOneProcessAndTheLockFileStaysHidde
 
 TEST_F (FileUpdateLockTest, AnotherProcessWaitsUntilTheHolderReleases)
 {
-    auto lock = std::make_unique<FileUpdateLock> (target);
-    ASSERT_TRUE (lock->isLocked());
+    // The child is forked before the lock is taken: a forked child would otherwise share the locked open file.
+    int pipeEnds[2];
+    ASSERT_EQ (::pipe (pipeEnds), 0);
 
     const auto child = ::fork();
     ASSERT_GE (child, 0);
 
     if (child == 0)
     {
-        // Exit code 0: timed out while held; 1: got it while held (wrong); 2: got it after the release.
-        const FileUpdateLock whileHeld (target, 50);
+        char byte = 0;
+        ::close (pipeEnds[1]);
 
-        if (whileHeld.isLocked())
+        if (::read (pipeEnds[0], &byte, 1) != 1)
+            ::_exit (4);
+
+        // Exit code 2 is the pass: not had while held, had after the release.
+        if (FileUpdateLock (target, 50).isLocked())
             ::_exit (1);
 
-        const FileUpdateLock afterRelease (target, 5000);
-        ::_exit (afterRelease.isLocked() ? 2 : 3);
+        ::_exit (FileUpdateLock (target, 5000).isLocked() ? 2 : 3);
     }
 
-    juce::Thread::sleep (300);
-    lock.reset();
+    ::close (pipeEnds[0]);
 
+    {
+        const FileUpdateLock lock (target);
+        ASSERT_TRUE (lock.isLocked());
+        ASSERT_EQ (::write (pipeEnds[1], "x", 1), 1);
+        juce::Thread::sleep (300);
+    }
+
+    ::close (pipeEnds[1]);
     int status = 0;
     ASSERT_EQ (::waitpid (child, &status, 0), child);
     ASSERT_TRUE (WIFEXITED (status));
