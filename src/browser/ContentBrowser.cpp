@@ -343,11 +343,22 @@ void ContentBrowser::loadedAttributesSteps()
 
 void ContentBrowser::show()
 {
+    refreshFromDisk();
     setVisible (true);
     focusResultsNotification.trigger();
 
     if (onShown != nullptr)
         onShown (*this);
+}
+
+void ContentBrowser::refreshFromDisk()
+{
+    // Other instances share the user's filter groups and preset files; what they changed shows when this one does.
+    if (filtersEditor.reloadIfFileChanged())
+        updateFilterDesign();
+
+    if (auto* folder = dynamic_cast<DirectoryContent*> (getUserContentSource()))
+        folder->rescanIfFolderChanged();
 }
 
 void ContentBrowser::hide (bool force)

@@ -359,6 +359,7 @@ private:
     void layoutLeftPane (int x, int y, int height);
     void layoutTopBar (bool leftPane);
     void showFilterMenu();
+    void refreshFromDisk();
     void editModeSteps();
     void loadedAttributesSteps();
     void notifyContentChanged();

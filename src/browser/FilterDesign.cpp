@@ -1,5 +1,8 @@
 #include "browser/FilterDesign.h"
 
+#include <algorithm>
+
+#include "core/AtomicFileWriter.h"
 #include "core/OutsideXmlReader.h"
 #include "core/parameters/Preset.h"
 
@@ -28,6 +31,76 @@ int indexOfGroupIgnoringCase (const juce::Array<TagGroup>& groups, const juce::S
             return i;
 
     return -1;
+}
+
+/** Where the entry at that position of order goes among target's entries: just after the nearest entry before it
+    in order that target holds, else first. */
+int insertionIndex (const juce::StringArray& target, const juce::StringArray& order, int position, bool ignoreCase)
+{
+    for (int i = position; --i >= 0;)
+        if (const auto index = target.indexOf (order[i], ignoreCase); index >= 0)
+            return index + 1;
+
+    return 0;
+}
+
+/** The index of the group that holds the tag, or -1. */
+int indexOfGroupWithTag (const juce::Array<TagGroup>& groups, const juce::String& tag)
+{
+    for (int i = 0; i < groups.size(); ++i)
+        if (groups.getReference (i).tags.contains (tag))
+            return i;
+
+    return -1;
+}
+
+/** A rename keeps the group's place and the number of groups, and the new name is new. Renames the group here too
+    (unless another group has the new name) and in old, so that it counts as kept. */
+void renameGroups (juce::Array<TagGroup>& groups, FilterDesign& old, const juce::StringArray& afterNames)
+{
+    if (old.groups.size() != afterNames.size())
+        return;
+
+    for (int i = 0; i < old.groups.size(); ++i)
+    {
+        auto& oldGroup = old.groups.getReference (i);
+        const auto& newName = afterNames[i];
+
+        if (oldGroup.name == newName || afterNames.contains (oldGroup.name) || old.groupNames().contains (newName))
+            continue;
+
+        const auto index = indexOfGroupIgnoringCase (groups, oldGroup.name);
+        const auto taken = indexOfGroupIgnoringCase (groups, newName);
+
+        if (index >= 0 && (taken < 0 || taken == index))
+            groups.getReference (index).name = newName;
+
+        oldGroup.name = newName;
+    }
+}
+
+/** The groups named in order (ignoring case) take its order, in the places they have; the others stay where they
+    are. */
+void sortLike (juce::Array<TagGroup>& groups, const juce::StringArray& order)
+{
+    juce::Array<int> places;
+    juce::Array<TagGroup> sorted;
+
+    for (int i = 0; i < groups.size(); ++i)
+    {
+        if (order.contains (groups.getReference (i).name, true))
+        {
+            places.add (i);
+            sorted.add (groups.getReference (i));
+        }
+    }
+
+    std::stable_sort (sorted.begin(), sorted.end(),
+                      [&] (const TagGroup& a, const TagGroup& b)
+                      { return order.indexOf (a.name, true) < order.indexOf (b.name, true); });
+
+    for (int i = 0; i < places.size(); ++i)
+        groups.set (places[i], sorted[i]);
 }
 } // namespace
 
@@ -170,6 +243,64 @@ void FilterDesign::copyOperatorsFrom (const FilterDesign& other)
     }
 }
 
+void FilterDesign::applyChanges (const FilterDesign& before, const FilterDesign& after)
+{
+    const auto afterNames = after.groupNames();
+    auto old = before;
+
+    renameGroups (groups, old, afterNames);
+
+    const auto oldNames = old.groupNames();
+
+    for (const auto& groupName : oldNames)
+        if (! afterNames.contains (groupName))
+            if (const auto index = indexOfGroupIgnoringCase (groups, groupName); index >= 0)
+                groups.remove (index);
+
+    const auto addGroupOf = [&] (int positionInAfter)
+    {
+        const auto& group = after.groups.getReference (positionInAfter);
+
+        if (indexOfGroupIgnoringCase (groups, group.name) < 0)
+            groups.insert (insertionIndex (groupNames(), afterNames, positionInAfter, true),
+                           { group.name, {}, group.all });
+    };
+
+    for (int i = 0; i < after.groups.size(); ++i)
+        if (! oldNames.contains (afterNames[i]))
+            addGroupOf (i);
+
+    auto tags = old.allTags();
+    tags.mergeArray (after.allTags());
+
+    for (const auto& tag : tags)
+    {
+        const auto from = indexOfGroupWithTag (old.groups, tag), to = indexOfGroupWithTag (after.groups, tag);
+
+        if ((from < 0 && to < 0) || (from >= 0 && to >= 0 && oldNames[from] == afterNames[to]))
+            continue;
+
+        for (auto& group : groups)
+            group.tags.removeString (tag);
+
+        if (to < 0)
+            continue;
+
+        // The group may be gone from this design: the tag that was put into it brings it back.
+        addGroupOf (to);
+        auto& target = groups.getReference (indexOfGroupIgnoringCase (groups, afterNames[to])).tags;
+        const auto& order = after.groups.getReference (to).tags;
+        target.insert (insertionIndex (target, order, order.indexOf (tag), false), tag);
+    }
+
+    // A move: the groups kept in both take after's order, in the places they have here.
+    const auto alsoIn = [] (const juce::StringArray& names, const juce::StringArray& others)
+    { return keepTags (names, [&] (const juce::String& name) { return others.contains (name); }); };
+
+    if (alsoIn (oldNames, afterNames) != alsoIn (afterNames, oldNames))
+        sortLike (groups, afterNames);
+}
+
 juce::ValueTree FilterDesign::toValueTree() const
 {
     juce::ValueTree tree (filterType);
@@ -227,7 +358,32 @@ FilterDesign FilterDesign::loadFromFile (const juce::File& file)
     return fromValueTree (OutsideXmlReader::readTreeFromFile (file));
 }
 
+bool FilterDesign::readFromFile (const juce::File& file, FilterDesign& result, juce::String& error)
+{
+    if (! file.exists() || (file.existsAsFile() && file.getSize() == 0))
+    {
+        result = {};
+        return true;
+    }
+
+    std::unique_ptr<juce::XmlElement> xml;
+
+    if (! OutsideXmlReader::parseFile (file, xml, error))
+        return false;
+
+    if (! xml->hasTagName (filterType.toString()))
+    {
+        error = "\"" + file.getFileName() + "\" is not a filter file.";
+        return false;
+    }
+
+    result = fromValueTree (juce::ValueTree::fromXml (*xml));
+    return true;
+}
+
 bool FilterDesign::writeToFile (const juce::File& file) const
 {
-    return file.replaceWithText (toXmlText(), false, false, "\r\n");
+    // The writer would create a missing folder; a filter file is only written where its folder is.
+    return file.getParentDirectory().isDirectory() &&
+           AtomicFileWriter::replaceWithText (file, toXmlText(), false, false, "\r\n");
 }

@@ -56,6 +56,14 @@ struct FilterDesign
     /** Each group takes the flag of the first group of the other design with its name (ignoring case). */
     void copyOperatorsFrom (const FilterDesign& other);
 
+    /** Makes in this design the group edits that turn before into after, and leaves everything else it holds as
+        it is, so that one editor's change can be applied to a file another editor changed meanwhile. Groups match
+        by name (ignoring case here); the edits are groups added (with the Any/All choice of after), removed,
+        renamed (a group whose name alone changed in place) or moved, and tags added to a group, moved to another
+        or removed from every group. A new group or tag goes after the one it follows in after.
+    */
+    void applyChanges (const FilterDesign& before, const FilterDesign& after);
+
     juce::ValueTree toValueTree() const;
 
     /** Anything but a "Filter" tree, the invalid tree included, gives an empty design. Every child gives a group
@@ -71,7 +79,12 @@ struct FilterDesign
     /** A missing, unreadable or malformed file gives an empty design. */
     static FilterDesign loadFromFile (const juce::File& file);
 
-    /** Replaces the file with the XML text as 8-bit text without byte-order mark, every line end "\r\n".
-        False when it could not be written; the file is then left as it was. */
+    /** Reads the file into result: a missing or empty file gives an empty design. False, leaving result alone and
+        filling error with one sentence, for a file that cannot be read, is not XML or holds another element. */
+    [[nodiscard]] static bool readFromFile (const juce::File& file, FilterDesign& result, juce::String& error);
+
+    /** Replaces the file with the XML text as 8-bit text without byte-order mark, every line end "\r\n", whole or
+        not at all. False when it could not be written (its folder is missing, say); the file is then left as it
+        was. */
     [[nodiscard]] bool writeToFile (const juce::File& file) const;
 };

@@ -1,5 +1,8 @@
 #include "browser/FiltersEditor.h"
 
+#include "core/DamagedFile.h"
+#include "core/FileUpdateLock.h"
+
 namespace
 {
 const juce::Identifier editorType { "FiltersEditor" }, filterType { "Filter" }, activeProperty { "active" },
@@ -27,7 +30,10 @@ FiltersEditor::~FiltersEditor() = default;
 
 void FiltersEditor::reloadFromFile()
 {
-    userDesign = FilterDesign::loadFromFile (filterFile);
+    readStamp = FileStamp::of (filterFile);
+
+    // A file that can be neither read nor moved aside shows no groups; saveToFile reads it again and keeps off it.
+    juce::ignoreUnused (readFile (userDesign));
     userDesign.removeGroupsNamed (sourcesDesign.groupNames());
     userDesign.removeTags (sourcesDesign.allTags());
     userDesign.removeAuthorGroups();
@@ -38,6 +44,7 @@ void FiltersEditor::reloadFromFile()
         merged.addGroupIfNew (group);
 
     setMergedDesign (merged, false);
+    savedUserGroups = userGroupsOf (mergedDesign);
 
     if (onDesignReloaded != nullptr)
         onDesignReloaded();
@@ -45,16 +52,57 @@ void FiltersEditor::reloadFromFile()
     updateFilterComp();
 }
 
+bool FiltersEditor::reloadIfFileChanged()
+{
+    if (FileStamp::of (filterFile) == readStamp)
+        return false;
+
+    reloadFromFile();
+    return true;
+}
+
 void FiltersEditor::saveToFile()
 {
-    userDesign = mergedDesign;
-    userDesign.removeTags (sourcesDesign.allTags());
-    userDesign.removeGroupsNamed (sourcesDesign.groupNames());
-    userDesign.removeGroupsNamed ({ juce::String() });
-    userDesign.removeAuthorGroups();
+    const auto edited = userGroupsOf (mergedDesign);
+
+    // Nothing of this editor's own: the file stays as the other instances left it.
+    if (edited.equals (savedUserGroups) || ! filterFile.getParentDirectory().isDirectory())
+        return;
+
+    const FileUpdateLock lock (filterFile);
+    FilterDesign current;
 
     // The pane keeps showing the groups either way; the next reload shows what the file kept.
-    juce::ignoreUnused (userDesign.writeToFile (filterFile));
+    if (! lock.isLocked() || ! readFile (current))
+        return;
+
+    auto updated = current;
+    updated.applyChanges (savedUserGroups, edited);
+
+    if (! updated.equals (current) && ! updated.writeToFile (filterFile))
+        return;
+
+    userDesign = savedUserGroups = edited;
+}
+
+FilterDesign FiltersEditor::userGroupsOf (FilterDesign design) const
+{
+    design.removeTags (sourcesDesign.allTags());
+    design.removeGroupsNamed (sourcesDesign.groupNames());
+    design.removeGroupsNamed ({ juce::String() });
+    design.removeAuthorGroups();
+    return design;
+}
+
+bool FiltersEditor::readFile (FilterDesign& design) const
+{
+    juce::String error;
+
+    if (FilterDesign::readFromFile (filterFile, design, error))
+        return true;
+
+    design = {};
+    return filterFile.existsAsFile() && DamagedFile::moveAside (filterFile, error);
 }
 
 void FiltersEditor::setSourcesDesign (const FilterDesign& design)

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "browser/FilterComp.h"
+#include "core/FileStamp.h"
 
 /**
     The Filter pane of the content browser. It merges the groups that the content sources define (shown, never
@@ -10,8 +11,11 @@
     the user picks there into the query design that searches use: every group with a chip on, with exactly those
     chips and the group's Any/All choice.
 
-    The file is read at construction and whenever the sources' groups change, and written only by
-    setMergedDesign with save; a missing or malformed file reads as no groups and a failed write is silent.
+    The file is read at construction, whenever the sources' groups change and, when another instance changed it,
+    at reloadIfFileChanged. Several instances share it, so a save writes only this editor's own group edits: under
+    the file's lock it reads the file again, applies the edits and replaces it, and when this editor changed no
+    group it writes nothing. A missing file reads as no groups; a file that cannot be read is moved aside as
+    ".damaged" (and while it cannot be moved, nothing is written over it); a failed write is silent.
     Message thread only.
 */
 class FiltersEditor : public juce::Component
@@ -23,8 +27,11 @@ public:
     /** Re-reads the file and rebuilds the merged design. */
     void reloadFromFile();
 
-    /** Writes the user's groups: the merged design without the sources' groups and tags, the unnamed group and
-        author groups. */
+    /** Re-reads the file when it changed since this editor last read it; true when it did. */
+    bool reloadIfFileChanged();
+
+    /** Writes the user's group edits: the merged design without the sources' groups and tags, the unnamed group
+        and author groups, compared with what the file held when this editor last read or wrote it. */
     void saveToFile();
 
     void setSourcesDesign (const FilterDesign& design);
@@ -66,11 +73,15 @@ public:
 private:
     FilterComp filterComp;
     FilterDesign sourcesDesign, userDesign, mergedDesign, queryDesign;
+    FilterDesign savedUserGroups; // the user's part of the merged design as last read or written: edits start here
     juce::File filterFile;
+    FileStamp readStamp; // the file as last read
     bool active = true;
     int layoutWidth = 0;
     bool flowLayout = false;
 
+    FilterDesign userGroupsOf (FilterDesign design) const;
+    bool readFile (FilterDesign& design) const;
     void setQueryDesign (FilterDesign design);
     void pushSelection();
     void updateFilterComp();

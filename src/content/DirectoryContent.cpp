@@ -39,6 +39,12 @@ juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
     return SafeFileName::getChild (folder, itemName + itemExtension, true);
 }
 
+void DirectoryContent::rescanIfFolderChanged()
+{
+    if (scanned && FileStamp::of (folder) != scannedStamp)
+        requestRescan (true);
+}
+
 //======================================================================================================================
 void DirectoryContent::scan (bool force)
 {
@@ -48,6 +54,7 @@ void DirectoryContent::scan (bool force)
     if (scanned)
         return;
 
+    scannedStamp = FileStamp::of (folder);
     ItemList found;
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
@@ -72,7 +79,24 @@ bool DirectoryContent::restoreSnapshot (const juce::String& snapshot)
 bool DirectoryContent::writeItemTags (const juce::String& itemName, const juce::StringArray& tags)
 {
     const auto file = getItemFile (itemName);
-    return file.existsAsFile() && writeTagsToFile (file, tags);
+
+    if (! file.existsAsFile())
+        return false;
+
+    // Only what this instance changed goes to the file: its tags as this instance last read them are the start.
+    auto* item = findItem (itemName);
+    const auto known = item != nullptr ? item->attributes.tags : juce::StringArray();
+    juce::StringArray added, removed;
+
+    for (const auto& tag : tags)
+        if (! known.contains (tag))
+            added.add (tag);
+
+    for (const auto& tag : known)
+        if (! tags.contains (tag))
+            removed.add (tag);
+
+    return (added.isEmpty() && removed.isEmpty()) || writeTagChangesToFile (file, added, removed);
 }
 
 bool DirectoryContent::writeItemAuthor (const juce::String& itemName, const juce::String& author)

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "content/ContentSource.h"
+#include "core/FileStamp.h"
 
 /**
     A writable content source over one folder of item files with one extension, not looking into sub-folders.
@@ -27,6 +28,10 @@ public:
 
     /** The id that finds the item again through the plug-in: "dir/", the folder's name, "/" and the item name. */
     juce::String getLocation (const juce::String& itemName) const;
+
+    /** Schedules a full rescan when the folder changed since the last scan: another instance may have added,
+        renamed, deleted or rewritten item files (every write replaces a file, which changes the folder). */
+    void rescanIfFolderChanged();
 
     //==================================================================================================================
     int getSourceType() const override { return 2; }
@@ -67,7 +72,9 @@ protected:
     virtual bool loadFile (const juce::File& file) = 0;
     /** Puts the plug-in back to content taken with getCurrentStateText. */
     virtual bool restoreStateText (const juce::String& text) = 0;
-    virtual bool writeTagsToFile (const juce::File& file, const juce::StringArray& tags) = 0;
+    /** Adds and removes the tags in the file as it holds them now, keeping the tags another instance gave it. */
+    virtual bool writeTagChangesToFile (const juce::File& file, const juce::StringArray& added,
+                                        const juce::StringArray& removed) = 0;
     virtual bool writeAuthorToFile (const juce::File& file, const juce::String& author) = 0;
     virtual bool writeDescriptionToFile (const juce::File& file, const juce::String& description) = 0;
 
@@ -82,6 +89,7 @@ protected:
 
 private:
     bool scanned = false;
+    FileStamp scannedStamp; // the folder as the last scan found it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DirectoryContent)
 };

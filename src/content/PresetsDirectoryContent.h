@@ -2,6 +2,7 @@
 
 #include "content/DirectoryContent.h"
 #include "content/PresetContentHost.h"
+#include "core/FileUpdateLock.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/PresetDescription.h"
 
@@ -67,9 +68,17 @@ protected:
         return true;
     }
 
-    bool writeTagsToFile (const juce::File& file, const juce::StringArray& tags) override
+    bool writeTagChangesToFile (const juce::File& file, const juce::StringArray& added,
+                                const juce::StringArray& removed) override
     {
-        return rewrite (file, [&tags] (PresetType& preset) { preset.attributes.tags = tags; });
+        return rewrite (file,
+                        [&] (PresetType& preset)
+                        {
+                            for (const auto& tag : removed)
+                                preset.attributes.tags.removeString (tag);
+
+                            preset.attributes.tags.mergeArray (added);
+                        });
     }
 
     bool writeAuthorToFile (const juce::File& file, const juce::String& author) override
@@ -94,10 +103,16 @@ private:
         return preset;
     }
 
-    // A file that does not read as a preset is left alone: rewriting it would keep only the new attribute.
+    // A file that does not read as a preset is left alone: rewriting it would keep only the new attribute. Other
+    // instances change the same files, so the file is read again under the folder's lock and replaced whole.
     template <typename Change>
     bool rewrite (const juce::File& file, Change&& change)
     {
+        const FileUpdateLock lock (folder);
+
+        if (! lock.isLocked())
+            return false;
+
         PresetType preset;
         juce::String error;
 

@@ -2,6 +2,7 @@
 
 #include "content/ItemAttributes.h"
 #include "core/AtomicFileWriter.h"
+#include "core/DamagedFile.h"
 #include "core/OutsideXmlReader.h"
 #include "ui/TextHelpers.h"
 
@@ -10,22 +11,6 @@ namespace
 juce::String relativeKey (const juce::File& file, const juce::File& root)
 {
     return toForwardSlashes (file.getRelativePathFrom (root));
-}
-
-/** Moves a file the store cannot read to "<its name>.damaged" beside it, numbered when that is taken, so that the
-    next save does not write over what the user kept in it. Logs the reason; false when the file stays in place. */
-bool moveAside (const juce::File& file, const juce::String& reason)
-{
-    const auto target = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling();
-
-    if (! file.moveFileTo (target))
-    {
-        juce::Logger::writeToLog (reason + " It could not be moved aside, so nothing is written over it.");
-        return false;
-    }
-
-    juce::Logger::writeToLog (reason + " It was kept as " + target.getFullPathName() + ".");
-    return true;
 }
 } // namespace
 
@@ -255,7 +240,7 @@ void UserDataStore<Value>::readFile()
         if (error.isNotEmpty())
         {
             tree = {};
-            fileRead = moveAside (file, error);
+            fileRead = DamagedFile::moveAside (file, error);
         }
     }
 

@@ -165,6 +165,41 @@ TEST (FilterDesign, ListsTagsWithRepeatsAndGroupNamesInOrder)
     EXPECT_EQ (design.groupNames(), tags ({ "B", "", "A" }));
 }
 
+TEST (FilterDesign, AppliesOnlyTheEditsFromBeforeToAfterToWhatItHoldsNow)
+{
+    // "now" holds what another editor wrote since before was read; only this editor's edits reach it.
+    const struct
+    {
+        const char* what;
+        const char* now;
+        const char* before;
+        const char* after;
+        const char* expected;
+    } cases[] = {
+        { "no edit leaves everything", "A:a;X:x", "A:a", "A:a", "A:a;X:x" },
+        { "a group added goes after the one it follows", "A:;X:", "A:", "A:;*N:n", "A:;*N:n;X:" },
+        { "a first group goes first", "X:", "", "N:", "N:;X:" },
+        { "a group removed", "A:;B:;X:", "A:;B:", "B:", "B:;X:" },
+        { "a group removed elsewhere stays removed", "B:", "A:;B:", "A:;B:;N:", "B:;N:" },
+        { "a rename keeps the tags added elsewhere", "A:a|x;B:b", "A:a;B:b", "R:a;B:b", "R:a|x;B:b" },
+        { "a rename of the letter case", "mood:a", "mood:a", "Mood:a", "Mood:a" },
+        { "a move keeps the other groups in place", "A:;X:;B:", "A:;B:", "B:;A:", "B:;X:;A:" },
+        { "a tag added after the one it follows", "A:a|x", "A:a", "A:a|n", "A:a|n|x" },
+        { "a tag renamed in place", "A:a|b|x", "A:a|b", "A:a|c", "A:a|c|x" },
+        { "a tag moved to another group", "A:a|x;B:b", "A:a;B:b", "A:;B:b|a", "A:x;B:b|a" },
+        { "a tag removed", "A:a|x", "A:a", "A:", "A:x" },
+        { "a tag put into a group removed elsewhere brings it back", "X:", "A:", "A:n", "A:n;X:" },
+        { "the Any/All choice of a kept group is not an edit", "*A:a", "*A:a", "A:a", "*A:a" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto design = makeDesign (c.now);
+        design.applyChanges (makeDesign (c.before), makeDesign (c.after));
+        EXPECT_EQ (describe (design), juce::String (c.expected)) << c.what;
+    }
+}
+
 TEST (FilterDesign, WritesJucesDefaultXmlText)
 {
     auto design = makeDesign ("*Mood:Dark|Warm;:odd & <end>");
@@ -262,4 +297,29 @@ TEST_F (FilterDesignFileTest, AFailedWriteReportsFalseAndCreatesNothing)
     const auto file = getFolder().getChildFile ("missing").getChildFile ("User.filter");
     EXPECT_FALSE (makeDesign ("A:a").writeToFile (file));
     EXPECT_FALSE (file.getParentDirectory().exists());
+}
+
+TEST_F (FilterDesignFileTest, ReadingTellsADamagedFileFromAMissingOrEmptyOne)
+{
+    const auto file = getFolder().getChildFile ("User.filter");
+    auto design = makeDesign ("Kept:k");
+    juce::String error;
+
+    EXPECT_TRUE (FilterDesign::readFromFile (file, design, error));
+    EXPECT_TRUE (design.groups.isEmpty()) << "missing";
+
+    ASSERT_TRUE (file.create());
+    design = makeDesign ("Kept:k");
+    EXPECT_TRUE (FilterDesign::readFromFile (file, design, error));
+    EXPECT_TRUE (design.groups.isEmpty()) << "empty";
+
+    for (const auto* text : { "<Filter><group name=\"A\" tags=\"a\"/>", "<Other/>", "not xml" })
+    {
+        ASSERT_TRUE (file.replaceWithText (text));
+        design = makeDesign ("Kept:k");
+        error.clear();
+        EXPECT_FALSE (FilterDesign::readFromFile (file, design, error)) << text;
+        EXPECT_EQ (describe (design), "Kept:k") << text;
+        EXPECT_TRUE (error.contains ("User.filter")) << text << ": " << error;
+    }
 }

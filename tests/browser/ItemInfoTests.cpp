@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "browser/FilterTagComp.h"
 #include "browser/ItemInfo.h"
 #include "content/PackageKey.h"
 #include "content/PresetsPackageContent.h"
 #include "core/parameters/Preset.h"
+#include "support/FilterChips.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
-#include "support/MouseEvents.h"
 #include "support/ResultsFixture.h"
 #include "support/TestPresetHost.h"
 
@@ -24,29 +23,6 @@ FilterDesign characterDesign()
 juce::String tagsInFile (ResultsFixture& f, const juce::String& name)
 {
     return f.itemsFolder.getChildFile (name + ".txt").loadFileAsString().upToFirstOccurrenceOf ("\n", false, false);
-}
-
-/** Clicks the tag's chip until it shows the state, as the user would. */
-void clickChipTo (FilterComp& tags, const juce::String& tag, int state)
-{
-    for (int r = 0; r < tags.getNumRows(); ++r)
-    {
-        for (int c = 0; c < tags.getRow (r)->getNumChips(); ++c)
-        {
-            auto* chip = tags.getRow (r)->getChip (c);
-
-            if (chip->getTag() != tag)
-                continue;
-
-            for (int clicks = 0; clicks < 3 && (clicks == 0 || chip->getState() != state); ++clicks)
-                chip->mouseUp (mouseEventFor (*chip, juce::ModifierKeys::leftButtonModifier));
-
-            ASSERT_EQ (chip->getState(), state) << tag;
-            return;
-        }
-    }
-
-    FAIL() << "no chip " << tag;
 }
 
 void selectThree (ResultsFixture& f)
