@@ -295,7 +295,7 @@ void FilterDesign::applyChanges (const FilterDesign& before, const FilterDesign&
 
     // A move: the groups kept in both take after's order, in the places they have here.
     const auto alsoIn = [] (const juce::StringArray& names, const juce::StringArray& others)
-    { return keepTags (names, [&] (const juce::String& name) { return others.contains (name); }); };
+    { return keepTags (names, [&] (const juce::String& group) { return others.contains (group); }); };
 
     if (alsoIn (oldNames, afterNames) != alsoIn (afterNames, oldNames))
         sortLike (groups, afterNames);
