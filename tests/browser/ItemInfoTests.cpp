@@ -7,8 +7,8 @@
 #include "core/parameters/Preset.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
-#include "support/MouseEvents.h"
 #include "support/ResultsFixture.h"
+#include "support/TagChips.h"
 #include "support/TestPresetHost.h"
 
 namespace
@@ -29,24 +29,13 @@ juce::String tagsInFile (ResultsFixture& f, const juce::String& name)
 /** Clicks the tag's chip until it shows the state, as the user would. */
 void clickChipTo (FilterComp& tags, const juce::String& tag, int state)
 {
-    for (int r = 0; r < tags.getNumRows(); ++r)
-    {
-        for (int c = 0; c < tags.getRow (r)->getNumChips(); ++c)
-        {
-            auto* chip = tags.getRow (r)->getChip (c);
+    auto* chip = findChip (tags, tag);
+    ASSERT_NE (chip, nullptr) << "no chip " << tag;
 
-            if (chip->getTag() != tag)
-                continue;
+    for (int clicks = 0; clicks < 3 && (clicks == 0 || chip->getState() != state); ++clicks)
+        clickChip (*chip);
 
-            for (int clicks = 0; clicks < 3 && (clicks == 0 || chip->getState() != state); ++clicks)
-                chip->mouseUp (mouseEventFor (*chip, juce::ModifierKeys::leftButtonModifier));
-
-            ASSERT_EQ (chip->getState(), state) << tag;
-            return;
-        }
-    }
-
-    FAIL() << "no chip " << tag;
+    ASSERT_EQ (chip->getState(), state) << tag;
 }
 
 void selectThree (ResultsFixture& f)
@@ -148,11 +137,12 @@ TEST (ItemInfo, CancelledTagEditWritesNothing)
     EXPECT_EQ (f.info.getOnTags(), juce::StringArray ({ "Bass" }));
 }
 
-TEST (ItemInfo, ReadOnlyItemLocksSourceTagsAndRefusesAuthorAndDescription)
+TEST (ItemInfo, ReadOnlyItemLocksTheTagsItsSourceCarriesAndRefusesAuthorAndDescription)
 {
     FolderContentSource::Options readOnly;
     readOnly.readOnly = true;
     readOnly.writesAttributes = false;
+    readOnly.contentTags = { "Bass", "Pad" };
     ResultsFixture f ({ { "Factory", "Bass" }, { "Other", "Pad" } }, readOnly);
 
     FilterDesign sourcesDesign;
@@ -161,7 +151,8 @@ TEST (ItemInfo, ReadOnlyItemLocksSourceTagsAndRefusesAuthorAndDescription)
     f.info.setDesign (characterDesign());
     f.list.selectItems ({ f.item ("Factory"), f.item ("Other") }, true);
 
-    EXPECT_EQ (f.info.getLockedTags(), juce::StringArray ({ "Bass", "Warm" }));
+    EXPECT_EQ (f.info.getLockedTags(), juce::StringArray ({ "Bass", "Pad" }))
+        << "the source keeps no user tag that its content carries, whatever its groups hold";
     EXPECT_TRUE (f.info.getTagsHeader().isEditable()) << "user tags are kept even for a read-only source";
     EXPECT_FALSE (f.info.getAuthorHeader().isEditable());
     EXPECT_FALSE (f.info.getDescriptionHeader().isEditable());
