@@ -3,6 +3,7 @@
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
 #include "core/WorkerMessageLock.h"
+#include "ui/TextHelpers.h"
 
 namespace
 {
@@ -24,19 +25,6 @@ void mergeInto (juce::StringArray& target, const juce::StringArray& tags)
 {
     for (const auto& tag : tags)
         target.addIfNotAlreadyThere (tag);
-}
-
-/** The base itself, or "base (n)" for the smallest n >= 1, such that no name equals it ignoring case: item
-    files of names that differ only in letter case must not stand side by side.
-*/
-juce::String makeUniqueNameIgnoringCase (const juce::StringArray& names, const juce::String& base)
-{
-    auto candidate = base;
-
-    for (int n = 1; names.contains (candidate, true); ++n)
-        candidate = base + " (" + juce::String (n) + ")";
-
-    return candidate;
 }
 
 bool isAuthorGroup (const TagGroup& group)
@@ -422,7 +410,8 @@ juce::String ContentSource::importFile (const juce::File& file)
     WorkerMessageLock::run (
         [this, &file, &importedName]
         {
-            const auto newName = makeUniqueNameIgnoringCase (getAllItemNames(), file.getFileNameWithoutExtension());
+            // Item files of names that differ only in letter case must not stand side by side.
+            const auto newName = makeUniqueName (getAllItemNames(), file.getFileNameWithoutExtension(), true);
 
             if (! canWrite() || ! ItemFiles::isValidItemName (newName) || ! importItem (file, newName))
                 return false;
