@@ -346,6 +346,9 @@ void ContentBrowser::show()
     setVisible (true);
     focusResultsNotification.trigger();
 
+    // The slot may have changed its preset while the window was hidden.
+    resultsList.scrollToCurrent();
+
     if (onShown != nullptr)
         onShown (*this);
 }
