@@ -361,10 +361,16 @@ void ContentSource::setActive (bool shouldBeActive)
 }
 
 //==============================================================================
-bool ContentSource::loadItem (const juce::String& itemName)
+bool ContentSource::loadItem (const juce::String& itemName, juce::String& error)
 {
     auto* item = findItem (itemName);
-    return item != nullptr && ownsItem (item) && applyItem (item);
+    return item != nullptr && ownsItem (item) && applyItem (item, error);
+}
+
+bool ContentSource::loadItem (const juce::String& itemName)
+{
+    juce::String error;
+    return loadItem (itemName, error);
 }
 
 bool ContentSource::saveItem (const juce::String& itemName)
@@ -599,10 +605,16 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
 
                 auto& item = items.getReference (i);
                 const auto itemName = item.name;
-                applyItem (&item);
-                overwriteItem (itemName);
-                cleanItem (itemName);
-                restoreSnapshot (snapshot);
+                juce::String error;
+
+                // An item that does not load would be overwritten with whatever the plug-in holds: leave it alone.
+                if (applyItem (&item, error))
+                {
+                    overwriteItem (itemName);
+                    cleanItem (itemName);
+                    restoreSnapshot (snapshot);
+                }
+
                 return true;
             });
 
@@ -626,7 +638,7 @@ ContentSource::ScopedNotificationHold::~ScopedNotificationHold()
 }
 
 //==============================================================================
-bool ContentSource::applyItem (ContentItem*)
+bool ContentSource::applyItem (ContentItem*, juce::String&)
 {
     return false;
 }

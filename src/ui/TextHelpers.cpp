@@ -118,3 +118,8 @@ juce::String abbreviateMiddle (const juce::String& text, int maximumWidth, const
 
     return result;
 }
+
+juce::String abbreviateEnd (const juce::String& text, int maxLength)
+{
+    return text.length() > maxLength ? text.substring (0, maxLength - 1) + "..." : text;
+}

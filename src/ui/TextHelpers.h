@@ -34,3 +34,8 @@ juce::String makeWildcard (const juce::StringArray& extensions);
     still be wider than the width when nothing more can be dropped.
 */
 juce::String abbreviateMiddle (const juce::String& text, int maximumWidth, const juce::Font& font);
+
+/** The text itself when it has at most maxLength characters, else its first maxLength - 1 characters followed by
+    "...": a name quoted in a message then leaves room for what the message says about it.
+*/
+juce::String abbreviateEnd (const juce::String& text, int maxLength);
