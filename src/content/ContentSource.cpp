@@ -527,6 +527,12 @@ bool ContentSource::setItemDescription (const juce::String& itemName, const juce
 
 void ContentSource::renameTag (const juce::String& oldTag, const juce::String& newTag)
 {
+    // Tags kept beside the items can neither rename nor become a tag that the content itself carries; the items
+    // keep what they would have after a restart.
+    if (! canWriteItemAttributes())
+        if (const auto contentTags = getContentTags(); contentTags.contains (oldTag) || contentTags.contains (newTag))
+            return;
+
     for (auto* item : getItems())
         if (item->attributes.tags.contains (oldTag))
             item->renameTag (oldTag, newTag);

@@ -156,7 +156,8 @@ public:
     bool setItemTags (const juce::String& itemName, const juce::StringArray& tags);
     bool setItemAuthor (const juce::String& itemName, const juce::String& author);
     bool setItemDescription (const juce::String& itemName, const juce::String& description);
-    /** Renames the tag in every item that carries it. */
+    /** Renames the tag in every item that carries it; a source that keeps tags beside its items renames none when
+        either tag is one that its content carries. */
     void renameTag (const juce::String& oldTag, const juce::String& newTag);
 
     /** The mark operations do nothing when the source keeps no favourites and pins. */
