@@ -27,12 +27,6 @@ protected:
             ASSERT_TRUE (PresetFiles::write (folder, name, {}, "Ann"));
     }
 
-    void waitForJob() const
-    {
-        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return ! browser->isJobRunning(); }));
-        MessageLoop::pump();
-    }
-
     juce::String presetName() const
     {
         return getPlugin().getParameterManager().getParameterText (ParameterManager::presetNameIndex);
