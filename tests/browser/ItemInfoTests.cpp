@@ -7,8 +7,8 @@
 #include "core/parameters/Preset.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/ResultsFixture.h"
-#include "support/TagChips.h"
 #include "support/TestPresetHost.h"
 
 namespace
@@ -29,13 +29,24 @@ juce::String tagsInFile (ResultsFixture& f, const juce::String& name)
 /** Clicks the tag's chip until it shows the state, as the user would. */
 void clickChipTo (FilterComp& tags, const juce::String& tag, int state)
 {
-    auto* chip = findChip (tags, tag);
-    ASSERT_NE (chip, nullptr) << "no chip " << tag;
+    for (int r = 0; r < tags.getNumRows(); ++r)
+    {
+        for (int c = 0; c < tags.getRow (r)->getNumChips(); ++c)
+        {
+            auto* chip = tags.getRow (r)->getChip (c);
 
-    for (int clicks = 0; clicks < 3 && (clicks == 0 || chip->getState() != state); ++clicks)
-        clickChip (*chip);
+            if (chip->getTag() != tag)
+                continue;
 
-    ASSERT_EQ (chip->getState(), state) << tag;
+            for (int clicks = 0; clicks < 3 && (clicks == 0 || chip->getState() != state); ++clicks)
+                chip->mouseUp (mouseEventFor (*chip, juce::ModifierKeys::leftButtonModifier));
+
+            ASSERT_EQ (chip->getState(), state) << tag;
+            return;
+        }
+    }
+
+    FAIL() << "no chip " << tag;
 }
 
 void selectThree (ResultsFixture& f)
