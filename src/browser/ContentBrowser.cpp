@@ -7,6 +7,7 @@
 #include "content/ContentSource.h"
 #include "content/DirectoryContent.h"
 #include "content/ExpansionContent.h"
+#include "content/ItemFiles.h"
 #include "content/PackageContent.h"
 #include "content/UserPathContent.h"
 #include "core/BasePlugin.h"
@@ -15,10 +16,19 @@
 #include "core/WorkerMessageLock.h"
 #include "editor/BasePluginEditor.h"
 #include "ui/ExportReportWindow.h"
+#include "ui/TextHelpers.h"
 
 namespace
 {
 constexpr int createFactoryContentId = 101, createExpansionContentId = 102;
+
+/** Why the file system refused a change in the folder, as far as can be told without its error code. */
+juce::String describeFolderProblem (const juce::File& folder)
+{
+    const auto readOnly = folder.isDirectory() && ! folder.hasWriteAccess();
+    return juce::String (readOnly ? "The folder is read-only:" : "The file system refused the change in:") + "\n" +
+           folder.getFullPathName();
+}
 } // namespace
 
 ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const Resources& resourcesToUse)
@@ -347,6 +357,9 @@ void ContentBrowser::show()
     setVisible (true);
     focusResultsNotification.trigger();
 
+    // The slot may have changed its preset while the window was hidden.
+    resultsList.scrollToCurrent();
+
     if (onShown != nullptr)
         onShown (*this);
 }
@@ -461,6 +474,33 @@ void ContentBrowser::showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, cons
     owner.reset (Vq7::AlertWindow::showMessage (this, titleText, message, nullptr));
 }
 
+void ContentBrowser::showFailure (const juce::String& titleText, const juce::String& what, const juce::String& reason)
+{
+    showMessage (failureMessage, titleText, what + ".\n\n" + reason);
+}
+
+juce::String ContentBrowser::describeItems (const juce::StringArray& names) const
+{
+    constexpr int maxNamesShown = 3;
+    juce::StringArray quoted;
+
+    for (int i = 0; i < juce::jmin (names.size(), maxNamesShown); ++i)
+        quoted.add ("\"" + abbreviateEnd (names[i], SavePresetWindow::maxShownNameLength) + "\"");
+
+    if (names.size() > maxNamesShown)
+        quoted.add (juce::String (names.size() - maxNamesShown) + " more");
+
+    const auto last = quoted.size() > 1 ? " and " + quoted.strings.getLast() : juce::String();
+
+    if (quoted.size() > 1)
+        quoted.remove (quoted.size() - 1);
+
+    const auto noun = names.size() == 1                       ? getNoun()
+                      : resources.itemNounPlural.isNotEmpty() ? resources.itemNounPlural
+                                                              : getNoun() + "s";
+    return "The " + noun + " " + quoted.joinIntoString (", ") + last;
+}
+
 void ContentBrowser::showSavePresetWindow (const juce::String& currentName)
 {
     if (getUserContentSource() == nullptr)
@@ -552,10 +592,28 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
     }
 
     // A save that went wrong must not pass for one that worked.
-    const auto noun = getNoun();
-    showMessage (saveFailedMessage, "Save failed",
-                 "The " + noun + " \"" + itemName + "\" could not be saved in:\n\n" +
-                     userContentFolder.getFullPathName());
+    showFailure ("Save failed", describeItems ({ itemName }) + " could not be saved",
+                 findSaveProblem (*userSource, itemName));
+}
+
+juce::String ContentBrowser::findSaveProblem (ContentSource& userSource, const juce::String& itemName)
+{
+    if (const auto problem = ItemFiles::getNameProblem (itemName); problem.isNotEmpty())
+        return problem;
+
+    // Another instance of the plug-in may have renamed, deleted or added the file since this list was read.
+    auto* listed = userSource.findItem (itemName);
+    ContentItem unlisted (&userSource, itemName, {});
+    const auto file = getItemFile (listed != nullptr ? listed : &unlisted);
+
+    if (file != juce::File() && file.exists() != (listed != nullptr))
+    {
+        userSource.requestRescan (true);
+        return juce::String (listed != nullptr ? "Its file was renamed or deleted" : "A file of that name was added") +
+               " meanwhile, perhaps by another instance of the plug-in. The list now shows the folder as it is.";
+    }
+
+    return describeFolderProblem (userContentFolder);
 }
 
 bool ContentBrowser::startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
@@ -622,9 +680,26 @@ bool ContentBrowser::startDeleteJob()
         updateFilterDesign();
         resized();
         notifyContentChanged();
+
+        if (! resultsList.getUndeletedItems().isEmpty())
+            showDeleteFailure (resultsList.getUndeletedItems());
     };
 
     return startJob (job, finished, "Delete in Progress");
+}
+
+void ContentBrowser::showDeleteFailure (const juce::Array<ContentItem>& undeleted)
+{
+    juce::StringArray names;
+
+    for (const auto& item : undeleted)
+        names.add (item.name);
+
+    auto first = undeleted.getReference (0);
+    const auto file = getItemFile (&first);
+    showFailure ("Delete failed", describeItems (names) + " could not be deleted",
+                 file != juce::File() ? describeFolderProblem (file.getParentDirectory())
+                                      : juce::String ("Its source did not allow it."));
 }
 
 void ContentBrowser::fillDeveloperMenu (juce::PopupMenu& menu)
@@ -672,8 +747,8 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
         runningJob.reset();
     else if (window == missingFileMessage.get())
         missingFileMessage.reset();
-    else if (window == saveFailedMessage.get())
-        saveFailedMessage.reset();
+    else if (window == failureMessage.get())
+        failureMessage.reset();
     else if (window == exportMessage.get())
         exportMessage.reset();
     else if (window == importMessage.get())

@@ -136,7 +136,7 @@ public:
     void showSavePresetWindow (const juce::String& currentName);
 
     /** Stores the slot's content as an item of the user source under the name, with the attributes the dialog was
-        left with; tells the user when it could not be written. */
+        left with; tells the user when and why it could not be written. */
     void saveCurrentAs (const juce::String& name);
 
     SavePresetWindow* getSaveWindow() const noexcept { return saveWindow.get(); }
@@ -333,7 +333,7 @@ private:
     Resizer leftResizer, rightResizer;
 
     std::unique_ptr<SavePresetWindow> saveWindow;
-    std::unique_ptr<Vq7::AlertWindow> overwriteQuestion, missingFileMessage, saveFailedMessage;
+    std::unique_ptr<Vq7::AlertWindow> overwriteQuestion, missingFileMessage, failureMessage;
     juce::String overwriteName, pendingSelectName;
     ItemAttributes pendingAttributes;
     bool hasPendingAttributes = false;
@@ -365,6 +365,13 @@ private:
     void notifyContentChanged();
     juce::String getNoun() const;
     void showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, const juce::String& title, const juce::String& message);
+    /** Tells the user that what was asked for did not happen ("The preset "Bass" could not be saved") and why. */
+    void showFailure (const juce::String& title, const juce::String& what, const juce::String& reason);
+    /** "The preset "Bass"" or "The presets "A", "B" and 3 more", the names cut short so the reason stays in view. */
+    juce::String describeItems (const juce::StringArray& names) const;
+    /** Why a save of the name into the user source failed; rescans the source when its list was out of date. */
+    juce::String findSaveProblem (ContentSource& userSource, const juce::String& itemName);
+    void showDeleteFailure (const juce::Array<ContentItem>& undeleted);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);

@@ -229,8 +229,15 @@ ContentItem* ContentBrowser::getSelectedItem() const
 void ContentBrowser::loadSelectedItem()
 {
     auto* item = getSelectedItem();
+    juce::String error;
 
-    if (item != nullptr && ! item->load())
+    if (item == nullptr || item->load (error))
+        return;
+
+    // Otherwise the row stays highlighted while the slot keeps what it had, and nothing says why.
+    if (error.isNotEmpty())
+        showFailure ("Load failed", describeItems ({ item->name }) + " could not be loaded", error);
+    else
         showMissingItemFile (item);
 }
 

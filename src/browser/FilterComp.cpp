@@ -392,7 +392,7 @@ void FilterComp::groupMenuResult (int result)
 
     if (result == addTagId)
     {
-        showNameDialog (newTagDialog, "New Tag", "Enter name:", makeUniqueName (design.allTags(), "My Tag"),
+        showNameDialog (newTagDialog, "New Tag", "Enter name:", makeUniqueName (design.allTags(), "My Tag", true),
                         design.allTags(), "Tag already exists.");
     }
     else if (result == renameGroupId)
@@ -442,7 +442,7 @@ juce::StringArray FilterComp::groupNamesWithAuthor() const
 void FilterComp::showNewGroupDialog()
 {
     const auto existing = groupNamesWithAuthor();
-    showNameDialog (newGroupDialog, "New Group", "Enter name:", makeUniqueName (existing, "My Group"), existing,
+    showNameDialog (newGroupDialog, "New Group", "Enter name:", makeUniqueName (existing, "My Group", true), existing,
                     "Group already exists.");
 }
 

@@ -393,10 +393,9 @@ void ItemInfo::itemRenamed (ContentSource* source, const juce::String& oldName, 
 
 void ItemInfo::setSourcesDesign (const FilterDesign& design)
 {
-    if (design.equals (sourcesDesign))
+    if (design.equals (tagsEditor.fixedDesign))
         return;
 
-    sourcesDesign = design;
     tagsEditor.fixedDesign = design;
     updateData();
 }
@@ -441,11 +440,32 @@ void ItemInfo::computeTagState()
         if (! onTags.contains (tag))
             mixedTags.addIfNotAlreadyThere (tag);
 
-    lockedTags = anyReadOnly ? sourcesDesign.allTags() : juce::StringArray();
+    lockedTags = tagsNoSourceKeeps();
 
     showTagDesign();
     const auto editing = editMode == editingTags;
     tagsEditor.configureChips (editing, editing, onTags, mixedTags, lockedTags);
+}
+
+juce::StringArray ItemInfo::tagsNoSourceKeeps() const
+{
+    // A source that keeps tags beside its items, not in them, never keeps one that its own content carries: such a
+    // tag can be neither given to nor taken from any held item, or the pane would show what a restart undoes.
+    juce::Array<ContentSource*> sources;
+    juce::StringArray tags;
+
+    for (const auto& copy : items)
+    {
+        if (copy.source == nullptr || copy.source->canWriteItemAttributes() || sources.contains (copy.source))
+            continue;
+
+        sources.add (copy.source);
+
+        for (const auto& tag : copy.source->getContentTags())
+            tags.addIfNotAlreadyThere (tag);
+    }
+
+    return tags;
 }
 
 void ItemInfo::showTagDesign()

@@ -114,7 +114,7 @@ public:
     /** Held copies of that source with the old name (ignoring case) take the new one. */
     void itemRenamed (ContentSource* source, const juce::String& oldName, const juce::String& newName);
 
-    /** The groups the sources define: fixed in the tag editor, and locked while a read-only item is held. */
+    /** The groups the sources define: fixed in the tag editor. */
     void setSourcesDesign (const FilterDesign& design);
 
     /** The browser's merged design; author-only groups are dropped. */
@@ -167,7 +167,7 @@ private:
     juce::Array<juce::StringArray> perItemTags;
     bool anyReadOnly = false, anyUndeletable = false, allTaggable = true;
     const bool showDescription;
-    FilterDesign fullDesign, sourcesDesign;
+    FilterDesign fullDesign;
     juce::StringArray onTags, mixedTags, lockedTags;
     int editMode = notEditing;
     juce::String originalAuthor, originalDescription;
@@ -185,6 +185,8 @@ private:
     std::unique_ptr<juce::Component> extraComponent, overlay;
 
     void computeTagState();
+    /** The tags that the held items' sources would not keep as user tags: locked during a tags edit. */
+    juce::StringArray tagsNoSourceKeeps() const;
     void showTagDesign();
     void updateDeleteButton();
     void applyTags();

@@ -555,6 +555,7 @@ void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
 
         // The entries and the pointers go now: deleting items shifts their sources' lists under them.
         entries.clear();
+        undeletedItems.clearQuick();
 
         // In the selection-only view the pane's items are what the user saw and confirmed.
         if (selectionOnlyMode)
@@ -578,6 +579,7 @@ void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
     {
         // One refresh at the end instead of one per item.
         std::map<ContentSource*, std::unique_ptr<ContentSource::ScopedNotificationHold>> holds;
+        juce::Array<ContentItem> undeleted;
 
         for (const auto& copy : copies)
             if (copy.source != nullptr && holds.count (copy.source) == 0)
@@ -588,14 +590,16 @@ void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
             if (shouldStop())
                 break;
 
-            if (copy.source != nullptr && copy.canDelete() && ! copy.isFolderEntry())
-                copy.remove();
+            // The copy survives a failed removal, so it can tell the user which items are still there.
+            if (copy.source != nullptr && copy.canDelete() && ! copy.isFolderEntry() && ! copy.remove())
+                undeleted.add (copy);
         }
 
         const WorkerMessageLock lock;
 
         if (lock.isHeld())
         {
+            undeletedItems = undeleted;
             itemInfo.setItems (nullptr, {});
             setSelectionOnlyMode (false);
         }

@@ -153,6 +153,9 @@ public:
     /** Any thread. True from the start of deleteSelectedItems until it returns. */
     bool isDeleting() const noexcept { return deleting.load(); }
 
+    /** Copies of the items that the last deleteSelectedItems could not delete; read it once that has returned. */
+    const juce::Array<ContentItem>& getUndeletedItems() const noexcept { return undeletedItems; }
+
     void showRenameDialog (ContentItem* item);
     /** Asks before deleting; refused while a deletion runs. */
     void askDeleteSelected();
@@ -222,6 +225,7 @@ private:
     std::unique_ptr<ContentItem> renameTarget; // a copy: the list may change while the dialog is open
     std::unique_ptr<Vq7::InputTextWindow> renameDialog;
     std::unique_ptr<Vq7::AlertWindow> deleteDialog;
+    juce::Array<ContentItem> undeletedItems;
     int rowsPerColumn = 1;
     bool skipNextScroll = false;
     std::atomic<bool> deleting { false };

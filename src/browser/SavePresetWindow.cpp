@@ -4,6 +4,7 @@
 
 #include "browser/ItemIcons.h"
 #include "ui/FrontWindow.h"
+#include "ui/TextHelpers.h"
 #include "ui/UiColourIds.h"
 #include "ui/ViewportScrolling.h"
 
@@ -144,8 +145,7 @@ juce::String SavePresetWindow::toItemName (const juce::String& typedName, const 
 
 juce::String SavePresetWindow::getOverwriteQuestion (const juce::String& itemName)
 {
-    const auto shown = itemName.length() > 64 ? itemName.substring (0, 63) + "..." : itemName;
-    return "'" + shown + "' already exists.\nDo you want to overwrite it?";
+    return "'" + abbreviateEnd (itemName, maxShownNameLength) + "' already exists.\nDo you want to overwrite it?";
 }
 
 //==============================================================================

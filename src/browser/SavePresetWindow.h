@@ -55,6 +55,9 @@ public:
         "...". */
     static juce::String getOverwriteQuestion (const juce::String& itemName);
 
+    /** How many characters of an item name a message quotes before it cuts the name short. */
+    static constexpr int maxShownNameLength = 64;
+
     /** Sizes the window to its content and centres it again where it is shown. */
     void updateSize();
 

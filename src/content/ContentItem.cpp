@@ -135,15 +135,15 @@ bool ContentItem::rename (const juce::String& newName)
     return true;
 }
 
-void ContentItem::remove()
+bool ContentItem::remove()
 {
     // The source frees this item on success, so nothing of it may be touched afterwards.
-    source->deleteItem (juce::String (name));
+    return source->deleteItem (juce::String (name));
 }
 
-bool ContentItem::load()
+bool ContentItem::load (juce::String& error)
 {
-    return source->loadItem (name);
+    return source->loadItem (name, error);
 }
 
 juce::String ContentItem::getText() const

@@ -61,8 +61,9 @@ struct ContentItem
     void toggleFavourite();
     bool rename (const juce::String& newName);
     /** Deletes the item from its source; the item itself is gone afterwards when that succeeded. */
-    void remove();
-    bool load();
+    bool remove();
+    /** Loads the item into the plug-in; on failure, error says why when the item could not be read. */
+    bool load (juce::String& error);
     juce::String getText() const;
     /** The written file, or an empty File when nothing was written. */
     juce::File exportTo (const juce::File& folder) const;

@@ -3,6 +3,7 @@
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
 #include "core/WorkerMessageLock.h"
+#include "ui/TextHelpers.h"
 
 namespace
 {
@@ -24,19 +25,6 @@ void mergeInto (juce::StringArray& target, const juce::StringArray& tags)
 {
     for (const auto& tag : tags)
         target.addIfNotAlreadyThere (tag);
-}
-
-/** The base itself, or "base (n)" for the smallest n >= 1, such that no name equals it ignoring case: item
-    files of names that differ only in letter case must not stand side by side.
-*/
-juce::String makeUniqueNameIgnoringCase (const juce::StringArray& names, const juce::String& base)
-{
-    auto candidate = base;
-
-    for (int n = 1; names.contains (candidate, true); ++n)
-        candidate = base + " (" + juce::String (n) + ")";
-
-    return candidate;
 }
 
 bool isAuthorGroup (const TagGroup& group)
@@ -373,10 +361,16 @@ void ContentSource::setActive (bool shouldBeActive)
 }
 
 //==============================================================================
-bool ContentSource::loadItem (const juce::String& itemName)
+bool ContentSource::loadItem (const juce::String& itemName, juce::String& error)
 {
     auto* item = findItem (itemName);
-    return item != nullptr && ownsItem (item) && applyItem (item);
+    return item != nullptr && ownsItem (item) && applyItem (item, error);
+}
+
+bool ContentSource::loadItem (const juce::String& itemName)
+{
+    juce::String error;
+    return loadItem (itemName, error);
 }
 
 bool ContentSource::saveItem (const juce::String& itemName)
@@ -422,7 +416,8 @@ juce::String ContentSource::importFile (const juce::File& file)
     WorkerMessageLock::run (
         [this, &file, &importedName]
         {
-            const auto newName = makeUniqueNameIgnoringCase (getAllItemNames(), file.getFileNameWithoutExtension());
+            // Item files of names that differ only in letter case must not stand side by side.
+            const auto newName = makeUniqueName (getAllItemNames(), file.getFileNameWithoutExtension(), true);
 
             if (! canWrite() || ! ItemFiles::isValidItemName (newName) || ! importItem (file, newName))
                 return false;
@@ -532,6 +527,12 @@ bool ContentSource::setItemDescription (const juce::String& itemName, const juce
 
 void ContentSource::renameTag (const juce::String& oldTag, const juce::String& newTag)
 {
+    // Tags kept beside the items can neither rename nor become a tag that the content itself carries; the items
+    // keep what they would have after a restart.
+    if (! canWriteItemAttributes())
+        if (const auto contentTags = getContentTags(); contentTags.contains (oldTag) || contentTags.contains (newTag))
+            return;
+
     for (auto* item : getItems())
         if (item->attributes.tags.contains (oldTag))
             item->renameTag (oldTag, newTag);
@@ -610,10 +611,16 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
 
                 auto& item = items.getReference (i);
                 const auto itemName = item.name;
-                applyItem (&item);
-                overwriteItem (itemName);
-                cleanItem (itemName);
-                restoreSnapshot (snapshot);
+                juce::String error;
+
+                // An item that does not load would be overwritten with whatever the plug-in holds: leave it alone.
+                if (applyItem (&item, error))
+                {
+                    overwriteItem (itemName);
+                    cleanItem (itemName);
+                    restoreSnapshot (snapshot);
+                }
+
                 return true;
             });
 
@@ -637,7 +644,7 @@ ContentSource::ScopedNotificationHold::~ScopedNotificationHold()
 }
 
 //==============================================================================
-bool ContentSource::applyItem (ContentItem*)
+bool ContentSource::applyItem (ContentItem*, juce::String&)
 {
     return false;
 }

@@ -123,7 +123,11 @@ public:
     bool keepsAttributes() const noexcept { return attributesKept; }
 
     //==============================================================================
-    /** Loads the item into the plug-in; false when the source holds no such item. */
+    /** Loads the item into the plug-in; false when the source holds no such item or could not load it, with the
+        reason in error when the item was there but could not be read.
+    */
+    bool loadItem (const juce::String& itemName, juce::String& error);
+    /** The same, for callers that have no one to tell the reason. */
     bool loadItem (const juce::String& itemName);
 
     /** Any thread. Stores the plug-in's current content under the name, over an item of that name (ignoring
@@ -152,7 +156,8 @@ public:
     bool setItemTags (const juce::String& itemName, const juce::StringArray& tags);
     bool setItemAuthor (const juce::String& itemName, const juce::String& author);
     bool setItemDescription (const juce::String& itemName, const juce::String& description);
-    /** Renames the tag in every item that carries it. */
+    /** Renames the tag in every item that carries it; a source that keeps tags beside its items renames none when
+        either tag is one that its content carries. */
     void renameTag (const juce::String& oldTag, const juce::String& newTag);
 
     /** The mark operations do nothing when the source keeps no favourites and pins. */
@@ -190,8 +195,8 @@ protected:
     //==============================================================================
     /** Refills the item list. */
     virtual void scan (bool force) = 0;
-    /** Loads the item into the plug-in. */
-    virtual bool applyItem (ContentItem* item);
+    /** Loads the item into the plug-in; on failure, error says why when the item could not be read. */
+    virtual bool applyItem (ContentItem* item, juce::String& error);
     virtual bool restoreSnapshot (const juce::String& snapshot);
     virtual bool writeItemTags (const juce::String& itemName, const juce::StringArray& tags);
     virtual bool writeItemAuthor (const juce::String& itemName, const juce::String& author);

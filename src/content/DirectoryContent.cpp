@@ -65,10 +65,10 @@ void DirectoryContent::scan (bool force)
     scanned = true;
 }
 
-bool DirectoryContent::applyItem (ContentItem* item)
+bool DirectoryContent::applyItem (ContentItem* item, juce::String& error)
 {
     const auto file = getItemFile (item->name);
-    return file.existsAsFile() && loadFile (file);
+    return file.existsAsFile() && loadFile (file, error);
 }
 
 bool DirectoryContent::restoreSnapshot (const juce::String& snapshot)

@@ -44,7 +44,7 @@ public:
 
 protected:
     void scan (bool force) override;
-    bool applyItem (ContentItem* item) override;
+    bool applyItem (ContentItem* item, juce::String& error) override;
     bool restoreSnapshot (const juce::String& snapshot) override;
     bool writeItemTags (const juce::String& itemName, const juce::StringArray& tags) override;
     bool writeItemAuthor (const juce::String& itemName, const juce::String& author) override;
@@ -68,8 +68,8 @@ protected:
     virtual bool writeCurrentState (const juce::File& file) = 0;
     /** Rewrites a foreign item file as the target in this product's form; the new item, or none on failure. */
     virtual std::optional<ContentItem> importFileAs (const juce::File& source, const juce::File& target) = 0;
-    /** Loads the file into the plug-in. */
-    virtual bool loadFile (const juce::File& file) = 0;
+    /** Loads the file into the plug-in; error says why it could not. */
+    virtual bool loadFile (const juce::File& file, juce::String& error) = 0;
     /** Puts the plug-in back to content taken with getCurrentStateText. */
     virtual bool restoreStateText (const juce::String& text) = 0;
     /** Adds and removes the tags in the file as it holds them now, keeping the tags another instance gave it. */

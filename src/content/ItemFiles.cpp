@@ -4,7 +4,12 @@
 
 bool ItemFiles::isValidItemName (const juce::String& name)
 {
-    return SafeFileName::isValid (name, true) && (int) name.getNumBytesAsUTF8() <= maxNameBytes;
+    return getNameProblem (name).isEmpty();
+}
+
+juce::String ItemFiles::getNameProblem (const juce::String& name)
+{
+    return SafeFileName::getProblem (name, true, maxNameBytes);
 }
 
 juce::File ItemFiles::findChildFile (const juce::File& folder, const juce::String& fileName)

@@ -18,6 +18,9 @@ public:
     */
     static bool isValidItemName (const juce::String& name);
 
+    /** Why the name cannot be an item name, as one sentence for the user; empty when it can. */
+    static juce::String getNameProblem (const juce::String& name);
+
     /** The folder's child with that file name: the exact one when it exists, else an existing child whose name
         differs only in letter case, else the exact (missing) one. Only direct children are considered.
     */

@@ -112,10 +112,10 @@ void PackageContent::scan (bool force)
     scanned = true;
 }
 
-bool PackageContent::applyItem (ContentItem* item)
+bool PackageContent::applyItem (ContentItem* item, juce::String& error)
 {
     const auto stream = createItemStream (item->name);
-    return stream != nullptr && applyStream (*stream, item->name);
+    return stream != nullptr && applyStream (*stream, item->name, error);
 }
 
 juce::File PackageContent::exportItem (const juce::String& itemName, const juce::File& destination)

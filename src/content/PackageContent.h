@@ -48,14 +48,14 @@ public:
 
 protected:
     void scan (bool force) override;
-    bool applyItem (ContentItem* item) override;
+    bool applyItem (ContentItem* item, juce::String& error) override;
     juce::File exportItem (const juce::String& itemName, const juce::File& destination) override;
     juce::String getItemText (const juce::String& itemName) override;
 
     /** The item for an entry, read from the entry's header. */
     virtual ContentItem makeItem (juce::InputStream& stream, const juce::String& itemName) = 0;
-    /** Loads the entry into the plug-in. */
-    virtual bool applyStream (juce::InputStream& stream, const juce::String& itemName) = 0;
+    /** Loads the entry into the plug-in; error says why it could not. */
+    virtual bool applyStream (juce::InputStream& stream, const juce::String& itemName, juce::String& error) = 0;
 
     /** A stream on the entry that the item stands for, or null. */
     std::unique_ptr<juce::InputStream> createItemStream (const juce::String& itemName) const;

@@ -47,11 +47,10 @@ protected:
         return ContentItem (this, target.getFileNameWithoutExtension(), preset.attributes);
     }
 
-    bool loadFile (const juce::File& file) override
+    bool loadFile (const juce::File& file, juce::String& error) override
     {
         // A file that does not read as a preset leaves the slot as it is.
         PresetType preset;
-        juce::String error;
 
         if (! preset.readFile (file, manager(), false, error))
             return false;

@@ -34,11 +34,10 @@ protected:
         return { this, itemName, preset.attributes };
     }
 
-    bool applyStream (juce::InputStream& stream, const juce::String& itemName) override
+    bool applyStream (juce::InputStream& stream, const juce::String& itemName, juce::String& error) override
     {
         // An entry that does not read as a preset leaves the slot as it is.
         PresetType preset;
-        juce::String error;
         stream.setPosition (0);
 
         if (! preset.readStream (stream, "\"" + itemName + "\"", presetHost.getParameterManager(), false, error))

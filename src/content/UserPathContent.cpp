@@ -423,7 +423,7 @@ void UserPathContent::scan (bool force)
     keysCollected = true;
 }
 
-bool UserPathContent::applyItem (ContentItem* item)
+bool UserPathContent::applyItem (ContentItem* item, juce::String&)
 {
     if (item == nullptr || item->isFolderEntry())
         return false;

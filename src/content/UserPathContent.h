@@ -133,7 +133,7 @@ public:
 
 protected:
     void scan (bool force) override;
-    bool applyItem (ContentItem* item) override;
+    bool applyItem (ContentItem* item, juce::String& error) override;
     bool writeItemAuthor (const juce::String& itemName, const juce::String& author) override;
     bool writeItemDescription (const juce::String& itemName, const juce::String& description) override;
 

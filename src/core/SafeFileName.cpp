@@ -2,21 +2,30 @@
 
 bool SafeFileName::isValid (const juce::String& name, bool mayStartWithDash)
 {
-    if (name.isEmpty() || (int) name.getNumBytesAsUTF8() > maxBytes)
-        return false;
+    return getProblem (name, mayStartWithDash).isEmpty();
+}
 
-    if (name == "." || name == ".." || name.containsAnyOf ("/\\"))
-        return false;
+juce::String SafeFileName::getProblem (const juce::String& name, bool mayStartWithDash, int maxNameBytes)
+{
+    if (name.isEmpty())
+        return "The name is empty.";
 
-    // "~" reads as a home folder, "-" as an option to a command, "." hides the file.
+    if ((int) name.getNumBytesAsUTF8() > maxNameBytes)
+        return "The name is too long for a file name, which holds at most " + juce::String (maxNameBytes) +
+               " bytes (a letter beyond A to Z takes two or more).";
+
+    if (name.containsAnyOf ("/\\"))
+        return "A file name may not hold \"/\" or \"\\\".";
+
+    // "~" reads as a home folder, "-" as an option to a command, "." hides the file (and "." and ".." are folders).
     if (name.startsWithChar ('~') || name.startsWithChar ('.') || (name.startsWithChar ('-') && ! mayStartWithDash))
-        return false;
+        return "A file name may not start with \"" + name.substring (0, 1) + "\".";
 
     for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
         if (*p < 0x20 || *p == 0x7f)
-            return false;
+            return "A file name may not hold control characters such as tabs or line breaks.";
 
-    return true;
+    return {};
 }
 
 bool SafeFileName::isValidRelativePath (const juce::String& path)

@@ -18,6 +18,12 @@ public:
     */
     static bool isValid (const juce::String& name, bool mayStartWithDash = false);
 
+    /** Why the name is not a valid file name (see isValid), as one sentence for the user; empty when it is valid.
+        A caller with a stricter length limit than maxBytes passes it.
+    */
+    static juce::String getProblem (const juce::String& name, bool mayStartWithDash = false,
+                                    int maxNameBytes = maxBytes);
+
     /** True for a relative path of one or more valid names joined by "/" (no empty part, no leading or trailing
         "/").
     */

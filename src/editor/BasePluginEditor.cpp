@@ -229,6 +229,10 @@ void BasePluginEditor::selectSkin (SkinDesc desc)
 
 void BasePluginEditor::loadChosenSkin (bool asynchronous)
 {
+    // The browser must not stay open over a GUI that is being taken down, nor keep an edit that it would lose.
+    if (contentBrowser != nullptr)
+        contentBrowser->hide (false);
+
     skinAlert.reset();
     closeAll();
     skinAboutToChange();

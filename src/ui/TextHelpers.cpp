@@ -12,13 +12,13 @@ juce::String numbered (const juce::String& base, int n, const juce::String& exte
 }
 } // namespace
 
-juce::String makeUniqueName (const juce::StringArray& existingNames, const juce::String& base)
+juce::String makeUniqueName (const juce::StringArray& existingNames, const juce::String& base, bool ignoreCase)
 {
-    if (! existingNames.contains (base))
+    if (! existingNames.contains (base, ignoreCase))
         return base;
 
     for (int n = 1;; ++n)
-        if (const auto candidate = numbered (base, n, {}); ! existingNames.contains (candidate))
+        if (const auto candidate = numbered (base, n, {}); ! existingNames.contains (candidate, ignoreCase))
             return candidate;
 }
 
@@ -117,4 +117,9 @@ juce::String abbreviateMiddle (const juce::String& text, int maximumWidth, const
     }
 
     return result;
+}
+
+juce::String abbreviateEnd (const juce::String& text, int maxLength)
+{
+    return text.length() > maxLength ? text.substring (0, maxLength - 1) + "..." : text;
 }

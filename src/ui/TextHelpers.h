@@ -5,9 +5,9 @@
 /** Pure text helpers for names, file names and displayed paths. Any thread. */
 
 /** The base itself when absent from the list, else the base followed by " (n)" for the smallest n >= 1
-    that is absent. The comparison is case-sensitive.
+    that is absent. The comparison is case-sensitive unless ignoreCase is set.
 */
-juce::String makeUniqueName (const juce::StringArray& existingNames, const juce::String& base);
+juce::String makeUniqueName (const juce::StringArray& existingNames, const juce::String& base, bool ignoreCase = false);
 
 /** The file name itself when absent from the list, else with " (n)" inserted before its last extension for
     the smallest n >= 1 that is absent. The comparison ignores case. Returns an empty text for a name that
@@ -34,3 +34,8 @@ juce::String makeWildcard (const juce::StringArray& extensions);
     still be wider than the width when nothing more can be dropped.
 */
 juce::String abbreviateMiddle (const juce::String& text, int maximumWidth, const juce::Font& font);
+
+/** The text itself when it has at most maxLength characters, else its first maxLength - 1 characters followed by
+    "...": a name quoted in a message then leaves room for what the message says about it.
+*/
+juce::String abbreviateEnd (const juce::String& text, int maxLength);

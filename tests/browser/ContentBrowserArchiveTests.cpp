@@ -19,12 +19,6 @@ protected:
         ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Lead", "Bright", "Bob", "5"));
     }
 
-    void waitForJob() const
-    {
-        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return ! browser->isJobRunning(); }));
-        MessageLoop::pump();
-    }
-
     juce::StringArray selectedNames() const
     {
         juce::StringArray names;

@@ -9,6 +9,7 @@
 #include "support/BrowserTestSetup.h"
 #include "support/JucePrinters.h"
 #include "support/MouseEvents.h"
+#include "support/TagChips.h"
 #include "support/TestContentHost.h"
 #include "ui/UiColourIds.h"
 
@@ -22,7 +23,7 @@ public:
 
 protected:
     ContentItem makeItem (juce::InputStream&, const juce::String& itemName) override { return { this, itemName, {} }; }
-    bool applyStream (juce::InputStream&, const juce::String&) override { return false; }
+    bool applyStream (juce::InputStream&, const juce::String&, juce::String&) override { return false; }
 };
 
 class BrowserWindow : public TarnovexBrowserTest
@@ -481,4 +482,56 @@ TEST_F (BrowserWindow, ItsOwnLookAndFeelDrawsEveryPaneAndFollowsTheSharedTheme)
         theme->setTheme (themeNumber);
         EXPECT_EQ (own->findColour (UiColourIds::errorText), juce::Colour (errorText)) << "theme " << themeNumber;
     }
+}
+
+TEST_F (BrowserWindow, TagsEditedOnAFactoryPresetAreTheTagsItHasAfterARestart)
+{
+    // A user preset brings a tag that no factory preset carries, so the tag editor offers it.
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Live", "Ann"));
+    const juce::String location ("Factory/Bass Definition");
+    const auto tagsOfBassDefinition = [this]
+    {
+        auto tags = browser->getItemInfo().getCurrentItem().attributes.tags;
+        tags.sort (true);
+        return tags;
+    };
+
+    openBrowser();
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, location }, true));
+    auto& info = browser->getItemInfo();
+    info.getTagsHeader().getEditButton().onClick();
+
+    // Another factory preset's tag, one of its own and one that no factory preset carries.
+    for (const auto* tag : { "Guitar", "Bass", "Live" })
+    {
+        auto* chip = findChip (info.getTagsEditor(), tag);
+        ASSERT_NE (chip, nullptr) << tag;
+        clickChip (*chip);
+    }
+
+    info.getTagsHeader().getOkButton().onClick();
+    const auto shown = tagsOfBassDefinition();
+    EXPECT_EQ (shown, juce::StringArray ({ "Bass", "Live", "Low End" }))
+        << "the package's own tags can be neither given nor taken";
+
+    closeBrowser();
+    openBrowser();
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, location }, false));
+    EXPECT_EQ (tagsOfBassDefinition(), shown);
+}
+
+TEST_F (BrowserWindow, ShowingTheWindowScrollsTheResultsToTheCurrentPreset)
+{
+    openBrowser (700, 200); // the factory presets fill more columns than the results show
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, "Factory/Vocal Presence" }, false));
+    auto& results = browser->getResultsList();
+    const auto* entry = results.findEntry (results.getCurrent());
+    ASSERT_NE (entry, nullptr);
+
+    browser->hide (false);
+    results.getViewport().setViewPosition (0, 0);
+    ASSERT_FALSE (results.getViewport().getViewArea().contains (entry->getBounds()));
+
+    browser->show();
+    EXPECT_TRUE (results.getViewport().getViewArea().contains (entry->getBounds()));
 }

@@ -21,7 +21,7 @@ public:
 
 protected:
     ContentItem makeItem (juce::InputStream&, const juce::String& itemName) override { return { this, itemName, {} }; }
-    bool applyStream (juce::InputStream&, const juce::String&) override { return false; }
+    bool applyStream (juce::InputStream&, const juce::String&, juce::String&) override { return false; }
 };
 
 PackageWriter::Entry coverEntry()

@@ -295,6 +295,29 @@ TEST_F (FilterCompTest, NameDialogsAddAndRenameTagsAndGroups)
     EXPECT_EQ (calls, juce::StringArray ({ "group added", "tags added Piano", "group Keys -> Pianos", "tag a -> c" }));
 }
 
+TEST_F (FilterCompTest, NewTagAndGroupProposeNamesThatNoneHasInAnyLetterCase)
+{
+    comp.setDesign (designOf ({ { "my group", { "my tag", "my tag (1)" }, false } }));
+
+    comp.showNewGroupDialog();
+    auto* groupDialog = comp.getNewGroupDialog();
+    ASSERT_NE (groupDialog, nullptr);
+    EXPECT_EQ (groupDialog->getTextField().getText(), "My Group (1)");
+    EXPECT_TRUE (groupDialog->isTextValid());
+    comp.alertWindowAnswer (groupDialog, Vq7::AlertWindow::okButton);
+
+    comp.createGroupMenu ("my group");
+    comp.groupMenuResult (5);
+    auto* tagDialog = comp.getNewTagDialog();
+    ASSERT_NE (tagDialog, nullptr);
+    EXPECT_EQ (tagDialog->getTextField().getText(), "My Tag (2)");
+    EXPECT_TRUE (tagDialog->isTextValid());
+    comp.alertWindowAnswer (tagDialog, Vq7::AlertWindow::okButton);
+
+    EXPECT_EQ (describe (comp.getDesign()), "my group:my tag|my tag (1)|My Tag (2);My Group (1):")
+        << "accepting the proposals adds no second name in another letter case";
+}
+
 TEST_F (FilterCompTest, NameDialogsRefuseAuthorAndDropForbiddenCharacters)
 {
     comp.setDesign (designOf ({ { "A", { "a" }, false } }));

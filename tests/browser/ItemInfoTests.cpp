@@ -124,11 +124,12 @@ TEST (ItemInfo, CancelledTagEditWritesNothing)
     EXPECT_EQ (f.info.getOnTags(), juce::StringArray ({ "Bass" }));
 }
 
-TEST (ItemInfo, ReadOnlyItemLocksSourceTagsAndRefusesAuthorAndDescription)
+TEST (ItemInfo, ReadOnlyItemLocksTheTagsItsSourceCarriesAndRefusesAuthorAndDescription)
 {
     FolderContentSource::Options readOnly;
     readOnly.readOnly = true;
     readOnly.writesAttributes = false;
+    readOnly.contentTags = { "Bass", "Pad" };
     ResultsFixture f ({ { "Factory", "Bass" }, { "Other", "Pad" } }, readOnly);
 
     FilterDesign sourcesDesign;
@@ -137,7 +138,8 @@ TEST (ItemInfo, ReadOnlyItemLocksSourceTagsAndRefusesAuthorAndDescription)
     f.info.setDesign (characterDesign());
     f.list.selectItems ({ f.item ("Factory"), f.item ("Other") }, true);
 
-    EXPECT_EQ (f.info.getLockedTags(), juce::StringArray ({ "Bass", "Warm" }));
+    EXPECT_EQ (f.info.getLockedTags(), juce::StringArray ({ "Bass", "Pad" }))
+        << "the source keeps no user tag that its content carries, whatever its groups hold";
     EXPECT_TRUE (f.info.getTagsHeader().isEditable()) << "user tags are kept even for a read-only source";
     EXPECT_FALSE (f.info.getAuthorHeader().isEditable());
     EXPECT_FALSE (f.info.getDescriptionHeader().isEditable());

@@ -10,6 +10,7 @@
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "support/ScopedDefaultLookAndFeel.h"
+#include "support/TagChips.h"
 #include "support/TempFolder.h"
 #include "support/TestEditor.h"
 #include "support/TestPresetHost.h"
@@ -32,16 +33,6 @@ SavePresetWindow::Attributes withAttributes()
     attributes.itemAttributes = ItemAttributes ({ "Warm" }, "Ann", "Old text", {});
     attributes.tagDesign = tagDesign();
     return attributes;
-}
-
-FilterTagComp* findChip (FilterComp& tags, const juce::String& tag)
-{
-    for (int r = 0; r < tags.getNumRows(); ++r)
-        for (int c = 0; c < tags.getRow (r)->getNumChips(); ++c)
-            if (tags.getRow (r)->getChip (c)->getTag() == tag)
-                return tags.getRow (r)->getChip (c);
-
-    return nullptr;
 }
 
 struct SaveDialogTest : public ::testing::Test

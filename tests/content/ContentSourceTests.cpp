@@ -386,6 +386,28 @@ TEST_F (ContentSourceTest, AReadOnlySourceKeepsOnlyItsOwnUserTags)
     EXPECT_EQ (filesIn (itemsFolder), juce::StringArray ("Lead.txt", "Pad.txt"));
 }
 
+TEST_F (ContentSourceTest, ARenamedTagOnAReadOnlySourceIsWhatItsItemsCarryAfterARestart)
+{
+    addItemFile ("Pad.txt", "Bass");
+    addItemFile ("Lead.txt", "Lead");
+    auto source = makeSource (packageOptions ({ "Bass", "Lead" }), "Factory");
+    ASSERT_TRUE (source->findItem ("Pad")->setTags ({ "Bass", "Mine" }));
+
+    const std::pair<const char*, const char*> renames[] = { { "Mine", "Lead" },
+                                                            { "Bass", "Deep" },
+                                                            { "Mine", "Ours" } };
+
+    for (const auto& [from, to] : renames)
+        source->renameTag (from, to);
+
+    const auto shown = source->findItem ("Pad")->attributes.tags;
+    EXPECT_EQ (shown, juce::StringArray ("Bass", "Ours")) << "only the user's own tag changed";
+
+    source.reset();
+    source = makeSource (packageOptions ({ "Bass", "Lead" }), "Factory");
+    EXPECT_EQ (source->findItem ("Pad")->attributes.tags, shown);
+}
+
 TEST_F (ContentSourceTest, ASourceWithoutUserDataIgnoresTagsAndMarks)
 {
     addItemFile ("Pad.txt", "Bass");

@@ -207,3 +207,19 @@ TEST_F (PresetsDirectoryContentTest, SnapshotRestoresTheCurrentState)
     EXPECT_EQ (host.manager.getParameterText (0), "2");
     EXPECT_FALSE (presetFile ("Warm Bass").loadFileAsString().contains ("Unknown Knob"));
 }
+
+TEST_F (PresetsDirectoryContentTest, RewriteLeavesAFileThatDoesNotReadAsItWas)
+{
+    host.manager.setParameterText (0, "2");
+    presetFile ("Warm Bass").replaceWithText (presetText);
+    presetFile ("Broken").replaceWithText ("this is not a preset");
+    source.rebuildItems (true);
+
+    juce::Atomic<float> progress;
+    std::atomic<bool> stop { false };
+    source.rewriteAllItems (progress, stop);
+
+    EXPECT_EQ (presetFile ("Broken").loadFileAsString(), "this is not a preset")
+        << "never overwritten with the current state";
+    EXPECT_FALSE (presetFile ("Warm Bass").loadFileAsString().contains ("Unknown Knob")) << "the others are rewritten";
+}

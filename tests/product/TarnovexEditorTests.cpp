@@ -275,6 +275,26 @@ TEST_F (TarnovexEditorTest, ThePresetNameDocksTheBrowserBelowTheAnalyser)
     }
 }
 
+TEST_F (TarnovexEditorTest, ChangingTheSkinClosesTheOpenBrowserFirst)
+{
+    addBuiltSkin (1180);
+    addBuiltSkin (2360);
+    open();
+    auto* browser = editor().getContentBrowser();
+    auto* name = find<PresetNameDisplay> ("PresetName");
+    ASSERT_TRUE (browser != nullptr && name != nullptr);
+    SkinnedControls::Mouse (*name).click ({ 10.0f, 10.0f });
+    deliverPending();
+    ASSERT_TRUE (browser->isVisible());
+
+    const BasePluginEditor::SkinDesc other ("Default", editor().getInstalledSkin().size == "1180" ? "2360" : "1180");
+    editor().changeSkin (other);
+    ASSERT_TRUE (MessageLoop::pumpUntil (
+        [&] { return editor().getInstalledSkin() == other && ! editor().getSkinLoader().isBusy(); }));
+
+    EXPECT_FALSE (browser->isVisible());
+}
+
 TEST_F (TarnovexEditorTest, MetersFallByAFixedFactorPerTickWhileBypassed)
 {
     addBuiltSkin (1180);

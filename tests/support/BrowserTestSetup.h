@@ -50,6 +50,13 @@ protected:
 
     BasePlugin& getPlugin() const { return processor->getPlugin(); }
 
+    /** Runs the message loop until the browser's job has ended and its closing steps have run. */
+    void waitForJob() const
+    {
+        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return ! browser->isJobRunning(); }));
+        MessageLoop::pump();
+    }
+
     juce::StringArray resultNames() const
     {
         juce::StringArray names;

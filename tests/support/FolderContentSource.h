@@ -76,7 +76,7 @@ protected:
         items.swapWith (found);
     }
 
-    bool applyItem (ContentItem* item) override
+    bool applyItem (ContentItem* item, juce::String&) override
     {
         lastLoaded = currentContent = contentOf (item->name);
         return true;

@@ -4,11 +4,12 @@
 #include "support/TempFolder.h"
 #include "ui/TextHelpers.h"
 
-TEST (TextHelpers, MakeUniqueNameIsCaseSensitive)
+TEST (TextHelpers, MakeUniqueNameIsCaseSensitiveUnlessAskedToIgnoreCase)
 {
     EXPECT_EQ (makeUniqueName ({}, "Bass"), "Bass");
     EXPECT_EQ (makeUniqueName ({ "Bass", "Bass (1)" }, "Bass"), "Bass (2)");
     EXPECT_EQ (makeUniqueName ({ "bass" }, "Bass"), "Bass");
+    EXPECT_EQ (makeUniqueName ({ "bass", "BASS (1)" }, "Bass", true), "Bass (2)");
 }
 
 TEST (TextHelpers, MakeUniqueFileNameNumbersBeforeTheLastExtensionIgnoringCase)
