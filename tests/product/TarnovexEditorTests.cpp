@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/ContentBrowser.h"
+#include "content/ContentSource.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
 #include "product/Tarnovex.h"
@@ -13,10 +14,12 @@
 #include "skin/Panel.h"
 #include "skin/PresetNameDisplay.h"
 #include "support/MessageLoop.h"
+#include "support/PresetFiles.h"
 #include "support/ProductSkins.h"
 #include "support/SkinPackages.h"
 #include "support/SkinnedControls.h"
 #include "support/TarnovexBundleTest.h"
+#include "support/WatchedPipe.h"
 
 namespace
 {
@@ -433,4 +436,38 @@ TEST_F (TarnovexEditorTest, TheAnalyserSettingsMakeNoUndoStepWhileTheOtherSwitch
         ASSERT_NE (parameter (c.parameter).getValueText(), before) << c.control << " was clicked";
         EXPECT_EQ (history.canUndo(), c.makesStep) << c.control;
     }
+}
+
+TEST_F (TarnovexEditorTest, PipesAndDevicesInTheUserPresetFolderAreSkippedAndTheEditorOpens)
+{
+    // A pipe blocks whoever opens it until a writer comes; /dev/zero never ends. Only the two presets are files.
+    const auto folder = getUserPresetsFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (PresetFiles::write (folder, "Kept", "", "Ann"));
+    ASSERT_TRUE (PresetFiles::write (getFolder(), "Elsewhere", "", "Ann"));
+    ASSERT_TRUE (
+        getFolder().getChildFile ("Elsewhere.txprs").createSymbolicLink (folder.getChildFile ("Linked.txprs"), true));
+    const WatchedPipe pipe (folder.getChildFile ("Pipe.txprs")), pipeElsewhere (getFolder().getChildFile ("Far.txprs"));
+    ASSERT_TRUE (pipe.wasMade() && pipeElsewhere.wasMade());
+    ASSERT_TRUE (pipeElsewhere.getFile().createSymbolicLink (folder.getChildFile ("Linked Pipe.txprs"), true));
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("Device.txprs"), true));
+
+    addBuiltSkin (1180);
+    open();
+    auto* browser = editor().getContentBrowser();
+    auto* name = find<PresetNameDisplay> ("PresetName");
+    ASSERT_TRUE (browser != nullptr && name != nullptr);
+    SkinnedControls::Mouse (*name).click ({ 10.0f, 10.0f });
+    deliverPending();
+    ASSERT_TRUE (browser->isVisible());
+
+    juce::StringArray userResults;
+
+    for (const auto* item : browser->getResultsList().getResults())
+        if (item->source->getName() == "User")
+            userResults.add (item->name);
+
+    userResults.sort (true);
+    EXPECT_EQ (userResults, juce::StringArray ({ "Kept", "Linked" }));
+    EXPECT_EQ (pipe.getNumReleases() + pipeElsewhere.getNumReleases(), 0) << "a pipe was opened and blocked";
 }
