@@ -471,3 +471,80 @@ TEST_F (TarnovexEditorTest, PipesAndDevicesInTheUserPresetFolderAreSkippedAndThe
     EXPECT_EQ (userResults, juce::StringArray ({ "Kept", "Linked" }));
     EXPECT_EQ (pipe.getNumReleases() + pipeElsewhere.getNumReleases(), 0) << "a pipe was opened and blocked";
 }
+
+/** Clicks on the preset bar: a tap, whose press and release come at the same moment before any message is
+    delivered, or a click held while the messages run. */
+class TarnovexEditorClicks : public TarnovexEditorTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (TarnovexEditorClicks, EachPresetBarButtonActsOncePerClick)
+{
+    const auto isHeld = GetParam();
+    installFactoryPackage();
+    addBuiltSkin (1180);
+    open();
+    auto& manager = plugin().getParameterManager();
+    auto* browser = editor().getContentBrowser();
+    ASSERT_NE (browser, nullptr);
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, "Factory/Kick Weight" }, true));
+    deliverPending();
+
+    const auto& results = browser->getResultsList().getResults();
+    const auto currentName = [&] { return manager.getParameterText (ParameterManager::presetNameIndex); };
+    const auto resultAfter = [&] (int step)
+    {
+        for (int i = 0; i < results.size(); ++i)
+            if (results[i]->name == currentName())
+                return results[juce::jlimit (0, results.size() - 1, i + step)]->name;
+
+        return juce::String();
+    };
+
+    // Each check is taken before the click and says whether the click did its action once: a second browse would
+    // hide the browser again, a second step would go one preset too far.
+    const struct
+    {
+        const char* button;
+        std::function<std::function<bool()>()> expectOnce;
+    } cases[] = {
+        { "PresetNext",
+          [&]
+          {
+              const auto expected = resultAfter (1);
+              return [&, expected] { return currentName() == expected; };
+          } },
+        { "PresetPrevious",
+          [&]
+          {
+              const auto expected = resultAfter (-1);
+              return [&, expected] { return currentName() == expected; };
+          } },
+        { "PresetBrowse", [&] { return [&] { return browser->isVisible(); }; } },
+        { "PresetSave", [&]
+          { return [&] { return browser->getSaveWindow() != nullptr && browser->getSaveWindow()->isVisible(); }; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* button = find<ImgButton> (c.button);
+        ASSERT_NE (button, nullptr) << c.button;
+        const auto actedOnce = c.expectOnce();
+        ASSERT_FALSE (actedOnce()) << c.button << " before its click";
+
+        const auto centre = button->getLocalBounds().getCentre().toFloat();
+        const auto event = mouseEventFor (*button, juce::ModifierKeys::leftButtonModifier, centre);
+        button->mouseDown (event);
+
+        if (isHeld)
+            deliverPending();
+
+        button->mouseUp (event);
+        deliverPending();
+
+        EXPECT_TRUE (actedOnce()) << c.button;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Clicks, TarnovexEditorClicks, ::testing::Values (false, true),
+                          [] (const auto& info) { return info.param ? "Held" : "Tap"; });
