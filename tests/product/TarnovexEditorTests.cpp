@@ -548,3 +548,47 @@ TEST_P (TarnovexEditorClicks, EachPresetBarButtonActsOncePerClick)
 
 INSTANTIATE_TEST_SUITE_P (Clicks, TarnovexEditorClicks, ::testing::Values (false, true),
                           [] (const auto& info) { return info.param ? "Held" : "Tap"; });
+
+TEST_F (TarnovexEditorTest, WithoutAUsableSkinTheSkinErrorIsShownAtTheDefaultSize)
+{
+    // A copy of the bundle that lost its skins, one whose skin is cut short, one whose signature fails.
+    const struct
+    {
+        const char* label;
+        std::function<void()> damage;
+        const char* title;
+    } cases[] = {
+        { "no skins", [] {}, "Skin error" },
+        { "cut package",
+          [&]
+          {
+              addBuiltSkin (1180);
+              juce::MemoryBlock bytes;
+              ASSERT_TRUE (skinFile (1180).loadFileAsData (bytes));
+              ASSERT_TRUE (skinFile (1180).replaceWithData (bytes.getData(), bytes.getSize() / 2));
+          },
+          "Skin loading error" },
+        { "foreign signature", [&] { SkinPackages::write (skinFile (1180), SkinPackages::gui (1180, 381), {}, 1); },
+          "Skin loading error" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (bundle.deleteRecursively());
+        c.damage();
+        open();
+
+        auto* alert = editor().getSkinAlert();
+        ASSERT_NE (alert, nullptr) << c.label;
+        EXPECT_EQ (alert->getTitle(), c.title) << c.label;
+        ASSERT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 0, 800, 600)) << c.label;
+        EXPECT_TRUE (alert->isVisible()) << c.label;
+        EXPECT_TRUE (editor().getLocalBounds().contains (alert->getBoundsInParent())) << c.label;
+
+        // The dialog is drawn into the editor's picture: its title bar stands out from the empty editor.
+        const auto picture = editor().createComponentSnapshot (editor().getLocalBounds());
+        const auto titleBar = alert->getBoundsInParent().getTopLeft() + juce::Point<int> (4, 4);
+        EXPECT_NE (picture.getPixelAt (titleBar.x, titleBar.y), picture.getPixelAt (2, 2)) << c.label;
+        processor.reset();
+    }
+}
