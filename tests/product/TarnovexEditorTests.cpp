@@ -472,15 +472,28 @@ TEST_F (TarnovexEditorTest, PipesAndDevicesInTheUserPresetFolderAreSkippedAndThe
     EXPECT_EQ (pipe.getNumReleases() + pipeElsewhere.getNumReleases(), 0) << "a pipe was opened and blocked";
 }
 
-/** Clicks on the preset bar: a tap, whose press and release come at the same moment before any message is
-    delivered, or a click held while the messages run. */
-class TarnovexEditorClicks : public TarnovexEditorTest, public ::testing::WithParamInterface<bool>
+/** How a preset bar button is pressed: a tap, whose press and release come at the same moment before any message
+    is delivered; a click held while the messages run; or a host that switches the button's parameter on and off. */
+enum class Press
+{
+    tap,
+    held,
+    automated
+};
+
+class TarnovexEditorClicks : public TarnovexEditorTest, public ::testing::WithParamInterface<Press>
 {
 };
 
-TEST_P (TarnovexEditorClicks, EachPresetBarButtonActsOncePerClick)
+std::string pressName (const ::testing::TestParamInfo<Press>& info)
 {
-    const auto isHeld = GetParam();
+    const char* const names[] = { "Tap", "Held", "Automated" };
+    return names[(int) info.param];
+}
+
+TEST_P (TarnovexEditorClicks, EachPresetBarButtonActsOncePerPress)
+{
+    const auto press = GetParam();
     installFactoryPackage();
     addBuiltSkin (1180);
     open();
@@ -532,22 +545,33 @@ TEST_P (TarnovexEditorClicks, EachPresetBarButtonActsOncePerClick)
         const auto actedOnce = c.expectOnce();
         ASSERT_FALSE (actedOnce()) << c.button << " before its click";
 
-        const auto centre = button->getLocalBounds().getCentre().toFloat();
-        const auto event = mouseEventFor (*button, juce::ModifierKeys::leftButtonModifier, centre);
-        button->mouseDown (event);
-
-        if (isHeld)
+        if (press == Press::automated)
+        {
+            auto* parameter = button->getParameter();
+            ASSERT_NE (parameter, nullptr) << c.button;
+            parameter->setBoolValue (true, true);
             deliverPending();
+            parameter->setBoolValue (false, true);
+        }
+        else
+        {
+            const auto centre = button->getLocalBounds().getCentre().toFloat();
+            const auto event = mouseEventFor (*button, juce::ModifierKeys::leftButtonModifier, centre);
+            button->mouseDown (event);
 
-        button->mouseUp (event);
+            if (press == Press::held)
+                deliverPending();
+
+            button->mouseUp (event);
+        }
+
         deliverPending();
-
         EXPECT_TRUE (actedOnce()) << c.button;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Clicks, TarnovexEditorClicks, ::testing::Values (false, true),
-                          [] (const auto& info) { return info.param ? "Held" : "Tap"; });
+INSTANTIATE_TEST_SUITE_P (Presses, TarnovexEditorClicks, ::testing::Values (Press::tap, Press::held, Press::automated),
+                          pressName);
 
 TEST_F (TarnovexEditorTest, WithoutAUsableSkinTheSkinErrorIsShownAtTheDefaultSize)
 {
