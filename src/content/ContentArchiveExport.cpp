@@ -6,6 +6,7 @@
 #include "content/DirectoryContent.h"
 #include "content/UserPathContent.h"
 #include "core/OutsideXmlReader.h"
+#include "core/RegularFile.h"
 #include "core/SafeFileName.h"
 #include "core/WorkerMessageLock.h"
 #include "ui/TextHelpers.h"
@@ -70,10 +71,11 @@ void ContentArchiveExport::addItem (const ContentItem& item)
     const auto shortName = shortNameOf (item);
     const auto* folderSource = dynamic_cast<const DirectoryContent*> (item.source);
     const auto file = folderSource != nullptr ? folderSource->getItemFile (item.name) : juce::File();
+    const auto isItemFile = RegularFile::exists (file);
     std::unique_ptr<juce::XmlElement> doc;
     juce::String error;
-    juce::ignoreUnused (file.existsAsFile() ? OutsideXmlReader::parseFile (file, doc, error)
-                                            : OutsideXmlReader::parseText (item.getText(), shortName, doc, error));
+    juce::ignoreUnused (isItemFile ? OutsideXmlReader::parseFile (file, doc, error)
+                                   : OutsideXmlReader::parseText (item.getText(), shortName, doc, error));
 
     // Paths are checked first, so that a skipped item adds no sample.
     juce::Array<std::pair<juce::XmlElement*, juce::File>> references;
@@ -114,7 +116,7 @@ void ContentArchiveExport::addItem (const ContentItem& item)
         return;
     }
 
-    if (doc == nullptr && ! file.existsAsFile())
+    if (doc == nullptr && ! isItemFile)
     {
         skipped.add ({ shortName, "unreadable" });
         return;
@@ -141,7 +143,7 @@ void ContentArchiveExport::addItem (const ContentItem& item)
         element->setAttribute (pathAttribute, samplesFolder + sampleName);
     }
 
-    if (references.isEmpty() && file.existsAsFile())
+    if (references.isEmpty() && isItemFile)
         archive.addFile (file, entryName);
     else
         archive.addText (doc->toString(), entryName);
@@ -178,7 +180,8 @@ bool ContentArchiveExport::isAudioFile (const juce::File& file)
         audioFormats->registerBasicFormats();
     }
 
-    return std::unique_ptr<juce::AudioFormatReader> (audioFormats->createReaderFor (file)) != nullptr;
+    return RegularFile::exists (file) &&
+           std::unique_ptr<juce::AudioFormatReader> (audioFormats->createReaderFor (file)) != nullptr;
 }
 
 void ContentArchiveExport::write (const juce::File& target, juce::Atomic<float>& progress,

@@ -8,6 +8,7 @@
 #include "core/ArchiveReader.h"
 #include "core/AtomicFileWriter.h"
 #include "core/OutsideXmlReader.h"
+#include "core/RegularFile.h"
 #include "core/SafeFileName.h"
 #include "core/WorkerMessageLock.h"
 #include "core/parameters/Preset.h"
@@ -30,7 +31,7 @@ juce::String sampleNameOf (const juce::String& entryName)
 
 bool sameContent (ArchiveReader& reader, int index, const juce::File& file, juce::int64 maxBytes)
 {
-    if (! file.existsAsFile() || file.isSymbolicLink())
+    if (! RegularFile::exists (file) || file.isSymbolicLink())
         return false;
 
     const auto entryDigest = reader.getEntryDigest (index, maxBytes);

@@ -2,6 +2,7 @@
 
 #include "core/OutsideXmlReader.h"
 #include "core/RecentlyUsedCache.h"
+#include "core/RegularFile.h"
 
 namespace
 {
@@ -93,9 +94,10 @@ bool ContentPackage::open (const juce::File& file, const juce::RSAKey& publicKey
 {
     const auto packageName = quoted (file.getFileName());
 
-    if (! file.existsAsFile())
+    if (! RegularFile::exists (file))
     {
-        error = "The package " + packageName + " does not exist.";
+        error = file.exists() ? packageName + " is not a package or is damaged."
+                              : "The package " + packageName + " does not exist.";
         return false;
     }
 

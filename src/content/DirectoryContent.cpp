@@ -3,6 +3,7 @@
 #include "content/ItemFiles.h"
 #include "core/AtomicFileWriter.h"
 #include "core/OutsideXmlReader.h"
+#include "core/RegularFile.h"
 #include "core/SafeFileName.h"
 
 DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& sourceName, int contentType,
@@ -58,7 +59,7 @@ void DirectoryContent::scan (bool force)
     ItemList found;
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (ItemFiles::hasExtension (entry.getFile(), { itemExtension }))
+        if (ItemFiles::hasExtension (entry.getFile(), { itemExtension }) && RegularFile::exists (entry.getFile()))
             found.add (makeItem (entry.getFile()));
 
     items.swapWith (found);
@@ -166,7 +167,7 @@ bool DirectoryContent::importItem (const juce::File& source, const juce::String&
 {
     const auto target = getNewItemFile (itemName);
 
-    if (! source.existsAsFile() || target == juce::File() || getItemFile (itemName).exists() ||
+    if (! RegularFile::exists (source) || target == juce::File() || getItemFile (itemName).exists() ||
         findItem (itemName) != nullptr || ! folder.createDirectory())
         return false;
 

@@ -9,8 +9,9 @@
     A writable content source over one folder of item files with one extension, not looking into sub-folders.
     An item named N is the file N plus the extension; its location is "dir/", the folder's name, "/" and N.
     Lookups of an item's file find it whatever the letter case of its name on disk, and the extension matches
-    ignoring case. What an item file holds is left to the kind (PresetsDirectoryContent). Message thread, except
-    where ContentSource says otherwise.
+    ignoring case. Only regular files (RegularFile) are items: a pipe or a device is never listed or opened. What
+    an item file holds is left to the kind (PresetsDirectoryContent). Message thread, except where ContentSource
+    says otherwise.
 */
 class DirectoryContent : public ContentSource
 {

@@ -1,19 +1,8 @@
 #include "content/SampleDesc.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include <juce_cryptography/juce_cryptography.h>
 
-namespace
-{
-bool isRegularFile (const juce::File& file)
-{
-    // FIFOs and devices count as files to juce::File; reading one could block or never end.
-    std::error_code error;
-    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && ! error;
-}
-} // namespace
+#include "core/RegularFile.h"
 
 SampleDesc::SampleDesc (const juce::String& path, const juce::String& digestToUse)
     : location (path.replaceCharacter ('\\', '/')), digest (digestToUse)
@@ -26,7 +15,7 @@ juce::String SampleDesc::computeDigest (const juce::File& file)
 {
     const juce::String unreadable (juce::String::repeatedString ("0", 32));
 
-    if (! isRegularFile (file) || file.getSize() > maxDigestBytes)
+    if (! RegularFile::exists (file) || file.getSize() > maxDigestBytes)
         return unreadable;
 
     juce::FileInputStream in (file);

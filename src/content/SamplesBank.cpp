@@ -1,5 +1,7 @@
 #include "content/SamplesBank.h"
 
+#include "core/RegularFile.h"
+
 void scrambleBlock (juce::MemoryBlock& block, juce::uint8 startKey, size_t limit)
 {
     auto* bytes = static_cast<juce::uint8*> (block.getData());
@@ -25,7 +27,7 @@ bool SamplesBank::addEntry (const juce::String& name, juce::int64 offset, juce::
 
 std::unique_ptr<juce::InputStream> SamplesBank::createEntryStream (const juce::String& name) const
 {
-    if (! index.contains (name))
+    if (! index.contains (name) || ! RegularFile::exists (file))
         return nullptr;
 
     const auto entry = index[name];

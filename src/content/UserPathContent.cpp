@@ -4,6 +4,7 @@
 #include "content/ItemFiles.h"
 #include "content/SampleDesc.h"
 #include "core/OutsideXmlReader.h"
+#include "core/RegularFile.h"
 #include "ui/TextHelpers.h"
 
 namespace
@@ -229,7 +230,7 @@ ItemAttributes UserPathContent::getSampleAttributes (const juce::String& key)
 {
     const auto file = root.getChildFile (key);
 
-    if (! isInsideRoot (file) || ! file.existsAsFile())
+    if (! isInsideRoot (file) || ! RegularFile::exists (file))
         return {};
 
     return ItemAttributes::forFile (file);
@@ -430,7 +431,7 @@ bool UserPathContent::applyItem (ContentItem* item, juce::String&)
 
     const auto file = root.getChildFile (item->name);
 
-    if (! isInsideRoot (file) || ! file.existsAsFile())
+    if (! isInsideRoot (file) || ! RegularFile::exists (file))
         return false;
 
     owner.loadSampleWithAutoLoad (-1, getSampleAttributes (item->name), SampleDesc());
@@ -469,7 +470,7 @@ void UserPathContent::assignSideFiles()
 
 juce::File UserPathContent::sideFile (const juce::String& extension) const
 {
-    if (const auto inFolder = root.getChildFile (extension); inFolder.existsAsFile())
+    if (const auto inFolder = root.getChildFile (extension); RegularFile::exists (inFolder))
         return inFolder;
 
     return fileBase == juce::File() ? juce::File() : fileBase.withFileExtension (extension);
@@ -493,7 +494,7 @@ void UserPathContent::collectKeys()
     // Extensions are matched here, ignoring case, because the wildcard match is case-sensitive on this platform.
     for (const auto& entry :
          juce::RangedDirectoryIterator (root, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::noCycles))
-        if (ItemFiles::hasExtension (entry.getFile(), patterns))
+        if (ItemFiles::hasExtension (entry.getFile(), patterns) && RegularFile::exists (entry.getFile()))
             allKeys.add (getKey (entry.getFile()));
 
     dirty = true;
@@ -522,7 +523,7 @@ void UserPathContent::listCurrentFolder()
             folderItem.kind = ContentItem::Kind::subFolder;
             items.add (folderItem);
         }
-        else if (ItemFiles::hasExtension (file, patterns))
+        else if (ItemFiles::hasExtension (file, patterns) && RegularFile::exists (file))
         {
             items.add (makeFileItem (getKey (file), file));
         }

@@ -6,8 +6,8 @@
 struct SampleDesc;
 
 /** A folder the user chose, browsed as a content source: the current sub-folder with its sub-folders and the
-    files whose extension is one of the patterns, a search over the whole tree, and tags, authors,
-    descriptions, favourites and pins per file, keyed by the file's path relative to the root ("/"
+    regular files (RegularFile) whose extension is one of the patterns, a search over the whole tree, and tags,
+    authors, descriptions, favourites and pins per file, keyed by the file's path relative to the root ("/"
     separators). Applying a file hands it to the owner's sample loader. A missing root gives an unavailable
     source that can be remapped to another folder.
 

@@ -6,6 +6,7 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/OutsideXmlReader.h"
+#include "core/RegularFile.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ juce::String makeReadableName (const char* stored)
 
 ArchiveReader::ArchiveReader (const juce::File& archive, const Limits& limitsToUse) : limits (limitsToUse)
 {
-    if (archive.existsAsFile())
+    if (RegularFile::exists (archive))
         zip = std::make_unique<juce::ZipFile> (archive);
 
     const auto found = zip != nullptr ? zip->getNumEntries() : 0;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/AtomicFileWriter.h"
+#include "core/RegularFile.h"
 
 namespace
 {
@@ -148,7 +149,7 @@ bool ArchiveWriter::writeTo (const juce::File& target, juce::Atomic<float>& prog
         if (entry.file != juce::File())
         {
             // A link would put whatever it points at into the archive.
-            if (! entry.file.isSymbolicLink())
+            if (! entry.file.isSymbolicLink() && RegularFile::exists (entry.file))
                 input = entry.file.createInputStream();
         }
         else

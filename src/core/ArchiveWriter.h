@@ -30,7 +30,7 @@ public:
     //==============================================================================
     /** Any thread. Writes the archive over the target; progress becomes (i + 0.5) / n before entry i of n and 1.0
         at the end. False, with the target as it was and a sentence in error, when abort is raised, a file cannot be
-        read or is a link, or the write fails.
+        read, is a link or is not a regular file (RegularFile), or the write fails.
     */
     [[nodiscard]] bool writeTo (const juce::File& target, juce::Atomic<float>& progress, const std::atomic<bool>& abort,
                                 juce::String& error) const;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "core/RegularFile.h"
+
 namespace
 {
 /** A hidden sibling whose name does not end in the target's extension, so folder scans that match extensions
@@ -115,6 +117,9 @@ bool AtomicFileWriter::replaceWithData (const juce::File& target, const void* da
 
 bool AtomicFileWriter::copyFile (const juce::File& source, const juce::File& target, const std::atomic<bool>* abort)
 {
+    if (! RegularFile::exists (source))
+        return false;
+
     juce::FileInputStream input (source);
 
     if (! input.openedOk())

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/RegularFile.h"
+
 namespace
 {
 // juce::AudioProcessor::copyXmlToBinary's magic number.
@@ -460,6 +462,12 @@ bool OutsideXmlReader::parseStream (juce::InputStream& stream, const juce::Strin
 
 bool OutsideXmlReader::readTextFile (const juce::File& file, juce::String& text, juce::String& error)
 {
+    if (! RegularFile::exists (file))
+    {
+        error = describe (file) + (file.exists() ? " is not an ordinary file." : " could not be read.");
+        return false;
+    }
+
     juce::FileInputStream stream (file);
 
     if (! stream.openedOk())

@@ -34,8 +34,8 @@ public:
                                          std::unique_ptr<juce::XmlElement>& result, juce::String& error,
                                          bool outerElementOnly = false);
 
-    /** Parses the file; a missing or unreadable file is refused too. External files that the document names are
-        never read. */
+    /** Parses the file; a missing or unreadable file is refused too, and so is anything but a regular file
+        (RegularFile), without opening it. External files that the document names are never read. */
     [[nodiscard]] static bool parseFile (const juce::File& file, std::unique_ptr<juce::XmlElement>& result,
                                          juce::String& error, bool outerElementOnly = false);
 
@@ -50,7 +50,8 @@ public:
                                               std::unique_ptr<juce::XmlElement>& result, juce::String& error);
 
     /** The file's text, checked and converted as parse does but not parsed, for readers of plain text: JUCE's
-        string functions step past the end of a truncated UTF-8 sequence as its parser does. */
+        string functions step past the end of a truncated UTF-8 sequence as its parser does. Refuses what parseFile
+        refuses. */
     [[nodiscard]] static bool readTextFile (const juce::File& file, juce::String& text, juce::String& error);
 
     /** The stream's text from its current position to its end, checked as readTextFile does. */

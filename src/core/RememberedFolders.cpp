@@ -1,11 +1,13 @@
 #include "core/RememberedFolders.h"
 
+#include "core/RegularFile.h"
+
 void RememberedFolders::read()
 {
     paths.clear();
     juce::StringArray lines;
 
-    if (file.existsAsFile())
+    if (RegularFile::exists (file))
         file.readLines (lines);
 
     for (const auto& line : lines)

@@ -1,11 +1,9 @@
 #include "core/SampleSlots.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "content/ContentGroup.h"
 #include "content/ContentGroupList.h"
 #include "content/SampleBuffer.h"
+#include "core/RegularFile.h"
 #include "core/UndoHistory.h"
 #include "core/parameters/ParameterManager.h"
 #include "ui/SourceNames.h"
@@ -19,12 +17,6 @@ const juce::String factoryPrefix { "Factory/" }, expansionPrefix { "exp/" };
 bool isInSet (const juce::SparseSet<int>& slots, int slot)
 {
     return slots.isEmpty() || slots.contains (slot);
-}
-
-bool isRegularFile (const juce::File& file)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && ! error;
 }
 } // namespace
 
@@ -183,7 +175,7 @@ std::unique_ptr<SampleBuffer> SampleSlots::createSampleBuffer (const juce::Strin
 
     const juce::File file (id);
 
-    if (! isRegularFile (file))
+    if (! RegularFile::exists (file))
         return nullptr;
 
     return std::make_unique<SampleBuffer> (file, readLoops, padding, maxSeconds);

@@ -15,6 +15,14 @@ namespace
 const juce::Identifier browsersTag { "Browsers" }, skinTag { "Skin" }, themeAttribute { "theme" },
     nameAttribute { "name" };
 constexpr int sizeQuestionSeconds = 15, tooltipDelayMs = 400;
+
+/** The parameters that a momentary skin button presses to make the editor act: About and the preset buttons. */
+bool isActionParameter (const Parameter& parameter)
+{
+    const auto index = parameter.getIndex();
+    return index == ParameterManager::aboutIndex ||
+           (index >= ParameterManager::presetPreviousIndex && index <= ParameterManager::presetSaveIndex);
+}
 } // namespace
 
 BasePluginEditor::BasePluginEditor (BasePlugin& pluginToUse)
@@ -334,6 +342,13 @@ void BasePluginEditor::findStandardControls (Skin& skin)
     }
 }
 
+bool BasePluginEditor::takePress (const Parameter& parameter)
+{
+    const auto wasPressed = pressesToDeliver.contains (parameter.getIndex());
+    pressesToDeliver.removeValue (parameter.getIndex());
+    return wasPressed || parameter.getBoolValue();
+}
+
 void BasePluginEditor::showSkinAlert (const juce::String& title, const juce::String& message)
 {
     skinAlert.reset (Vq7::AlertWindow::showMessage (this, title, message, this));
@@ -387,7 +402,7 @@ void BasePluginEditor::onParameterChanged (Parameter& parameter)
     if (inSlot (0) || inSlot (ContentSlots::notPresetableSlot) || inSlot (ContentSlots::editorStateSlot) ||
         index == BasePlugin::realtimeQualityIndex || index == BasePlugin::offlineQualityIndex)
         notifyStateChanged();
-    else if (index == ParameterManager::aboutIndex && parameter.getBoolValue())
+    else if (index == ParameterManager::aboutIndex && takePress (parameter))
     {
         parameter.setBoolValue (false, true);
         buildGui();
@@ -400,7 +415,7 @@ void BasePluginEditor::onParameterChanged (Parameter& parameter)
                                              PresetNameDisplay::reloadAction,      PresetNameDisplay::saveAction };
 
     if (index >= ParameterManager::presetPreviousIndex && index <= ParameterManager::presetSaveIndex &&
-        parameter.getBoolValue())
+        takePress (parameter))
     {
         const auto action = presetActions[index - ParameterManager::presetPreviousIndex];
 
@@ -419,8 +434,14 @@ void BasePluginEditor::controllerInteractionStarted (ParameterController* contro
 
 void BasePluginEditor::controllerValueChanged (ParameterController* controller)
 {
-    if (controller != nullptr)
-        undoRecorder.valueChanged (controller->getParameter());
+    if (controller == nullptr)
+        return;
+
+    undoRecorder.valueChanged (controller->getParameter());
+
+    if (const auto* parameter = controller->getParameter();
+        parameter != nullptr && isActionParameter (*parameter) && parameter->getBoolValue())
+        pressesToDeliver.add (parameter->getIndex());
 }
 
 void BasePluginEditor::controllerGestureStarted (ParameterController* controller)

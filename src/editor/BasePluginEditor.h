@@ -390,6 +390,10 @@ private:
     ImgButton* settingsButton = nullptr;
     PresetNameDisplay* presetNameDisplay = nullptr;
 
+    // Action parameters (About and the preset buttons) that a skin control switched on since their last delivery.
+    // A quick click on a momentary button switches its parameter off again before the delivery comes.
+    juce::SortedSet<int> pressesToDeliver;
+
     float displayScale = 1.0f, appliedScale = 1.0f, previousAppliedScale = 1.0f;
     bool firstTickDone = false, live = false;
     juce::Rectangle<int> aboutWindowBounds { 0, 0, 950, 320 };
@@ -407,6 +411,8 @@ private:
     void showSkinAlert (const juce::String& title, const juce::String& message);
     void showSkinSizeQuestion();
     void findStandardControls (Skin& skin);
+    /** Whether the action parameter is on or was pressed since its last delivery; the press is then forgotten. */
+    bool takePress (const Parameter& parameter);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasePluginEditor)
 };

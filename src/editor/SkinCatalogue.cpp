@@ -7,6 +7,7 @@
 
 #include "content/PackageKey.h"
 #include "core/BasePlugin.h"
+#include "core/RegularFile.h"
 #include "skin/PackageSkin.h"
 
 SkinDesc::SkinDesc (const juce::String& themeName, const juce::String& sizeName)
@@ -39,7 +40,7 @@ void SkinCatalogue::discover (const juce::File& skinsFolder)
         const auto theme = themeFolder == folder ? juce::String (".") : themeFolder.getRelativePathFrom (folder);
 
         for (const auto& package : themeFolder.findChildFiles (juce::File::findFiles, false, "*"))
-            if (package.hasFileExtension (PackageSkin::fileExtension))
+            if (package.hasFileExtension (PackageSkin::fileExtension) && RegularFile::exists (package))
                 skins.add ({ theme, package.getFileNameWithoutExtension() });
     }
 }

@@ -51,7 +51,7 @@ public:
     static juce::File getSkinsFolder (const BasePlugin& plugin);
 
     /** Lists the packages of the folder and of its direct sub-folders, in the order the file system gives them;
-        a missing folder lists nothing. */
+        a missing folder lists nothing, and only regular files (RegularFile) count as packages. */
     void discover (const juce::File& skinsFolder);
 
     const juce::Array<SkinDesc>& getSkins() const noexcept { return skins; }

@@ -1,6 +1,7 @@
 #include "editor/UserDataBackup.h"
 
 #include "core/ArchiveWriter.h"
+#include "core/RegularFile.h"
 #include "core/SafeFileName.h"
 
 UserDataBackup::UserDataBackup (const juce::File& folder, const juce::String& stateFileName)
@@ -35,7 +36,7 @@ juce::Array<std::pair<juce::File, juce::String>> UserDataBackup::listFiles() con
         const auto file = entry.getFile();
         const auto storedName = file.getRelativePathFrom (userDataFolder).replaceCharacter ('\\', '/');
 
-        if (! file.isSymbolicLink() && isBackupEntryName (storedName))
+        if (! file.isSymbolicLink() && RegularFile::exists (file) && isBackupEntryName (storedName))
             files.add ({ file, storedName });
     }
 

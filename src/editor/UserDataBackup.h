@@ -7,9 +7,9 @@
 
 /** Saves a plug-in's user data into one ZIP archive: every file in the sub-folders of the user data folder (at any
     depth) under its "/"-separated path relative to that folder, and of the files directly in the folder only the
-    default state file. Links are neither followed nor stored, and names that a restore would refuse are left out,
-    so every backup can be restored. The previous archive at the target stays until the new one is complete.
-    Holds only the two settings; the job runs on a progress window's worker thread.
+    default state file. Links are neither followed nor stored, nor are pipes and devices, and names that a restore
+    would refuse are left out, so every backup can be restored. The previous archive at the target stays until the
+    new one is complete. Holds only the two settings; the job runs on a progress window's worker thread.
 */
 class UserDataBackup
 {

@@ -37,6 +37,10 @@ void TarnovexEditor::positionBrowser()
 
 void TarnovexEditor::updateEditorHeight()
 {
+    // Without a skin there is nothing to measure: the editor keeps its default size, in which the skin error shows.
+    if (getSkinPanel() == nullptr)
+        return;
+
     const auto area = getDockedBrowserArea();
     const auto* browser = getContentBrowser();
     setEditorSize (getWidth(), area.getY() + (browser != nullptr && browser->isVisible() ? area.getHeight() : 0));

@@ -25,6 +25,10 @@ ZentrixEffectEditor::~ZentrixEffectEditor() = default;
 //==============================================================================
 void ZentrixEffectEditor::setBrowserAreaVisible (bool visible)
 {
+    // Without a skin there is nothing to measure: the editor keeps its default size, in which the skin error shows.
+    if (getSkinPanel() == nullptr)
+        return;
+
     setEditorSize (getWidth(), skinHeight + (visible ? browserArea.getHeight() : 0));
 }
 

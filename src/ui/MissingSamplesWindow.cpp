@@ -5,6 +5,7 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include "core/RegularFile.h"
 #include "ui/BuiltInIcons.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/TextHelpers.h"
@@ -149,9 +150,7 @@ juce::StringPairArray MissingSamplesWindow::SearchingThread::getFound() const
 juce::String MissingSamplesWindow::SearchingThread::hashFile (const juce::File& file)
 {
     // A pipe or device would block the read and with it the search and its abort.
-    std::error_code error;
-
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) || error)
+    if (! RegularFile::exists (file))
         return {};
 
     juce::FileInputStream input (file);

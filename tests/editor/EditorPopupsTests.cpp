@@ -14,7 +14,8 @@ namespace
 /** A skin with a knob on "Gain" at the left, one at the right edge, and a button on "Switch". */
 const juce::String controls = R"(<ImgKnob name="LeftKnob" x="100" y="200" param="Gain"/>)"
                               R"(<ImgKnob name="RightKnob" x="1100" y="200" param="Delay"/>)"
-                              R"(<ImgButton name="Power" x="400" y="200" toggle="1" param="Switch"/>)";
+                              R"(<ImgButton name="Power" x="400" y="200" toggle="1" param="Switch"/>)"
+                              R"(<ImgButton name="AboutButton" x="600" y="200" param="About"/>)";
 
 class EditorPopupsTest : public SkinnedPluginTest
 {
@@ -192,6 +193,18 @@ TEST_F (EditorPopupsTest, ThePresetReloadButtonReloadsTheContentOnItsPressOnly)
     manager.setParameterBool (ParameterManager::presetReloadIndex, false);
     MessageLoop::pump (50);
     EXPECT_NE (gain.getValueText(), loaded) << "the release does nothing";
+}
+
+TEST_F (EditorPopupsTest, ATapOnAMomentaryAboutButtonOpensTheAboutWindow)
+{
+    // The press and the release come at the same moment: the parameter is off again before the editor hears of it.
+    auto& button = control ("AboutButton");
+    const auto event = mouseEventFor (button, left, button.getLocalBounds().getCentre().toFloat());
+    button.mouseDown (event);
+    button.mouseUp (event);
+
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return popups().getAboutWindow() != nullptr; }));
+    EXPECT_FALSE (param (ParameterManager::aboutIndex).getBoolValue());
 }
 
 TEST_F (EditorPopupsTest, AMissingSamplesRequestBeforeTheFirstTickWaitsForIt)

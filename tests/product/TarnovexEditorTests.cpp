@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/ContentBrowser.h"
+#include "content/ContentSource.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
 #include "product/Tarnovex.h"
@@ -13,10 +14,12 @@
 #include "skin/Panel.h"
 #include "skin/PresetNameDisplay.h"
 #include "support/MessageLoop.h"
+#include "support/PresetFiles.h"
 #include "support/ProductSkins.h"
 #include "support/SkinPackages.h"
 #include "support/SkinnedControls.h"
 #include "support/TarnovexBundleTest.h"
+#include "support/WatchedPipe.h"
 
 namespace
 {
@@ -452,5 +455,184 @@ TEST_F (TarnovexEditorTest, TheAnalyserSettingsMakeNoUndoStepWhileTheOtherSwitch
 
         ASSERT_NE (parameter (c.parameter).getValueText(), before) << c.control << " was clicked";
         EXPECT_EQ (history.canUndo(), c.makesStep) << c.control;
+    }
+}
+
+TEST_F (TarnovexEditorTest, PipesAndDevicesInTheUserPresetFolderAreSkippedAndTheEditorOpens)
+{
+    // A pipe blocks whoever opens it until a writer comes; /dev/zero never ends. Only the two presets are files.
+    const auto folder = getUserPresetsFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (PresetFiles::write (folder, "Kept", "", "Ann"));
+    ASSERT_TRUE (PresetFiles::write (getFolder(), "Elsewhere", "", "Ann"));
+    ASSERT_TRUE (
+        getFolder().getChildFile ("Elsewhere.txprs").createSymbolicLink (folder.getChildFile ("Linked.txprs"), true));
+    const WatchedPipe pipe (folder.getChildFile ("Pipe.txprs")), pipeElsewhere (getFolder().getChildFile ("Far.txprs"));
+    ASSERT_TRUE (pipe.wasMade() && pipeElsewhere.wasMade());
+    ASSERT_TRUE (pipeElsewhere.getFile().createSymbolicLink (folder.getChildFile ("Linked Pipe.txprs"), true));
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("Device.txprs"), true));
+
+    addBuiltSkin (1180);
+    open();
+    auto* browser = editor().getContentBrowser();
+    auto* name = find<PresetNameDisplay> ("PresetName");
+    ASSERT_TRUE (browser != nullptr && name != nullptr);
+    SkinnedControls::Mouse (*name).click ({ 10.0f, 10.0f });
+    deliverPending();
+    ASSERT_TRUE (browser->isVisible());
+
+    juce::StringArray userResults;
+
+    for (const auto* item : browser->getResultsList().getResults())
+        if (item->source->getName() == "User")
+            userResults.add (item->name);
+
+    userResults.sort (true);
+    EXPECT_EQ (userResults, juce::StringArray ({ "Kept", "Linked" }));
+    EXPECT_EQ (pipe.getNumReleases() + pipeElsewhere.getNumReleases(), 0) << "a pipe was opened and blocked";
+}
+
+/** How a preset bar button is pressed: a tap, whose press and release come at the same moment before any message
+    is delivered; a click held while the messages run; or a host that switches the button's parameter on and off. */
+enum class Press
+{
+    tap,
+    held,
+    automated
+};
+
+class TarnovexEditorClicks : public TarnovexEditorTest, public ::testing::WithParamInterface<Press>
+{
+};
+
+std::string pressName (const ::testing::TestParamInfo<Press>& info)
+{
+    const char* const names[] = { "Tap", "Held", "Automated" };
+    return names[(int) info.param];
+}
+
+TEST_P (TarnovexEditorClicks, EachPresetBarButtonActsOncePerPress)
+{
+    const auto press = GetParam();
+    installFactoryPackage();
+    addBuiltSkin (1180);
+    open();
+    auto& manager = plugin().getParameterManager();
+    auto* browser = editor().getContentBrowser();
+    ASSERT_NE (browser, nullptr);
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, "Factory/Kick Weight" }, true));
+    deliverPending();
+
+    const auto& results = browser->getResultsList().getResults();
+    const auto currentName = [&] { return manager.getParameterText (ParameterManager::presetNameIndex); };
+    const auto resultAfter = [&] (int step)
+    {
+        for (int i = 0; i < results.size(); ++i)
+            if (results[i]->name == currentName())
+                return results[juce::jlimit (0, results.size() - 1, i + step)]->name;
+
+        return juce::String();
+    };
+
+    // Each check is taken before the click and says whether the click did its action once: a second browse would
+    // hide the browser again, a second step would go one preset too far.
+    const struct
+    {
+        const char* button;
+        std::function<std::function<bool()>()> expectOnce;
+    } cases[] = {
+        { "PresetNext",
+          [&]
+          {
+              const auto expected = resultAfter (1);
+              return [&, expected] { return currentName() == expected; };
+          } },
+        { "PresetPrevious",
+          [&]
+          {
+              const auto expected = resultAfter (-1);
+              return [&, expected] { return currentName() == expected; };
+          } },
+        { "PresetBrowse", [&] { return [&] { return browser->isVisible(); }; } },
+        { "PresetSave", [&]
+          { return [&] { return browser->getSaveWindow() != nullptr && browser->getSaveWindow()->isVisible(); }; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* button = find<ImgButton> (c.button);
+        ASSERT_NE (button, nullptr) << c.button;
+        const auto actedOnce = c.expectOnce();
+        ASSERT_FALSE (actedOnce()) << c.button << " before its click";
+
+        if (press == Press::automated)
+        {
+            auto* parameter = button->getParameter();
+            ASSERT_NE (parameter, nullptr) << c.button;
+            parameter->setBoolValue (true, true);
+            deliverPending();
+            parameter->setBoolValue (false, true);
+        }
+        else
+        {
+            const auto centre = button->getLocalBounds().getCentre().toFloat();
+            const auto event = mouseEventFor (*button, juce::ModifierKeys::leftButtonModifier, centre);
+            button->mouseDown (event);
+
+            if (press == Press::held)
+                deliverPending();
+
+            button->mouseUp (event);
+        }
+
+        deliverPending();
+        EXPECT_TRUE (actedOnce()) << c.button;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Presses, TarnovexEditorClicks, ::testing::Values (Press::tap, Press::held, Press::automated),
+                          pressName);
+
+TEST_F (TarnovexEditorTest, WithoutAUsableSkinTheSkinErrorIsShownAtTheDefaultSize)
+{
+    // A copy of the bundle that lost its skins, one whose skin is cut short, one whose signature fails.
+    const struct
+    {
+        const char* label;
+        std::function<void()> damage;
+        const char* title;
+    } cases[] = {
+        { "no skins", [] {}, "Skin error" },
+        { "cut package",
+          [&]
+          {
+              addBuiltSkin (1180);
+              juce::MemoryBlock bytes;
+              ASSERT_TRUE (skinFile (1180).loadFileAsData (bytes));
+              ASSERT_TRUE (skinFile (1180).replaceWithData (bytes.getData(), bytes.getSize() / 2));
+          },
+          "Skin loading error" },
+        { "foreign signature", [&] { SkinPackages::write (skinFile (1180), SkinPackages::gui (1180, 381), {}, 1); },
+          "Skin loading error" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (bundle.deleteRecursively());
+        c.damage();
+        open();
+
+        auto* alert = editor().getSkinAlert();
+        ASSERT_NE (alert, nullptr) << c.label;
+        EXPECT_EQ (alert->getTitle(), c.title) << c.label;
+        ASSERT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 0, 800, 600)) << c.label;
+        EXPECT_TRUE (alert->isVisible()) << c.label;
+        EXPECT_TRUE (editor().getLocalBounds().contains (alert->getBoundsInParent())) << c.label;
+
+        // The dialog is drawn into the editor's picture: its title bar stands out from the empty editor.
+        const auto picture = editor().createComponentSnapshot (editor().getLocalBounds());
+        const auto titleBar = alert->getBoundsInParent().getTopLeft() + juce::Point<int> (4, 4);
+        EXPECT_NE (picture.getPixelAt (titleBar.x, titleBar.y), picture.getPixelAt (2, 2)) << c.label;
+        processor.reset();
     }
 }
