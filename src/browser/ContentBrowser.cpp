@@ -192,6 +192,14 @@ void ContentBrowser::wireCallbacks()
         notifyContentChanged();
         activeSourcesChanged();
     };
+    sourcesManager.onFavouritesNotSaved = [this] (ContentSource* source, const juce::File& file)
+    {
+        showMessage (saveFailedMessage, "Save failed",
+                     "The favorites of \"" + source->getDisplayName() + "\" could not be saved in:\n\n" +
+                         file.getParentDirectory().getFullPathName() +
+                         "\n\nThey stay marked here and are saved with your next change once the folder can be "
+                         "written.");
+    };
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
     sourcesManager.onShowExpansionInfo = [this] (ExpansionContent* source) { showExpInfo (source); };
@@ -343,6 +351,8 @@ void ContentBrowser::loadedAttributesSteps()
 
 void ContentBrowser::show()
 {
+    // Another instance may have saved, renamed or marked items while this browser was hidden.
+    sourcesManager.recheckSources();
     setVisible (true);
     focusResultsNotification.trigger();
 

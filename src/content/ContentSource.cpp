@@ -109,6 +109,12 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
             onFavouritesSaved (this);
     };
 
+    favourites.onWriteFailed = [this]
+    {
+        if (onFavouritesNotSaved != nullptr)
+            onFavouritesNotSaved (this, favourites.getFile());
+    };
+
     pins.onUpdate = [this]
     {
         refreshPinnedMarks();
@@ -125,17 +131,14 @@ ContentSource::~ContentSource()
     // After a restore, what the stores hold is older than the restored files, pending changes included.
     if (host.isRestoredFromBackup())
     {
-        userTagging.cancelPendingUpdate();
-        favourites.cancelPendingUpdate();
+        userTagging.discardChanges();
+        favourites.discardChanges();
         return;
     }
 
-    if (readOnly)
-    {
-        userTagging.cancelPendingUpdate();
-        userTagging.save();
-    }
-
+    // Each store writes only the changes this instance made: other instances' entries in the files stay.
+    userTagging.cancelPendingUpdate();
+    userTagging.save();
     favourites.cancelPendingUpdate();
     favourites.save();
 }

@@ -1,9 +1,31 @@
 #include "content/DirectoryContent.h"
 
+#include <sys/stat.h>
+
 #include "content/ItemFiles.h"
 #include "core/AtomicFileWriter.h"
 #include "core/OutsideXmlReader.h"
 #include "core/SafeFileName.h"
+
+namespace
+{
+constexpr juce::int64 nanosecondsPerMillisecond = 1000000;
+
+/** The folder's modification time in nanoseconds, which moves whenever an entry is added, removed, renamed or
+    replaced, by this process or another; 0 when the folder cannot be read.
+*/
+juce::int64 getModificationTimeNs (const juce::File& folder)
+{
+    struct stat info
+    {
+    };
+
+    if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return 0;
+
+    return (juce::int64) info.st_mtim.tv_sec * 1000 * nanosecondsPerMillisecond + info.st_mtim.tv_nsec;
+}
+} // namespace
 
 DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& sourceName, int contentType,
                                     const juce::File& folderToUse, const juce::String& extension)
@@ -42,10 +64,10 @@ juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
 //======================================================================================================================
 void DirectoryContent::scan (bool force)
 {
-    if (force)
-        scanned = false;
+    // Other instances add, rename and delete files too: a folder that changed since the last scan is read again.
+    const auto folderTimeNs = getModificationTimeNs (folder);
 
-    if (scanned)
+    if (! force && folderTimeNs == scannedFolderTimeNs)
         return;
 
     ItemList found;
@@ -55,7 +77,11 @@ void DirectoryContent::scan (bool force)
             found.add (makeItem (entry.getFile()));
 
     items.swapWith (found);
-    scanned = true;
+
+    // File times advance in clock ticks of a few milliseconds, so a change in the tick of this scan would leave the
+    // time as it is: while the time is that recent, the next scan reads the folder again.
+    const auto ageMs = juce::Time::currentTimeMillis() - folderTimeNs / nanosecondsPerMillisecond;
+    scannedFolderTimeNs = ageMs > recentChangeMs ? folderTimeNs : -1;
 }
 
 bool DirectoryContent::applyItem (ContentItem* item)

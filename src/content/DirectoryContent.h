@@ -8,8 +8,9 @@
     A writable content source over one folder of item files with one extension, not looking into sub-folders.
     An item named N is the file N plus the extension; its location is "dir/", the folder's name, "/" and N.
     Lookups of an item's file find it whatever the letter case of its name on disk, and the extension matches
-    ignoring case. What an item file holds is left to the kind (PresetsDirectoryContent). Message thread, except
-    where ContentSource says otherwise.
+    ignoring case. What an item file holds is left to the kind (PresetsDirectoryContent). A rebuild reads the folder
+    again when its modification time moved, so files other instances added, renamed or deleted show then. Message
+    thread, except where ContentSource says otherwise.
 */
 class DirectoryContent : public ContentSource
 {
@@ -81,7 +82,9 @@ protected:
     juce::StringArray extraExtensions;
 
 private:
-    bool scanned = false;
+    static constexpr juce::int64 recentChangeMs = 2000;
+
+    juce::int64 scannedFolderTimeNs = -1; // the folder's time at the last scan, or -1 when it must be read again
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DirectoryContent)
 };

@@ -3,6 +3,7 @@
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
 #include "content/SampleDesc.h"
+#include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
 #include "ui/TextHelpers.h"
 
@@ -100,12 +101,6 @@ UserPathContent::~UserPathContent()
     descStore.save();
     authorStore.cancelPendingUpdate();
     authorStore.save();
-
-    if (! host.isRestoredFromBackup())
-    {
-        userTagging.cancelPendingUpdate();
-        userTagging.save();
-    }
 }
 
 //==============================================================================
@@ -326,7 +321,10 @@ void UserPathContent::deleteUserDataFiles()
     {
         // A ".tagging" inside the user's folder may have come with a sample library: it is theirs, not ours.
         if (fileBase != juce::File() && file.isAChildOf (settingsFolder) && ! isInsideRoot (file))
+        {
             file.deleteFile();
+            FileUpdateLock::getLockFile (file).deleteFile();
+        }
     }
 
     for (auto* store : { &authorStore, &descStore })
