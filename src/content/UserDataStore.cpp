@@ -208,8 +208,8 @@ bool UserDataStore<Value>::save()
     if (! lock.isLocked())
     {
         juce::Logger::writeToLog ("\"" + file.getFullPathName() +
-                                  "\" is busy or cannot be locked; the changes are "
-                                  "kept for the next save.");
+                                  "\" is busy or cannot be locked; the changes are kept "
+                                  "for the next save.");
         return false;
     }
 

@@ -96,13 +96,13 @@ public:
     /** Forgets the changes not yet written and cancels their save: what the file holds is to stay. */
     void discardChanges();
 
-    /** Replaces the entries with those of the file (a missing or empty file gives none) with this store's unsaved
-        changes applied; without a file the entries stay as they are. A file that cannot be read as this store (damaged,
-        not strict UTF-8, too large, another root element) gives none too, but is first moved to "<its name>.damaged"
+    /** Replaces the entries with those of the file (a missing or empty file gives none), with this store's unsaved
+        changes applied on top; without a file the entries stay as they are. The file is read at every load, so a
+        load shows what other instances wrote meanwhile. A file that cannot be read as this store (damaged, not
+        strict UTF-8, too large, another root element) gives none too, but is first moved to "<its name>.damaged"
         beside it ("<its name>(2).damaged" and so on when taken) and the reason logged; while it cannot be moved,
         nothing is written over it. Then drops every name that namesToKeep lacks, unless it is empty, and
-        schedules a save when it dropped any. Nothing at all when the store is not kept. Reads the file every time,
-        so each load shows what other instances wrote meanwhile.
+        schedules a save when it dropped any. Nothing at all when the store is not kept.
     */
     void load (const juce::StringArray& namesToKeep);
 
@@ -146,7 +146,7 @@ private:
     static Value fromText (const juce::String& text);
     static bool isEmptyValue (const Value& value);
     /** The value a change gives a name whose file value is current. */
-    static Value merge (const Value& current, const Change& change);
+    static Value merge (const Value& current, const Change& own);
 
     /** Gives the name the value (the empty value removes it) and records that as this store's change. */
     void change (const juce::String& name, const Value& value);
@@ -155,6 +155,7 @@ private:
     /** Sets the entry, or removes it for the empty value. */
     void put (const juce::String& name, const Value& value);
     bool isHeld() const;
+
     void readTree (const juce::ValueTree& tree);
     void readFile();
     void readFileOnce();
