@@ -324,12 +324,25 @@ void ContentSource::rebuildItems (bool force)
 
     if (! canWriteItemAttributes() && userTagsKept)
     {
+        juce::Array<juce::StringArray> tagsBefore;
+
+        for (const auto& item : items)
+            tagsBefore.add (userTagging.get (item.name));
+
         userTagging.load (keep);
         userTags.clear();
+        const auto contentTags = getContentTags();
 
-        for (auto& item : items)
+        for (int i = 0; i < items.size(); ++i)
         {
+            auto& item = items.getReference (i);
             const auto tags = userTagging.get (item.name);
+
+            // A user tag that another instance took off goes from the item too; the content's own tags stay.
+            for (const auto& tag : tagsBefore.getReference (i))
+                if (! tags.contains (tag) && ! contentTags.contains (tag))
+                    item.attributes.tags.removeString (tag);
+
             mergeInto (item.attributes.tags, tags);
             mergeInto (userTags, tags);
         }

@@ -76,7 +76,18 @@ void DirectoryContent::scan (bool force)
         if (ItemFiles::hasExtension (entry.getFile(), { itemExtension }))
             found.add (makeItem (entry.getFile()));
 
-    items.swapWith (found);
+    // The results pane points into the list until its next search: while the folder holds the same files in the same
+    // order, the items stay where they are and only take what their files hold now.
+    auto isSameFileList = found.size() == items.size();
+
+    for (int i = 0; isSameFileList && i < found.size(); ++i)
+        isSameFileList = found.getReference (i).name == items.getReference (i).name;
+
+    if (isSameFileList)
+        for (int i = 0; i < found.size(); ++i)
+            items.getReference (i) = found.getReference (i);
+    else
+        items.swapWith (found);
 
     // File times advance in clock ticks of a few milliseconds, so a change in the tick of this scan would leave the
     // time as it is: while the time is that recent, the next scan reads the folder again.

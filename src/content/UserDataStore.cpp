@@ -230,15 +230,18 @@ void UserDataStore<Value>::discardChanges()
 }
 
 template <typename Value>
-void UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
+bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
 {
     if (! kept)
-        return;
+        return false;
 
+    const auto before = toTree();
     readFile();
 
     if (dropNamesNotIn (namesToKeep))
         triggerAsyncUpdate();
+
+    return ! before.isEquivalentTo (toTree());
 }
 
 template <typename Value>

@@ -102,9 +102,10 @@ public:
         strict UTF-8, too large, another root element) gives none too, but is first moved to "<its name>.damaged"
         beside it ("<its name>(2).damaged" and so on when taken) and the reason logged; while it cannot be moved,
         nothing is written over it. Then drops every name that namesToKeep lacks, unless it is empty, and
-        schedules a save when it dropped any. Nothing at all when the store is not kept.
+        schedules a save when it dropped any. Nothing at all when the store is not kept. Returns whether the
+        entries changed.
     */
-    void load (const juce::StringArray& namesToKeep);
+    bool load (const juce::StringArray& namesToKeep);
 
     /** The tree form of the file. */
     juce::ValueTree toTree() const;

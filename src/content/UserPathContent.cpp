@@ -404,12 +404,15 @@ void UserPathContent::scan (bool force)
                     pins.remove (pinned);
     }
 
+    // Another instance may have changed authors or descriptions: the list takes them once they are read again.
+    const auto keep = getNamesToKeep();
+    const auto descriptionsChanged = descStore.load (keep);
+
+    if (authorStore.load (keep) || descriptionsChanged)
+        dirty = true;
+
     if (dirty)
     {
-        const auto keep = getNamesToKeep();
-        descStore.load (keep);
-        authorStore.load (keep);
-
         if (isActive())
             listCurrentFolder();
         else

@@ -152,6 +152,24 @@ TEST_F (TarnovexSharedUserData, ABrowserShownAgainShowsWhatAnotherInstanceChange
         ASSERT_NE (item, nullptr) << name;
         EXPECT_TRUE (item->favourite) << name;
     }
+
+    // User tags on a factory preset, given and then taken off in B.
+    const auto ownTags = factoryB.findItem ("Kick Weight")->attributes.tags;
+    auto withRoad = ownTags;
+    withRoad.add ("Road");
+
+    for (const auto& tags : { withRoad, ownTags })
+    {
+        ASSERT_TRUE (factoryB.setItemTags ("Kick Weight", tags));
+        MessageLoop::pump();
+        browserA.hide (true);
+        browserA.show();
+        MessageLoop::pump();
+
+        auto* item = findResult ("Kick Weight");
+        ASSERT_NE (item, nullptr);
+        EXPECT_EQ (item->attributes.tags.contains ("Road"), tags.contains ("Road")) << tags.joinIntoString ("|");
+    }
 }
 
 TEST_F (TarnovexSharedUserData, AFavouriteThatCannotBeWrittenTellsTheUserAndIsWrittenLater)
