@@ -1,7 +1,5 @@
 #include "content/DirectoryContent.h"
 
-#include <sys/stat.h>
-
 #include "content/ItemFiles.h"
 #include "core/AtomicFileWriter.h"
 #include "core/OutsideXmlReader.h"
@@ -10,21 +8,6 @@
 namespace
 {
 constexpr juce::int64 nanosecondsPerMillisecond = 1000000;
-
-/** The folder's modification time in nanoseconds, which moves whenever an entry is added, removed, renamed or
-    replaced, by this process or another; 0 when the folder cannot be read.
-*/
-juce::int64 getModificationTimeNs (const juce::File& folder)
-{
-    struct stat info
-    {
-    };
-
-    if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0)
-        return 0;
-
-    return (juce::int64) info.st_mtim.tv_sec * 1000 * nanosecondsPerMillisecond + info.st_mtim.tv_nsec;
-}
 } // namespace
 
 DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& sourceName, int contentType,
@@ -65,9 +48,9 @@ juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
 void DirectoryContent::scan (bool force)
 {
     // Other instances add, rename and delete files too: a folder that changed since the last scan is read again.
-    const auto folderTimeNs = getModificationTimeNs (folder);
+    const auto stamp = FileStamp::of (folder);
 
-    if (! force && folderTimeNs == scannedFolderTimeNs)
+    if (! force && stamp == scannedStamp)
         return;
 
     ItemList found;
@@ -91,8 +74,8 @@ void DirectoryContent::scan (bool force)
 
     // File times advance in clock ticks of a few milliseconds, so a change in the tick of this scan would leave the
     // time as it is: while the time is that recent, the next scan reads the folder again.
-    const auto ageMs = juce::Time::currentTimeMillis() - folderTimeNs / nanosecondsPerMillisecond;
-    scannedFolderTimeNs = ageMs > recentChangeMs ? folderTimeNs : -1;
+    const auto ageMs = juce::Time::currentTimeMillis() - stamp.modifiedNs / nanosecondsPerMillisecond;
+    scannedStamp = ageMs > recentChangeMs ? stamp : FileStamp();
 }
 
 bool DirectoryContent::applyItem (ContentItem* item)

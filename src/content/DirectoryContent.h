@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "content/ContentSource.h"
+#include "core/FileStamp.h"
 
 /**
     A writable content source over one folder of item files with one extension, not looking into sub-folders.
@@ -84,7 +85,7 @@ protected:
 private:
     static constexpr juce::int64 recentChangeMs = 2000;
 
-    juce::int64 scannedFolderTimeNs = -1; // the folder's time at the last scan, or -1 when it must be read again
+    FileStamp scannedStamp; // the folder as the last scan found it; empty when it is to be read again
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DirectoryContent)
 };
