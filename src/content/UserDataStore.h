@@ -28,8 +28,8 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
     File: the root element with one "item" child per entry, sorted naturally ignoring case, each with "name"
     and, unless the store only marks names, the value attribute. Marks (bool) are stored as present names.
 
-    The store has no lock: it is used on the message thread, or by a worker thread that holds the
-    message-manager lock.
+    The store guards its entries with no lock of its own: it is used on the message thread, or by a worker
+    thread that holds the message-manager lock.
 */
 template <typename Value>
 class UserDataStore : public juce::AsyncUpdater
