@@ -202,6 +202,14 @@ void ContentBrowser::wireCallbacks()
         notifyContentChanged();
         activeSourcesChanged();
     };
+    sourcesManager.onFavouritesNotSaved = [this] (ContentSource* source, const juce::File& file)
+    {
+        showMessage (saveFailedMessage, "Save failed",
+                     "The favorites of \"" + source->getDisplayName() + "\" could not be saved in:\n\n" +
+                         file.getParentDirectory().getFullPathName() +
+                         "\n\nThey stay marked here and are saved with your next change once the folder can be "
+                         "written.");
+    };
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
     sourcesManager.onShowExpansionInfo = [this] (ExpansionContent* source) { showExpInfo (source); };
@@ -366,12 +374,12 @@ void ContentBrowser::show()
 
 void ContentBrowser::refreshFromDisk()
 {
-    // Other instances share the user's filter groups and preset files; what they changed shows when this one does.
+    // Other instances share the user's filter groups, preset files and marks; what they changed while this browser
+    // was hidden shows when it is shown.
     if (filtersEditor.reloadIfFileChanged())
         updateFilterDesign();
 
-    if (auto* folder = dynamic_cast<DirectoryContent*> (getUserContentSource()))
-        folder->rescanIfFolderChanged();
+    sourcesManager.recheckSources();
 }
 
 void ContentBrowser::hide (bool force)

@@ -284,7 +284,7 @@ SourcesManager::~SourcesManager()
 {
     // The sources outlive the pane: their callbacks must not reach it any more.
     for (auto* source : sources)
-        source->onItemsChanged = nullptr;
+        detach (*source);
 }
 
 void SourcesManager::addSources (const juce::Array<ContentSource*>& newSources)
@@ -326,6 +326,23 @@ void SourcesManager::addSourceInternal (ContentSource* source)
     sources.add (source);
     source->rebuildItems (false);
     source->onItemsChanged = [this] { contentChangedNotifier.trigger(); };
+    source->onFavouritesNotSaved = [this] (ContentSource* s, const juce::File& file)
+    {
+        if (onFavouritesNotSaved != nullptr)
+            onFavouritesNotSaved (s, file);
+    };
+}
+
+void SourcesManager::detach (ContentSource& source)
+{
+    source.onItemsChanged = nullptr;
+    source.onFavouritesNotSaved = nullptr;
+}
+
+void SourcesManager::recheckSources()
+{
+    for (auto* source : sources)
+        source->requestRescan (false);
 }
 
 void SourcesManager::setUserSource (ContentSource* source)
@@ -371,7 +388,7 @@ void SourcesManager::removeSource (ContentSource* source)
 
     sources.removeFirstMatchingValue (source);
     savedActiveSet.removeFirstMatchingValue (source);
-    source->onItemsChanged = nullptr;
+    detach (*source);
 
     if (menuSource == source)
         menuSource = nullptr;

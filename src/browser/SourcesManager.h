@@ -51,6 +51,8 @@ public:
     std::function<void (ContentSource*)> onActiveSourcesChanged;
     /** Message thread: after one or more sources rebuilt their items. */
     std::function<void()> onSourceContentChanged;
+    /** Message thread: a listed source could not write a change of its favourites to the file. */
+    std::function<void (ContentSource*, const juce::File& favouritesFile)> onFavouritesNotSaved;
     std::function<void (ContentSource*)> onRewriteSource;
     std::function<void (bool expanded)> onTilesExpanded;
     std::function<void (ExpansionContent*)> onShowExpansionInfo;
@@ -74,6 +76,11 @@ public:
 
     /** Registers the folder as a user folder for sample files and shows it alone; nothing when it is one already. */
     void addUserFolder (const juce::File& folder);
+
+    /** Has every listed source rebuild its items later, reading again what changed on disk, so that the pane shows
+        what other instances saved, renamed, deleted or marked meanwhile.
+    */
+    void recheckSources();
 
     /** Removes a listed source, after its remove question when it has one. */
     void askRemoveSource (ContentSource* source);
@@ -236,6 +243,7 @@ private:
     juce::Array<ContentSource*> savedActiveSet;
 
     void addSourceInternal (ContentSource* source);
+    static void detach (ContentSource& source);
     void rebuildItems();
     void updateTilesHeader();
     bool hasExpansionSource() const;

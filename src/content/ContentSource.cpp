@@ -97,6 +97,12 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
             onFavouritesSaved (this);
     };
 
+    favourites.onWriteFailed = [this]
+    {
+        if (onFavouritesNotSaved != nullptr)
+            onFavouritesNotSaved (this, favourites.getFile());
+    };
+
     pins.onUpdate = [this]
     {
         refreshPinnedMarks();
@@ -113,17 +119,14 @@ ContentSource::~ContentSource()
     // After a restore, what the stores hold is older than the restored files, pending changes included.
     if (host.isRestoredFromBackup())
     {
-        userTagging.cancelPendingUpdate();
-        favourites.cancelPendingUpdate();
+        userTagging.discardChanges();
+        favourites.discardChanges();
         return;
     }
 
-    if (readOnly)
-    {
-        userTagging.cancelPendingUpdate();
-        userTagging.save();
-    }
-
+    // Each store writes only the changes this instance made: other instances' entries in the files stay.
+    userTagging.cancelPendingUpdate();
+    userTagging.save();
     favourites.cancelPendingUpdate();
     favourites.save();
 }
@@ -309,12 +312,25 @@ void ContentSource::rebuildItems (bool force)
 
     if (! canWriteItemAttributes() && userTagsKept)
     {
+        juce::Array<juce::StringArray> tagsBefore;
+
+        for (const auto& item : items)
+            tagsBefore.add (userTagging.get (item.name));
+
         userTagging.load (keep);
         userTags.clear();
+        const auto contentTags = getContentTags();
 
-        for (auto& item : items)
+        for (int i = 0; i < items.size(); ++i)
         {
+            auto& item = items.getReference (i);
             const auto tags = userTagging.get (item.name);
+
+            // A user tag that another instance took off goes from the item too; the content's own tags stay.
+            for (const auto& tag : tagsBefore.getReference (i))
+                if (! tags.contains (tag) && ! contentTags.contains (tag))
+                    item.attributes.tags.removeString (tag);
+
             mergeInto (item.attributes.tags, tags);
             mergeInto (userTags, tags);
         }

@@ -40,9 +40,9 @@ public:
     ContentSource (ContentHost& host, const juce::String& name, int kind, bool readOnly, bool keepsUserTags,
                    bool keepsAttributes);
 
-    /** Writes the favourites (and, for a read-only source, the user tags) unless user data were restored from
-        a backup meanwhile; then nothing pending is written over the restored files. After such a restore the
-        source also refuses every item write (save, import, rename, delete, attributes).
+    /** Writes the changes this instance made to the favourites and user tags and not yet saved, unless user data
+        were restored from a backup meanwhile; then nothing pending is written over the restored files. After such a
+        restore the source also refuses every item write (save, import, rename, delete, attributes).
     */
     virtual ~ContentSource();
 
@@ -61,6 +61,10 @@ public:
     std::function<void (ContentSource*)> onPinsChanged;
     /** Called after the favourites store saved asynchronously. */
     std::function<void (ContentSource*)> onFavouritesSaved;
+    /** Message thread: a change of favourites could not be written (the folder is read-only, or another instance
+        holds the file too long); the marks stay as set and are written with the next change.
+    */
+    std::function<void (ContentSource*, const juce::File& favouritesFile)> onFavouritesNotSaved;
 
     //==============================================================================
     /** Tree "ContentSource" with the source name and the pins. */

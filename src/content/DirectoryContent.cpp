@@ -6,6 +6,11 @@
 #include "core/RegularFile.h"
 #include "core/SafeFileName.h"
 
+namespace
+{
+constexpr juce::int64 nanosecondsPerMillisecond = 1000000;
+} // namespace
+
 DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& sourceName, int contentType,
                                     const juce::File& folderToUse, const juce::String& extension)
     : ContentSource (hostToUse, sourceName, contentType, false, true, true), folder (folderToUse),
@@ -40,30 +45,38 @@ juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
     return SafeFileName::getChild (folder, itemName + itemExtension, true);
 }
 
-void DirectoryContent::rescanIfFolderChanged()
-{
-    if (scanned && FileStamp::of (folder) != scannedStamp)
-        requestRescan (true);
-}
-
 //======================================================================================================================
 void DirectoryContent::scan (bool force)
 {
-    if (force)
-        scanned = false;
+    // Other instances add, rename and delete files too: a folder that changed since the last scan is read again.
+    const auto stamp = FileStamp::of (folder);
 
-    if (scanned)
+    if (! force && stamp == scannedStamp)
         return;
 
-    scannedStamp = FileStamp::of (folder);
     ItemList found;
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
         if (ItemFiles::hasExtension (entry.getFile(), { itemExtension }) && RegularFile::exists (entry.getFile()))
             found.add (makeItem (entry.getFile()));
 
-    items.swapWith (found);
-    scanned = true;
+    // The results pane points into the list until its next search: while the folder holds the same files in the same
+    // order, the items stay where they are and only take what their files hold now.
+    auto isSameFileList = found.size() == items.size();
+
+    for (int i = 0; isSameFileList && i < found.size(); ++i)
+        isSameFileList = found.getReference (i).name == items.getReference (i).name;
+
+    if (isSameFileList)
+        for (int i = 0; i < found.size(); ++i)
+            items.getReference (i) = found.getReference (i);
+    else
+        items.swapWith (found);
+
+    // File times advance in clock ticks of a few milliseconds, so a change in the tick of this scan would leave the
+    // time as it is: while the time is that recent, the next scan reads the folder again.
+    const auto ageMs = juce::Time::currentTimeMillis() - stamp.modifiedNs / nanosecondsPerMillisecond;
+    scannedStamp = ageMs > recentChangeMs ? stamp : FileStamp();
 }
 
 bool DirectoryContent::applyItem (ContentItem* item, juce::String& error)

@@ -10,8 +10,9 @@
     An item named N is the file N plus the extension; its location is "dir/", the folder's name, "/" and N.
     Lookups of an item's file find it whatever the letter case of its name on disk, and the extension matches
     ignoring case. Only regular files (RegularFile) are items: a pipe or a device is never listed or opened. What
-    an item file holds is left to the kind (PresetsDirectoryContent). Message thread, except where ContentSource
-    says otherwise.
+    an item file holds is left to the kind (PresetsDirectoryContent). A rebuild reads the folder again when its
+    modification time moved, so files other instances added, renamed or deleted show then. Message thread, except
+    where ContentSource says otherwise.
 */
 class DirectoryContent : public ContentSource
 {
@@ -29,10 +30,6 @@ public:
 
     /** The id that finds the item again through the plug-in: "dir/", the folder's name, "/" and the item name. */
     juce::String getLocation (const juce::String& itemName) const;
-
-    /** Schedules a full rescan when the folder changed since the last scan: another instance may have added,
-        renamed, deleted or rewritten item files (every write replaces a file, which changes the folder). */
-    void rescanIfFolderChanged();
 
     //==================================================================================================================
     int getSourceType() const override { return 2; }
@@ -89,8 +86,9 @@ protected:
     juce::StringArray extraExtensions;
 
 private:
-    bool scanned = false;
-    FileStamp scannedStamp; // the folder as the last scan found it
+    static constexpr juce::int64 recentChangeMs = 2000;
+
+    FileStamp scannedStamp; // the folder as the last scan found it; empty when it is to be read again
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DirectoryContent)
 };

@@ -3,6 +3,7 @@
 #include "content/ItemAttributes.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
+#include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
 #include "ui/TextHelpers.h"
 
@@ -34,6 +35,23 @@ bool UserDataStore<juce::StringArray>::isEmptyValue (const juce::StringArray& ta
 }
 
 template <>
+juce::StringArray UserDataStore<juce::StringArray>::merge (const juce::StringArray& current, const Change& own)
+{
+    // Tag by tag, so tags another instance gave the item meanwhile stay beside this one's.
+    auto tags = current;
+
+    for (const auto& tag : own.before)
+        if (! own.after.contains (tag))
+            tags.removeString (tag);
+
+    for (const auto& tag : own.after)
+        if (! own.before.contains (tag))
+            tags.addIfNotAlreadyThere (tag);
+
+    return tags;
+}
+
+template <>
 juce::String UserDataStore<bool>::toText (const bool&)
 {
     return {};
@@ -52,6 +70,12 @@ bool UserDataStore<bool>::isEmptyValue (const bool& isMarked)
 }
 
 template <>
+bool UserDataStore<bool>::merge (const bool&, const Change& own)
+{
+    return own.after;
+}
+
+template <>
 juce::String UserDataStore<juce::String>::toText (const juce::String& text)
 {
     return text;
@@ -67,6 +91,12 @@ template <>
 bool UserDataStore<juce::String>::isEmptyValue (const juce::String& text)
 {
     return text.isEmpty();
+}
+
+template <>
+juce::String UserDataStore<juce::String>::merge (const juce::String&, const Change& own)
+{
+    return own.after;
 }
 
 //==============================================================================
@@ -91,6 +121,9 @@ UserDataStore<Value>::~UserDataStore()
 template <typename Value>
 void UserDataStore<Value>::setFile (const juce::File& newFile)
 {
+    if (newFile != file)
+        changes.clear();
+
     file = newFile;
     fileRead = false;
 }
@@ -116,12 +149,7 @@ template <typename Value>
 void UserDataStore<Value>::set (const juce::String& name, const Value& value)
 {
     readFileOnce();
-
-    if (isEmptyValue (value))
-        map.remove (name);
-    else
-        map.set (name, value);
-
+    change (name, value);
     triggerAsyncUpdate();
 }
 
@@ -133,7 +161,7 @@ void UserDataStore<Value>::remove (const juce::String& name)
     if (! map.contains (name))
         return;
 
-    map.remove (name);
+    change (name, Value());
     triggerAsyncUpdate();
 }
 
@@ -146,8 +174,8 @@ void UserDataStore<Value>::move (const juce::String& oldName, const juce::String
         return;
 
     const auto value = map[oldName];
-    map.remove (oldName);
-    map.set (newName, value);
+    change (oldName, Value());
+    change (newName, value);
     triggerAsyncUpdate();
 }
 
@@ -156,24 +184,49 @@ template <typename Value>
 bool UserDataStore<Value>::save()
 {
     // An empty File stands for "/" here, so it must never be written to.
-    if (file == juce::File() || ! kept || ! fileRead || (isWriteHeld != nullptr && isWriteHeld()))
+    if (file == juce::File() || ! kept || changes.empty() || isHeld())
         return false;
 
-    return AtomicFileWriter::replaceWithText (file, toTree().toXmlString(), false, false, nullptr);
+    // Another instance may have written since this one read: its entries are applied to, not written over.
+    const FileUpdateLock lock (file);
+
+    if (! lock.isLocked())
+    {
+        juce::Logger::writeToLog ("\"" + file.getFullPathName() +
+                                  "\" is busy or cannot be locked; the changes are kept "
+                                  "for the next save.");
+        return false;
+    }
+
+    readFile();
+
+    if (! fileRead || ! AtomicFileWriter::replaceWithText (file, toTree().toXmlString(), false, false, nullptr))
+        return false;
+
+    changes.clear();
+    return true;
 }
 
 template <typename Value>
-void UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
+void UserDataStore<Value>::discardChanges()
+{
+    cancelPendingUpdate();
+    changes.clear();
+}
+
+template <typename Value>
+bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
 {
     if (! kept)
-        return;
+        return false;
 
-    // A change still waiting to be saved is newer than the file.
-    if (! isUpdatePending())
-        readFile();
+    const auto before = toTree();
+    readFile();
 
     if (dropNamesNotIn (namesToKeep))
         triggerAsyncUpdate();
+
+    return ! before.isEquivalentTo (toTree());
 }
 
 template <typename Value>
@@ -245,12 +298,13 @@ void UserDataStore<Value>::readFile()
     }
 
     readTree (tree);
+    applyChanges();
 }
 
 template <typename Value>
 void UserDataStore<Value>::readFileOnce()
 {
-    // A change before the first load must not replace the file with this change alone.
+    // A change starts from the file's entries, so that what the store shows after it is the file's too.
     if (! fileRead && kept)
         readFile();
 }
@@ -281,7 +335,7 @@ bool UserDataStore<Value>::dropNamesNotIn (const juce::StringArray& namesToKeep)
     {
         if (! namesToKeep.contains (name))
         {
-            map.remove (name);
+            change (name, Value());
             dropped = true;
         }
     }
@@ -300,14 +354,15 @@ void UserDataStore<Value>::takeOver (const juce::File& root, const UserDataStore
     // Every file is checked against both roots, so a stored name holding ".." cannot reach outside them.
     for (auto it = other.map.begin(); it != other.map.end(); ++it)
         if (const auto f = otherRoot.getChildFile (it.getKey()); f.isAChildOf (root) && f.isAChildOf (otherRoot))
-            map.set (relativeKey (f, root), it.getValue());
+            if (const auto key = relativeKey (f, root); ! map.contains (key) || ! (map[key] == it.getValue()))
+                change (key, it.getValue());
 
     for (const auto& name : getNames())
     {
         const auto f = root.getChildFile (name);
 
         if (f.isAChildOf (otherRoot) && f.isAChildOf (root) && ! other.map.contains (relativeKey (f, otherRoot)))
-            map.remove (name);
+            change (name, Value());
     }
 
     save();
@@ -326,10 +381,48 @@ void UserDataStore<Value>::flush()
 template <typename Value>
 void UserDataStore<Value>::handleAsyncUpdate()
 {
-    save();
+    if (! save() && hasUnsavedChanges() && ! isHeld() && onWriteFailed != nullptr)
+        onWriteFailed();
 
     if (onUpdate != nullptr)
         onUpdate();
+}
+
+template <typename Value>
+void UserDataStore<Value>::change (const juce::String& name, const Value& value)
+{
+    // Only a file takes changes; the entries of a store without one (the pins) are all there is.
+    if (kept && file != juce::File())
+    {
+        if (const auto known = changes.find (name); known != changes.end())
+            known->second.after = value;
+        else
+            changes.emplace (name, Change { get (name), value });
+    }
+
+    put (name, value);
+}
+
+template <typename Value>
+void UserDataStore<Value>::applyChanges()
+{
+    for (const auto& [name, own] : changes)
+        put (name, merge (get (name), own));
+}
+
+template <typename Value>
+void UserDataStore<Value>::put (const juce::String& name, const Value& value)
+{
+    if (isEmptyValue (value))
+        map.remove (name);
+    else
+        map.set (name, value);
+}
+
+template <typename Value>
+bool UserDataStore<Value>::isHeld() const
+{
+    return isWriteHeld != nullptr && isWriteHeld();
 }
 
 template class UserDataStore<juce::StringArray>;

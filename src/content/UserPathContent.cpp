@@ -3,6 +3,7 @@
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
 #include "content/SampleDesc.h"
+#include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
 #include "ui/TextHelpers.h"
@@ -101,12 +102,6 @@ UserPathContent::~UserPathContent()
     descStore.save();
     authorStore.cancelPendingUpdate();
     authorStore.save();
-
-    if (! host.isRestoredFromBackup())
-    {
-        userTagging.cancelPendingUpdate();
-        userTagging.save();
-    }
 }
 
 //==============================================================================
@@ -327,7 +322,10 @@ void UserPathContent::deleteUserDataFiles()
     {
         // A ".tagging" inside the user's folder may have come with a sample library: it is theirs, not ours.
         if (fileBase != juce::File() && file.isAChildOf (settingsFolder) && ! isInsideRoot (file))
+        {
             file.deleteFile();
+            FileUpdateLock::getLockFile (file).deleteFile();
+        }
     }
 
     for (auto* store : { &authorStore, &descStore })
@@ -407,12 +405,15 @@ void UserPathContent::scan (bool force)
                     pins.remove (pinned);
     }
 
+    // Another instance may have changed authors or descriptions: the list takes them once they are read again.
+    const auto keep = getNamesToKeep();
+    const auto descriptionsChanged = descStore.load (keep);
+
+    if (authorStore.load (keep) || descriptionsChanged)
+        dirty = true;
+
     if (dirty)
     {
-        const auto keep = getNamesToKeep();
-        descStore.load (keep);
-        authorStore.load (keep);
-
         if (isActive())
             listCurrentFolder();
         else

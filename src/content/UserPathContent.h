@@ -41,7 +41,7 @@ public:
     UserPathContent (ContentHost& host, Owner& owner, const juce::String& name, const juce::File& root, int kind,
                      const juce::StringArray& patterns);
 
-    /** Saves authors and descriptions, and the tags unless user data were restored from a backup. */
+    /** Saves the unsaved changes to authors and descriptions (the base saves the tags and favourites). */
     ~UserPathContent() override;
 
     //==============================================================================

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/UserDataStore.h"
+#include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
@@ -145,8 +146,10 @@ TEST_F (UserDataStoreTest, ReadsWhatItCanAndNothingElse)
     auto tags = makeTagStore (tagFile);
     tags->load ({});
     EXPECT_EQ (tags->get ("Pad"), juce::StringArray ("Bass", "Lead", "Warm"));
+    tags->set ("Lead", { "Warm" });
     ASSERT_TRUE (tags->save());
-    EXPECT_EQ (juce::parseXML (tagFile)->getChildByName ("item")->getStringAttribute ("tags"), "Bass|Lead|Warm");
+    EXPECT_EQ (juce::parseXML (tagFile)->getChildByAttribute ("name", "Pad")->getStringAttribute ("tags"),
+               "Bass|Lead|Warm");
 }
 
 TEST_F (UserDataStoreTest, NeverReplacesItsFileWithoutHavingReadIt)
@@ -256,7 +259,8 @@ TEST_F (UserDataStoreTest, ReadableOrEmptyFilesStayWhereTheyAre)
     MessageLoop::pump();
     EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Lead"));
 
-    EXPECT_EQ (getFolder().findChildFiles (juce::File::findFiles, false).size(), 1) << "nothing was set aside";
+    EXPECT_EQ (getFolder().findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false).size(), 1)
+        << "nothing was set aside";
 }
 
 TEST_F (UserDataStoreTest, WithoutFileOrNotKeptWritesNothing)
@@ -288,6 +292,90 @@ TEST_F (UserDataStoreTest, PendingSaveRunsWhenDestroyed)
     }
 
     EXPECT_EQ (itemNamesIn (file), juce::StringArray ("A"));
+}
+
+namespace
+{
+/** "name=tags" per item, in file order, joined with spaces. */
+juce::String taggingText (const juce::File& file)
+{
+    juce::StringArray entries;
+
+    if (auto xml = juce::parseXML (file))
+        for (auto* item : xml->getChildIterator())
+            entries.add (item->getStringAttribute ("name") + "=" + item->getStringAttribute ("tags"));
+
+    return entries.joinIntoString (" ");
+}
+} // namespace
+
+TEST_F (UserDataStoreTest, TwoStoresOverOneFileWriteOnlyTheirOwnChanges)
+{
+    const auto file = getFolder().getChildFile ("Factory.tagging");
+    file.replaceWithText ("<UserTagging><item name=\"Lead\" tags=\"Warm\"/><item name=\"Pad\" tags=\"Bass\"/>"
+                          "</UserTagging>");
+    auto a = makeTagStore (file);
+    auto b = makeTagStore (file);
+    a->load ({});
+    b->load ({});
+
+    // Each store still holds what it read or last wrote, never what the other wrote since.
+    const struct
+    {
+        TagStore& store;
+        const char* name;
+        juce::StringArray tags;
+        const char* expected;
+    } steps[] = {
+        { *b, "Pad", { "Bass", "Guitar" }, "Lead=Warm Pad=Bass|Guitar" },
+        { *a, "Pad", { "Bass", "Drums" }, "Lead=Warm Pad=Bass|Guitar|Drums" },
+        { *a, "Lead", {}, "Pad=Bass|Guitar|Drums" },
+        { *b, "Pad", { "Guitar" }, "Pad=Guitar|Drums" },
+        { *b, "Keys", { "Soft" }, "Keys=Soft Pad=Guitar|Drums" },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.store.set (step.name, step.tags);
+        step.store.flush();
+        EXPECT_EQ (taggingText (file), step.expected) << step.name << " " << step.tags.joinIntoString ("|");
+        EXPECT_FALSE (step.store.hasUnsavedChanges()) << step.expected;
+    }
+
+    EXPECT_EQ (b->get ("Pad"), juce::StringArray ("Guitar", "Drums")) << "the writer holds the merged file";
+    EXPECT_TRUE (b->contains ("Keys"));
+    EXPECT_FALSE (b->contains ("Lead"));
+
+    a.reset();
+    b.reset();
+    EXPECT_EQ (taggingText (file), "Keys=Soft Pad=Guitar|Drums") << "closing writes nothing more";
+}
+
+TEST_F (UserDataStoreTest, ChangesThatCannotBeWrittenStayForTheNextSave)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    auto favourites = makeFavourites (file);
+    favourites->load ({});
+    int numFailures = 0;
+    favourites->onWriteFailed = [&numFailures] { ++numFailures; };
+
+    {
+        // Another instance holds the file for longer than a store waits.
+        const FileUpdateLock otherWriter (file);
+        ASSERT_TRUE (otherWriter.isLocked());
+        favourites->set ("A", true);
+        favourites->flush();
+    }
+
+    EXPECT_EQ (numFailures, 1);
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (favourites->hasUnsavedChanges());
+    EXPECT_TRUE (favourites->contains ("A"));
+
+    favourites->set ("B", true);
+    favourites->flush();
+    EXPECT_EQ (numFailures, 1);
+    EXPECT_EQ (sorted (itemNamesIn (file)), juce::StringArray ("A", "B"));
 }
 
 TEST_F (UserDataStoreTest, PinsTravelAsATree)

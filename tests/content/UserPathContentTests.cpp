@@ -252,3 +252,23 @@ TEST_F (UserPathContentTests, ArchiveTreesRoundTrip)
     UserPathContent::tagsFromXml (UserPathContent::authorsToTree (authors).toXmlString(), none);
     EXPECT_EQ (none.size(), 0);
 }
+
+TEST_F (UserPathContentTests, WhatAnotherInstanceSetShowsAtTheNextRebuild)
+{
+    auto mine = makeSource (root);
+    auto theirs = makeSource (root);
+
+    ASSERT_TRUE (theirs->setItemAuthor ("a.WAV", "Ann"));
+    ASSERT_TRUE (theirs->setItemDescription ("a.WAV", "Round"));
+    ASSERT_TRUE (theirs->setItemTags ("a.WAV", { "Warm" }));
+    theirs->setItemFavourite (*theirs->findItem ("a.WAV"), true);
+    MessageLoop::pump();
+
+    mine->rebuildItems (false);
+    const auto* item = mine->findItem ("a.WAV");
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->attributes.author, "Ann");
+    EXPECT_EQ (item->attributes.desc, "Round");
+    EXPECT_EQ (item->attributes.tags, juce::StringArray ("Warm"));
+    EXPECT_TRUE (item->favourite);
+}

@@ -1,0 +1,246 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "content/ContentSource.h"
+#include "core/host/PluginAudioProcessor.h"
+#include "support/BrowserTestSetup.h"
+#include "support/StoreFiles.h"
+
+// Two plug-in instances on one user's data: in one host (two plug-in objects over one data folder) or in two hosts
+// (two processes). What one of them marks, renames or saves must never be undone by the other.
+
+namespace
+{
+const char* const sharedDataVariable = "TARNOVEX_TEST_SHARED_DATA";
+constexpr int numSharedPresets = 12;
+
+ContentSource& presetSource (PluginAudioProcessor& processor, bool factory)
+{
+    auto& slots = processor.getPlugin().getContentSlots();
+    return factory ? *slots.getFactoryContentSource (0) : *slots.getUserContentSource (0);
+}
+
+/** What a click on the heart of the source's item does, then the time its write takes. */
+void setFavourite (ContentSource& source, const juce::String& itemName, bool shouldBeFavourite)
+{
+    auto* item = source.findItem (itemName);
+    ASSERT_NE (item, nullptr) << itemName;
+    source.setItemFavourite (*item, shouldBeFavourite);
+    MessageLoop::pump();
+}
+
+juce::String sharedPresetName (int index)
+{
+    return "Shared " + juce::String (index);
+}
+
+class TarnovexSharedUserData : public TarnovexBrowserTest
+{
+protected:
+    juce::File favouritesFile (bool factory) const
+    {
+        return getUserPresetsFolder().getChildFile (factory ? "settings/Factory.favorites" : "settings/User.favorites");
+    }
+
+    juce::StringArray favouritesOnDisk (bool factory) const
+    {
+        auto names = itemNamesIn (favouritesFile (factory));
+        names.sort (true);
+        return names;
+    }
+
+    /** User presets saved by an instance that is gone again, as if made in an earlier session. */
+    void saveUserPresets (const juce::StringArray& names)
+    {
+        const auto earlier = createProcessor();
+
+        for (const auto& name : names)
+            ASSERT_TRUE (presetSource (*earlier, false).saveItem (name)) << name;
+    }
+};
+
+class TarnovexSharedFavourites : public TarnovexSharedUserData, public ::testing::WithParamInterface<bool>
+{
+};
+} // namespace
+
+TEST_P (TarnovexSharedFavourites, NoInstanceUndoesAnothersMarks)
+{
+    const auto factory = GetParam();
+    const juce::StringArray names = factory ? juce::StringArray ("Bass Definition", "Kick Weight", "Piano Clarity")
+                                            : juce::StringArray ("One", "Three", "Two");
+
+    if (! factory)
+        saveUserPresets (names);
+
+    auto a = createProcessor();
+    auto b = createProcessor();
+    auto neverShown = createProcessor();
+
+    // Both browsers are built before either instance changes anything.
+    presetSource (*a, factory).rebuildItems (false);
+    presetSource (*b, factory).rebuildItems (false);
+
+    setFavourite (presetSource (*b, factory), names[0], true);
+    setFavourite (presetSource (*a, factory), names[1], true);
+    EXPECT_EQ (favouritesOnDisk (factory), juce::StringArray (names[0], names[1])) << "B's, then A's";
+
+    setFavourite (presetSource (*a, factory), names[0], false);
+    setFavourite (presetSource (*b, factory), names[2], true);
+    EXPECT_EQ (favouritesOnDisk (factory), juce::StringArray (names[1], names[2])) << "A's removal stays";
+
+    neverShown.reset();
+    a.reset();
+    EXPECT_EQ (favouritesOnDisk (factory), juce::StringArray (names[1], names[2])) << "after A and C closed";
+
+    b.reset();
+    EXPECT_EQ (favouritesOnDisk (factory), juce::StringArray (names[1], names[2])) << "after B closed";
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetSources, TarnovexSharedFavourites, ::testing::Values (true, false),
+                          [] (const auto& testParam) { return testParam.param ? "Factory" : "User"; });
+
+TEST_F (TarnovexSharedUserData, SavesAndClosesElsewhereKeepTheHeartsOnNewAndRenamedPresets)
+{
+    auto a = createProcessor();
+    auto b = createProcessor();
+    auto& userA = presetSource (*a, false);
+    auto& userB = presetSource (*b, false);
+    userA.rebuildItems (false);
+    userB.rebuildItems (false);
+
+    ASSERT_TRUE (userB.saveItem ("B New"));
+    MessageLoop::pump();
+    setFavourite (userB, "B New", true);
+
+    ASSERT_TRUE (userA.saveItem ("A New"));
+    MessageLoop::pump();
+    EXPECT_EQ (favouritesOnDisk (false), juce::StringArray ("B New")) << "after A saved";
+
+    ASSERT_TRUE (userB.renameItem ("B New", "B Renamed"));
+    MessageLoop::pump();
+    a.reset();
+    EXPECT_EQ (favouritesOnDisk (false), juce::StringArray ("B Renamed")) << "after A closed";
+}
+
+TEST_F (TarnovexSharedUserData, ABrowserShownAgainShowsWhatAnotherInstanceChanged)
+{
+    saveUserPresets ({ "Mine" });
+    auto& browserA = openBrowser();
+    browserA.show();
+    MessageLoop::pump();
+    ASSERT_FALSE (resultNames().contains ("Theirs"));
+
+    auto b = createProcessor();
+    auto& userB = presetSource (*b, false);
+    userB.rebuildItems (false);
+    ASSERT_TRUE (userB.saveItem ("Theirs"));
+    MessageLoop::pump();
+    setFavourite (userB, "Theirs", true);
+    setFavourite (userB, "Mine", true);
+    auto& factoryB = presetSource (*b, true);
+    factoryB.rebuildItems (false);
+    setFavourite (factoryB, "Kick Weight", true);
+
+    browserA.hide (true);
+    browserA.show();
+    MessageLoop::pump();
+
+    for (const auto* name : { "Theirs", "Mine", "Kick Weight" })
+    {
+        auto* item = findResult (name);
+        ASSERT_NE (item, nullptr) << name;
+        EXPECT_TRUE (item->favourite) << name;
+    }
+
+    // User tags on a factory preset, given and then taken off in B.
+    const auto ownTags = factoryB.findItem ("Kick Weight")->attributes.tags;
+    auto withRoad = ownTags;
+    withRoad.add ("Road");
+
+    for (const auto& tags : { withRoad, ownTags })
+    {
+        ASSERT_TRUE (factoryB.setItemTags ("Kick Weight", tags));
+        MessageLoop::pump();
+        browserA.hide (true);
+        browserA.show();
+        MessageLoop::pump();
+
+        auto* item = findResult ("Kick Weight");
+        ASSERT_NE (item, nullptr);
+        EXPECT_EQ (item->attributes.tags.contains ("Road"), tags.contains ("Road")) << tags.joinIntoString ("|");
+    }
+}
+
+TEST_F (TarnovexSharedUserData, AFavouriteThatCannotBeWrittenTellsTheUserAndIsWrittenLater)
+{
+    saveUserPresets ({ "One", "Two" });
+
+    // Not even the owner of the folder can replace a folder with a file.
+    const auto blocked = favouritesFile (false);
+    ASSERT_TRUE (blocked.createDirectory());
+
+    openBrowser();
+    auto& user = presetSource (*processor, false);
+    setFavourite (user, "One", true);
+
+    auto* message = topDialog();
+    ASSERT_NE (message, nullptr);
+    EXPECT_EQ (message->getTitle(), "Save failed");
+    EXPECT_TRUE (message->getMessageText().getText().contains (blocked.getParentDirectory().getFullPathName()));
+    message->closeWithAnswer (Vq7::AlertWindow::okButton);
+
+    ASSERT_TRUE (blocked.deleteRecursively());
+    setFavourite (user, "Two", true);
+    EXPECT_EQ (topDialog(), nullptr);
+    EXPECT_EQ (favouritesOnDisk (false), juce::StringArray ("One", "Two")) << "the failed mark went with the next";
+}
+
+//==============================================================================
+TEST_F (TarnovexSharedUserData, FavouritesFromTwoProcessesAreAllKept)
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < numSharedPresets; ++i)
+        names.add (sharedPresetName (i));
+
+    saveUserPresets (names);
+    auto ours = createProcessor();
+    auto& user = presetSource (*ours, false);
+    user.rebuildItems (false);
+
+    // The other process favourites the odd presets while this one favourites the even ones.
+    const ScopedEnvironment shared { sharedDataVariable, userDataRoot.getFullPathName().toRawUTF8() };
+    juce::ChildProcess other;
+    ASSERT_TRUE (other.start (
+        juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                            "--gtest_filter=TarnovexSharedUserDataChild.*", "--gtest_also_run_disabled_tests" }));
+
+    // This instance read the file before the other one wrote, and then writes while the other one does.
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return itemNamesIn (favouritesFile (false)).size() > 0; }, 30000));
+
+    for (int i = 0; i < numSharedPresets; i += 2)
+        setFavourite (user, sharedPresetName (i), true);
+
+    const auto output = other.readAllProcessOutput();
+    ASSERT_TRUE (other.waitForProcessToFinish (30000));
+    ASSERT_EQ (other.getExitCode(), 0u) << output;
+
+    names.sort (true);
+    EXPECT_EQ (favouritesOnDisk (false), names) << output;
+}
+
+/** The other process of FavouritesFromTwoProcessesAreAllKept; runs only when that test starts it. */
+TEST (TarnovexSharedUserDataChild, DISABLED_FavouritesTheOddPresets)
+{
+    const auto* root = std::getenv (sharedDataVariable);
+    ASSERT_NE (root, nullptr);
+    const ScopedEnvironment userData { "XDG_DATA_HOME", root };
+
+    PluginAudioProcessor processor (std::make_unique<Tarnovex>());
+    auto& user = presetSource (processor, false);
+    user.rebuildItems (false);
+
+    for (int i = 1; i < numSharedPresets; i += 2)
+        setFavourite (user, sharedPresetName (i), true);
+}
