@@ -204,9 +204,8 @@ void ContentBrowser::wireCallbacks()
     };
     sourcesManager.onFavouritesNotSaved = [this] (ContentSource* source, const juce::File& file)
     {
-        showMessage (saveFailedMessage, "Save failed",
-                     "The favorites of \"" + source->getDisplayName() + "\" could not be saved in:\n\n" +
-                         file.getParentDirectory().getFullPathName() +
+        showFailure ("Save failed", "The favorites of \"" + source->getDisplayName() + "\" could not be saved",
+                     describeFolderProblem (file.getParentDirectory()) +
                          "\n\nThey stay marked here and are saved with your next change once the folder can be "
                          "written.");
     };
