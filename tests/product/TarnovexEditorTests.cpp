@@ -67,6 +67,20 @@ protected:
         ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return *delivered; }));
     }
 
+    /** Clicks the preset name, as a user opens the preset browser; the browser when it is shown, else nullptr. */
+    ContentBrowser* openBrowser() const
+    {
+        auto* browser = editor().getContentBrowser();
+        auto* name = find<PresetNameDisplay> ("PresetName");
+
+        if (browser == nullptr || name == nullptr)
+            return nullptr;
+
+        SkinnedControls::Mouse (*name).click ({ 10.0f, 10.0f });
+        deliverPending();
+        return browser->isVisible() ? browser : nullptr;
+    }
+
     /** The installed skin's widget of that name. */
     template <typename Widget>
     Widget* find (const juce::String& name) const
@@ -283,12 +297,8 @@ TEST_F (TarnovexEditorTest, ChangingTheSkinClosesTheOpenBrowserFirst)
     addBuiltSkin (1180);
     addBuiltSkin (2360);
     open();
-    auto* browser = editor().getContentBrowser();
-    auto* name = find<PresetNameDisplay> ("PresetName");
-    ASSERT_TRUE (browser != nullptr && name != nullptr);
-    SkinnedControls::Mouse (*name).click ({ 10.0f, 10.0f });
-    deliverPending();
-    ASSERT_TRUE (browser->isVisible());
+    auto* browser = openBrowser();
+    ASSERT_NE (browser, nullptr);
 
     const BasePluginEditor::SkinDesc other ("Default", editor().getInstalledSkin().size == "1180" ? "2360" : "1180");
     editor().changeSkin (other);
@@ -375,13 +385,9 @@ TEST_F (TarnovexEditorTest, ASkinWithoutMetersOrAnalyserPanelIsSizedFromTheSkinA
     EXPECT_GT (editor().getShownMeterLeft(), 0.0f) << "the levels are still followed";
 
     // The browser docks below the whole skin, (400 / 20) * 20 + 10 = 410 high.
-    auto* name = find<PresetNameDisplay> ("PresetName");
-    ASSERT_NE (name, nullptr);
-    SkinnedControls::Mouse (*name).click ({ 10.0f, 10.0f });
-    deliverPending();
-    ASSERT_NE (editor().getContentBrowser(), nullptr);
-    EXPECT_TRUE (editor().getContentBrowser()->isVisible());
-    EXPECT_EQ (editor().getContentBrowser()->getY(), 400);
+    auto* browser = openBrowser();
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getY(), 400);
     EXPECT_EQ (editor().getHeight(), 810);
 }
 
@@ -474,12 +480,8 @@ TEST_F (TarnovexEditorTest, PipesAndDevicesInTheUserPresetFolderAreSkippedAndThe
 
     addBuiltSkin (1180);
     open();
-    auto* browser = editor().getContentBrowser();
-    auto* name = find<PresetNameDisplay> ("PresetName");
-    ASSERT_TRUE (browser != nullptr && name != nullptr);
-    SkinnedControls::Mouse (*name).click ({ 10.0f, 10.0f });
-    deliverPending();
-    ASSERT_TRUE (browser->isVisible());
+    auto* browser = openBrowser();
+    ASSERT_NE (browser, nullptr);
 
     juce::StringArray userResults;
 
