@@ -7,9 +7,9 @@
 #include "content/PackageKey.h"
 #include "core/parameters/ParameterManager.h"
 #include "support/BrowserTestSetup.h"
+#include "support/FilterChips.h"
 #include "support/JucePrinters.h"
 #include "support/MouseEvents.h"
-#include "support/TagChips.h"
 #include "support/TestContentHost.h"
 #include "ui/UiColourIds.h"
 
