@@ -383,29 +383,11 @@ void FrontWindow::KeyboardHolder::holdFocus()
     if (last != nullptr && window->isParentOf (last) && last->isShowing() && last->isEnabled() &&
         last->getWantsKeyboardFocus())
         last->grabKeyboardFocus();
-    else
-        focusWindow (*window);
+    else if (window->isEnabled() && window->getWantsKeyboardFocus())
+        window->grabKeyboardFocus();
 
-    // A window that takes no keys still keeps them from what lies behind it.
+    // A window that takes no keys (JUCE would pass its focus on to its parent, and from there to something behind
+    // it) still keeps them from what lies behind it.
     if (focused->hasKeyboardFocus (false))
         focused->giveAwayKeyboardFocus();
-}
-
-void FrontWindow::KeyboardHolder::focusWindow (juce::Component& window)
-{
-    if (! window.isEnabled())
-        return;
-
-    if (window.getWantsKeyboardFocus())
-    {
-        window.grabKeyboardFocus();
-        return;
-    }
-
-    // Not grabKeyboardFocus() on a window that does not want the focus: JUCE would pass it on to the window's
-    // parent, and from there to something behind the window.
-    if (auto traverser = window.createKeyboardFocusTraverser())
-        if (auto* component = traverser->getDefaultComponent (&window);
-            component != nullptr && component->isEnabled() && component->getWantsKeyboardFocus())
-            component->grabKeyboardFocus();
 }

@@ -7,8 +7,9 @@
     windows. Mode 0 is transient (closed by a click outside it, by another transient window or by the owner being
     hidden), mode 1 persistent, modes 2 and 3 persistent with the owner veiled behind them.
 
-    The top veiled window also holds the keyboard: it takes the focus when it opens, and while it is open a move of
-    the focus to anything else in the owner's window is sent back into it, so no key reaches what lies behind.
+    The top veiled window also holds the keyboard: it takes the focus when it opens (a window that wants no focus
+    leaves the keys with nobody), and while it is open a move of the focus to anything else in the owner's window is
+    sent back into it, so no key reaches what lies behind.
 
     The stack owns no window; whoever created a window deletes it, typically from
     Callback::frontWindowClosed. Message thread only.
@@ -112,7 +113,6 @@ private:
         juce::Component::SafePointer<juce::Component> lastFocusedInside; // in the top veiled window, when seen
 
         void globalFocusChanged (juce::Component* focusedComponent) override;
-        static void focusWindow (juce::Component& window);
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardHolder)
     };
