@@ -258,14 +258,28 @@ void AlertWindow::buttonClicked (juce::Button* button)
         closeWithAnswer (answers[index]);
 }
 
+void AlertWindow::focusGained (FocusChangeType)
+{
+    // Focused as a whole (by its front-window stack, or by a click on its background): the keys go on to the
+    // component that takes them.
+    if (auto* target = getKeyboardTarget();
+        target != nullptr && target->isShowing() && target->isEnabled() && target->getWantsKeyboardFocus())
+        target->grabKeyboardFocus();
+}
+
+juce::Component* AlertWindow::getKeyboardTarget()
+{
+    return defaultButton;
+}
+
 void AlertWindow::handleAsyncUpdate()
 {
     // Only a window on screen can take the focus (the editor may be without a host window).
     if (! isShowing())
         return;
 
-    if (defaultButton != nullptr)
-        defaultButton->grabKeyboardFocus();
+    if (auto* target = getKeyboardTarget())
+        target->grabKeyboardFocus();
     else
         grabKeyboardFocus();
 }

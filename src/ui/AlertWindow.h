@@ -115,6 +115,7 @@ public:
     void lookAndFeelChanged() override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    void focusGained (FocusChangeType cause) override;
     void resized() override;
     void childBoundsChanged (juce::Component* child) override;
     void buttonClicked (juce::Button* button) override;
@@ -123,6 +124,10 @@ public:
 protected:
     /** Runs after the window has left the stack and before the caller is told. */
     virtual void answerChosen (Answer answer);
+
+    /** The component that takes the keys when the window is shown or focused as a whole: the default button, or
+        null for the window itself. */
+    virtual juce::Component* getKeyboardTarget();
 
     void handleAsyncUpdate() override;
 

@@ -36,8 +36,14 @@ void ClickFocusKeeper::globalFocusChanged (juce::Component* focusedComponent)
 {
     auto* target = focusedByClick.getComponent();
 
-    if (target == nullptr || focusedComponent == nullptr || focusedComponent == target ||
-        juce::Time::getMillisecondCounter() - lastClickMs > regainWindowMs)
+    if (target == nullptr || focusedComponent == nullptr || focusedComponent == target)
+        return;
+
+    // Only the first move away from where the click left the focus can be the window's regain; later moves are
+    // made on purpose (Return in a field, a dialog closing), even when they go to the remembered component.
+    focusedByClick = nullptr;
+
+    if (juce::Time::getMillisecondCounter() - lastClickMs > regainWindowMs)
         return;
 
     if (focusedComponent->getPeer() != target->getPeer() || ! isRememberedByItsWindow (*focusedComponent))

@@ -10,9 +10,10 @@
     component under the pointer (a text field, say); on the regain JUCE hands the focus back to the remembered one
     without telling the field, so the field shows its caret while the keys go elsewhere.
 
-    This watches the presses and releases in one window's component and its children, and every focus change. When,
-    shortly after a press there, the focus moves to the component the window remembered from its last loss, the
-    focus goes back to the component the press left focused. Any other move of the focus is left alone.
+    This watches the presses and releases in one window's component and its children, and every focus change. When
+    the first move of the focus away from where a press there left it comes shortly after the press and goes to the
+    component the window remembered from its last loss, the focus goes back to the component the press left
+    focused. Any other move of the focus is left alone, and so is every move after that first one.
 
     Each plug-in window holds one; it listens to that window's own components rather than to the whole desktop, so
     no desktop-wide pointer polling runs while it lives. Message thread.
@@ -30,7 +31,8 @@ public:
 
 private:
     juce::Component& watched;
-    juce::Component::SafePointer<juce::Component> focusedByClick; // the component a press or release left focused
+    juce::Component::SafePointer<juce::Component> focusedByClick; // what a press or release left focused, until the
+                                                                  // focus first moves away from it
     juce::uint32 lastClickMs = 0;
 
     void mouseDown (const juce::MouseEvent&) override;

@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+FrontWindow::Cover::Cover()
+{
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
 void FrontWindow::Cover::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::white.withAlpha (0.25f));
@@ -44,6 +49,15 @@ int FrontWindow::indexOf (juce::Component* window) const
     return -1;
 }
 
+int FrontWindow::indexOfTopVeiled() const
+{
+    for (auto i = (int) stack.size(); --i >= 0;)
+        if (stack[(size_t) i].mode >= 2)
+            return i;
+
+    return -1;
+}
+
 void FrontWindow::addWindow (juce::Component* window, int mode, Callback* callback)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -78,6 +92,8 @@ void FrontWindow::addWindow (juce::Component* window, int mode, Callback* callba
     // Armed one message later, so that the mouse-down which opened a pop-up does not close it again.
     if (mode == 0)
         hider.triggerAsyncUpdate();
+    else if (mode >= 2)
+        keyboardHolder.holdFocus();
 }
 
 void FrontWindow::placeAndShow (juce::Component* from, juce::Component* window, juce::Component* anchor,
@@ -206,6 +222,8 @@ void FrontWindow::updateCover()
 {
     const auto needsCover = std::any_of (stack.begin(), stack.end(), [] (const Entry& e) { return e.mode >= 2; });
 
+    keyboardHolder.setActive (needsCover);
+
     if (! needsCover)
     {
         owner.removeChildComponent (&cover);
@@ -306,4 +324,70 @@ void FrontWindow::Hider::componentParentHierarchyChanged (juce::Component& compo
 {
     if (&component == &owner.owner)
         owner.closeTransients (nullptr);
+}
+
+//==============================================================================
+FrontWindow::KeyboardHolder::~KeyboardHolder()
+{
+    setActive (false);
+}
+
+void FrontWindow::KeyboardHolder::setActive (bool shouldBeActive)
+{
+    if (shouldBeActive == isActive)
+        return;
+
+    isActive = shouldBeActive;
+
+    if (isActive)
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    else
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void FrontWindow::KeyboardHolder::globalFocusChanged (juce::Component*)
+{
+    // The focus may have moved again since this was posted; what counts is where it is now.
+    holdFocus();
+}
+
+void FrontWindow::KeyboardHolder::holdFocus()
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const auto top = owner.indexOfTopVeiled();
+
+    if (focused == nullptr || top < 0 || focused->getTopLevelComponent() != owner.owner.getTopLevelComponent())
+        return;
+
+    // The top veiled window and whatever was opened over it may have the keys.
+    for (auto i = (size_t) top; i < owner.stack.size(); ++i)
+    {
+        auto* window = owner.stack[i].window.getComponent();
+
+        if (window != nullptr && (window == focused || window->isParentOf (focused)))
+        {
+            if (i == (size_t) top)
+                lastFocusedInside = focused;
+
+            return;
+        }
+    }
+
+    auto* window = owner.stack[(size_t) top].window.getComponent();
+
+    if (window == nullptr || ! window->isShowing())
+        return;
+
+    auto* last = lastFocusedInside.getComponent();
+
+    if (last != nullptr && window->isParentOf (last) && last->isShowing() && last->isEnabled() &&
+        last->getWantsKeyboardFocus())
+        last->grabKeyboardFocus();
+    else if (window->isEnabled() && window->getWantsKeyboardFocus())
+        window->grabKeyboardFocus();
+
+    // A window that takes no keys (JUCE would pass its focus on to its parent, and from there to something behind
+    // it) still keeps them from what lies behind it.
+    if (focused->hasKeyboardFocus (false))
+        focused->giveAwayKeyboardFocus();
 }

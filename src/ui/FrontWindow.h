@@ -7,6 +7,10 @@
     windows. Mode 0 is transient (closed by a click outside it, by another transient window or by the owner being
     hidden), mode 1 persistent, modes 2 and 3 persistent with the owner veiled behind them.
 
+    The top veiled window also holds the keyboard: it takes the focus when it opens (a window that wants no focus
+    leaves the keys with nobody), and while it is open a move of the focus to anything else in the owner's window is
+    sent back into it, so no key reaches what lies behind.
+
     The stack owns no window; whoever created a window deletes it, typically from
     Callback::frontWindowClosed. Message thread only.
 */
@@ -28,11 +32,12 @@ public:
         JUCE_DECLARE_WEAK_REFERENCEABLE (Callback)
     };
 
-    /** The veil behind windows of modes 2 and 3; it swallows clicks meant for the owner's other children. */
+    /** The veil behind windows of modes 2 and 3; it swallows clicks meant for the owner's other children, and a
+        click on it leaves the focus where it is. */
     class Cover : public juce::Component
     {
     public:
-        Cover() = default;
+        Cover();
         void paint (juce::Graphics& g) override;
         void parentSizeChanged() override;
 
@@ -86,6 +91,32 @@ private:
         juce::WeakReference<Callback> callback;
     };
 
+    /** Sends the focus back into the top veiled window whenever it lands elsewhere in the owner's window: a window
+        that regains the system focus (after a pop-up menu, or around a click under a window manager) hands it to
+        the component it remembered, whatever opened since. Listens to the desktop only while a veiled window is
+        open. */
+    class KeyboardHolder : private juce::FocusChangeListener
+    {
+    public:
+        explicit KeyboardHolder (FrontWindow& frontWindow) : owner (frontWindow) {}
+        ~KeyboardHolder() override;
+
+        void setActive (bool shouldBeActive);
+
+        /** Moves the focus into the top veiled window when it is elsewhere in the owner's window. Nothing happens
+            while the window has no focused component: the system focus is elsewhere and no key arrives. */
+        void holdFocus();
+
+    private:
+        FrontWindow& owner;
+        bool isActive = false;
+        juce::Component::SafePointer<juce::Component> lastFocusedInside; // in the top veiled window, when seen
+
+        void globalFocusChanged (juce::Component* focusedComponent) override;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardHolder)
+    };
+
     class Hider : public juce::MouseListener, public juce::ComponentListener, public juce::AsyncUpdater
     {
     public:
@@ -105,8 +136,12 @@ private:
     Hider hider { *this };
     Cover cover;
     std::vector<Entry> stack; // bottom first
+    KeyboardHolder keyboardHolder { *this };
 
     int indexOf (juce::Component* window) const;
+
+    /** The index of the top veiled entry, or -1. */
+    int indexOfTopVeiled() const;
     void closeEntry (Entry entry, juce::Component* clicked);
     void closeTransients (juce::Component* clicked);
     void stopWatchingClicks();

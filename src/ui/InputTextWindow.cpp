@@ -104,16 +104,23 @@ void InputTextWindow::resized()
     errorLabel.setBounds (contentArea.getX(), textField.getBottom(), contentArea.getWidth(), errorHeight);
 }
 
-void InputTextWindow::handleAsyncUpdate()
+juce::Component* InputTextWindow::getKeyboardTarget()
 {
-    textField.grabKeyboardFocus();
+    return &textField;
 }
 
 //==============================================================================
 void InputTextWindow::textEditorReturnKeyPressed (juce::TextEditor&)
 {
     if (auto* button = getDefaultButton(); button != nullptr && isTextValid())
+    {
         buttonClicked (button);
+        return;
+    }
+
+    // The field lets go of the keys on Return; with the name refused the window stays, and so must the typing.
+    if (isShowing())
+        textField.grabKeyboardFocus();
 }
 
 void InputTextWindow::textEditorEscapeKeyPressed (juce::TextEditor&)

@@ -42,7 +42,8 @@ public:
     void getContentSize (int& width, int& height) override;
 
 protected:
-    void handleAsyncUpdate() override;
+    /** The text field. */
+    juce::Component* getKeyboardTarget() override;
 
 private:
     juce::StringArray existingNames;

@@ -4,6 +4,9 @@
 #include "EditorSession.h"
 #include "support/DisplayTests.h"
 #include "support/HostedPlugin.h"
+#include "support/PresetFiles.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
 #include "support/WindowManager.h"
 
 namespace
@@ -81,6 +84,32 @@ protected:
     }
 
     std::unique_ptr<ScopedWindowManager> windowManager;
+};
+
+/** The desktop editor over a user folder of the test's own that holds one user preset. */
+class TarnovexEditorWithUserPresetDisplay : public TarnovexEditorOnDesktopDisplay
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (presetsFolder.createDirectory());
+        ASSERT_TRUE (PresetFiles::write (presetsFolder, "Keep Me", "", "Ann"));
+        TarnovexEditorOnDesktopDisplay::SetUp();
+    }
+
+    juce::StringArray presetFiles() const
+    {
+        juce::StringArray names;
+
+        for (const auto& file : presetsFolder.findChildFiles (juce::File::findFiles, false, "*.txprs"))
+            names.add (file.getFileNameWithoutExtension());
+
+        return names;
+    }
+
+    TempFolder userData;
+    ScopedEnvironment environment { "XDG_DATA_HOME", userData.folder.getFullPathName().toRawUTF8() };
+    juce::File presetsFolder { userData.folder.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets") };
 };
 
 constexpr int width = 1180, mainHeight = 381, fullHeight = 679;
@@ -223,4 +252,35 @@ TEST_F (TarnovexEditorOnDesktopDisplay, TypingIntoTheBrowsersSearchFieldFiltersT
     EXPECT_TRUE (session->runUntil ([&] { return ! showsText (listRow (5)); })) << "only the two vocal presets stay";
     EXPECT_TRUE (showsText (listRow (1)));
     EXPECT_FALSE (showsText (listRow (2)));
+}
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, TheRenameDialogFromTheListsMenuTakesTheKeys)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // The search leaves the user preset alone in the list's first row; its menu opens below the row.
+    const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 }, firstRow { 260, 442 },
+        renameItem { 290, 490 };
+    ASSERT_TRUE (session->clickEditorAt (browseButton));
+    ASSERT_TRUE (session->runUntil ([this] { return session->getEditorBounds().getHeight() > mainHeight; }));
+    session->run (500);
+    ASSERT_TRUE (session->clickEditorAt (searchField));
+    session->run (300);
+    ASSERT_TRUE (session->typeText ("keep"));
+    session->run (500);
+    ASSERT_TRUE (session->clickEditorAt (firstRow, 3));
+    session->run (500);
+    ASSERT_TRUE (session->clickEditorAt (renameItem));
+    session->run (500);
+
+    // Delete empties the field, and Return with an empty name does nothing; in the list behind they would delete.
+    ASSERT_TRUE (session->pressKey ("Delete"));
+    ASSERT_TRUE (session->pressKey ("Return"));
+    session->run (1000);
+    EXPECT_EQ (presetFiles().joinIntoString (","), "Keep Me");
+
+    ASSERT_TRUE (session->typeText ("renamed"));
+    ASSERT_TRUE (session->pressKey ("Return"));
+    EXPECT_TRUE (session->runUntil ([this] { return presetFiles().joinIntoString (",") == "renamed"; }))
+        << presetFiles().joinIntoString (",");
 }

@@ -1,12 +1,44 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
 #include "support/MessageLoop.h"
 #include "ui/ClickFocusKeeper.h"
+#include "ui/InputTextWindow.h"
 
 namespace
 {
+/** Lets the window system's late events reach the window. Asking the X server about the focus reads its pending
+    events without handling them, and JUCE handles them only once more arrive: a new title makes one arrive. */
+void settle (juce::Component& window)
+{
+    window.getPeer()->setTitle (window.getPeer()->getComponent().getName() + " ");
+    MessageLoop::pump (500);
+}
+
+/** Puts the window on the desktop with the system focus and lets the window system's focus events settle; false
+    when the window does not get the focus. */
+bool showFocused (juce::Component& window)
+{
+    window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    window.setVisible (true);
+    window.toFront (true);
+
+    // The window system's focus events arrive late on a busy machine; until they have, they could still move the
+    // focus in the middle of a test.
+    if (! MessageLoop::pumpUntil (
+            [&window]
+            {
+                auto* peer = window.getPeer();
+                return peer != nullptr && peer->isFocused() && window.hasKeyboardFocus (true);
+            }))
+        return false;
+
+    settle (window);
+    return true;
+}
+
 /** A component that takes the focus and every key, as a results list does. */
 struct KeyTaker : public juce::Component
 {
@@ -71,21 +103,7 @@ public:
     ~FocusWindow() override { removeFromDesktop(); }
 
     /** Shows the window with the list focused; false when the window does not get the system focus. */
-    bool open()
-    {
-        addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        setVisible (true);
-        toFront (true);
-
-        // The window system's focus events arrive late on a busy machine; until they have, they could still move
-        // the focus in the middle of a test.
-        if (! MessageLoop::pumpUntil (
-                [this] { return getPeer() != nullptr && getPeer()->isFocused() && hasKeyboardFocus (true); }))
-            return false;
-
-        MessageLoop::pump (500);
-        return reset();
-    }
+    bool open() { return showFocused (*this) && reset(); }
 
     /** Empties the fields and the list's keys and focuses the list, ready for the next round trip. */
     bool reset()
@@ -208,6 +226,7 @@ TEST_F (ClickFocusKeeperDisplay, LeavesOtherMovesOfTheFocusAlone)
         const char* movedTo;
     } cases[] = {
         { "soon after the click, to a component the window does not remember", 0, "second field" },
+        { "soon after the click's regain, to the remembered list", 0, "list" },
         { "well after the click, to the remembered list", (int) ClickFocusKeeper::regainWindowMs + 200, "list" },
     };
 
@@ -246,4 +265,160 @@ TEST_F (ClickFocusKeeperDisplay, ActsOnlyWhileItWatchesTheWindow)
     window.clickThroughFocusRoundTrip (window.field);
     window.type ("vo");
     EXPECT_EQ (window.list.typed, "vo");
+}
+
+//======================================================================================================================
+namespace
+{
+/** The preset browser in an editor window on the X server, with the window's click keeper, as a host shows it. The
+    window's peer replays what a window manager does around a pop-up menu: the menu takes the system focus, and
+    the window regains it once the menu is gone. */
+class DialogFromMenuDisplay : public TarnovexBrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        if (! DisplayTests::prepare())
+            GTEST_SKIP() << "no X display";
+
+        TarnovexBrowserTest::SetUp();
+    }
+
+    /** Shows the editor on the desktop with the results list focused; false when the window gets no focus. */
+    bool openOnDesktop()
+    {
+        openBrowser();
+
+        // A menu highlights the item under the real pointer, which an earlier test may have left anywhere.
+        juce::Desktop::setMousePosition ({ 1270, 1010 });
+        keeper = std::make_unique<ClickFocusKeeper> (*host);
+        return showFocused (*host);
+    }
+
+    /** Right-clicks the preset's row, then chooses "Rename" in the pop-up menu by its keys while the menu holds
+        the system focus; the window regains it after the menu. */
+    ::testing::AssertionResult renameFromMenu (const juce::String& name)
+    {
+        auto& list = browser->getResultsList();
+
+        // A late focus event of the window system closes a menu as a switch to another application would; the
+        // user would open it again.
+        for (int attempt = 0; attempt < 3 && list.getRenameDialog() == nullptr; ++attempt)
+        {
+            list.grabKeyboardFocus();
+            auto* entry = list.findEntry (findResult (name));
+
+            if (entry == nullptr || ! list.hasKeyboardFocus (false))
+                return ::testing::AssertionFailure() << "the list shows the preset and has the focus";
+
+            auto* peer = host->getPeer();
+            const auto position = host->getLocalPoint (entry, juce::Point<int> (10, entry->getHeight() / 2)).toFloat();
+            const auto time = juce::Time::currentTimeMillis();
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                    juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 0.0f, 0.0f, time);
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                                    0.0f, 0.0f, time + 50);
+            MessageLoop::pump (50);
+
+            peer->handleFocusLoss();
+            press ({ juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey });
+            MessageLoop::pumpUntil ([&list] { return list.getRenameDialog() != nullptr; }, 1000);
+            peer->handleFocusGain();
+            MessageLoop::pump (50);
+        }
+
+        if (list.getRenameDialog() == nullptr)
+            return ::testing::AssertionFailure() << "the menu's Rename opens the dialog";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    void press (const std::vector<int>& keyCodes)
+    {
+        for (auto code : keyCodes)
+        {
+            host->getPeer()->handleKeyPress (juce::KeyPress (code));
+            MessageLoop::pump (20);
+        }
+    }
+
+    void type (const juce::String& text)
+    {
+        for (auto c : text)
+            host->getPeer()->handleKeyPress (juce::KeyPress ((int) c, 0, c));
+
+        MessageLoop::pump (20);
+    }
+
+    juce::StringArray presetFiles() const
+    {
+        juce::StringArray names;
+
+        for (const auto& file : getUserPresetsFolder().findChildFiles (juce::File::findFiles, false, "*.txprs"))
+            names.add (file.getFileNameWithoutExtension());
+
+        names.sort (true);
+        return names;
+    }
+
+    void TearDown() override
+    {
+        keeper.reset();
+
+        if (host != nullptr)
+            host->removeFromDesktop();
+
+        TarnovexBrowserTest::TearDown();
+    }
+
+    const DisplayTests::ExclusiveDisplay exclusive;
+    std::unique_ptr<ClickFocusKeeper> keeper;
+};
+} // namespace
+
+TEST_F (DialogFromMenuDisplay, TheRenameDialogOpenedFromTheMenuTakesEveryKey)
+{
+    // Behind the dialog, Delete would ask to delete the preset and Return would confirm; Escape would close the
+    // browser.
+    const struct
+    {
+        const char* preset;
+        std::vector<int> keysBefore;
+        const char* typed;
+        std::vector<int> keysAfter;
+        const char* filesAfter;
+        const char* fieldAfter; // null: the dialog has closed
+    } cases[] = {
+        { "Kept", { juce::KeyPress::deleteKey, juce::KeyPress::returnKey }, "ok", {}, "Kept,Stays,To Rename", "ok" },
+        { "Stays", { juce::KeyPress::escapeKey }, "", {}, "Kept,Stays,To Rename", nullptr },
+        { "To Rename", {}, "Renamed", { juce::KeyPress::returnKey }, "Kept,Renamed,Stays", nullptr },
+    };
+
+    for (const auto& c : cases)
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), c.preset, "", "Ann"));
+
+    ASSERT_TRUE (openOnDesktop());
+    auto& list = browser->getResultsList();
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (renameFromMenu (c.preset)) << c.preset;
+        EXPECT_TRUE (list.getRenameDialog()->getTextField().hasKeyboardFocus (false)) << c.preset;
+
+        press (c.keysBefore);
+        type (c.typed);
+        press (c.keysAfter);
+        MessageLoop::pump (300);
+
+        auto* dialog = list.getRenameDialog();
+        EXPECT_EQ (dialog != nullptr ? dialog->getTextField().getText() : juce::String(),
+                   juce::String (c.fieldAfter != nullptr ? c.fieldAfter : ""))
+            << c.preset;
+        EXPECT_EQ (topDialogTitle(), c.fieldAfter != nullptr ? "Rename item" : "") << c.preset;
+        EXPECT_TRUE (browser->isVisible()) << c.preset << ": Escape closes the dialog only";
+        EXPECT_EQ (presetFiles().joinIntoString (","), c.filesAfter) << c.preset;
+
+        if (dialog != nullptr)
+            dialog->closeWithAnswer (Vq7::AlertWindow::cancelButton);
+    }
 }

@@ -368,3 +368,55 @@ TEST (FrontWindowDisplay, ThePressThatOpensAPopupDoesNotCloseIt)
 
     editor.removeFromDesktop();
 }
+
+TEST (FrontWindowDisplay, AVeiledWindowKeepsTheKeysFromWhatLiesBehindIt)
+{
+    ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
+    const DisplayTests::ExclusiveDisplay exclusive;
+
+    Editor editor;
+    juce::Component behind;
+    behind.setWantsKeyboardFocus (true);
+    behind.setBounds (10, 10, 100, 100);
+    editor.addAndMakeVisible (behind);
+    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor.setVisible (true);
+    editor.toFront (true);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return editor.getPeer()->isFocused(); }));
+
+    const struct
+    {
+        const char* what;
+        bool windowWantsKeys;
+    } cases[] = { { "a window that takes the keys", true }, { "a window that takes none", false } };
+
+    for (const auto& c : cases)
+    {
+        juce::Component window;
+        window.setSize (200, 100);
+        window.setWantsKeyboardFocus (c.windowWantsKeys);
+        behind.grabKeyboardFocus();
+        ASSERT_TRUE (behind.hasKeyboardFocus (false)) << c.what;
+
+        const auto expectHeld = [&] (const char* step)
+        {
+            MessageLoop::pump (50);
+            EXPECT_FALSE (behind.hasKeyboardFocus (false)) << c.what << ", " << step;
+            EXPECT_EQ (window.hasKeyboardFocus (false), c.windowWantsKeys) << c.what << ", " << step;
+        };
+
+        FrontWindow::showCentred (&editor, &window, 3);
+        expectHeld ("shown");
+
+        // As code, or the window's focus regain, would.
+        behind.grabKeyboardFocus();
+        expectHeld ("focus moved behind it");
+
+        FrontWindow::close (&window);
+        behind.grabKeyboardFocus();
+        MessageLoop::pump (50);
+        EXPECT_TRUE (behind.hasKeyboardFocus (false)) << c.what << ": closed, it holds nothing";
+    }
+
+    editor.removeFromDesktop();
+}

@@ -51,6 +51,7 @@ struct EditorSession::X11
         fakeButton = reinterpret_cast<decltype (fakeButton)> (xtst.getFunction ("XTestFakeButtonEvent"));
         fakeKey = reinterpret_cast<decltype (fakeKey)> (xtst.getFunction ("XTestFakeKeyEvent"));
         keysymToKeycode = reinterpret_cast<decltype (keysymToKeycode)> (x11.getFunction ("XKeysymToKeycode"));
+        stringToKeysym = reinterpret_cast<decltype (stringToKeysym)> (x11.getFunction ("XStringToKeysym"));
 
         // A bare X server without a window manager lacks atoms JUCE sets on new windows; Xlib's default handler
         // would end the process over that.
@@ -90,6 +91,7 @@ struct EditorSession::X11
     int (*fakeButton) (Display*, unsigned, Bool, unsigned long) = nullptr;
     int (*fakeKey) (Display*, unsigned, Bool, unsigned long) = nullptr;
     KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
+    KeySym (*stringToKeysym) (const char*) = nullptr;
 };
 
 EditorSession::EditorSession (const juce::File& bundle) : x11 (std::make_unique<X11>())
@@ -269,16 +271,16 @@ juce::Image EditorSession::grabEditor (std::optional<juce::Rectangle<int>> part)
     return grabbed;
 }
 
-bool EditorSession::clickEditorAt (juce::Point<int> position)
+bool EditorSession::clickEditorAt (juce::Point<int> position, unsigned int button)
 {
     if (x11->display == nullptr || x11->fakeMotion == nullptr || x11->fakeButton == nullptr)
         return false;
 
     movePointerTo (position);
-    x11->fakeButton (x11->display, 1, True, 0);
+    x11->fakeButton (x11->display, button, True, 0);
     x11->flush (x11->display);
     run (60);
-    x11->fakeButton (x11->display, 1, False, 0);
+    x11->fakeButton (x11->display, button, False, 0);
     x11->flush (x11->display);
     run (60);
     return true;
@@ -286,23 +288,34 @@ bool EditorSession::clickEditorAt (juce::Point<int> position)
 
 bool EditorSession::typeText (const juce::String& text)
 {
-    if (x11->display == nullptr || x11->fakeKey == nullptr || x11->keysymToKeycode == nullptr)
-        return false;
-
+    // Latin-1 characters are their own key symbols.
     for (const auto c : text)
-    {
-        // Latin-1 characters are their own key symbols.
-        const auto key = x11->keysymToKeycode (x11->display, (KeySym) c);
-
-        if (key == 0)
+        if (! tapKey ((KeySym) c))
             return false;
 
-        for (const auto isPress : { True, False })
-        {
-            x11->fakeKey (x11->display, key, isPress, 0);
-            x11->flush (x11->display);
-            run (40);
-        }
+    return true;
+}
+
+bool EditorSession::pressKey (const char* keyName)
+{
+    return x11->stringToKeysym != nullptr && tapKey (x11->stringToKeysym (keyName));
+}
+
+bool EditorSession::tapKey (unsigned long keySymbol)
+{
+    if (x11->display == nullptr || x11->fakeKey == nullptr || x11->keysymToKeycode == nullptr || keySymbol == NoSymbol)
+        return false;
+
+    const auto key = x11->keysymToKeycode (x11->display, (KeySym) keySymbol);
+
+    if (key == 0)
+        return false;
+
+    for (const auto isPress : { True, False })
+    {
+        x11->fakeKey (x11->display, key, isPress, 0);
+        x11->flush (x11->display);
+        run (40);
     }
 
     return true;

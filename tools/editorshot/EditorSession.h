@@ -60,13 +60,17 @@ public:
         invalid image when the display cannot be read. */
     juce::Image grabEditor (std::optional<juce::Rectangle<int>> part = std::nullopt);
 
-    /** Moves the pointer to a point of the editor and clicks the left button there, as a user would; false when the
-        X server offers no way to do that. */
-    bool clickEditorAt (juce::Point<int> position);
+    /** Moves the pointer to a point of the editor and clicks a button there (1 the left, 3 the right), as a user
+        would; false when the X server offers no way to do that. */
+    bool clickEditorAt (juce::Point<int> position, unsigned int button = 1);
 
     /** Types the text key by key, as a user would, into whatever has the keyboard focus; false when the X server
         offers no way to do that. Characters that need no modifier only. */
     bool typeText (const juce::String& text);
+
+    /** Presses and releases the key of that X name ("Delete", "Return", "Escape"), as a user would; false when the
+        X server offers no way to do that. */
+    bool pressKey (const char* keyName);
 
     /** Moves the pointer to a point of the editor, as a user would. */
     void movePointerTo (juce::Point<int> position);
@@ -77,6 +81,7 @@ public:
 private:
     struct X11;
 
+    bool tapKey (unsigned long keySymbol);
     void playBlock();
     void movePointerOnScreen (juce::Point<int> position);
     std::unique_ptr<juce::XmlElement> readState();
