@@ -108,6 +108,8 @@ public:
     /** Empties the fields and the list's keys and focuses the list, ready for the next round trip. */
     bool reset()
     {
+        // A focus event of the window system still queued from the last round trip would move the focus mid-case.
+        settle (*this);
         field.clear();
         secondField.clear();
         list.typed.clear();
