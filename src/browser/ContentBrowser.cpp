@@ -276,6 +276,11 @@ void ContentBrowser::wireCallbacks()
     // Only a rename of the item the slot shows renames the shown content; other items' names are not its name.
     resultsList.onItemRenamed = [this] (ContentItem* item, const juce::String& oldName)
     { plugin.getContentSlots().contentItemRenamed (item->source, oldName, item->name, slot); };
+    resultsList.onRenameFailed = [this] (ContentItem& item, const juce::String& newName)
+    {
+        const auto what = describeItems ({ item.name }) + " could not be renamed";
+        showFailure ("Rename failed", what, findRenameProblem (item, newName));
+    };
     resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
     resultsList.onBuildItemMenu = [this] (juce::PopupMenu& menu) { fillDeveloperMenu (menu); };
     resultsList.onItemMenuResult = [this] (int id) { handleDeveloperMenu (id); };
@@ -608,19 +613,39 @@ juce::String ContentBrowser::findSaveProblem (ContentSource& userSource, const j
     if (const auto problem = ItemFiles::getNameProblem (itemName); problem.isNotEmpty())
         return problem;
 
-    // Another instance of the plug-in may have renamed, deleted or added the file since this list was read.
-    auto* listed = userSource.findItem (itemName);
-    ContentItem unlisted (&userSource, itemName, {});
-    const auto file = getItemFile (listed != nullptr ? listed : &unlisted);
-
-    if (file != juce::File() && file.exists() != (listed != nullptr))
-    {
-        userSource.requestRescan (true);
-        return juce::String (listed != nullptr ? "Its file was renamed or deleted" : "A file of that name was added") +
-               " meanwhile, perhaps by another instance of the plug-in. The list now shows the folder as it is.";
-    }
+    if (const auto changed = findChangedFile (userSource, itemName); changed.isNotEmpty())
+        return changed;
 
     return describeFolderProblem (userContentFolder);
+}
+
+juce::String ContentBrowser::findRenameProblem (ContentItem& item, const juce::String& newName)
+{
+    if (const auto problem = ItemFiles::getNameProblem (newName); problem.isNotEmpty())
+        return problem;
+
+    if (const auto changed = findChangedFile (*item.source, item.name); changed.isNotEmpty())
+        return changed;
+
+    if (const auto changed = findChangedFile (*item.source, newName); changed.isNotEmpty())
+        return changed;
+
+    return describeFolderProblem (getItemFile (&item).getParentDirectory());
+}
+
+juce::String ContentBrowser::findChangedFile (ContentSource& source, const juce::String& itemName)
+{
+    // Another instance of the plug-in may have renamed, deleted or added the file since this list was read.
+    auto* listed = source.findItem (itemName);
+    ContentItem unlisted (&source, itemName, {});
+    const auto file = getItemFile (listed != nullptr ? listed : &unlisted);
+
+    if (file == juce::File() || file.exists() == (listed != nullptr))
+        return {};
+
+    source.requestRescan (true);
+    return juce::String (listed != nullptr ? "Its file was renamed or deleted" : "A file of that name was added") +
+           " meanwhile, perhaps by another instance of the plug-in. The list now shows the folder as it is.";
 }
 
 bool ContentBrowser::startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,

@@ -371,6 +371,11 @@ private:
     juce::String describeItems (const juce::StringArray& names) const;
     /** Why a save of the name into the user source failed; rescans the source when its list was out of date. */
     juce::String findSaveProblem (ContentSource& userSource, const juce::String& itemName);
+    /** Why the item could not take the new name; rescans its source when its list was out of date. */
+    juce::String findRenameProblem (ContentItem& item, const juce::String& newName);
+    /** Why a file of the name is not as the source lists it (renamed, deleted or added by another instance), after
+        which the source is rescanned; empty when it is as listed. */
+    juce::String findChangedFile (ContentSource& source, const juce::String& itemName);
     void showDeleteFailure (const juce::Array<ContentItem>& undeleted);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,

@@ -989,7 +989,12 @@ void ResultsList::renameAnswered (bool ok)
     const auto newName = renameDialog->getText();
 
     if (! item->rename (newName))
+    {
+        if (onRenameFailed != nullptr)
+            onRenameFailed (*item, newName);
+
         return;
+    }
 
     sortByItemOrder (results);
     rebuildEntries();

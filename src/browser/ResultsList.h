@@ -95,6 +95,8 @@ public:
     std::function<bool (const juce::KeyPress&)> onKeyPressed;
     /** After a successful rename, with the item (already carrying its new name) and its name before. */
     std::function<void (ContentItem*, const juce::String& oldName)> onItemRenamed;
+    /** When the item's source refused the new name; the item keeps its name. */
+    std::function<void (ContentItem&, const juce::String& newName)> onRenameFailed;
     /** When the user confirmed the delete question; the owner runs deleteSelectedItems as a progress job. */
     std::function<void()> onDeleteConfirmed;
     /** The menu entry "Export". */

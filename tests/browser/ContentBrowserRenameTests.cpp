@@ -64,3 +64,46 @@ TEST_F (BrowserRename, ANameCanChangeItsCaseOnly)
     EXPECT_TRUE (getUserPresetsFolder().getChildFile ("foo.txprs").existsAsFile());
     EXPECT_FALSE (getUserPresetsFolder().getChildFile ("Foo.txprs").existsAsFile());
 }
+
+TEST_F (BrowserRename, ARenameThatFailsSaysWhyAndKeepsTheName)
+{
+    const auto folder = getUserPresetsFolder();
+
+    for (const auto* name : { "Moved", "Blocked" })
+        ASSERT_TRUE (PresetFiles::write (folder, name, "", "Ann"));
+
+    openBrowser();
+
+    // Another instance renames one preset; the file system refuses the other's new name (a full folder stands in
+    // its way, which even root cannot replace).
+    ASSERT_TRUE (folder.getChildFile ("Moved.txprs").moveFileTo (folder.getChildFile ("Moved Away.txprs")));
+    ASSERT_TRUE (folder.getChildFile ("Taken.txprs").getChildFile ("keep").create());
+
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* reason;
+    } cases[] = {
+        { "Moved", "Anything", "Its file was renamed or deleted meanwhile" },
+        { "Blocked", "Taken", "A file of that name was added meanwhile" },
+    };
+
+    for (const auto& c : cases)
+    {
+        rename (c.from, c.to);
+
+        auto* message = topDialog();
+        ASSERT_NE (message, nullptr) << c.from;
+        EXPECT_EQ (message->getTitle(), "Rename failed") << c.from;
+        EXPECT_TRUE (message->getMessageText().getText().startsWith (
+            "The preset \"" + juce::String (c.from) + "\" could not be renamed.\n\n" + c.reason))
+            << message->getMessageText().getText();
+        message->closeWithAnswer (Vq7::AlertWindow::okButton);
+        MessageLoop::pump();
+    }
+
+    EXPECT_TRUE (folder.getChildFile ("Blocked.txprs").existsAsFile()) << "the refused preset keeps its file";
+    EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return findResult ("Moved Away") != nullptr; }))
+        << "the list was brought up to date";
+}
