@@ -96,8 +96,8 @@ TEST_F (BrowserRename, ARenameThatFailsSaysWhyAndKeepsTheName)
         auto* message = topDialog();
         ASSERT_NE (message, nullptr) << c.from;
         EXPECT_EQ (message->getTitle(), "Rename failed") << c.from;
-        EXPECT_TRUE (message->getMessageText().getText().startsWith (
-            "The preset \"" + juce::String (c.from) + "\" could not be renamed.\n\n" + c.reason))
+        EXPECT_TRUE (message->getMessageText().getText().startsWith ("The preset \"" + juce::String (c.from) +
+                                                                     "\" could not be renamed.\n\n" + c.reason))
             << message->getMessageText().getText();
         message->closeWithAnswer (Vq7::AlertWindow::okButton);
         MessageLoop::pump();
