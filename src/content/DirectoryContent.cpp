@@ -1,5 +1,6 @@
 #include "content/DirectoryContent.h"
 
+#include "content/ItemAttributes.h"
 #include "content/ItemFiles.h"
 #include "core/AtomicFileWriter.h"
 #include "core/OutsideXmlReader.h"
@@ -98,19 +99,10 @@ bool DirectoryContent::writeItemTags (const juce::String& itemName, const juce::
         return false;
 
     // Only what this instance changed goes to the file: its tags as this instance last read them are the start.
+    // An edit that adds and removes nothing (a new order at most) writes nothing.
     auto* item = findItem (itemName);
     const auto known = item != nullptr ? item->attributes.tags : juce::StringArray();
-    juce::StringArray added, removed;
-
-    for (const auto& tag : tags)
-        if (! known.contains (tag))
-            added.add (tag);
-
-    for (const auto& tag : known)
-        if (! tags.contains (tag))
-            removed.add (tag);
-
-    return (added.isEmpty() && removed.isEmpty()) || writeTagChangesToFile (file, added, removed);
+    return ItemAttributes::applyTagEdit (known, known, tags) == known || writeTagEditToFile (file, known, tags);
 }
 
 bool DirectoryContent::writeItemAuthor (const juce::String& itemName, const juce::String& author)

@@ -70,9 +70,10 @@ protected:
     virtual bool loadFile (const juce::File& file, juce::String& error) = 0;
     /** Puts the plug-in back to content taken with getCurrentStateText. */
     virtual bool restoreStateText (const juce::String& text) = 0;
-    /** Adds and removes the tags in the file as it holds them now, keeping the tags another instance gave it. */
-    virtual bool writeTagChangesToFile (const juce::File& file, const juce::StringArray& added,
-                                        const juce::StringArray& removed) = 0;
+    /** Applies the tag edit that turned before into after to the tags the file holds now (ItemAttributes::
+        applyTagEdit), keeping the tags another instance gave it. */
+    virtual bool writeTagEditToFile (const juce::File& file, const juce::StringArray& before,
+                                     const juce::StringArray& after) = 0;
     virtual bool writeAuthorToFile (const juce::File& file, const juce::String& author) = 0;
     virtual bool writeDescriptionToFile (const juce::File& file, const juce::String& description) = 0;
 

@@ -69,3 +69,17 @@ juce::StringArray ItemAttributes::parseTags (const juce::String& text)
 
     return result;
 }
+
+juce::StringArray ItemAttributes::applyTagEdit (juce::StringArray tags, const juce::StringArray& before,
+                                                const juce::StringArray& after)
+{
+    for (const auto& tag : before)
+        if (! after.contains (tag))
+            tags.removeString (tag);
+
+    for (const auto& tag : after)
+        if (! before.contains (tag))
+            tags.addIfNotAlreadyThere (tag);
+
+    return tags;
+}

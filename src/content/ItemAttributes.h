@@ -27,6 +27,13 @@ struct ItemAttributes
     */
     static juce::StringArray parseTags (const juce::String& text);
 
+    /** The tags with one edit applied, the edit that turned before into after: the tags it added are added (at the
+        end) and those it removed are removed, and tags given elsewhere meanwhile stay. Several instances edit the
+        same tags, so each applies only its own edit to what is stored now.
+    */
+    static juce::StringArray applyTagEdit (juce::StringArray tags, const juce::StringArray& before,
+                                           const juce::StringArray& after);
+
     juce::StringArray tags;
     juce::String author;
     juce::String desc;

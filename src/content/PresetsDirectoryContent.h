@@ -67,17 +67,12 @@ protected:
         return true;
     }
 
-    bool writeTagChangesToFile (const juce::File& file, const juce::StringArray& added,
-                                const juce::StringArray& removed) override
+    bool writeTagEditToFile (const juce::File& file, const juce::StringArray& before,
+                             const juce::StringArray& after) override
     {
-        return rewrite (file,
-                        [&] (PresetType& preset)
-                        {
-                            for (const auto& tag : removed)
-                                preset.attributes.tags.removeString (tag);
-
-                            preset.attributes.tags.mergeArray (added);
-                        });
+        return rewrite (
+            file, [&] (PresetType& preset)
+            { preset.attributes.tags = ItemAttributes::applyTagEdit (preset.attributes.tags, before, after); });
     }
 
     bool writeAuthorToFile (const juce::File& file, const juce::String& author) override

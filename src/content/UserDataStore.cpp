@@ -38,17 +38,7 @@ template <>
 juce::StringArray UserDataStore<juce::StringArray>::merge (const juce::StringArray& current, const Change& own)
 {
     // Tag by tag, so tags another instance gave the item meanwhile stay beside this one's.
-    auto tags = current;
-
-    for (const auto& tag : own.before)
-        if (! own.after.contains (tag))
-            tags.removeString (tag);
-
-    for (const auto& tag : own.after)
-        if (! own.before.contains (tag))
-            tags.addIfNotAlreadyThere (tag);
-
-    return tags;
+    return ItemAttributes::applyTagEdit (current, own.before, own.after);
 }
 
 template <>
