@@ -7,7 +7,6 @@
 #include "content/ContentSource.h"
 #include "content/DirectoryContent.h"
 #include "content/ExpansionContent.h"
-#include "content/ItemFiles.h"
 #include "content/PackageContent.h"
 #include "content/UserPathContent.h"
 #include "core/BasePlugin.h"
@@ -16,19 +15,10 @@
 #include "core/WorkerMessageLock.h"
 #include "editor/BasePluginEditor.h"
 #include "ui/ExportReportWindow.h"
-#include "ui/TextHelpers.h"
 
 namespace
 {
 constexpr int createFactoryContentId = 101, createExpansionContentId = 102;
-
-/** Why the file system refused a change in the folder, as far as can be told without its error code. */
-juce::String describeFolderProblem (const juce::File& folder)
-{
-    const auto readOnly = folder.isDirectory() && ! folder.hasWriteAccess();
-    return juce::String (readOnly ? "The folder is read-only:" : "The file system refused the change in:") + "\n" +
-           folder.getFullPathName();
-}
 } // namespace
 
 ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const Resources& resourcesToUse)
@@ -203,12 +193,7 @@ void ContentBrowser::wireCallbacks()
         activeSourcesChanged();
     };
     sourcesManager.onFavouritesNotSaved = [this] (ContentSource* source, const juce::File& file)
-    {
-        showFailure ("Save failed", "The favorites of \"" + source->getDisplayName() + "\" could not be saved",
-                     describeFolderProblem (file.getParentDirectory()) +
-                         "\n\nThey stay marked here and are saved with your next change once the folder can be "
-                         "written.");
-    };
+    { showFavouritesFailure (*source, file); };
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
     sourcesManager.onShowExpansionInfo = [this] (ExpansionContent* source) { showExpInfo (source); };
@@ -277,10 +262,7 @@ void ContentBrowser::wireCallbacks()
     resultsList.onItemRenamed = [this] (ContentItem* item, const juce::String& oldName)
     { plugin.getContentSlots().contentItemRenamed (item->source, oldName, item->name, slot); };
     resultsList.onRenameFailed = [this] (ContentItem& item, const juce::String& newName)
-    {
-        const auto what = describeItems ({ item.name }) + " could not be renamed";
-        showFailure ("Rename failed", what, findRenameProblem (item, newName));
-    };
+    { showRenameFailure (item, newName); };
     resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
     resultsList.onBuildItemMenu = [this] (juce::PopupMenu& menu) { fillDeveloperMenu (menu); };
     resultsList.onItemMenuResult = [this] (int id) { handleDeveloperMenu (id); };
@@ -486,33 +468,6 @@ void ContentBrowser::showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, cons
     owner.reset (Vq7::AlertWindow::showMessage (this, titleText, message, nullptr));
 }
 
-void ContentBrowser::showFailure (const juce::String& titleText, const juce::String& what, const juce::String& reason)
-{
-    showMessage (failureMessage, titleText, what + ".\n\n" + reason);
-}
-
-juce::String ContentBrowser::describeItems (const juce::StringArray& names) const
-{
-    constexpr int maxNamesShown = 3;
-    juce::StringArray quoted;
-
-    for (int i = 0; i < juce::jmin (names.size(), maxNamesShown); ++i)
-        quoted.add ("\"" + abbreviateEnd (names[i], SavePresetWindow::maxShownNameLength) + "\"");
-
-    if (names.size() > maxNamesShown)
-        quoted.add (juce::String (names.size() - maxNamesShown) + " more");
-
-    const auto last = quoted.size() > 1 ? " and " + quoted.strings.getLast() : juce::String();
-
-    if (quoted.size() > 1)
-        quoted.remove (quoted.size() - 1);
-
-    const auto noun = names.size() == 1                       ? getNoun()
-                      : resources.itemNounPlural.isNotEmpty() ? resources.itemNounPlural
-                                                              : getNoun() + "s";
-    return "The " + noun + " " + quoted.joinIntoString (", ") + last;
-}
-
 void ContentBrowser::showSavePresetWindow (const juce::String& currentName)
 {
     if (getUserContentSource() == nullptr)
@@ -608,46 +563,6 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
                  findSaveProblem (*userSource, itemName));
 }
 
-juce::String ContentBrowser::findSaveProblem (ContentSource& userSource, const juce::String& itemName)
-{
-    if (const auto problem = ItemFiles::getNameProblem (itemName); problem.isNotEmpty())
-        return problem;
-
-    if (const auto changed = findChangedFile (userSource, itemName); changed.isNotEmpty())
-        return changed;
-
-    return describeFolderProblem (userContentFolder);
-}
-
-juce::String ContentBrowser::findRenameProblem (ContentItem& item, const juce::String& newName)
-{
-    if (const auto problem = ItemFiles::getNameProblem (newName); problem.isNotEmpty())
-        return problem;
-
-    if (const auto changed = findChangedFile (*item.source, item.name); changed.isNotEmpty())
-        return changed;
-
-    if (const auto changed = findChangedFile (*item.source, newName); changed.isNotEmpty())
-        return changed;
-
-    return describeFolderProblem (getItemFile (&item).getParentDirectory());
-}
-
-juce::String ContentBrowser::findChangedFile (ContentSource& source, const juce::String& itemName)
-{
-    // Another instance of the plug-in may have renamed, deleted or added the file since this list was read.
-    auto* listed = source.findItem (itemName);
-    ContentItem unlisted (&source, itemName, {});
-    const auto file = getItemFile (listed != nullptr ? listed : &unlisted);
-
-    if (file == juce::File() || file.exists() == (listed != nullptr))
-        return {};
-
-    source.requestRescan (true);
-    return juce::String (listed != nullptr ? "Its file was renamed or deleted" : "A file of that name was added") +
-           " meanwhile, perhaps by another instance of the plug-in. The list now shows the folder as it is.";
-}
-
 bool ContentBrowser::startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                                const juce::String& jobTitle)
 {
@@ -718,20 +633,6 @@ bool ContentBrowser::startDeleteJob()
     };
 
     return startJob (job, finished, "Delete in Progress");
-}
-
-void ContentBrowser::showDeleteFailure (const juce::Array<ContentItem>& undeleted)
-{
-    juce::StringArray names;
-
-    for (const auto& item : undeleted)
-        names.add (item.name);
-
-    auto first = undeleted.getReference (0);
-    const auto file = getItemFile (&first);
-    showFailure ("Delete failed", describeItems (names) + " could not be deleted",
-                 file != juce::File() ? describeFolderProblem (file.getParentDirectory())
-                                      : juce::String ("Its source did not allow it."));
 }
 
 void ContentBrowser::fillDeveloperMenu (juce::PopupMenu& menu)

@@ -377,6 +377,8 @@ private:
         which the source is rescanned; empty when it is as listed. */
     juce::String findChangedFile (ContentSource& source, const juce::String& itemName);
     void showDeleteFailure (const juce::Array<ContentItem>& undeleted);
+    void showFavouritesFailure (ContentSource& source, const juce::File& favouritesFile);
+    void showRenameFailure (ContentItem& item, const juce::String& newName);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);

@@ -1,0 +1,111 @@
+#include "browser/ContentBrowser.h"
+#include "content/ContentSource.h"
+#include "content/ItemFiles.h"
+#include "ui/TextHelpers.h"
+
+// What the browser tells the user when something asked for did not happen, and why.
+
+namespace
+{
+/** Why the file system refused a change in the folder, as far as can be told without its error code. */
+juce::String describeFolderProblem (const juce::File& folder)
+{
+    const auto readOnly = folder.isDirectory() && ! folder.hasWriteAccess();
+    return juce::String (readOnly ? "The folder is read-only:" : "The file system refused the change in:") + "\n" +
+           folder.getFullPathName();
+}
+} // namespace
+
+void ContentBrowser::showFailure (const juce::String& titleText, const juce::String& what, const juce::String& reason)
+{
+    showMessage (failureMessage, titleText, what + ".\n\n" + reason);
+}
+
+juce::String ContentBrowser::describeItems (const juce::StringArray& names) const
+{
+    constexpr int maxNamesShown = 3;
+    juce::StringArray quoted;
+
+    for (int i = 0; i < juce::jmin (names.size(), maxNamesShown); ++i)
+        quoted.add ("\"" + abbreviateEnd (names[i], SavePresetWindow::maxShownNameLength) + "\"");
+
+    if (names.size() > maxNamesShown)
+        quoted.add (juce::String (names.size() - maxNamesShown) + " more");
+
+    const auto last = quoted.size() > 1 ? " and " + quoted.strings.getLast() : juce::String();
+
+    if (quoted.size() > 1)
+        quoted.remove (quoted.size() - 1);
+
+    const auto noun = names.size() == 1                       ? getNoun()
+                      : resources.itemNounPlural.isNotEmpty() ? resources.itemNounPlural
+                                                              : getNoun() + "s";
+    return "The " + noun + " " + quoted.joinIntoString (", ") + last;
+}
+
+void ContentBrowser::showFavouritesFailure (ContentSource& source, const juce::File& favouritesFile)
+{
+    showFailure ("Save failed", "The favorites of \"" + source.getDisplayName() + "\" could not be saved",
+                 describeFolderProblem (favouritesFile.getParentDirectory()) +
+                     "\n\nThey stay marked here and are saved with your next change once the folder can be written.");
+}
+
+void ContentBrowser::showRenameFailure (ContentItem& item, const juce::String& newName)
+{
+    const auto what = describeItems ({ item.name }) + " could not be renamed";
+    showFailure ("Rename failed", what, findRenameProblem (item, newName));
+}
+
+void ContentBrowser::showDeleteFailure (const juce::Array<ContentItem>& undeleted)
+{
+    juce::StringArray names;
+
+    for (const auto& item : undeleted)
+        names.add (item.name);
+
+    auto first = undeleted.getReference (0);
+    const auto file = getItemFile (&first);
+    showFailure ("Delete failed", describeItems (names) + " could not be deleted",
+                 file != juce::File() ? describeFolderProblem (file.getParentDirectory())
+                                      : juce::String ("Its source did not allow it."));
+}
+
+juce::String ContentBrowser::findSaveProblem (ContentSource& userSource, const juce::String& itemName)
+{
+    if (const auto problem = ItemFiles::getNameProblem (itemName); problem.isNotEmpty())
+        return problem;
+
+    if (const auto changed = findChangedFile (userSource, itemName); changed.isNotEmpty())
+        return changed;
+
+    return describeFolderProblem (userContentFolder);
+}
+
+juce::String ContentBrowser::findRenameProblem (ContentItem& item, const juce::String& newName)
+{
+    if (const auto problem = ItemFiles::getNameProblem (newName); problem.isNotEmpty())
+        return problem;
+
+    if (const auto changed = findChangedFile (*item.source, item.name); changed.isNotEmpty())
+        return changed;
+
+    if (const auto changed = findChangedFile (*item.source, newName); changed.isNotEmpty())
+        return changed;
+
+    return describeFolderProblem (getItemFile (&item).getParentDirectory());
+}
+
+juce::String ContentBrowser::findChangedFile (ContentSource& source, const juce::String& itemName)
+{
+    // Another instance of the plug-in may have renamed, deleted or added the file since this list was read.
+    auto* listed = source.findItem (itemName);
+    ContentItem unlisted (&source, itemName, {});
+    const auto file = getItemFile (listed != nullptr ? listed : &unlisted);
+
+    if (file == juce::File() || file.exists() == (listed != nullptr))
+        return {};
+
+    source.requestRescan (true);
+    return juce::String (listed != nullptr ? "Its file was renamed or deleted" : "A file of that name was added") +
+           " meanwhile, perhaps by another instance of the plug-in. The list now shows the folder as it is.";
+}
