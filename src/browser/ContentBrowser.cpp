@@ -192,8 +192,9 @@ void ContentBrowser::wireCallbacks()
         notifyContentChanged();
         activeSourcesChanged();
     };
-    sourcesManager.onFavouritesNotSaved = [this] (ContentSource* source, const juce::File& file)
-    { showFavouritesFailure (*source, file); };
+    sourcesManager.onUserDataNotSaved = [this] (ContentSource* source, UserDataKind what,
+                                                const juce::StringArray& itemNames, const WriteProblem& problem)
+    { showUserDataFailure (*source, what, itemNames, problem); };
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
     sourcesManager.onShowExpansionInfo = [this] (ExpansionContent* source) { showExpInfo (source); };
@@ -203,6 +204,7 @@ void ContentBrowser::wireCallbacks()
         applyFilterDesignFrom (filtersEditor.getFilterComp());
         notifyContentChanged();
     };
+    filtersEditor.onWriteFailed = [this] (const WriteProblem& problem) { showGroupsFailure (problem); };
     filtersEditor.onFilterChanged = [this]
     {
         updateResults();
@@ -481,8 +483,12 @@ void ContentBrowser::showSavePresetWindow (const juce::String& currentName)
     record.tagsOpen = lastTagsOpen;
     record.authorOpen = lastAuthorOpen;
     record.descriptionOpen = lastDescriptionOpen;
-    record.itemAttributes =
-        hasPendingAttributes ? pendingAttributes : plugin.getContentSlots().getItemAttributes (slot);
+    // A dialog shown again after "Cancel" starts from what the user entered; what the user edits is measured from
+    // the attributes of the slot when the dialog was first shown.
+    if (! hasPendingAttributes)
+        saveStartAttributes = plugin.getContentSlots().getItemAttributes (slot);
+
+    record.itemAttributes = hasPendingAttributes ? pendingAttributes : saveStartAttributes;
     hasPendingAttributes = false;
     record.tagDesign = filtersEditor.getMergedDesign();
     record.tagDesign.removeAuthorGroups();
@@ -541,19 +547,35 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
     if (userSource == nullptr)
         return;
 
+    auto& slots = plugin.getContentSlots();
+    std::optional<ItemAttributes> editedFrom;
+
     if (hasPendingAttributes)
     {
-        const auto current = plugin.getContentSlots().getItemAttributes (slot);
+        const auto current = slots.getItemAttributes (slot);
 
         if (pendingAttributes.tags.joinIntoString ("|") != current.tags.joinIntoString ("|") ||
             pendingAttributes.author != current.author || pendingAttributes.desc != current.desc)
-            plugin.getContentSlots().setItemAttributes (slot, pendingAttributes);
+            slots.setItemAttributes (slot, pendingAttributes);
 
+        // Over an existing preset only what the user edited in the dialog is written; the rest stays as it is in
+        // the file, which another instance may have changed.
+        editedFrom = saveStartAttributes;
         hasPendingAttributes = false;
     }
 
-    if (userSource->saveItem (itemName))
+    if (userSource->saveItem (itemName, editedFrom))
     {
+        // The slot's content now carries what the file holds.
+        if (auto* saved = userSource->findItem (itemName))
+        {
+            auto attributes = slots.getItemAttributes (slot);
+            attributes.tags = saved->attributes.tags;
+            attributes.author = saved->attributes.author;
+            attributes.desc = saved->attributes.desc;
+            slots.setItemAttributes (slot, attributes);
+        }
+
         pendingSelectName = itemName;
         return;
     }

@@ -335,7 +335,7 @@ private:
     std::unique_ptr<SavePresetWindow> saveWindow;
     std::unique_ptr<Vq7::AlertWindow> overwriteQuestion, missingFileMessage, failureMessage;
     juce::String overwriteName, pendingSelectName;
-    ItemAttributes pendingAttributes;
+    ItemAttributes pendingAttributes, saveStartAttributes;
     bool hasPendingAttributes = false;
     bool lastAttributesOpen = false, lastTagsOpen = true, lastAuthorOpen = true, lastDescriptionOpen = true;
 
@@ -367,8 +367,9 @@ private:
     void showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, const juce::String& title, const juce::String& message);
     /** Tells the user that what was asked for did not happen ("The preset "Bass" could not be saved") and why. */
     void showFailure (const juce::String& title, const juce::String& what, const juce::String& reason);
-    /** "The preset "Bass"" or "The presets "A", "B" and 3 more", the names cut short so the reason stays in view. */
-    juce::String describeItems (const juce::StringArray& names) const;
+    /** "The preset "Bass"" or "The presets "A", "B" and 3 more", the names cut short so the reason stays in view;
+        the article as given ("the" inside a sentence). */
+    juce::String describeItems (const juce::StringArray& names, const juce::String& article = "The") const;
     /** Why a save of the name into the user source failed; rescans the source when its list was out of date. */
     juce::String findSaveProblem (ContentSource& userSource, const juce::String& itemName);
     /** Why the item could not take the new name; rescans its source when its list was out of date. */
@@ -377,7 +378,10 @@ private:
         which the source is rescanned; empty when it is as listed. */
     juce::String findChangedFile (ContentSource& source, const juce::String& itemName);
     void showDeleteFailure (const juce::Array<ContentItem>& undeleted);
-    void showFavouritesFailure (ContentSource& source, const juce::File& favouritesFile);
+    /** Changes of the user's data that are kept because they could not be written now, and why. */
+    void showUserDataFailure (ContentSource& source, UserDataKind what, const juce::StringArray& itemNames,
+                              const WriteProblem& problem);
+    void showGroupsFailure (const WriteProblem& problem);
     void showRenameFailure (ContentItem& item, const juce::String& newName);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,

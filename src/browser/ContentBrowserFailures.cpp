@@ -1,3 +1,5 @@
+#include <map>
+
 #include "browser/ContentBrowser.h"
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
@@ -7,12 +9,23 @@
 
 namespace
 {
+const juce::String keptChangesNote { "They stay as set here, and are saved with your next change or when the plug-in "
+                                     "is closed." };
+
 /** Why the file system refused a change in the folder, as far as can be told without its error code. */
 juce::String describeFolderProblem (const juce::File& folder)
 {
-    const auto readOnly = folder.isDirectory() && ! folder.hasWriteAccess();
-    return juce::String (readOnly ? "The folder is read-only:" : "The file system refused the change in:") + "\n" +
-           folder.getFullPathName();
+    const auto isReadOnly = folder.isDirectory() && ! WriteProblem::isWritableFolder (folder);
+    return WriteProblem {
+        isReadOnly ? WriteProblem::Kind::readOnly : WriteProblem::Kind::refused, folder, {}
+    }.describe();
+}
+
+/** Why the source could not write an item's file: what it found, or else what the folder tells. */
+juce::String describeWriteProblem (const ContentSource& source, const juce::File& folder)
+{
+    const auto problem = source.getWriteProblem();
+    return problem.isProblem() ? problem.describe() : describeFolderProblem (folder);
 }
 } // namespace
 
@@ -21,7 +34,7 @@ void ContentBrowser::showFailure (const juce::String& titleText, const juce::Str
     showMessage (failureMessage, titleText, what + ".\n\n" + reason);
 }
 
-juce::String ContentBrowser::describeItems (const juce::StringArray& names) const
+juce::String ContentBrowser::describeItems (const juce::StringArray& names, const juce::String& article) const
 {
     constexpr int maxNamesShown = 3;
     juce::StringArray quoted;
@@ -40,14 +53,29 @@ juce::String ContentBrowser::describeItems (const juce::StringArray& names) cons
     const auto noun = names.size() == 1                       ? getNoun()
                       : resources.itemNounPlural.isNotEmpty() ? resources.itemNounPlural
                                                               : getNoun() + "s";
-    return "The " + noun + " " + quoted.joinIntoString (", ") + last;
+    return article + " " + noun + " " + quoted.joinIntoString (", ") + last;
 }
 
-void ContentBrowser::showFavouritesFailure (ContentSource& source, const juce::File& favouritesFile)
+void ContentBrowser::showUserDataFailure (ContentSource& source, UserDataKind what, const juce::StringArray& itemNames,
+                                          const WriteProblem& problem)
 {
-    showFailure ("Save failed", "The favorites of \"" + source.getDisplayName() + "\" could not be saved",
-                 describeFolderProblem (favouritesFile.getParentDirectory()) +
-                     "\n\nThey stay marked here and are saved with your next change once the folder can be written.");
+    static const std::map<UserDataKind, const char*> namesOfData {
+        { UserDataKind::favourites, "favorites" },
+        { UserDataKind::tags, "tags" },
+        { UserDataKind::authors, "authors" },
+        { UserDataKind::descriptions, "descriptions" },
+    };
+
+    const auto subject = what == UserDataKind::itemChanges
+                             ? "Your changes to " + describeItems (itemNames, "the")
+                             : "The " + juce::String (namesOfData.at (what)) + " of \"" +
+                                   abbreviateEnd (source.getDisplayName(), SavePresetWindow::maxShownNameLength) + "\"";
+    showFailure ("Save failed", subject + " could not be saved", problem.describe() + "\n\n" + keptChangesNote);
+}
+
+void ContentBrowser::showGroupsFailure (const WriteProblem& problem)
+{
+    showFailure ("Save failed", "The filter groups could not be saved", problem.describe() + "\n\n" + keptChangesNote);
 }
 
 void ContentBrowser::showRenameFailure (ContentItem& item, const juce::String& newName)
@@ -66,7 +94,7 @@ void ContentBrowser::showDeleteFailure (const juce::Array<ContentItem>& undelete
     auto first = undeleted.getReference (0);
     const auto file = getItemFile (&first);
     showFailure ("Delete failed", describeItems (names) + " could not be deleted",
-                 file != juce::File() ? describeFolderProblem (file.getParentDirectory())
+                 file != juce::File() ? describeWriteProblem (*first.source, file.getParentDirectory())
                                       : juce::String ("Its source did not allow it."));
 }
 
@@ -78,7 +106,7 @@ juce::String ContentBrowser::findSaveProblem (ContentSource& userSource, const j
     if (const auto changed = findChangedFile (userSource, itemName); changed.isNotEmpty())
         return changed;
 
-    return describeFolderProblem (userContentFolder);
+    return describeWriteProblem (userSource, userContentFolder);
 }
 
 juce::String ContentBrowser::findRenameProblem (ContentItem& item, const juce::String& newName)
@@ -92,7 +120,7 @@ juce::String ContentBrowser::findRenameProblem (ContentItem& item, const juce::S
     if (const auto changed = findChangedFile (*item.source, newName); changed.isNotEmpty())
         return changed;
 
-    return describeFolderProblem (getItemFile (&item).getParentDirectory());
+    return describeWriteProblem (*item.source, getItemFile (&item).getParentDirectory());
 }
 
 juce::String ContentBrowser::findChangedFile (ContentSource& source, const juce::String& itemName)

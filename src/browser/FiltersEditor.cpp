@@ -1,5 +1,8 @@
 #include "browser/FiltersEditor.h"
 
+#include <cerrno>
+
+#include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
 
@@ -26,25 +29,33 @@ FiltersEditor::FiltersEditor (const juce::File& file) : filterFile (file)
     addAndMakeVisible (filterComp);
 }
 
-FiltersEditor::~FiltersEditor() = default;
+FiltersEditor::~FiltersEditor()
+{
+    // The last chance for edits that could not be written yet; nobody is left to tell.
+    if (hasUnsavedEdits() && ! writeEdits())
+        juce::Logger::writeToLog ("The filter groups could not be saved. " + problem.describe());
+}
 
 void FiltersEditor::reloadFromFile()
+{
+    reloadKeeping (savedUserGroups, userGroupsOf (mergedDesign));
+}
+
+void FiltersEditor::reloadKeeping (FilterDesign editedFrom, FilterDesign edited)
 {
     readStamp = FileStamp::of (filterFile);
 
     // A file that can be neither read nor moved aside shows no groups; saveToFile reads it again and keeps off it.
-    juce::ignoreUnused (readFile (userDesign));
+    // Edits that could not be written yet stay, applied to what the file holds now.
+    userDesign = {};
+    juce::ignoreUnused (readFile (userDesign, false));
     userDesign.removeGroupsNamed (sourcesDesign.groupNames());
     userDesign.removeTags (sourcesDesign.allTags());
     userDesign.removeAuthorGroups();
 
-    auto merged = sourcesDesign;
-
-    for (const auto& group : userDesign.groups)
-        merged.addGroupIfNew (group);
-
-    setMergedDesign (merged, false);
-    savedUserGroups = userGroupsOf (mergedDesign);
+    savedUserGroups = userGroupsOf (mergeWithSources (userDesign));
+    userDesign.applyChanges (editedFrom, edited);
+    setMergedDesign (mergeWithSources (userDesign), false);
 
     if (onDesignReloaded != nullptr)
         onDesignReloaded();
@@ -65,24 +76,78 @@ void FiltersEditor::saveToFile()
 {
     const auto edited = userGroupsOf (mergedDesign);
 
-    // Nothing of this editor's own: the file stays as the other instances left it.
-    if (edited.equals (savedUserGroups) || ! filterFile.getParentDirectory().isDirectory())
+    if (edited.equals (savedUserGroups) || writeEdits())
         return;
+
+    // The user's groups are as edited, written or not: the pane is rebuilt from them.
+    userDesign = edited;
+
+    // Told once per edit: a later failure of the same edits, or their last try at the end, says nothing more.
+    if (! edited.equals (toldEdits))
+    {
+        toldEdits = edited;
+
+        if (onWriteFailed != nullptr)
+            onWriteFailed (problem);
+    }
+}
+
+bool FiltersEditor::hasUnsavedEdits() const
+{
+    return ! userGroupsOf (mergedDesign).equals (savedUserGroups);
+}
+
+bool FiltersEditor::writeEdits()
+{
+    problem = {};
+    const auto edited = userGroupsOf (mergedDesign);
+
+    // Nothing of this editor's own: the file stays as the other instances left it.
+    if (edited.equals (savedUserGroups))
+        return true;
+
+    if (! filterFile.getParentDirectory().isDirectory())
+    {
+        problem = WriteProblem::fromErrorNumber (ENOENT, filterFile.getParentDirectory());
+        return false;
+    }
 
     const FileUpdateLock lock (filterFile);
     FilterDesign current;
 
-    // The pane keeps showing the groups either way; the next reload shows what the file kept.
-    if (! lock.isLocked() || ! readFile (current))
-        return;
+    // The pane keeps showing the groups either way, and the edits go with the next save.
+    if (! lock.isLocked())
+    {
+        problem = lock.getProblem();
+        return false;
+    }
+
+    AtomicFileWriter::removeLeftovers (filterFile);
+
+    if (! readFile (current, true))
+        return false;
 
     auto updated = current;
     updated.applyChanges (savedUserGroups, edited);
 
     if (! updated.equals (current) && ! updated.writeToFile (filterFile))
-        return;
+    {
+        problem = WriteProblem::fromErrorNumber (errno, filterFile);
+        return false;
+    }
 
     userDesign = savedUserGroups = edited;
+    return true;
+}
+
+FilterDesign FiltersEditor::mergeWithSources (const FilterDesign& userGroups) const
+{
+    auto merged = sourcesDesign;
+
+    for (const auto& group : userGroups.groups)
+        merged.addGroupIfNew (group);
+
+    return merged;
 }
 
 FilterDesign FiltersEditor::userGroupsOf (FilterDesign design) const
@@ -94,15 +159,12 @@ FilterDesign FiltersEditor::userGroupsOf (FilterDesign design) const
     return design;
 }
 
-bool FiltersEditor::readFile (FilterDesign& design) const
+bool FiltersEditor::readFile (FilterDesign& design, bool isLockHeld)
 {
-    juce::String error;
-
-    if (FilterDesign::readFromFile (filterFile, design, error))
-        return true;
-
-    design = {};
-    return filterFile.existsAsFile() && DamagedFile::moveAside (filterFile, error);
+    return DamagedFile::read (
+        filterFile, isLockHeld,
+        [this, &design] (juce::String& error) { return FilterDesign::readFromFile (filterFile, design, error); },
+        problem);
 }
 
 void FiltersEditor::setSourcesDesign (const FilterDesign& design)
@@ -110,9 +172,11 @@ void FiltersEditor::setSourcesDesign (const FilterDesign& design)
     if (design.equals (sourcesDesign))
         return;
 
+    // The edits not yet written are told apart from the sources' groups as they were when they were made.
+    const auto edited = userGroupsOf (mergedDesign);
     sourcesDesign = design;
     filterComp.fixedDesign = design;
-    reloadFromFile();
+    reloadKeeping (savedUserGroups, edited);
 }
 
 void FiltersEditor::setMergedDesign (const FilterDesign& design, bool save)

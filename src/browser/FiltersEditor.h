@@ -4,6 +4,7 @@
 
 #include "browser/FilterComp.h"
 #include "core/FileStamp.h"
+#include "core/WriteProblem.h"
 
 /**
     The Filter pane of the content browser. It merges the groups that the content sources define (shown, never
@@ -14,8 +15,10 @@
     The file is read at construction, whenever the sources' groups change and, when another instance changed it,
     at reloadIfFileChanged. Several instances share it, so a save writes only this editor's own group edits: under
     the file's lock it reads the file again, applies the edits and replaces it, and when this editor changed no
-    group it writes nothing. A missing file reads as no groups; a file that cannot be read is moved aside as
-    ".damaged" (and while it cannot be moved, nothing is written over it); a failed write is silent.
+    group it writes nothing. A missing file reads as no groups; a damaged file is moved aside as ".damaged" (and
+    while it cannot be moved, nothing is written over it); a file the user may not read stays and is never written
+    over. Edits that cannot be written (the lock is busy, the folder read-only, the disk full) stay in the pane,
+    survive reloads, go with the next save or when the editor is destroyed, and are told once (onWriteFailed).
     Message thread only.
 */
 class FiltersEditor : public juce::Component
@@ -31,8 +34,12 @@ public:
     bool reloadIfFileChanged();
 
     /** Writes the user's group edits: the merged design without the sources' groups and tags, the unnamed group
-        and author groups, compared with what the file held when this editor last read or wrote it. */
+        and author groups, compared with what the file held when this editor last read or wrote it. When they
+        cannot be written they are kept, and onWriteFailed hears of edits it was not told of yet. */
     void saveToFile();
+
+    /** Why the last save wrote nothing; none after a save that worked. */
+    const WriteProblem& getProblem() const noexcept { return problem; }
 
     void setSourcesDesign (const FilterDesign& design);
     void setMergedDesign (const FilterDesign& design, bool save);
@@ -58,6 +65,7 @@ public:
     bool isFlowLayout() const noexcept { return flowLayout; }
 
     const FilterDesign& getSourcesDesign() const noexcept { return sourcesDesign; }
+    /** The user's own groups: what the file held when last read or written, with the edits not written yet. */
     const FilterDesign& getUserDesign() const noexcept { return userDesign; }
     const FilterDesign& getMergedDesign() const noexcept { return mergedDesign; }
     const FilterDesign& getQueryDesign() const noexcept { return queryDesign; }
@@ -65,6 +73,8 @@ public:
 
     std::function<void()> onDesignReloaded;
     std::function<void()> onFilterChanged;
+    /** Edits could not be written now, and why; they stay and go with the next save. */
+    std::function<void (const WriteProblem&)> onWriteFailed;
 
     //==============================================================================
     void childBoundsChanged (juce::Component* child) override;
@@ -74,14 +84,24 @@ private:
     FilterComp filterComp;
     FilterDesign sourcesDesign, userDesign, mergedDesign, queryDesign;
     FilterDesign savedUserGroups; // the user's part of the merged design as last read or written: edits start here
+    FilterDesign toldEdits;       // the edits onWriteFailed last heard of
     juce::File filterFile;
     FileStamp readStamp; // the file as last read
+    WriteProblem problem;
     bool active = true;
     int layoutWidth = 0;
     bool flowLayout = false;
 
     FilterDesign userGroupsOf (FilterDesign design) const;
-    bool readFile (FilterDesign& design) const;
+    FilterDesign mergeWithSources (const FilterDesign& userGroups) const;
+    /** Reads the file and shows its groups with the edits not yet written (editedFrom to edited) applied. Takes
+        copies: savedUserGroups, where editedFrom comes from, is read again on the way. */
+    void reloadKeeping (FilterDesign editedFrom, FilterDesign edited);
+    /** Reads the file, setting a damaged one aside; false, with the problem, while nothing may go over it. */
+    bool readFile (FilterDesign& design, bool isLockHeld);
+    bool hasUnsavedEdits() const;
+    /** Writes the edits under the file's lock; false with the problem when they stay unwritten. */
+    bool writeEdits();
     void setQueryDesign (FilterDesign design);
     void pushSelection();
     void updateFilterComp();

@@ -326,17 +326,18 @@ void SourcesManager::addSourceInternal (ContentSource* source)
     sources.add (source);
     source->rebuildItems (false);
     source->onItemsChanged = [this] { contentChangedNotifier.trigger(); };
-    source->onFavouritesNotSaved = [this] (ContentSource* s, const juce::File& file)
+    source->onUserDataNotSaved =
+        [this] (ContentSource* s, UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& problem)
     {
-        if (onFavouritesNotSaved != nullptr)
-            onFavouritesNotSaved (s, file);
+        if (onUserDataNotSaved != nullptr)
+            onUserDataNotSaved (s, what, itemNames, problem);
     };
 }
 
 void SourcesManager::detach (ContentSource& source)
 {
     source.onItemsChanged = nullptr;
-    source.onFavouritesNotSaved = nullptr;
+    source.onUserDataNotSaved = nullptr;
 }
 
 void SourcesManager::recheckSources()

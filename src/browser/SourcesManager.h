@@ -15,6 +15,8 @@
 class BasePlugin;
 class ContentBrowser;
 class ContentSource;
+enum class UserDataKind;
+struct WriteProblem;
 class ExpansionContent;
 struct FilterDesign;
 class UserPathContent;
@@ -51,8 +53,10 @@ public:
     std::function<void (ContentSource*)> onActiveSourcesChanged;
     /** Message thread: after one or more sources rebuilt their items. */
     std::function<void()> onSourceContentChanged;
-    /** Message thread: a listed source could not write a change of its favourites to the file. */
-    std::function<void (ContentSource*, const juce::File& favouritesFile)> onFavouritesNotSaved;
+    /** Message thread: a listed source could not write changes of the user's data (ContentSource::
+        onUserDataNotSaved). */
+    std::function<void (ContentSource*, UserDataKind, const juce::StringArray&, const WriteProblem&)>
+        onUserDataNotSaved;
     std::function<void (ContentSource*)> onRewriteSource;
     std::function<void (bool expanded)> onTilesExpanded;
     std::function<void (ExpansionContent*)> onShowExpansionInfo;

@@ -97,11 +97,11 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
             onFavouritesSaved (this);
     };
 
-    favourites.onWriteFailed = [this]
-    {
-        if (onFavouritesNotSaved != nullptr)
-            onFavouritesNotSaved (this, favourites.getFile());
-    };
+    userTagging.onWriteFailed = [this] (const WriteProblem& problem)
+    { reportNotSaved (UserDataKind::tags, {}, problem); };
+    favourites.onWriteFailed = [this] (const WriteProblem& problem)
+    { reportNotSaved (UserDataKind::favourites, {}, problem); };
+    notSavedNotification.onNotify = [this] { tellNotSaved(); };
 
     pins.onUpdate = [this]
     {
@@ -389,13 +389,16 @@ bool ContentSource::loadItem (const juce::String& itemName)
     return loadItem (itemName, error);
 }
 
-bool ContentSource::saveItem (const juce::String& itemName)
+bool ContentSource::saveItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom)
 {
-    if (! canWrite() || ! ItemFiles::isValidItemName (itemName))
+    std::optional<FileUpdateLock> lock;
+    setWriteProblem ({});
+
+    if (! canWrite() || ! ItemFiles::isValidItemName (itemName) || ! lockItems (lock))
         return false;
 
     return WorkerMessageLock::run (
-        [this, &itemName]
+        [this, &itemName, &editedFrom]
         {
             auto* existing = findItemNamedExactly (itemName);
 
@@ -416,7 +419,7 @@ bool ContentSource::saveItem (const juce::String& itemName)
                 favourites.move (oldName, itemName);
             }
 
-            const auto saved = existing != nullptr ? overwriteItem (itemName) : createItem (itemName);
+            const auto saved = existing != nullptr ? overwriteItem (itemName, editedFrom) : createItem (itemName);
 
             if (saved || caseOnly)
                 notify();
@@ -428,6 +431,11 @@ bool ContentSource::saveItem (const juce::String& itemName)
 juce::String ContentSource::importFile (const juce::File& file)
 {
     juce::String importedName;
+    std::optional<FileUpdateLock> lock;
+    setWriteProblem ({});
+
+    if (! lockItems (lock))
+        return {};
 
     WorkerMessageLock::run (
         [this, &file, &importedName]
@@ -450,10 +458,15 @@ bool ContentSource::renameItem (const juce::String& oldName, const juce::String&
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (! canWrite() || ! ItemFiles::isValidItemName (newName) || isNameTakenByOtherItem (newName, oldName))
-        return false;
+    // Confirming the name the item has changes nothing.
+    if (newName == oldName)
+        return true;
 
-    if (! renameItemData (oldName, newName))
+    std::optional<FileUpdateLock> lock;
+    setWriteProblem ({});
+
+    if (! canWrite() || ! ItemFiles::isValidItemName (newName) || isNameTakenByOtherItem (newName, oldName) ||
+        ! lockItems (lock) || ! renameItemData (oldName, newName))
         return false;
 
     pins.move (oldName, newName);
@@ -467,7 +480,10 @@ bool ContentSource::renameItem (const juce::String& oldName, const juce::String&
 
 bool ContentSource::deleteItem (const juce::String& itemName)
 {
-    if (! canWrite())
+    std::optional<FileUpdateLock> lock;
+    setWriteProblem ({});
+
+    if (! canWrite() || ! lockItems (lock))
         return false;
 
     return WorkerMessageLock::run (
@@ -618,6 +634,12 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
     {
         progress = (float) (i + 1) / (float) numItems;
 
+        // Another instance may change the file between the load and the write.
+        std::optional<FileUpdateLock> lock;
+
+        if (! lockItems (lock))
+            continue;
+
         const auto rewritten = WorkerMessageLock::run (
             [this, i, &snapshot]
             {
@@ -632,7 +654,7 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
                 // An item that does not load would be overwritten with whatever the plug-in holds: leave it alone.
                 if (applyItem (&item, error))
                 {
-                    overwriteItem (itemName);
+                    overwriteItem (itemName, std::nullopt);
                     cleanItem (itemName);
                     restoreSnapshot (snapshot);
                 }
@@ -700,7 +722,7 @@ bool ContentSource::createItem (const juce::String&)
     return false;
 }
 
-bool ContentSource::overwriteItem (const juce::String&)
+bool ContentSource::overwriteItem (const juce::String&, const std::optional<ItemAttributes>&)
 {
     return false;
 }
@@ -728,6 +750,83 @@ juce::String ContentSource::takeSnapshot()
 bool ContentSource::cleanItem (const juce::String&)
 {
     return false;
+}
+
+juce::File ContentSource::getItemsLockTarget() const
+{
+    return {};
+}
+
+void ContentSource::itemsLocked() {}
+
+//==============================================================================
+WriteProblem ContentSource::getWriteProblem() const
+{
+    const juce::ScopedLock sl (problemLock);
+    return writeProblem;
+}
+
+void ContentSource::setWriteProblem (const WriteProblem& problem)
+{
+    const juce::ScopedLock sl (problemLock);
+    writeProblem = problem;
+}
+
+void ContentSource::reportNotSaved (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& problem)
+{
+    {
+        const juce::ScopedLock sl (problemLock);
+
+        if (notSavedData != what)
+            notSavedItems.clearQuick();
+
+        notSavedData = what;
+        notSavedProblem = problem;
+        notSavedItems.mergeArray (itemNames);
+    }
+
+    notSavedNotification.trigger();
+}
+
+void ContentSource::tellNotSaved()
+{
+    juce::StringArray itemNames;
+    WriteProblem problem;
+    std::optional<UserDataKind> what;
+
+    {
+        const juce::ScopedLock sl (problemLock);
+        std::swap (what, notSavedData);
+        std::swap (itemNames, notSavedItems);
+        problem = notSavedProblem;
+    }
+
+    if (what.has_value() && onUserDataNotSaved != nullptr)
+        onUserDataNotSaved (this, *what, itemNames, problem);
+}
+
+bool ContentSource::lockItems (std::optional<FileUpdateLock>& lock)
+{
+    const auto target = getItemsLockTarget();
+
+    if (target == juce::File())
+        return true;
+
+    lock.emplace (target);
+
+    if (! lock->isLocked())
+    {
+        setWriteProblem (lock->getProblem());
+        return false;
+    }
+
+    // What the kind kept for the next write goes now, with the message thread held off as for any item change.
+    return WorkerMessageLock::run (
+        [this]
+        {
+            itemsLocked();
+            return true;
+        });
 }
 
 //==============================================================================

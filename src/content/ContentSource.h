@@ -2,15 +2,27 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "browser/FilterDesign.h"
 #include "content/ContentItem.h"
 #include "content/UserDataStore.h"
+#include "core/FileUpdateLock.h"
 #include "ui/AsyncNotification.h"
 
 class ContentHost;
+
+/** Which of the user's data a write that failed was for. */
+enum class UserDataKind
+{
+    favourites,
+    tags,
+    authors,
+    descriptions,
+    itemChanges // tags, authors or descriptions written into the items' own files
+};
 
 /** Base of every browsable collection of content items: a folder of preset files, the entries of a content
     package, a folder the user added. Owns the item list and rebuilds it from the kind's scan, merging in the
@@ -61,10 +73,12 @@ public:
     std::function<void (ContentSource*)> onPinsChanged;
     /** Called after the favourites store saved asynchronously. */
     std::function<void (ContentSource*)> onFavouritesSaved;
-    /** Message thread: a change of favourites could not be written (the folder is read-only, or another instance
-        holds the file too long); the marks stay as set and are written with the next change.
+    /** Message thread, once for the changes of one message-loop pass: changes of the user's data could not be written
+        now (the lock is busy or cannot be opened, the folder is read-only, the disk is full...). They stay as set
+        and are written with a later write or when the source is destroyed. itemNames: the items of itemChanges.
     */
-    std::function<void (ContentSource*, const juce::File& favouritesFile)> onFavouritesNotSaved;
+    std::function<void (ContentSource*, UserDataKind, const juce::StringArray& itemNames, const WriteProblem&)>
+        onUserDataNotSaved;
 
     //==============================================================================
     /** Tree "ContentSource" with the source name and the pins. */
@@ -136,9 +150,12 @@ public:
 
     /** Any thread. Stores the plug-in's current content under the name, over an item of that name (ignoring
         case; a save that changes only the letter case gives the item the new spelling, with its pin and
-        favourite mark) or as a new item. False for a name that cannot be a file name.
+        favourite mark) or as a new item. Over an item, its tags, author and description are those it holds at the
+        moment of the write, with the user's edit applied: what changed from editedFrom to the attributes the
+        plug-in's content carries (no edit without editedFrom); another instance's edits of the others stay. False
+        for a name that cannot be a file name, and when the items' files could not be written (getWriteProblem).
     */
-    bool saveItem (const juce::String& itemName);
+    bool saveItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom = std::nullopt);
 
     /** Any thread. Imports the file as a new item named after it, numbered when an item of that name exists
         ignoring case ("Bass (1)"). Returns the item's name, or "" when nothing was imported.
@@ -147,12 +164,16 @@ public:
 
     /** Gives an item a new name, also one that differs only in letter case; refused when another item already
         has the new name (ignoring case) or the name cannot be a file name. Moves the pin and favourite mark.
-        The item takes its new name itself (ContentItem::rename).
+        The item takes its new name itself (ContentItem::rename). The name it has already is no change, and true.
     */
     bool renameItem (const juce::String& oldName, const juce::String& newName);
 
     /** Any thread. Deletes the item's content, removes it from the list and drops its pin and favourite mark. */
     bool deleteItem (const juce::String& itemName);
+
+    /** Message thread. Why the last save, import, rename or delete of an item could not write its file, when the
+        lock or the file system was to blame; none when it worked or failed for another reason. */
+    WriteProblem getWriteProblem() const;
 
     /** Writes the tags into the item, or keeps them as its user tags when the item cannot be written (tags the
         content itself carries are not kept). False when the source keeps no user tags.
@@ -209,8 +230,8 @@ protected:
     virtual bool deleteItemData (ContentItem* item);
     /** Stores the plug-in's current content as a new item. */
     virtual bool createItem (const juce::String& itemName);
-    /** Stores the plug-in's current content over an existing item. */
-    virtual bool overwriteItem (const juce::String& itemName);
+    /** Stores the plug-in's current content over an existing item, with the attributes saveItem describes. */
+    virtual bool overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom);
     virtual bool importItem (const juce::File& file, const juce::String& itemName);
     virtual juce::File exportItem (const juce::String& itemName, const juce::File& folder);
     virtual juce::String getItemText (const juce::String& itemName);
@@ -219,6 +240,18 @@ protected:
     /** Removes a modified marker from a stored item. */
     virtual bool cleanItem (const juce::String& itemName);
 
+    /** The file whose update lock (FileUpdateLock) guards the items' own files: saves, imports, renames and deletes
+        take it, before the message thread is held off, and call the operations above with it held. None for a
+        source whose items are not files of its own. */
+    virtual juce::File getItemsLockTarget() const;
+    /** Called with the items' lock just taken: the kind writes what it kept for the next write. */
+    virtual void itemsLocked();
+
+    /** Tells the owner, once for this message-loop pass, that changes of the user's data could not be written now;
+        several reports in one pass are told as one. Any thread. */
+    void reportNotSaved (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& problem);
+    /** Records why an item's file could not be written, for getWriteProblem. */
+    void setWriteProblem (const WriteProblem& problem);
     //==============================================================================
     /** Its lock guards each add, remove, clear and swap, not a walk over the list. */
     using ItemList = juce::Array<ContentItem, juce::CriticalSection>;
@@ -239,6 +272,16 @@ private:
     std::atomic<bool> pendingForce { false };
     AsyncNotification rebuildNotification;
     std::atomic<bool> held { false }, pendingWhileHeld { false };
+    AsyncNotification notSavedNotification;
+    juce::CriticalSection problemLock; // guards the problems, which a worker's job sets
+    WriteProblem writeProblem, notSavedProblem;
+    std::optional<UserDataKind> notSavedData;
+    juce::StringArray notSavedItems;
+
+    /** The items' lock, taken before the message thread is held off; none for a source without one. False, with
+        the write problem set, when it could not be had. */
+    bool lockItems (std::optional<FileUpdateLock>& lock);
+    void tellNotSaved();
 
     void notify();
     void refreshPinnedMarks();

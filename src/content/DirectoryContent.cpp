@@ -1,8 +1,12 @@
 #include "content/DirectoryContent.h"
 
+#include <cerrno>
+
+#include "content/ContentHost.h"
 #include "content/ItemAttributes.h"
 #include "content/ItemFiles.h"
 #include "core/AtomicFileWriter.h"
+#include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileName.h"
@@ -61,6 +65,10 @@ void DirectoryContent::scan (bool force)
         if (ItemFiles::hasExtension (entry.getFile(), { itemExtension }) && RegularFile::exists (entry.getFile()))
             found.add (makeItem (entry.getFile()));
 
+    // Changes not written yet show as they will be once written.
+    for (auto& item : found)
+        item.attributes = keptEdits.applyTo (item.name, item.attributes);
+
     // The results pane points into the list until its next search: while the folder holds the same files in the same
     // order, the items stay where they are and only take what their files hold now.
     auto isSameFileList = found.size() == items.size();
@@ -93,28 +101,17 @@ bool DirectoryContent::restoreSnapshot (const juce::String& snapshot)
 
 bool DirectoryContent::writeItemTags (const juce::String& itemName, const juce::StringArray& tags)
 {
-    const auto file = getItemFile (itemName);
-
-    if (! file.existsAsFile())
-        return false;
-
-    // Only what this instance changed goes to the file: its tags as this instance last read them are the start.
-    // An edit that adds and removes nothing (a new order at most) writes nothing.
-    auto* item = findItem (itemName);
-    const auto known = item != nullptr ? item->attributes.tags : juce::StringArray();
-    return ItemAttributes::applyTagEdit (known, known, tags) == known || writeTagEditToFile (file, known, tags);
+    return editItem (itemName, [&tags] (ItemAttributes& attributes) { attributes.tags = tags; });
 }
 
 bool DirectoryContent::writeItemAuthor (const juce::String& itemName, const juce::String& author)
 {
-    const auto file = getItemFile (itemName);
-    return file.existsAsFile() && writeAuthorToFile (file, author);
+    return editItem (itemName, [&author] (ItemAttributes& attributes) { attributes.author = author; });
 }
 
 bool DirectoryContent::writeItemDescription (const juce::String& itemName, const juce::String& description)
 {
-    const auto file = getItemFile (itemName);
-    return file.existsAsFile() && writeDescriptionToFile (file, description);
+    return editItem (itemName, [&description] (ItemAttributes& attributes) { attributes.desc = description; });
 }
 
 bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::String& newName)
@@ -129,12 +126,28 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
     if (! oldName.equalsIgnoreCase (newName) && getItemFile (newName).exists())
         return false;
 
-    return oldFile.moveFileTo (newFile);
+    if (! oldFile.moveFileTo (newFile))
+    {
+        setWriteProblem (WriteProblem::fromErrorNumber (errno, newFile));
+        return false;
+    }
+
+    keptEdits.rename (oldName, newName);
+    return true;
 }
 
 bool DirectoryContent::deleteItemData (ContentItem* item)
 {
-    return getItemFile (item->name).deleteFile();
+    const auto file = getItemFile (item->name);
+
+    if (! file.deleteFile())
+    {
+        setWriteProblem (WriteProblem::fromErrorNumber (errno, file));
+        return false;
+    }
+
+    keptEdits.remove (item->name);
+    return true;
 }
 
 bool DirectoryContent::createItem (const juce::String& itemName)
@@ -144,19 +157,28 @@ bool DirectoryContent::createItem (const juce::String& itemName)
     if (file == juce::File() || getItemFile (itemName).exists())
         return false;
 
-    if (! folder.createDirectory() || ! writeCurrentState (file))
+    if (! folder.createDirectory() || ! writeCurrentState (file, std::nullopt))
+    {
+        setWriteProblem (WriteProblem::fromErrorNumber (errno, file));
         return false;
+    }
 
     items.add (makeItem (file));
     return true;
 }
 
-bool DirectoryContent::overwriteItem (const juce::String& itemName)
+bool DirectoryContent::overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom)
 {
     const auto file = getItemFile (itemName);
 
-    if (! file.existsAsFile() || ! writeCurrentState (file))
+    if (! file.existsAsFile())
         return false;
+
+    if (! writeCurrentState (file, editedFrom))
+    {
+        setWriteProblem (WriteProblem::fromErrorNumber (errno, file));
+        return false;
+    }
 
     if (auto* item = findItem (itemName))
     {
@@ -179,7 +201,10 @@ bool DirectoryContent::importItem (const juce::File& source, const juce::String&
     const auto item = importFileAs (source, target);
 
     if (! item.has_value())
+    {
+        setWriteProblem (WriteProblem::fromErrorNumber (errno, target));
         return false;
+    }
 
     items.add (*item);
     return true;
@@ -225,4 +250,97 @@ bool DirectoryContent::cleanItem (const juce::String& itemName)
     // The modified marker "*" may have been saved into a value text or the name; it never belongs there.
     text = text.replace ("value=\"*", "value=\"").replace ("name=\"*", "name=\"");
     return AtomicFileWriter::replaceWithText (file, text);
+}
+
+//======================================================================================================================
+void DirectoryContent::itemsLocked()
+{
+    writeKeptEdits();
+}
+
+void DirectoryContent::writeKeptEditsAtClose()
+{
+    // After a restore, the restored files stay as they are.
+    if (keptEdits.isEmpty() || host.isRestoredFromBackup())
+        return;
+
+    // Nobody is left to tell what fails now.
+    if (const FileUpdateLock lock (folder); lock.isLocked())
+        writeKeptEdits();
+
+    for (const auto& itemName : keptEdits.getItemNames())
+        juce::Logger::writeToLog ("The changes to \"" + getItemFile (itemName).getFullPathName() +
+                                  "\" were not saved.");
+}
+
+bool DirectoryContent::editItem (const juce::String& itemName, const std::function<void (ItemAttributes&)>& change)
+{
+    const auto file = getItemFile (itemName);
+
+    if (! RegularFile::exists (file))
+        return false;
+
+    // Only what this instance changed goes to the file: the attributes as this instance shows them are the start.
+    auto* item = findItem (itemName);
+    const auto keptName = item != nullptr ? item->name : file.getFileNameWithoutExtension();
+    const auto before = item != nullptr ? item->attributes : keptEdits.applyTo (keptName, makeItem (file).attributes);
+    auto after = before;
+    change (after);
+    keptEdits.add (keptName, before, after);
+
+    const FileUpdateLock lock (folder);
+
+    if (! lock.isLocked())
+    {
+        tellKept ({ keptName }, lock.getProblem());
+        return true;
+    }
+
+    return ! writeKeptEdits().contains (keptName);
+}
+
+juce::StringArray DirectoryContent::writeKeptEdits()
+{
+    AtomicFileWriter::removeLeftovers (folder);
+
+    juce::StringArray dropped, failed;
+    WriteProblem problem;
+
+    for (const auto& itemName : keptEdits.getItemNames())
+    {
+        const auto file = getItemFile (itemName);
+        auto result = FileWrite::refused;
+
+        // A file another instance renamed or deleted meanwhile is not brought back by a change of its tags.
+        if (RegularFile::exists (file))
+            result = rewriteAttributes (file, [this, &itemName] (const ItemAttributes& attributes)
+                                        { return keptEdits.applyTo (itemName, attributes); });
+
+        if (result == FileWrite::failed)
+        {
+            problem = WriteProblem::fromErrorNumber (errno, file);
+            failed.add (itemName);
+            continue;
+        }
+
+        if (result == FileWrite::refused)
+        {
+            juce::Logger::writeToLog ("\"" + file.getFullPathName() +
+                                      "\" is gone or is not an item: its change is dropped.");
+            dropped.add (itemName);
+        }
+
+        keptEdits.remove (itemName);
+    }
+
+    if (! failed.isEmpty())
+        tellKept (failed, problem);
+
+    return dropped;
+}
+
+void DirectoryContent::tellKept (const juce::StringArray& itemNames, const WriteProblem& problem)
+{
+    if (const auto untold = keptEdits.takeUntold (itemNames); ! untold.isEmpty())
+        reportNotSaved (UserDataKind::itemChanges, untold, problem);
 }

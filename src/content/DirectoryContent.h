@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "content/ContentSource.h"
+#include "content/KeptItemEdits.h"
 #include "core/FileStamp.h"
 
 /**
@@ -11,7 +12,14 @@
     Lookups of an item's file find it whatever the letter case of its name on disk, and the extension matches
     ignoring case. Only regular files (RegularFile) are items: a pipe or a device is never listed or opened. What
     an item file holds is left to the kind (PresetsDirectoryContent). A rebuild reads the folder again when its
-    modification time moved, so files other instances added, renamed or deleted show then. Message thread, except
+    modification time moved, so files other instances added, renamed or deleted show then.
+
+    Other instances change the same files, so every write into the folder (a save, import, rename or delete, and a
+    change of an item's tags, author or description) happens under the folder's update lock. An attribute change
+    is applied to what the file holds at the moment it is written; one that cannot be written now (the lock is
+    busy, the folder read-only, the disk full) is kept, shown on the item, written with the next write into the
+    folder or when the source is destroyed, and told once (onUserDataNotSaved). A change of a file that another
+    instance renamed or deleted meanwhile is dropped rather than bringing the file back. Message thread, except
     where ContentSource says otherwise.
 */
 class DirectoryContent : public ContentSource
@@ -50,32 +58,46 @@ protected:
     bool renameItemData (const juce::String& oldName, const juce::String& newName) override;
     bool deleteItemData (ContentItem* item) override;
     bool createItem (const juce::String& itemName) override;
-    bool overwriteItem (const juce::String& itemName) override;
+    bool overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom) override;
     bool importItem (const juce::File& file, const juce::String& itemName) override;
     juce::File exportItem (const juce::String& itemName, const juce::File& destination) override;
     juce::String getItemText (const juce::String& itemName) override;
     juce::String takeSnapshot() override;
     bool cleanItem (const juce::String& itemName) override;
+    juce::File getItemsLockTarget() const override { return folder; }
+    void itemsLocked() override;
 
     //==================================================================================================================
+    /** How a write into an item's file ended. */
+    enum class FileWrite
+    {
+        written,
+        refused, // the file does not read as an item: it is left alone
+        failed   // it could not be written; errno says why
+    };
+
     /** The item for a file of the folder, read from the file's header. */
     virtual ContentItem makeItem (const juce::File& file) = 0;
     /** The plug-in's current content as an item file's text. */
     virtual juce::String getCurrentStateText() = 0;
-    /** Writes the plug-in's current content into the file. */
-    virtual bool writeCurrentState (const juce::File& file) = 0;
+    /** Writes the plug-in's current content into the file. Over a file that reads as an item, the tags, author and
+        description are the file's, with the edit from editedFrom to the plug-in's attributes applied (none without
+        editedFrom); into a new file go the plug-in's own. False, with errno, when it could not be written. */
+    virtual bool writeCurrentState (const juce::File& file, const std::optional<ItemAttributes>& editedFrom) = 0;
     /** Rewrites a foreign item file as the target in this product's form; the new item, or none on failure. */
     virtual std::optional<ContentItem> importFileAs (const juce::File& source, const juce::File& target) = 0;
     /** Loads the file into the plug-in; error says why it could not. */
     virtual bool loadFile (const juce::File& file, juce::String& error) = 0;
     /** Puts the plug-in back to content taken with getCurrentStateText. */
     virtual bool restoreStateText (const juce::String& text) = 0;
-    /** Applies the tag edit that turned before into after to the tags the file holds now (ItemAttributes::
-        applyTagEdit), keeping the tags another instance gave it. */
-    virtual bool writeTagEditToFile (const juce::File& file, const juce::StringArray& before,
-                                     const juce::StringArray& after) = 0;
-    virtual bool writeAuthorToFile (const juce::File& file, const juce::String& author) = 0;
-    virtual bool writeDescriptionToFile (const juce::File& file, const juce::String& description) = 0;
+    /** Reads the file, hands its attributes to change and writes the file back with what change returns, keeping
+        everything else in it. Called with the folder's update lock held. */
+    virtual FileWrite rewriteAttributes (const juce::File& file,
+                                         const std::function<ItemAttributes (const ItemAttributes&)>& change) = 0;
+
+    /** Kinds call this in their destructor, while they can still write: writes the attribute changes that are still
+        kept, unless user data were restored from a backup meanwhile. */
+    void writeKeptEditsAtClose();
 
     /** The file a new item of that name gets, spelled as given; an empty File for a name that is not a valid
         item name.
@@ -90,6 +112,15 @@ private:
     static constexpr juce::int64 recentChangeMs = 2000;
 
     FileStamp scannedStamp; // the folder as the last scan found it; empty when it is to be read again
+    KeptItemEdits keptEdits;
+
+    /** Keeps the change of the item's attributes and writes it with any others kept, under the folder's lock.
+        False when the item's file is gone or does not read as an item; true when written or kept. */
+    bool editItem (const juce::String& itemName, const std::function<void (ItemAttributes&)>& change);
+    /** Writes the kept changes, the folder's lock held; those that fail stay and are told. Returns the names of the
+        items whose changes were dropped because their files are gone or are not items. */
+    juce::StringArray writeKeptEdits();
+    void tellKept (const juce::StringArray& itemNames, const WriteProblem& problem);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DirectoryContent)
 };

@@ -83,3 +83,24 @@ juce::StringArray ItemAttributes::applyTagEdit (juce::StringArray tags, const ju
 
     return tags;
 }
+
+ItemAttributes ItemAttributes::applyEdit (ItemAttributes attributes, const ItemAttributes& before,
+                                          const ItemAttributes& after)
+{
+    attributes.tags = applyTagEdit (attributes.tags, before.tags, after.tags);
+
+    if (after.author != before.author)
+        attributes.author = after.author;
+
+    if (after.desc != before.desc)
+        attributes.desc = after.desc;
+
+    return attributes;
+}
+
+bool ItemAttributes::isNoEdit (const ItemAttributes& before, const ItemAttributes& after)
+{
+    return before.author == after.author && before.desc == after.desc &&
+           applyTagEdit (before.tags, before.tags, after.tags) == before.tags &&
+           applyTagEdit (after.tags, after.tags, before.tags) == after.tags;
+}

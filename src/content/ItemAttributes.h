@@ -34,6 +34,15 @@ struct ItemAttributes
     static juce::StringArray applyTagEdit (juce::StringArray tags, const juce::StringArray& before,
                                            const juce::StringArray& after);
 
+    /** The attributes with one edit applied, the edit that turned before into after: the tags as applyTagEdit
+        does, the author and the description only where the edit changed them; the location stays. */
+    static ItemAttributes applyEdit (ItemAttributes attributes, const ItemAttributes& before,
+                                     const ItemAttributes& after);
+
+    /** True when the edit from before to after changes nothing: the same tags in any order, the same author and
+        description. */
+    static bool isNoEdit (const ItemAttributes& before, const ItemAttributes& after);
+
     juce::StringArray tags;
     juce::String author;
     juce::String desc;

@@ -2,14 +2,14 @@
 
 #include "content/DirectoryContent.h"
 #include "content/PresetContentHost.h"
-#include "core/FileUpdateLock.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/PresetDescription.h"
 
 /**
     The writable source over a folder of preset files ("User" over the user preset folder): items are files of
     PresetType, loaded into and saved from the content slot of the source's content type. Tags, author and
-    description are written into the files themselves. Message thread, except where ContentSource says otherwise.
+    description are written into the files themselves; changes that could not be written yet are written when the
+    source is destroyed. Message thread, except where ContentSource says otherwise.
 */
 template <typename PresetType>
 class PresetsDirectoryContent : public DirectoryContent
@@ -21,6 +21,8 @@ public:
     {
     }
 
+    ~PresetsDirectoryContent() override { writeKeptEditsAtClose(); }
+
 protected:
     ContentItem makeItem (const juce::File& file) override
     {
@@ -31,7 +33,23 @@ protected:
 
     juce::String getCurrentStateText() override { return currentState().toXmlText (manager()); }
 
-    bool writeCurrentState (const juce::File& file) override { return currentState().saveToFile (file, manager()); }
+    bool writeCurrentState (const juce::File& file, const std::optional<ItemAttributes>& editedFrom) override
+    {
+        auto preset = currentState();
+        PresetType onDisk;
+        juce::String error;
+
+        // Over a preset, what the user did not edit is what the file holds now: another instance may have set it.
+        if (onDisk.readFile (file, manager(), true, error))
+        {
+            auto attributes = ItemAttributes::applyEdit (onDisk.attributes, editedFrom.value_or (preset.attributes),
+                                                         preset.attributes);
+            attributes.location = preset.attributes.location;
+            preset.attributes = attributes;
+        }
+
+        return preset.saveToFile (file, manager());
+    }
 
     std::optional<ContentItem> importFileAs (const juce::File& source, const juce::File& target) override
     {
@@ -67,22 +85,18 @@ protected:
         return true;
     }
 
-    bool writeTagEditToFile (const juce::File& file, const juce::StringArray& before,
-                             const juce::StringArray& after) override
+    // A file that does not read as a preset is left alone: rewriting it would keep only the new attributes.
+    FileWrite rewriteAttributes (const juce::File& file,
+                                 const std::function<ItemAttributes (const ItemAttributes&)>& change) override
     {
-        return rewrite (
-            file, [&] (PresetType& preset)
-            { preset.attributes.tags = ItemAttributes::applyTagEdit (preset.attributes.tags, before, after); });
-    }
+        PresetType preset;
+        juce::String error;
 
-    bool writeAuthorToFile (const juce::File& file, const juce::String& author) override
-    {
-        return rewrite (file, [&author] (PresetType& preset) { preset.attributes.author = author; });
-    }
+        if (! preset.readFile (file, manager(), false, error))
+            return FileWrite::refused;
 
-    bool writeDescriptionToFile (const juce::File& file, const juce::String& description) override
-    {
-        return rewrite (file, [&description] (PresetType& preset) { preset.attributes.desc = description; });
+        preset.attributes = change (preset.attributes);
+        return preset.saveToFile (file, manager()) ? FileWrite::written : FileWrite::failed;
     }
 
 private:
@@ -95,26 +109,6 @@ private:
         PresetType preset;
         presetHost.storeContent (&preset, getKind());
         return preset;
-    }
-
-    // A file that does not read as a preset is left alone: rewriting it would keep only the new attribute. Other
-    // instances change the same files, so the file is read again under the folder's lock and replaced whole.
-    template <typename Change>
-    bool rewrite (const juce::File& file, Change&& change)
-    {
-        const FileUpdateLock lock (folder);
-
-        if (! lock.isLocked())
-            return false;
-
-        PresetType preset;
-        juce::String error;
-
-        if (! preset.readFile (file, manager(), false, error))
-            return false;
-
-        change (preset);
-        return preset.saveToFile (file, manager());
     }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsDirectoryContent)

@@ -35,6 +35,13 @@ bool UserDataStore<juce::StringArray>::isEmptyValue (const juce::StringArray& ta
 }
 
 template <>
+bool UserDataStore<juce::StringArray>::isSameValue (const juce::StringArray& a, const juce::StringArray& b)
+{
+    // Tags are a set: the same tags in another order are no change.
+    return ItemAttributes::applyTagEdit (a, a, b) == a && ItemAttributes::applyTagEdit (b, b, a) == b;
+}
+
+template <>
 juce::StringArray UserDataStore<juce::StringArray>::merge (const juce::StringArray& current, const Change& own)
 {
     // Tag by tag, so tags another instance gave the item meanwhile stay beside this one's.
@@ -60,9 +67,15 @@ bool UserDataStore<bool>::isEmptyValue (const bool& isMarked)
 }
 
 template <>
-bool UserDataStore<bool>::merge (const bool&, const Change& own)
+bool UserDataStore<bool>::isSameValue (const bool& a, const bool& b)
 {
-    return own.after;
+    return a == b;
+}
+
+template <>
+bool UserDataStore<bool>::merge (const bool& current, const Change& own)
+{
+    return own.after == own.before ? current : own.after;
 }
 
 template <>
@@ -84,9 +97,15 @@ bool UserDataStore<juce::String>::isEmptyValue (const juce::String& text)
 }
 
 template <>
-juce::String UserDataStore<juce::String>::merge (const juce::String&, const Change& own)
+bool UserDataStore<juce::String>::isSameValue (const juce::String& a, const juce::String& b)
 {
-    return own.after;
+    return a == b;
+}
+
+template <>
+juce::String UserDataStore<juce::String>::merge (const juce::String& current, const Change& own)
+{
+    return own.after == own.before ? current : own.after;
 }
 
 //==============================================================================
@@ -148,10 +167,13 @@ void UserDataStore<Value>::remove (const juce::String& name)
 {
     readFileOnce();
 
-    if (! map.contains (name))
+    // The file may hold the name although this store does not: another instance may have set it since.
+    if (recordsChanges())
+        record ({ Change::Type::remove, name, {}, {}, {} });
+    else if (! map.contains (name))
         return;
 
-    change (name, Value());
+    map.remove (name);
     triggerAsyncUpdate();
 }
 
@@ -160,12 +182,19 @@ void UserDataStore<Value>::move (const juce::String& oldName, const juce::String
 {
     readFileOnce();
 
-    if (! kept || ! map.contains (oldName))
+    if (! kept || (! recordsChanges() && ! map.contains (oldName)))
         return;
 
-    const auto value = map[oldName];
-    change (oldName, Value());
-    change (newName, value);
+    if (recordsChanges())
+        record ({ Change::Type::move, oldName, newName, {}, {} });
+
+    if (map.contains (oldName))
+    {
+        const auto value = map[oldName];
+        map.remove (oldName);
+        put (newName, value);
+    }
+
     triggerAsyncUpdate();
 }
 
@@ -173,28 +202,54 @@ void UserDataStore<Value>::move (const juce::String& oldName, const juce::String
 template <typename Value>
 bool UserDataStore<Value>::save()
 {
+    problem = {};
+
     // An empty File stands for "/" here, so it must never be written to.
     if (file == juce::File() || ! kept || changes.empty() || isHeld())
         return false;
 
+    if (! writeChanges())
+    {
+        juce::Logger::writeToLog ("The changes to \"" + file.getFullPathName() + "\" are kept for the next save. " +
+                                  problem.describe());
+        return false;
+    }
+
+    changes.clear();
+    hasUntoldChanges = false;
+    return true;
+}
+
+template <typename Value>
+bool UserDataStore<Value>::writeChanges()
+{
     // Another instance may have written since this one read: its entries are applied to, not written over.
     const FileUpdateLock lock (file);
 
     if (! lock.isLocked())
     {
-        juce::Logger::writeToLog ("\"" + file.getFullPathName() +
-                                  "\" is busy or cannot be locked; the changes are kept "
-                                  "for the next save.");
+        problem = lock.getProblem();
         return false;
     }
 
-    readFile();
+    AtomicFileWriter::removeLeftovers (file);
+    readFile (true);
+    const auto onDisk = toTree();
+    applyChanges();
 
-    if (! fileRead || ! AtomicFileWriter::replaceWithText (file, toTree().toXmlString(), false, false, nullptr))
+    if (! fileRead)
         return false;
 
-    changes.clear();
-    return true;
+    // Changes that leave the file as it is (a mark another instance set too, a move of a name the file lacks) write
+    // nothing.
+    const auto updated = toTree();
+
+    if (updated.isEquivalentTo (onDisk) ||
+        AtomicFileWriter::replaceWithText (file, updated.toXmlString(), false, false, nullptr))
+        return true;
+
+    problem = WriteProblem::fromErrorNumber (errno, file);
+    return false;
 }
 
 template <typename Value>
@@ -211,11 +266,9 @@ bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
         return false;
 
     const auto before = toTree();
-    readFile();
-
-    if (dropNamesNotIn (namesToKeep))
-        triggerAsyncUpdate();
-
+    readFile (false);
+    applyChanges();
+    hideNamesNotIn (namesToKeep);
     return ! before.isEquivalentTo (toTree());
 }
 
@@ -252,43 +305,47 @@ bool UserDataStore<Value>::fromTree (const juce::ValueTree& tree, const juce::St
 
     readTree (tree);
     fileRead = true;
-    return dropNamesNotIn (namesToKeep);
+    return hideNamesNotIn (namesToKeep);
 }
 
 template <typename Value>
-void UserDataStore<Value>::readFile()
+void UserDataStore<Value>::readFile (bool isLockHeld)
 {
-    fileRead = true;
-
     // An empty File stands for "/": the store has no file, and its entries stay.
     if (file == juce::File())
-        return;
-
-    juce::ValueTree tree;
-
-    // A missing or empty file is the normal empty start; any other file that is not this store's is kept aside.
-    if (file.existsAsFile() && file.getSize() > 0)
     {
-        std::unique_ptr<juce::XmlElement> xml;
-        juce::String error;
-
-        if (OutsideXmlReader::parseFile (file, xml, error))
-        {
-            tree = juce::ValueTree::fromXml (*xml);
-
-            if (! tree.hasType (rootType))
-                error = "\"" + file.getFileName() + "\" is not a " + rootType.toString() + " file.";
-        }
-
-        if (error.isNotEmpty())
-        {
-            tree = {};
-            fileRead = DamagedFile::moveAside (file, error);
-        }
+        fileRead = true;
+        return;
     }
 
+    juce::ValueTree tree;
+    fileRead = DamagedFile::read (
+        file, isLockHeld, [this, &tree] (juce::String& error) { return readFileTree (tree, error); }, problem);
     readTree (tree);
-    applyChanges();
+}
+
+template <typename Value>
+bool UserDataStore<Value>::readFileTree (juce::ValueTree& tree, juce::String& error) const
+{
+    // A missing or empty file is the normal empty start.
+    if (! file.exists() || (file.existsAsFile() && file.getSize() == 0))
+        return true;
+
+    std::unique_ptr<juce::XmlElement> xml;
+
+    if (! OutsideXmlReader::parseFile (file, xml, error))
+        return false;
+
+    auto read = juce::ValueTree::fromXml (*xml);
+
+    if (! read.hasType (rootType))
+    {
+        error = "\"" + file.getFileName() + "\" is not a " + rootType.toString() + " file.";
+        return false;
+    }
+
+    tree = read;
+    return true;
 }
 
 template <typename Value>
@@ -296,7 +353,10 @@ void UserDataStore<Value>::readFileOnce()
 {
     // A change starts from the file's entries, so that what the store shows after it is the file's too.
     if (! fileRead && kept)
-        readFile();
+    {
+        readFile (false);
+        applyChanges();
+    }
 }
 
 template <typename Value>
@@ -314,23 +374,24 @@ void UserDataStore<Value>::readTree (const juce::ValueTree& tree)
 }
 
 template <typename Value>
-bool UserDataStore<Value>::dropNamesNotIn (const juce::StringArray& namesToKeep)
+bool UserDataStore<Value>::hideNamesNotIn (const juce::StringArray& namesToKeep)
 {
     if (namesToKeep.isEmpty())
         return false;
 
-    bool dropped = false;
+    bool hidden = false;
 
+    // In memory only: the list may be older than another instance's new item, whose entry must stay in the file.
     for (const auto& name : getNames())
     {
         if (! namesToKeep.contains (name))
         {
-            change (name, Value());
-            dropped = true;
+            map.remove (name);
+            hidden = true;
         }
     }
 
-    return dropped;
+    return hidden;
 }
 
 template <typename Value>
@@ -371,8 +432,13 @@ void UserDataStore<Value>::flush()
 template <typename Value>
 void UserDataStore<Value>::handleAsyncUpdate()
 {
-    if (! save() && hasUnsavedChanges() && ! isHeld() && onWriteFailed != nullptr)
-        onWriteFailed();
+    if (! save() && hasUnsavedChanges() && ! isHeld() && hasUntoldChanges)
+    {
+        hasUntoldChanges = false;
+
+        if (onWriteFailed != nullptr)
+            onWriteFailed (problem);
+    }
 
     if (onUpdate != nullptr)
         onUpdate();
@@ -382,22 +448,60 @@ template <typename Value>
 void UserDataStore<Value>::change (const juce::String& name, const Value& value)
 {
     // Only a file takes changes; the entries of a store without one (the pins) are all there is.
-    if (kept && file != juce::File())
-    {
-        if (const auto known = changes.find (name); known != changes.end())
-            known->second.after = value;
-        else
-            changes.emplace (name, Change { get (name), value });
-    }
+    if (recordsChanges())
+        record ({ Change::Type::set, name, {}, get (name), value });
 
     put (name, value);
 }
 
 template <typename Value>
+void UserDataStore<Value>::record (Change newChange)
+{
+    hasUntoldChanges = true;
+
+    // A value set again continues the change before it, unless a move or a removal of the name came between or
+    // another instance's value was read in between; a value back to what it was is no change at all, so it cannot
+    // undo what another instance set meanwhile.
+    if (newChange.type == Change::Type::set)
+    {
+        for (auto it = changes.rbegin(); it != changes.rend(); ++it)
+        {
+            if (it->name != newChange.name && it->newName != newChange.name)
+                continue;
+
+            if (it->type != Change::Type::set || ! isSameValue (it->after, newChange.before))
+                break;
+
+            it->after = newChange.after;
+
+            if (isSameValue (it->before, it->after))
+                changes.erase (std::next (it).base());
+
+            return;
+        }
+    }
+
+    changes.push_back (std::move (newChange));
+}
+
+template <typename Value>
 void UserDataStore<Value>::applyChanges()
 {
-    for (const auto& [name, own] : changes)
-        put (name, merge (get (name), own));
+    for (const auto& own : changes)
+    {
+        if (own.type == Change::Type::set)
+        {
+            put (own.name, merge (get (own.name), own));
+        }
+        else if (map.contains (own.name))
+        {
+            const auto value = map[own.name];
+            map.remove (own.name);
+
+            if (own.type == Change::Type::move)
+                put (own.newName, value);
+        }
+    }
 }
 
 template <typename Value>

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <map>
+#include <vector>
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
+
+#include "core/WriteProblem.h"
 
 /** Names of the user-data files' elements and attributes, spelled once. */
 namespace UserDataFormat
@@ -16,14 +18,17 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
 
 /** What a content source keeps about its items beside the content itself (user tags, favourite or pinned
     marks, authors, descriptions): one value per item name (exact, case-sensitive keys), saved as a small XML
-    file. Each change schedules one save on the message thread; a load drops the entries of items that no
-    longer exist; a take-over copies the entries of the store of an overlapping folder.
+    file. Each change schedules one save on the message thread; a load hides the entries of items that are not
+    listed (in memory only: the file keeps them, for instances that list more); a take-over copies the entries of
+    the store of an overlapping folder.
 
     Several plug-in instances, in one process or in several, may keep a store over one file. So the store
-    remembers the changes it made since it last read the file (set, removed, moved, dropped), and a save takes
-    the file's update lock, reads the file again, applies only those changes to what it holds now and replaces
-    it atomically; tags are merged tag by tag. A store without changes of its own writes nothing. When the
-    lock or the write fails, the changes stay and go with the next save.
+    remembers, in order, the changes it made since it last wrote the file (values set, items removed or moved), and
+    a save takes the file's update lock, reads the file again, applies only those changes to what it holds now and
+    replaces it atomically: tags are merged tag by tag, a removal or a move acts on whatever the file holds for the
+    name, and a value set back to what it was is no change. A store without changes of its own writes nothing, and
+    neither does a save whose changes leave the file as it is. When the lock or the write fails, the changes stay,
+    go with the next save, and the owner hears of it once (onWriteFailed).
 
     File: the root element with one "item" child per entry, sorted naturally ignoring case, each with "name"
     and, unless the store only marks names, the value attribute. Marks (bool) are stored as present names.
@@ -54,10 +59,11 @@ public:
     */
     std::function<bool()> isWriteHeld;
 
-    /** Message thread; called before onUpdate when an asynchronous update could not write this store's changes
-        (the file's lock could not be had, or the write failed). The changes stay for the next save.
+    /** Message thread; called before onUpdate when an asynchronous update could not write changes that the owner
+        has not heard of yet, with the reason (the lock is busy or cannot be opened, the folder is read-only, the
+        disk is full...). The changes stay for the next save; a later failure of the same changes is not told again.
     */
-    std::function<void()> onWriteFailed;
+    std::function<void (const WriteProblem&)> onWriteFailed;
 
     /** An empty File means the store has no file and writes nothing. The new file is read before the next
         change at the latest; changes not yet written to another file are forgotten.
@@ -77,19 +83,27 @@ public:
     /** Stores a non-empty value under the name, removes the entry for an empty one, then schedules a save. */
     void set (const juce::String& name, const Value& value);
 
-    /** Removes the name's entry; schedules a save when there was one. */
+    /** The item of that name is gone: removes its entry, here and at the next save whatever the file holds for it
+        then, and schedules that save.
+    */
     void remove (const juce::String& name);
 
-    /** When the store is kept and holds oldName: moves its value to newName and schedules a save. */
+    /** The item was renamed: moves its value to newName, here and at the next save whatever the file holds for
+        oldName then, and schedules that save. Nothing for a store that is not kept.
+    */
     void move (const juce::String& oldName, const juce::String& newName);
 
     //==============================================================================
     /** Writes this store's changes now: under the file's update lock, applied to what the file holds now, through
         a temporary file, so a failed write leaves the old file whole; the entries then are the file's. Returns
         false, writing nothing, when there is no file, the store is not kept, it has no changes of its own, writes
-        are held, the lock cannot be had or the write fails; the changes then stay and go with the next save.
+        are held, the lock cannot be had, the file cannot be read or the write fails; the changes then stay and go
+        with the next save, and getProblem() says why.
     */
     bool save();
+
+    /** Why the last save wrote nothing, when the lock, the file or the write was to blame; none otherwise. */
+    const WriteProblem& getProblem() const noexcept { return problem; }
 
     bool hasUnsavedChanges() const noexcept { return ! changes.empty(); }
 
@@ -101,16 +115,16 @@ public:
         load shows what other instances wrote meanwhile. A file that cannot be read as this store (damaged, not
         strict UTF-8, too large, another root element) gives none too, but is first moved to "<its name>.damaged"
         beside it ("<its name>(2).damaged" and so on when taken) and the reason logged; while it cannot be moved,
-        nothing is written over it. Then drops every name that namesToKeep lacks, unless it is empty, and
-        schedules a save when it dropped any. Nothing at all when the store is not kept. Returns whether the
-        entries changed.
+        nothing is written over it. A file the user may not read stays where it is and is never written over.
+        Then hides every name that namesToKeep lacks, unless it is empty; the file keeps them. Nothing at all when
+        the store is not kept. Returns whether the entries changed.
     */
     bool load (const juce::StringArray& namesToKeep);
 
     /** The tree form of the file. */
     juce::ValueTree toTree() const;
 
-    /** load() from a tree instead of the file; returns whether names were dropped, and schedules nothing.
+    /** load() from a tree instead of the file; returns whether names were hidden, and schedules nothing.
         Nothing (false) when the store is not kept.
     */
     bool fromTree (const juce::ValueTree& tree, const juce::StringArray& namesToKeep);
@@ -128,10 +142,18 @@ public:
     void handleAsyncUpdate() override;
 
 private:
-    /** One name's change since the file was last read: its value then and the value this store gave it (the empty
-        value for a removal). */
+    /** One change this store made since it last wrote its file. */
     struct Change
     {
+        enum class Type
+        {
+            set,    // the user gave the name a value: before is the value it had, after the new one
+            remove, // the item is gone
+            move    // the item was renamed to newName
+        };
+
+        Type type;
+        juce::String name, newName;
         Value before, after;
     };
 
@@ -141,26 +163,35 @@ private:
     juce::File file;
     bool fileRead = false; // the entries reflect the file: loaded, or read before the first change
     juce::HashMap<juce::String, Value> map { 101 }; // the file as last read, with the changes applied
-    std::map<juce::String, Change> changes;         // not yet written; only for a kept store with a file
+    std::vector<Change> changes;                    // in order, not yet written; only for a kept store with a file
+    bool hasUntoldChanges = false;                  // changes made since the owner last heard of a failed write
+    WriteProblem problem;
 
     static juce::String toText (const Value& value);
     static Value fromText (const juce::String& text);
     static bool isEmptyValue (const Value& value);
-    /** The value a change gives a name whose file value is current. */
+    static bool isSameValue (const Value& a, const Value& b);
+    /** The value a change of the name gives it while the file holds current. */
     static Value merge (const Value& current, const Change& own);
 
+    bool recordsChanges() const noexcept { return kept && file != juce::File(); }
     /** Gives the name the value (the empty value removes it) and records that as this store's change. */
     void change (const juce::String& name, const Value& value);
-    /** Applies the unsaved changes to entries just read. */
+    void record (Change newChange);
+    /** Applies the unsaved changes, in order, to entries just read. */
     void applyChanges();
     /** Sets the entry, or removes it for the empty value. */
     void put (const juce::String& name, const Value& value);
     bool isHeld() const;
 
     void readTree (const juce::ValueTree& tree);
-    void readFile();
+    /** Reads the file's entries, without the changes; isLockHeld: the caller holds the file's update lock. */
+    void readFile (bool isLockHeld);
     void readFileOnce();
-    bool dropNamesNotIn (const juce::StringArray& namesToKeep);
+    /** save() under the file's lock; false with the problem set. */
+    bool writeChanges();
+    bool readFileTree (juce::ValueTree& tree, juce::String& error) const;
+    bool hideNamesNotIn (const juce::StringArray& namesToKeep);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserDataStore)
 };

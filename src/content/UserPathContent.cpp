@@ -3,7 +3,6 @@
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
 #include "content/SampleDesc.h"
-#include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
 #include "ui/TextHelpers.h"
@@ -85,6 +84,11 @@ UserPathContent::UserPathContent (ContentHost& hostToUse, Owner& ownerToUse, con
         if (onDescriptionsSaved != nullptr)
             onDescriptionsSaved (this);
     };
+
+    authorStore.onWriteFailed = [this] (const WriteProblem& problem)
+    { reportNotSaved (UserDataKind::authors, {}, problem); };
+    descStore.onWriteFailed = [this] (const WriteProblem& problem)
+    { reportNotSaved (UserDataKind::descriptions, {}, problem); };
 
     onSourceMenu = [this] (juce::PopupMenu& menu)
     {
@@ -320,12 +324,10 @@ void UserPathContent::deleteUserDataFiles()
 
     for (const auto& file : { authorStore.getFile(), descStore.getFile(), userTagging.getFile(), favourites.getFile() })
     {
-        // A ".tagging" inside the user's folder may have come with a sample library: it is theirs, not ours.
+        // A ".tagging" inside the user's folder may have come with a sample library: it is theirs, not ours. The
+        // lock files stay: another instance may hold or wait on one, and a new file would not exclude it.
         if (fileBase != juce::File() && file.isAChildOf (settingsFolder) && ! isInsideRoot (file))
-        {
             file.deleteFile();
-            FileUpdateLock::getLockFile (file).deleteFile();
-        }
     }
 
     for (auto* store : { &authorStore, &descStore })

@@ -7,7 +7,10 @@
 
 /** Replaces a file whole or not at all. Everything goes into a hidden temporary file beside the target, which
     commit() renames over it; until then, and whenever a step fails or the writer is dropped uncommitted, the
-    target keeps its previous content and the temporary file is deleted, so no partial file is ever left.
+    target keeps its previous content and the temporary file is deleted, so no partial file is ever left (a process
+    killed mid-write leaves its temporary file, which removeLeftovers clears later). Every byte is written or the
+    commit fails: a disk that fills up half-way never leaves a cut file in the target's place. On failure the
+    system's error number is kept (getErrorNumber) and, for the static helpers, left in errno.
     One writer per thread; any thread.
 */
 class AtomicFileWriter
@@ -20,13 +23,16 @@ public:
     ~AtomicFileWriter();
 
     //==============================================================================
-    /** The stream to write, or nullptr when the temporary file could not be opened. */
-    juce::OutputStream* getStream() noexcept { return stream.get(); }
+    /** The stream to write, or nullptr when the temporary file could not be opened. Writes are appended only:
+        the stream cannot move back. */
+    juce::OutputStream* getStream() noexcept;
 
-    /** Flushes and closes the temporary file and renames it over the target. False, leaving the target as it was,
-        when the stream failed at any point or the rename failed.
-    */
+    /** Writes out what the stream holds, syncs it to the disk and renames it over the target. False, leaving the
+        target as it was, when the stream failed at any point or the rename failed; errno then holds the reason. */
     [[nodiscard]] bool commit();
+
+    /** The system's error number of the first step that failed (ENOSPC for a full disk, EACCES, EROFS...), or 0. */
+    int getErrorNumber() const noexcept;
 
     //==============================================================================
     /** Replaces the target with the text, as juce::File::replaceWithText writes it. */
@@ -50,10 +56,21 @@ public:
     [[nodiscard]] bool writeFrom (juce::InputStream& input, juce::int64 maxBytes, const std::atomic<bool>* abort,
                                   juce::int64& numCopied);
 
+    //==============================================================================
+    /** Call with the update lock that every writer of the target holds (FileUpdateLock). Deletes the temporary
+        files of the target that writers killed mid-write left beside it, once they are a minute old: no writer
+        that holds the lock writes for that long. Given a folder, does so for every file inside it. */
+    static void removeLeftovers (const juce::File& targetOrFolder);
+
+    static constexpr juce::int64 leftoverAgeMs = 60000;
+
 private:
+    class Stream;
+
     const juce::File target;
     const juce::File temporary;
-    std::unique_ptr<juce::FileOutputStream> stream;
+    std::unique_ptr<Stream> stream;
+    int errorNumber = 0;
     bool committed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AtomicFileWriter)

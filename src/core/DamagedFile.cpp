@@ -1,15 +1,121 @@
 #include "core/DamagedFile.h"
 
-bool DamagedFile::moveAside (const juce::File& file, const juce::String& reason)
-{
-    const auto target = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling();
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
-    if (! file.moveFileTo (target))
+#include "core/FileUpdateLock.h"
+#include "core/RegularFile.h"
+
+namespace
+{
+/** Renames the file, failing with EEXIST rather than replacing a file that has the new name. */
+bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+    const auto* source = from.getFullPathName().toRawUTF8();
+    const auto* target = to.getFullPathName().toRawUTF8();
+
+    if (::renameat2 (AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0)
+        return true;
+
+    // File systems without the flag: a hard link also refuses an existing name.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+
+    return ::link (source, target) == 0 && ::unlink (source) == 0;
+}
+
+DamagedFile::Outcome moveAside (const juce::File& file, const FileStamp& readStamp, const juce::String& reason)
+{
+    if (FileStamp::of (file) != readStamp)
+        return DamagedFile::Outcome::changed;
+
+    for (int number = 1; number < 1000; ++number)
     {
-        juce::Logger::writeToLog (reason + " It could not be moved aside, so nothing is written over it.");
+        const auto suffix = number == 1 ? juce::String() : "(" + juce::String (number) + ")";
+        const auto target = file.getSiblingFile (file.getFileName() + suffix + ".damaged");
+
+        if (renameWithoutReplacing (file, target))
+        {
+            juce::Logger::writeToLog (reason + " It was kept as " + target.getFullPathName() + ".");
+            return DamagedFile::Outcome::setAside;
+        }
+
+        if (errno != EEXIST)
+            break;
+    }
+
+    juce::Logger::writeToLog (reason + " It could not be moved aside, so nothing is written over it.");
+    return DamagedFile::Outcome::stayed;
+}
+} // namespace
+
+DamagedFile::Outcome DamagedFile::setAside (const juce::File& file, const FileStamp& readStamp,
+                                            const juce::String& reason, bool isLockHeld)
+{
+    if (isLockHeld)
+        return moveAside (file, readStamp, reason);
+
+    const FileUpdateLock lock (file);
+
+    if (! lock.isLocked())
+    {
+        juce::Logger::writeToLog (reason + " It stays in place for now: " + lock.getProblem().describe());
+        return Outcome::stayed;
+    }
+
+    return moveAside (file, readStamp, reason);
+}
+
+bool DamagedFile::isUnreadable (const juce::File& file)
+{
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+
+    if (descriptor >= 0)
+    {
+        ::close (descriptor);
         return false;
     }
 
-    juce::Logger::writeToLog (reason + " It was kept as " + target.getFullPathName() + ".");
-    return true;
+    return errno == EACCES || errno == EPERM;
+}
+
+bool DamagedFile::read (const juce::File& file, bool isLockHeld, const std::function<bool (juce::String&)>& read,
+                        WriteProblem& problem)
+{
+    for (int attempt = 0;; ++attempt)
+    {
+        const auto stamp = FileStamp::of (file);
+        juce::String error;
+
+        if (read (error))
+            return true;
+
+        // Not damaged: once its permissions are mended it reads again, so it stays and nothing goes over it.
+        if (isUnreadable (file))
+        {
+            problem = WriteProblem::unreadable (file);
+            juce::Logger::writeToLog (problem.describe());
+            return false;
+        }
+
+        // A folder or a pipe in the file's place is not the user's data: it stays, and nothing is written.
+        if (! RegularFile::exists (file))
+        {
+            problem = { WriteProblem::Kind::refused, file.getParentDirectory(), error };
+            return false;
+        }
+
+        const auto outcome = setAside (file, stamp, error, isLockHeld);
+
+        if (outcome == Outcome::setAside)
+            return true;
+
+        if (outcome == Outcome::stayed || attempt >= 2)
+        {
+            problem = { WriteProblem::Kind::refused, file.getParentDirectory(), error };
+            return false;
+        }
+    }
 }

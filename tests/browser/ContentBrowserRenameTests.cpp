@@ -107,3 +107,17 @@ TEST_F (BrowserRename, ARenameThatFailsSaysWhyAndKeepsTheName)
     EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return findResult ("Moved Away") != nullptr; }))
         << "the list was brought up to date";
 }
+
+TEST_F (BrowserRename, ConfirmingTheNameItHasClosesWithoutAMessage)
+{
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Same", "", "Ann"));
+    openBrowser();
+
+    rename ("Same", "Same");
+    MessageLoop::pump();
+
+    EXPECT_EQ (browser->getResultsList().getRenameDialog(), nullptr);
+    EXPECT_EQ (topDialog(), nullptr) << topDialogTitle();
+    EXPECT_NE (findResult ("Same"), nullptr);
+    EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Same.txprs").existsAsFile());
+}

@@ -163,6 +163,7 @@ TEST_F (ContentArchiveImportTest, HostileEntriesAreReportedAndNothingIsWrittenOu
     after.removeString ("hostile.txprs_pack");
     after.removeString ("Imported" + juce::File::getSeparatorString() + "Good.txprs");
     after.removeString ("My Samples");
+    after.removeString (".Imported.lock"); // the update lock every writer into the folder takes
     EXPECT_EQ (after, before);
     EXPECT_FALSE (juce::File (outside).exists());
 }

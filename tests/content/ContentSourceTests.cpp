@@ -267,7 +267,7 @@ TEST_F (ContentSourceTest, RenamingChangesLetterCaseButNeverOverwritesAnotherIte
 
     EXPECT_FALSE (lead->rename ("BASS")) << "another item's name in other letters";
     EXPECT_FALSE (source->renameItem ("Pad", "pad")) << "both spellings exist";
-    EXPECT_FALSE (source->renameItem ("Bass", "Bass")) << "the same name";
+    EXPECT_TRUE (source->renameItem ("Bass", "Bass")) << "the name it has: nothing to do";
 
     MessageLoop::pump();
     EXPECT_EQ (filesIn (itemsFolder), juce::StringArray ("Bass.txt", "Pad.txt", "lead.txt", "pad.txt"));

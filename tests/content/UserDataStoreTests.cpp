@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/UserDataStore.h"
+#include "core/FileStamp.h"
 #include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
 #include "support/JucePrinters.h"
@@ -92,9 +93,9 @@ TEST_F (UserDataStoreTest, WritesItsFileFormat)
 TEST_F (UserDataStoreTest, WithoutEntriesWritesAnEmptyRoot)
 {
     const auto file = getFolder().getChildFile ("Factory.tagging");
+    file.replaceWithText ("<UserTagging><item name=\"Pad\" tags=\"Bass|Warm\"/></UserTagging>");
     auto tags = makeTagStore (file);
     tags->load ({});
-    tags->set ("Pad", { "Bass", "Warm" });
     tags->set ("Pad", {});
     MessageLoop::pump();
 
@@ -104,7 +105,7 @@ TEST_F (UserDataStoreTest, WithoutEntriesWritesAnEmptyRoot)
     EXPECT_EQ (xml->getNumChildElements(), 0);
 }
 
-TEST_F (UserDataStoreTest, LoadDropsNamesOfVanishedItemsAndRewrites)
+TEST_F (UserDataStoreTest, LoadHidesNamesOfUnlistedItemsAndTheFileKeepsThem)
 {
     const auto file = getFolder().getChildFile ("User.favorites");
     writeFavourites (file, "favorites", { "A", "B", "Gone" });
@@ -112,7 +113,13 @@ TEST_F (UserDataStoreTest, LoadDropsNamesOfVanishedItemsAndRewrites)
     auto favourites = makeFavourites (file);
     favourites->load ({ "A", "B", "C" });
     EXPECT_EQ (sorted (favourites->getNames()), juce::StringArray ("A", "B"));
-    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return itemNamesIn (file).size() == 2; }));
+    MessageLoop::pump();
+    EXPECT_EQ (sorted (itemNamesIn (file)), juce::StringArray ("A", "B", "Gone")) << "a load writes nothing";
+
+    // Another instance may list an item this one does not know yet, or no longer knows.
+    favourites->set ("C", true);
+    favourites->flush();
+    EXPECT_EQ (sorted (itemNamesIn (file)), juce::StringArray ("A", "B", "C", "Gone"));
 
     writeFavourites (file, "favorites", { "A", "Gone" });
     favourites->load ({});
@@ -357,7 +364,12 @@ TEST_F (UserDataStoreTest, ChangesThatCannotBeWrittenStayForTheNextSave)
     auto favourites = makeFavourites (file);
     favourites->load ({});
     int numFailures = 0;
-    favourites->onWriteFailed = [&numFailures] { ++numFailures; };
+    juce::String reason;
+    favourites->onWriteFailed = [&numFailures, &reason] (const WriteProblem& problem)
+    {
+        ++numFailures;
+        reason = problem.describe();
+    };
 
     {
         // Another instance holds the file for longer than a store waits.
@@ -365,9 +377,13 @@ TEST_F (UserDataStoreTest, ChangesThatCannotBeWrittenStayForTheNextSave)
         ASSERT_TRUE (otherWriter.isLocked());
         favourites->set ("A", true);
         favourites->flush();
+
+        // Told once: the same change failing again says nothing more.
+        favourites->save();
     }
 
     EXPECT_EQ (numFailures, 1);
+    EXPECT_EQ (reason, "Another instance of the plug-in kept \"User.favorites\" locked for more than 2 seconds.");
     EXPECT_FALSE (file.exists());
     EXPECT_TRUE (favourites->hasUnsavedChanges());
     EXPECT_TRUE (favourites->contains ("A"));
@@ -376,6 +392,79 @@ TEST_F (UserDataStoreTest, ChangesThatCannotBeWrittenStayForTheNextSave)
     favourites->flush();
     EXPECT_EQ (numFailures, 1);
     EXPECT_EQ (sorted (itemNamesIn (file)), juce::StringArray ("A", "B"));
+}
+
+TEST_F (UserDataStoreTest, MovesRemovalsAndTakenBackChangesActOnWhatTheFileHoldsNow)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    writeFavourites (file, "favorites", { "X" });
+    auto a = makeFavourites (file);
+    auto b = makeFavourites (file);
+    a->load ({});
+    b->load ({});
+
+    // A never reads again before it writes: whatever B marks after A's load, A knows nothing of.
+    const auto write = [] (MarkStore& store, std::function<void (MarkStore&)> change)
+    {
+        return [&store, change]
+        {
+            change (store);
+            store.flush();
+        };
+    };
+
+    const struct
+    {
+        const char* label;
+        std::function<void()> act;
+        juce::StringArray expected;
+    } steps[] = {
+        { "B marks W", write (*b, [] (MarkStore& s) { s.set ("W", true); }), { "W", "X" } },
+        { "A renames W, whose mark it never saw", write (*a, [] (MarkStore& s) { s.move ("W", "V"); }), { "V", "X" } },
+        { "B marks U", write (*b, [] (MarkStore& s) { s.set ("U", true); }), { "U", "V", "X" } },
+        { "A deletes U, whose mark it never saw", write (*a, [] (MarkStore& s) { s.remove ("U"); }), { "V", "X" } },
+        { "A marks T and takes it back while the lock is held elsewhere",
+          [&a, &file]
+          {
+              const FileUpdateLock otherWriter (file);
+              a->set ("T", true);
+              a->flush();
+              a->set ("T", false);
+              a->flush();
+          },
+          { "V", "X" } },
+        { "B marks T", write (*b, [] (MarkStore& s) { s.set ("T", true); }), { "T", "V", "X" } },
+        { "A writes its next change", write (*a, [] (MarkStore& s) { s.set ("S", true); }), { "S", "T", "V", "X" } },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.act();
+        EXPECT_EQ (sorted (itemNamesIn (file)), step.expected) << step.label;
+    }
+
+    EXPECT_FALSE (a->hasUnsavedChanges());
+
+    // A change that leaves the file as it is writes nothing.
+    const auto before = FileStamp::of (file);
+    a->move ("Never Marked", "Still Not Marked");
+    a->flush();
+    EXPECT_TRUE (FileStamp::of (file) == before);
+}
+
+TEST_F (UserDataStoreTest, AWriteClearsWhatKilledWritersLeft)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    const auto leftover = getFolder().getChildFile (".User.favorites.5eed.tmp");
+    ASSERT_TRUE (leftover.replaceWithText ("<UserAttri"));
+    ASSERT_TRUE (leftover.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (5)));
+
+    auto favourites = makeFavourites (file);
+    favourites->set ("A", true);
+    favourites->flush();
+
+    EXPECT_FALSE (leftover.exists());
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("A"));
 }
 
 TEST_F (UserDataStoreTest, PinsTravelAsATree)

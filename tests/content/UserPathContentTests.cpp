@@ -193,7 +193,11 @@ TEST_F (UserPathContentTests, SideFilesInTheFolderAreUsedButNeverDeleted)
     source->setItemAuthor ("a.WAV", "Bob");
     source.reset();
     MessageLoop::pump();
-    EXPECT_EQ (settings.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no).size(), 0);
+
+    // The lock files stay: another instance may hold one.
+    for (const auto& left : settings.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
+        EXPECT_TRUE (left.getFileName().startsWith ("." + sourceId) && left.getFileName().endsWith (".lock"))
+            << left.getFileName();
 }
 
 TEST_F (UserPathContentTests, AMissingFolderIsUnavailableUntilRemapped)

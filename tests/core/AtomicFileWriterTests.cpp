@@ -1,8 +1,10 @@
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "core/AtomicFileWriter.h"
 #include "support/JucePrinters.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace
@@ -96,4 +98,52 @@ TEST_F (AtomicFileWriterTest, CopiesAFileOverAnother)
     juce::MemoryBlock copied;
     ASSERT_TRUE (target.loadFileAsData (copied));
     EXPECT_EQ (copied, data);
+}
+
+TEST_F (AtomicFileWriterTest, ADiskThatFillsUpFailsTheCommitAndLeavesTheOldFileWhole)
+{
+    const SmallDisk disk (getFolder().getChildFile ("disk"));
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+
+    const auto file = getFolder().getChildFile ("disk/Lead.txprs");
+    ASSERT_TRUE (file.replaceWithText ("old"));
+    disk.fill (4096);
+
+    // More than is left: the system writes part of it before it refuses the rest.
+    errno = 0;
+    EXPECT_FALSE (AtomicFileWriter::replaceWithText (file, juce::String::repeatedString ("0123456789", 2000)));
+    EXPECT_EQ (errno, ENOSPC);
+    EXPECT_EQ (file.loadFileAsString(), "old");
+    EXPECT_EQ (namesIn (file.getParentDirectory()), juce::StringArray (".filler", "Lead.txprs"));
+}
+
+TEST_F (AtomicFileWriterTest, LeftoversOfAKilledWriterGoOnceTheyAreAMinuteOld)
+{
+    const auto anHourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    const auto make = [this, anHourAgo] (const char* name, bool isOld)
+    {
+        const auto file = getFolder().getChildFile (name);
+        ASSERT_TRUE (file.replaceWithText ("part"));
+
+        if (isOld)
+            ASSERT_TRUE (file.setLastModificationTime (anHourAgo));
+    };
+
+    make (".Lead.txprs.1a2b3c4d5e6f7a8b.tmp", true);
+    make (".Lead.txprs.9c0d.tmp", false); // a writer may be at work on it
+    make (".Pad.txprs.77.tmp", true);
+    make (".Lead.txprs.notHex.tmp", true);
+    make ("Lead.txprs.1a2b.tmp", true);
+
+    AtomicFileWriter::removeLeftovers (target);
+    EXPECT_EQ (namesIn (getFolder()), juce::StringArray (".Lead.txprs.9c0d.tmp", ".Lead.txprs.notHex.tmp",
+                                                         ".Pad.txprs.77.tmp", "Lead.txprs", "Lead.txprs.1a2b.tmp"))
+        << "the target's own";
+
+    AtomicFileWriter::removeLeftovers (getFolder());
+    EXPECT_EQ (namesIn (getFolder()), juce::StringArray (".Lead.txprs.9c0d.tmp", ".Lead.txprs.notHex.tmp", "Lead.txprs",
+                                                         "Lead.txprs.1a2b.tmp"))
+        << "those of every file in the folder";
 }

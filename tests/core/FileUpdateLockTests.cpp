@@ -1,8 +1,13 @@
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "core/FileUpdateLock.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 
 class FileUpdateLockTest : public TempFolderTest
@@ -42,11 +47,19 @@ TEST_F (FileUpdateLockTest, AnotherProcessWaitsUntilTheHolderReleases)
         if (::read (pipeEnds[0], &byte, 1) != 1)
             ::_exit (4);
 
-        // Exit code 2 is the pass: not had while held, had after the release.
-        if (FileUpdateLock (target, 50).isLocked())
-            ::_exit (1);
-
-        ::_exit (FileUpdateLock (target, 5000).isLocked() ? 2 : 3);
+        // Exit code 2 is the pass: not had while held, had after the release. The attempts run on a thread of their
+        // own: a forked child shares the parent's message-thread identity, but not its message loop.
+        int exitCode = 0;
+        std::thread other (
+            [this, &exitCode]
+            {
+                if (FileUpdateLock (target, 50).isLocked())
+                    exitCode = 1;
+                else
+                    exitCode = FileUpdateLock (target, 5000).isLocked() ? 2 : 3;
+            });
+        other.join();
+        ::_exit (exitCode);
     }
 
     ::close (pipeEnds[0]);
@@ -70,4 +83,70 @@ TEST_F (FileUpdateLockTest, AFolderThatCannotHoldTheLockFileGivesNoLock)
     const auto notAFolder = getFolder().getChildFile ("plain");
     ASSERT_TRUE (notAFolder.replaceWithText ("x"));
     EXPECT_FALSE (FileUpdateLock (notAFolder.getChildFile ("User.filter"), 20).isLocked());
+}
+
+TEST_F (FileUpdateLockTest, ALockFileOfAnotherUserOrAFolderLocksAndOneThatCannotBeOpenedIsNamed)
+{
+    const auto lockFile = FileUpdateLock::getLockFile (target);
+
+    // The lock file another user left: a host once run as root makes it, with that user's rights.
+    const auto makeLockFile = [&lockFile] (mode_t mode)
+    {
+        return [&lockFile, mode]
+        {
+            ASSERT_TRUE (lockFile.create());
+            ASSERT_EQ (::chmod (lockFile.getFullPathName().toRawUTF8(), mode), 0);
+        };
+    };
+
+    const struct
+    {
+        const char* label;
+        std::function<void()> makeLock;
+        bool asOtherUser, isLocked;
+    } cases[] = {
+        { "a folder in its place", [&lockFile] { ASSERT_TRUE (lockFile.createDirectory()); }, false, true },
+        { "another user's file", makeLockFile (0644), true, true },
+        { "another user's file that may not be read", makeLockFile (0600), true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.asOtherUser && ! ScopedOtherUser::isAvailable())
+            continue;
+
+        ASSERT_TRUE (target.getParentDirectory().createDirectory());
+        ScopedOtherUser::giveAway (getFolder());
+        c.makeLock();
+
+        {
+            std::optional<ScopedOtherUser> otherUser;
+
+            if (c.asOtherUser)
+                otherUser.emplace();
+
+            const FileUpdateLock lock (target, 20);
+            EXPECT_EQ (lock.isLocked(), c.isLocked) << c.label;
+
+            if (c.isLocked)
+                EXPECT_FALSE (FileUpdateLock (target, 20).isLocked()) << c.label << ": it still excludes";
+            else
+                EXPECT_EQ (lock.getProblem().describe(),
+                           "The file \"" + lockFile.getFullPathName() + "\" cannot be opened (Permission denied).")
+                    << c.label;
+        }
+
+        ASSERT_TRUE (target.getParentDirectory().deleteRecursively());
+    }
+}
+
+TEST_F (FileUpdateLockTest, ABusyLockSaysWhoseFileItIs)
+{
+    const FileUpdateLock holder (target);
+    ASSERT_TRUE (holder.isLocked());
+
+    const FileUpdateLock waiter (target, 20);
+    ASSERT_FALSE (waiter.isLocked());
+    EXPECT_EQ (waiter.getProblem().describe(),
+               "Another instance of the plug-in kept \"User.filter\" locked for more than 2 seconds.");
 }

@@ -136,7 +136,7 @@ protected:
         return true;
     }
 
-    bool overwriteItem (const juce::String& itemName) override
+    bool overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>&) override
     {
         const auto file = fileFor (itemName);
 

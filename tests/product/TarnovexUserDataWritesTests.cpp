@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "content/ContentSource.h"
+#include "core/FileUpdateLock.h"
+#include "core/host/PluginAudioProcessor.h"
+#include "support/BrowserTestSetup.h"
+#include "support/FilterChips.h"
+#include "support/OtherUser.h"
+#include "support/SmallDisk.h"
+#include "support/StoreFiles.h"
+
+// Changes of the user's data that cannot be written at once (another instance holds the file's lock, the folder is
+// read-only, the disk is full) are kept, written later and told once with their reason; and what another instance
+// changed meanwhile is never written over.
+
+namespace
+{
+const juce::String keptNote ("They stay as set here, and are saved with your next change or when the plug-in is "
+                             "closed.");
+
+ContentSource& presetSource (PluginAudioProcessor& processor, bool factory)
+{
+    auto& slots = processor.getPlugin().getContentSlots();
+    return factory ? *slots.getFactoryContentSource (0) : *slots.getUserContentSource (0);
+}
+
+juce::String busyReason (const juce::String& fileName)
+{
+    return "Another instance of the plug-in kept \"" + fileName + "\" locked for more than 2 seconds.";
+}
+
+class TarnovexUserDataWrites : public TarnovexBrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        TarnovexBrowserTest::SetUp();
+
+        for (const auto* name : { "Mine", "Other", "Third" })
+            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "Bass", "Ann"));
+
+        // A tag of the user's own, which no factory preset carries.
+        ASSERT_TRUE (settingsFile ("User.filter").getParentDirectory().createDirectory());
+        ASSERT_TRUE (
+            settingsFile ("User.filter").replaceWithText ("<Filter><group name=\"Places\" tags=\"Road\"/></Filter>"));
+    }
+
+    juce::File settingsFile (const juce::String& name) const
+    {
+        return getUserPresetsFolder().getChildFile ("settings").getChildFile (name);
+    }
+
+    juce::File presetFile (const juce::String& name) const
+    {
+        return getUserPresetsFolder().getChildFile (name + ".txprs");
+    }
+
+    /** The preset file's tags, author and description. */
+    ItemAttributes attributesInFile (const juce::String& name) const
+    {
+        ItemAttributes attributes;
+
+        if (const auto xml = juce::parseXML (presetFile (name)))
+            attributes = { juce::StringArray::fromTokens (xml->getStringAttribute ("tags"), "|", ""),
+                           xml->getStringAttribute ("author"),
+                           xml->getStringAttribute ("desc"),
+                           {} };
+
+        return attributes;
+    }
+
+    void select (const juce::StringArray& names)
+    {
+        juce::Array<ContentItem*> items;
+
+        for (const auto& name : names)
+            items.add (findResult (name));
+
+        ASSERT_FALSE (items.contains (nullptr)) << names.joinIntoString (", ");
+        browser->getResultsList().selectItems (items, true);
+        MessageLoop::pump();
+    }
+
+    /** Turns the tag on for the selected items in the information pane and confirms it, as the user does. */
+    void addTagToSelection (const juce::String& tag)
+    {
+        auto& info = browser->getItemInfo();
+        info.getTagsHeader().getEditButton().onClick();
+        clickChipTo (info.getTagsEditor(), tag, FilterComp::on);
+        info.getTagsHeader().getOkButton().onClick();
+    }
+
+    void addGroup (const juce::String& name)
+    {
+        auto& filter = browser->getFiltersEditor().getFilterComp();
+        filter.showNewGroupDialog();
+        ASSERT_NE (filter.getNewGroupDialog(), nullptr);
+        filter.getNewGroupDialog()->getTextField().setText (name);
+        filter.alertWindowAnswer (filter.getNewGroupDialog(), Vq7::AlertWindow::okButton);
+    }
+
+    /** The message shown within the time, whole, after which it is closed; empty when none is shown. */
+    juce::String takeMessage (int waitMs = 3 * FileUpdateLock::defaultTimeoutMs)
+    {
+        MessageLoop::pumpUntil ([this] { return topDialog() != nullptr; }, waitMs);
+        auto* message = topDialog();
+
+        if (message == nullptr)
+            return {};
+
+        const auto text = message->getTitle() + "|" + message->getMessageText().getText();
+
+        // The reason must be in view: the message is not cut at its last line.
+        auto& label = message->getMessageText();
+        juce::GlyphArrangement glyphs;
+        glyphs.addJustifiedText (label.getFont(), label.getText(), 0.0f, 0.0f, (float) label.getWidth(),
+                                 juce::Justification::topLeft);
+        EXPECT_LE (glyphs.getBoundingBox (0, -1, true).getHeight(), (float) label.getHeight()) << text;
+
+        message->closeWithAnswer (Vq7::AlertWindow::okButton);
+        MessageLoop::pump();
+        return text;
+    }
+
+    static juce::String notSaved (const juce::String& what, const juce::String& reason)
+    {
+        return "Save failed|" + what + " could not be saved.\n\n" + reason + "\n\n" + keptNote;
+    }
+};
+} // namespace
+
+TEST_F (TarnovexUserDataWrites, SavingOverAPresetKeepsWhatAnotherInstanceSetAndTheDialogLeftAlone)
+{
+    const struct
+    {
+        const char* label;
+        juce::String enteredAuthor; // empty: the Attributes were left alone
+        const char* author;
+    } cases[] = {
+        { "nothing edited", {}, "Bob" },
+        { "the author edited", "Cid", "Cid" },
+    };
+
+    openBrowser();
+    auto other = createProcessor();
+    auto& theirs = presetSource (*other, false);
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
+        presetSource (*processor, false).rebuildItems (true);
+        MessageLoop::pump();
+        select ({ "Mine" });
+
+        // The other instance edits the preset that this one has loaded.
+        theirs.rebuildItems (true);
+        ASSERT_TRUE (theirs.setItemTags ("Mine", { "Bass", "Guitar" }));
+        ASSERT_TRUE (theirs.setItemAuthor ("Mine", "Bob"));
+        ASSERT_TRUE (theirs.setItemDescription ("Mine", "From B"));
+
+        browser->showSavePresetWindow ("Mine*");
+        auto* dialog = browser->getSaveWindow();
+        ASSERT_NE (dialog, nullptr);
+
+        if (c.enteredAuthor.isNotEmpty())
+        {
+            dialog->getAttributesHeader().getExpandButton().setToggleState (true, juce::sendNotificationSync);
+            dialog->getAuthorHeader().getEditButton().onClick();
+            dialog->getAuthorEditor().setText (c.enteredAuthor, true);
+            dialog->getAuthorHeader().getOkButton().onClick();
+        }
+
+        dialog->closeWithAnswer (Vq7::AlertWindow::okButton);
+        ASSERT_NE (browser->getOverwriteQuestion(), nullptr) << c.label;
+        browser->getOverwriteQuestion()->closeWithAnswer (Vq7::AlertWindow::okButton);
+
+        const auto written = attributesInFile ("Mine");
+        EXPECT_EQ (written.author, c.author) << c.label;
+        EXPECT_EQ (written.desc, "From B") << c.label;
+        EXPECT_EQ (written.tags, juce::StringArray ("Bass", "Guitar")) << c.label;
+        EXPECT_EQ (getPlugin().getContentSlots().getItemAttributes (0).author, c.author)
+            << c.label << ": the slot carries what the file holds";
+    }
+}
+
+TEST_F (TarnovexUserDataWrites, ChangesMadeWhileAnotherInstanceHoldsTheLockAreToldOnceKeptAndWrittenAtClose)
+{
+    const struct
+    {
+        const char* label;
+        juce::File lockTarget;
+        std::function<void()> change;
+        juce::String message;
+        std::function<bool()> isShown, isInFile;
+    } cases[] = {
+        { "a group", settingsFile ("User.filter"), [this] { addGroup ("Mine Group"); },
+          notSaved ("The filter groups", busyReason ("User.filter")),
+          [this] { return browser->getFiltersEditor().getMergedDesign().groupNames().contains ("Mine Group"); },
+          [this]
+          { return FilterDesign::loadFromFile (settingsFile ("User.filter")).groupNames().contains ("Mine Group"); } },
+        { "a tag on a user preset", getUserPresetsFolder(),
+          [this]
+          {
+              select ({ "Mine" });
+              addTagToSelection ("Road");
+          },
+          notSaved ("Your changes to the preset \"Mine\"", busyReason ("Presets")),
+          [this] { return findResult ("Mine")->attributes.tags.contains ("Road"); },
+          [this] { return attributesInFile ("Mine").tags.contains ("Road"); } },
+        { "a tag on a factory preset", settingsFile ("Factory.tagging"),
+          [this]
+          {
+              select ({ "Kick Weight" });
+              addTagToSelection ("Road");
+          },
+          notSaved ("The tags of \"Factory\"", busyReason ("Factory.tagging")),
+          [this] { return findResult ("Kick Weight")->attributes.tags.contains ("Road"); },
+          [this] { return settingsFile ("Factory.tagging").loadFileAsString().contains ("Road"); } },
+        { "a favourite", settingsFile ("User.favorites"),
+          [this] { presetSource (*processor, false).setItemFavourite (*findResult ("Other"), true); },
+          notSaved ("The favorites of \"User\"", busyReason ("User.favorites")),
+          [this] { return findResult ("Other")->favourite; },
+          [this] { return itemNamesIn (settingsFile ("User.favorites")).contains ("Other"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        openBrowser();
+
+        {
+            const FileUpdateLock otherInstance (c.lockTarget);
+            ASSERT_TRUE (otherInstance.isLocked()) << c.label;
+            c.change();
+
+            EXPECT_EQ (takeMessage(), c.message) << c.label;
+            EXPECT_TRUE (c.isShown()) << c.label << ": kept";
+
+            // A browser shown again reads the files again; the change stays, and is not told again.
+            browser->hide (true);
+            browser->show();
+            MessageLoop::pump();
+            EXPECT_TRUE (c.isShown()) << c.label << ": kept after a reload";
+            EXPECT_EQ (takeMessage (300), juce::String()) << c.label;
+        }
+
+        closeBrowser();
+        EXPECT_TRUE (c.isInFile()) << c.label << ": written when the instance closed";
+    }
+}
+
+TEST_F (TarnovexUserDataWrites, SeveralPresetsChangedWhileTheLockIsHeldWaitForOneTimeoutAtMost)
+{
+    openBrowser();
+    select ({ "Mine", "Other", "Third" });
+
+    const FileUpdateLock otherInstance (getUserPresetsFolder());
+    ASSERT_TRUE (otherInstance.isLocked());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    addTagToSelection ("Road");
+    const auto waitedMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_LT (waitedMs, 2 * FileUpdateLock::defaultTimeoutMs) << "one timeout, not one per preset";
+    EXPECT_EQ (takeMessage(),
+               notSaved ("Your changes to the presets \"Mine\", \"Other\" and \"Third\"", busyReason ("Presets")));
+}
+
+TEST_F (TarnovexUserDataWrites, ALockFileOfAnotherUserOrAFolderLetsTheWriteThrough)
+{
+    const auto lockFile = FileUpdateLock::getLockFile (settingsFile ("User.favorites"));
+
+    const struct
+    {
+        const char* label;
+        std::function<void()> makeLock;
+        bool asOtherUser;
+    } cases[] = {
+        { "a folder in its place", [&lockFile] { ASSERT_TRUE (lockFile.createDirectory()); }, false },
+        { "a file of another user",
+          [&lockFile]
+          {
+              ASSERT_TRUE (lockFile.create());
+              ASSERT_EQ (::chmod (lockFile.getFullPathName().toRawUTF8(), 0644), 0);
+          },
+          true },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.asOtherUser && ! ScopedOtherUser::isAvailable())
+            continue;
+
+        openBrowser();
+        ScopedOtherUser::giveAway (userDataRoot);
+        c.makeLock(); // made by this test's own user, root: another user than the plug-in's below
+
+        {
+            std::optional<ScopedOtherUser> otherUser;
+
+            if (c.asOtherUser)
+                otherUser.emplace();
+
+            presetSource (*processor, false).setItemFavourite (*findResult ("Mine"), true);
+            EXPECT_EQ (takeMessage (300), juce::String()) << c.label;
+            EXPECT_EQ (itemNamesIn (settingsFile ("User.favorites")), juce::StringArray ("Mine")) << c.label;
+            closeBrowser();
+        }
+
+        ASSERT_TRUE (lockFile.deleteRecursively());
+        ASSERT_TRUE (settingsFile ("User.favorites").deleteFile());
+    }
+}
+
+TEST_F (TarnovexUserDataWrites, AnotherInstancesMarksSurviveAPruneARenameAndAChangeTakenBack)
+{
+    const auto favourites = [this] (bool factory)
+    {
+        auto names = itemNamesIn (settingsFile (factory ? "Factory.favorites" : "User.favorites"));
+        names.sort (true);
+        return names;
+    };
+
+    // Another version of the package lists a preset this one lacks, and an instance of it marked it.
+    ASSERT_TRUE (settingsFile ("Factory.favorites").getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile ("Factory.favorites")
+                     .replaceWithText ("<UserAttributes name=\"favorites\"><item name=\"Newer Preset\"/>"
+                                       "</UserAttributes>"));
+
+    auto a = createProcessor();
+    auto b = createProcessor();
+
+    for (auto* instance : { a.get(), b.get() })
+        for (const auto factory : { true, false })
+            presetSource (*instance, factory).rebuildItems (true);
+
+    auto& factoryA = presetSource (*a, true);
+    factoryA.setItemFavourite (*factoryA.findItem ("Kick Weight"), true);
+    MessageLoop::pump();
+    EXPECT_EQ (favourites (true), juce::StringArray ("Kick Weight", "Newer Preset")) << "a prune stays in memory";
+
+    auto& userA = presetSource (*a, false);
+    auto& userB = presetSource (*b, false);
+    userB.setItemFavourite (*userB.findItem ("Mine"), true);
+    MessageLoop::pump();
+    ASSERT_TRUE (userA.renameItem ("Mine", "Renamed"));
+    MessageLoop::pump();
+    EXPECT_EQ (favourites (false), juce::StringArray ("Renamed")) << "the rename moved the mark A never saw";
+
+    {
+        const FileUpdateLock heldElsewhere (settingsFile ("User.favorites"));
+        userA.setItemFavourite (*userA.findItem ("Other"), true);
+        MessageLoop::pump();
+        userA.setItemFavourite (*userA.findItem ("Other"), false);
+        MessageLoop::pump();
+    }
+
+    userB.rebuildItems (true);
+    userB.setItemFavourite (*userB.findItem ("Other"), true);
+    MessageLoop::pump();
+    userA.setItemFavourite (*userA.findItem ("Third"), true);
+    MessageLoop::pump();
+    EXPECT_EQ (favourites (false), juce::StringArray ("Other", "Renamed", "Third"))
+        << "A's change taken back is none, and leaves B's mark";
+}
+
+TEST_F (TarnovexUserDataWrites, EachReasonIsToldWhole)
+{
+    const auto favouritesFile = settingsFile ("User.favorites");
+    const auto settingsFolder = favouritesFile.getParentDirectory();
+    const auto lockFile = FileUpdateLock::getLockFile (favouritesFile);
+    std::unique_ptr<SmallDisk> disk;
+
+    const struct
+    {
+        const char* label;
+        std::function<bool()> makeProblem; // false: this machine cannot make it
+        juce::String reason;
+    } cases[] = {
+        { "the lock is busy", [] { return true; }, busyReason ("User.favorites") },
+        { "the disk is full",
+          [&]
+          {
+              disk = std::make_unique<SmallDisk> (settingsFolder);
+              disk->fill();
+              return disk->isMounted();
+          },
+          "The disk is full:\n" + settingsFolder.getFullPathName() },
+        { "the lock file cannot be opened",
+          [&]
+          {
+              lockFile.create();
+              return ::chmod (lockFile.getFullPathName().toRawUTF8(), 0600) == 0;
+          },
+          "The file \"" + lockFile.getFullPathName() + "\" cannot be opened (Permission denied)." },
+        { "the folder is read-only", [&] { return ::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0555) == 0; },
+          "The folder is read-only:\n" + settingsFolder.getFullPathName() },
+        { "the file cannot be read",
+          [&]
+          {
+              favouritesFile.replaceWithText ("<UserAttributes name=\"favorites\"><item name=\"Third\"/>"
+                                              "</UserAttributes>");
+              ScopedOtherUser::giveAway (favouritesFile);
+              return ::chmod (favouritesFile.getFullPathName().toRawUTF8(), 0) == 0;
+          },
+          "The file \"" + favouritesFile.getFullPathName() + "\" cannot be opened (Permission denied)." },
+    };
+
+    if (! ScopedOtherUser::isAvailable())
+        GTEST_SKIP() << "needs a second user";
+
+    for (const auto& c : cases)
+    {
+        openBrowser();
+        ASSERT_TRUE (settingsFolder.createDirectory());
+        ScopedOtherUser::giveAway (userDataRoot);
+
+        if (! c.makeProblem())
+        {
+            closeBrowser();
+            continue;
+        }
+
+        {
+            std::optional<FileUpdateLock> otherInstance;
+
+            if (juce::String (c.label) == "the lock is busy")
+                otherInstance.emplace (favouritesFile);
+
+            const ScopedOtherUser ordinaryUser;
+            presetSource (*processor, false).setItemFavourite (*findResult ("Mine"), true);
+            EXPECT_EQ (takeMessage(), notSaved ("The favorites of \"User\"", c.reason)) << c.label;
+            browser.reset();
+            host.reset();
+        }
+
+        disk.reset();
+        ::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0755);
+        EXPECT_FALSE (settingsFolder.getChildFile ("User.favorites.damaged").exists()) << c.label << ": not damaged";
+        processor.reset();
+        ASSERT_TRUE (settingsFolder.deleteRecursively());
+    }
+}
