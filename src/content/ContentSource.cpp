@@ -98,10 +98,15 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
     };
 
     userTagging.onWriteFailed = [this] (const WriteProblem& problem)
-    { reportNotSaved (UserDataKind::tags, {}, problem); };
+    { writeReports.notSaved (UserDataKind::tags, {}, problem); };
     favourites.onWriteFailed = [this] (const WriteProblem& problem)
-    { reportNotSaved (UserDataKind::favourites, {}, problem); };
-    notSavedNotification.onNotify = [this] { tellNotSaved(); };
+    { writeReports.notSaved (UserDataKind::favourites, {}, problem); };
+    writeReports.onNotSaved =
+        [this] (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& problem)
+    {
+        if (onUserDataNotSaved != nullptr)
+            onUserDataNotSaved (this, what, itemNames, problem);
+    };
 
     pins.onUpdate = [this]
     {
@@ -392,7 +397,7 @@ bool ContentSource::loadItem (const juce::String& itemName)
 bool ContentSource::saveItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom)
 {
     std::optional<FileUpdateLock> lock;
-    setWriteProblem ({});
+    writeReports.setProblem ({});
 
     if (! canWrite() || ! ItemFiles::isValidItemName (itemName) || ! lockItems (lock))
         return false;
@@ -432,7 +437,7 @@ juce::String ContentSource::importFile (const juce::File& file)
 {
     juce::String importedName;
     std::optional<FileUpdateLock> lock;
-    setWriteProblem ({});
+    writeReports.setProblem ({});
 
     if (! lockItems (lock))
         return {};
@@ -463,7 +468,7 @@ bool ContentSource::renameItem (const juce::String& oldName, const juce::String&
         return true;
 
     std::optional<FileUpdateLock> lock;
-    setWriteProblem ({});
+    writeReports.setProblem ({});
 
     if (! canWrite() || ! ItemFiles::isValidItemName (newName) || isNameTakenByOtherItem (newName, oldName) ||
         ! lockItems (lock) || ! renameItemData (oldName, newName))
@@ -481,7 +486,7 @@ bool ContentSource::renameItem (const juce::String& oldName, const juce::String&
 bool ContentSource::deleteItem (const juce::String& itemName)
 {
     std::optional<FileUpdateLock> lock;
-    setWriteProblem ({});
+    writeReports.setProblem ({});
 
     if (! canWrite() || ! lockItems (lock))
         return false;
@@ -762,47 +767,7 @@ void ContentSource::itemsLocked() {}
 //==============================================================================
 WriteProblem ContentSource::getWriteProblem() const
 {
-    const juce::ScopedLock sl (problemLock);
-    return writeProblem;
-}
-
-void ContentSource::setWriteProblem (const WriteProblem& problem)
-{
-    const juce::ScopedLock sl (problemLock);
-    writeProblem = problem;
-}
-
-void ContentSource::reportNotSaved (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& problem)
-{
-    {
-        const juce::ScopedLock sl (problemLock);
-
-        if (notSavedData != what)
-            notSavedItems.clearQuick();
-
-        notSavedData = what;
-        notSavedProblem = problem;
-        notSavedItems.mergeArray (itemNames);
-    }
-
-    notSavedNotification.trigger();
-}
-
-void ContentSource::tellNotSaved()
-{
-    juce::StringArray itemNames;
-    WriteProblem problem;
-    std::optional<UserDataKind> what;
-
-    {
-        const juce::ScopedLock sl (problemLock);
-        std::swap (what, notSavedData);
-        std::swap (itemNames, notSavedItems);
-        problem = notSavedProblem;
-    }
-
-    if (what.has_value() && onUserDataNotSaved != nullptr)
-        onUserDataNotSaved (this, *what, itemNames, problem);
+    return writeReports.getProblem();
 }
 
 bool ContentSource::lockItems (std::optional<FileUpdateLock>& lock)
@@ -816,7 +781,7 @@ bool ContentSource::lockItems (std::optional<FileUpdateLock>& lock)
 
     if (! lock->isLocked())
     {
-        setWriteProblem (lock->getProblem());
+        writeReports.setProblem (lock->getProblem());
         return false;
     }
 

@@ -9,20 +9,11 @@
 #include "browser/FilterDesign.h"
 #include "content/ContentItem.h"
 #include "content/UserDataStore.h"
+#include "content/WriteReports.h"
 #include "core/FileUpdateLock.h"
 #include "ui/AsyncNotification.h"
 
 class ContentHost;
-
-/** Which of the user's data a write that failed was for. */
-enum class UserDataKind
-{
-    favourites,
-    tags,
-    authors,
-    descriptions,
-    itemChanges // tags, authors or descriptions written into the items' own files
-};
 
 /** Base of every browsable collection of content items: a folder of preset files, the entries of a content
     package, a folder the user added. Owns the item list and rebuilds it from the kind's scan, merging in the
@@ -247,11 +238,6 @@ protected:
     /** Called with the items' lock just taken: the kind writes what it kept for the next write. */
     virtual void itemsLocked();
 
-    /** Tells the owner, once for this message-loop pass, that changes of the user's data could not be written now;
-        several reports in one pass are told as one. Any thread. */
-    void reportNotSaved (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& problem);
-    /** Records why an item's file could not be written, for getWriteProblem. */
-    void setWriteProblem (const WriteProblem& problem);
     //==============================================================================
     /** Its lock guards each add, remove, clear and swap, not a walk over the list. */
     using ItemList = juce::Array<ContentItem, juce::CriticalSection>;
@@ -262,7 +248,8 @@ protected:
     juce::StringArray userTags;
     UserTagging userTagging;
     UserAttributes favourites;
-    UserAttributes pins; // never has a file: travels in the source's state
+    UserAttributes pins;       // never has a file: travels in the source's state
+    WriteReports writeReports; // why item writes failed, and the unwritten changes onUserDataNotSaved hears of
 
 private:
     const juce::String name;
@@ -272,16 +259,10 @@ private:
     std::atomic<bool> pendingForce { false };
     AsyncNotification rebuildNotification;
     std::atomic<bool> held { false }, pendingWhileHeld { false };
-    AsyncNotification notSavedNotification;
-    juce::CriticalSection problemLock; // guards the problems, which a worker's job sets
-    WriteProblem writeProblem, notSavedProblem;
-    std::optional<UserDataKind> notSavedData;
-    juce::StringArray notSavedItems;
 
     /** The items' lock, taken before the message thread is held off; none for a source without one. False, with
         the write problem set, when it could not be had. */
     bool lockItems (std::optional<FileUpdateLock>& lock);
-    void tellNotSaved();
 
     void notify();
     void refreshPinnedMarks();

@@ -128,7 +128,7 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
 
     if (! oldFile.moveFileTo (newFile))
     {
-        setWriteProblem (WriteProblem::fromErrorNumber (errno, newFile));
+        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, newFile));
         return false;
     }
 
@@ -142,7 +142,7 @@ bool DirectoryContent::deleteItemData (ContentItem* item)
 
     if (! file.deleteFile())
     {
-        setWriteProblem (WriteProblem::fromErrorNumber (errno, file));
+        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, file));
         return false;
     }
 
@@ -159,7 +159,7 @@ bool DirectoryContent::createItem (const juce::String& itemName)
 
     if (! folder.createDirectory() || ! writeCurrentState (file, std::nullopt))
     {
-        setWriteProblem (WriteProblem::fromErrorNumber (errno, file));
+        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, file));
         return false;
     }
 
@@ -176,7 +176,7 @@ bool DirectoryContent::overwriteItem (const juce::String& itemName, const std::o
 
     if (! writeCurrentState (file, editedFrom))
     {
-        setWriteProblem (WriteProblem::fromErrorNumber (errno, file));
+        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, file));
         return false;
     }
 
@@ -202,7 +202,7 @@ bool DirectoryContent::importItem (const juce::File& source, const juce::String&
 
     if (! item.has_value())
     {
-        setWriteProblem (WriteProblem::fromErrorNumber (errno, target));
+        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, target));
         return false;
     }
 
@@ -342,5 +342,5 @@ juce::StringArray DirectoryContent::writeKeptEdits()
 void DirectoryContent::tellKept (const juce::StringArray& itemNames, const WriteProblem& problem)
 {
     if (const auto untold = keptEdits.takeUntold (itemNames); ! untold.isEmpty())
-        reportNotSaved (UserDataKind::itemChanges, untold, problem);
+        writeReports.notSaved (UserDataKind::itemChanges, untold, problem);
 }

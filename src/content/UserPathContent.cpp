@@ -86,9 +86,9 @@ UserPathContent::UserPathContent (ContentHost& hostToUse, Owner& ownerToUse, con
     };
 
     authorStore.onWriteFailed = [this] (const WriteProblem& problem)
-    { reportNotSaved (UserDataKind::authors, {}, problem); };
+    { writeReports.notSaved (UserDataKind::authors, {}, problem); };
     descStore.onWriteFailed = [this] (const WriteProblem& problem)
-    { reportNotSaved (UserDataKind::descriptions, {}, problem); };
+    { writeReports.notSaved (UserDataKind::descriptions, {}, problem); };
 
     onSourceMenu = [this] (juce::PopupMenu& menu)
     {

@@ -1,6 +1,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
 #include "core/parameters/ParameterManager.h"
 #include "support/BrowserTestSetup.h"
@@ -86,6 +87,15 @@ TEST_F (BrowserFailure, EachFailureSaysWhatHappenedAndWhy)
           "The preset \".hidden\" could not be saved.\n\nA file name may not start with \".\"." },
         { "name with a path", save ("Bad/Name"), "Save failed",
           "The preset \"Bad/Name\" could not be saved.\n\nA file name may not hold \"/\" or \"\\\"." },
+        { "folder another instance writes into",
+          [this]
+          {
+              const FileUpdateLock otherInstance (getUserPresetsFolder());
+              browser->saveCurrentAs ("Busy");
+          },
+          "Save failed",
+          "The preset \"Busy\" could not be saved.\n\nAnother instance of the plug-in kept \"Presets\" locked for more "
+          "than 2 seconds." },
         { "preset renamed by another instance", save ("Moved"), "Save failed",
           "The preset \"Moved\" could not be saved.\n\nIts file was renamed or deleted meanwhile, perhaps by another "
           "instance of the plug-in. The list now shows the folder as it is." },

@@ -2,6 +2,7 @@
 
 #include "content/SampleDesc.h"
 #include "content/UserPathContent.h"
+#include "core/FileUpdateLock.h"
 #include "support/MessageLoop.h"
 #include "support/TempFolder.h"
 #include "support/TestContentHost.h"
@@ -275,4 +276,33 @@ TEST_F (UserPathContentTests, WhatAnotherInstanceSetShowsAtTheNextRebuild)
     EXPECT_EQ (item->attributes.desc, "Round");
     EXPECT_EQ (item->attributes.tags, juce::StringArray ("Warm"));
     EXPECT_TRUE (item->favourite);
+}
+
+TEST_F (UserPathContentTests, AuthorsAndDescriptionsThatCannotBeWrittenAreToldOnceAndWrittenAtTheEnd)
+{
+    auto source = makeSource (root);
+    juce::StringArray told;
+    source->onUserDataNotSaved =
+        [&told] (ContentSource*, UserDataKind what, const juce::StringArray&, const WriteProblem& problem)
+    { told.add ((what == UserDataKind::authors ? "authors: " : "descriptions: ") + problem.describe()); };
+
+    {
+        // Another instance holds both files.
+        const FileUpdateLock authorsHeld (settings.getChildFile (sourceId + ".author"));
+        const FileUpdateLock descriptionsHeld (settings.getChildFile (sourceId + ".desc"));
+        ASSERT_TRUE (source->setItemAuthor ("a.WAV", "Ann"));
+        ASSERT_TRUE (source->setItemDescription ("a.WAV", "Round"));
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&told] { return told.size() == 2; }, 10000))
+            << told.joinIntoString ("\n");
+    }
+
+    told.sort (true);
+    const auto busy = [] (const juce::String& name)
+    { return "Another instance of the plug-in kept \"" + sourceId + name + "\" locked for more than 2 seconds."; };
+    EXPECT_EQ (told, juce::StringArray ("authors: " + busy (".author"), "descriptions: " + busy (".desc")));
+    EXPECT_EQ (source->findItem ("a.WAV")->attributes.author, "Ann") << "kept";
+
+    source.reset();
+    EXPECT_TRUE (settings.getChildFile (sourceId + ".author").loadFileAsString().contains ("Ann"));
+    EXPECT_TRUE (settings.getChildFile (sourceId + ".desc").loadFileAsString().contains ("Round"));
 }

@@ -249,6 +249,22 @@ TEST_F (TarnovexUserDataWrites, ChangesMadeWhileAnotherInstanceHoldsTheLockAreTo
     }
 }
 
+TEST_F (TarnovexUserDataWrites, AKeptChangeOfAPresetAnotherInstanceDeletedDoesNotBringItBack)
+{
+    openBrowser();
+
+    {
+        const FileUpdateLock otherInstance (getUserPresetsFolder());
+        select ({ "Mine" });
+        addTagToSelection ("Road");
+        EXPECT_NE (takeMessage(), juce::String());
+        ASSERT_TRUE (presetFile ("Mine").deleteFile()) << "the other instance deletes it under its lock";
+    }
+
+    closeBrowser();
+    EXPECT_FALSE (presetFile ("Mine").exists());
+}
+
 TEST_F (TarnovexUserDataWrites, SeveralPresetsChangedWhileTheLockIsHeldWaitForOneTimeoutAtMost)
 {
     openBrowser();

@@ -1,0 +1,44 @@
+#include "content/WriteReports.h"
+
+WriteReports::WriteReports()
+{
+    notification.onNotify = [this] { tell(); };
+}
+
+WriteProblem WriteReports::getProblem() const
+{
+    const juce::ScopedLock sl (lock);
+    return problem;
+}
+
+void WriteReports::setProblem (const WriteProblem& newProblem)
+{
+    const juce::ScopedLock sl (lock);
+    problem = newProblem;
+}
+
+void WriteReports::notSaved (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& reason)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        auto& report = untold[what];
+        report.itemNames.mergeArray (itemNames);
+        report.reason = reason;
+    }
+
+    notification.trigger();
+}
+
+void WriteReports::tell()
+{
+    std::map<UserDataKind, Report> reports;
+
+    {
+        const juce::ScopedLock sl (lock);
+        std::swap (reports, untold);
+    }
+
+    if (onNotSaved != nullptr)
+        for (const auto& [what, report] : reports)
+            onNotSaved (what, report.itemNames, report.reason);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include <juce_core/juce_core.h>
+
+#include "core/WriteProblem.h"
+#include "ui/AsyncNotification.h"
+
+/** Which of the user's data a write that failed was for. */
+enum class UserDataKind
+{
+    favourites,
+    tags,
+    authors,
+    descriptions,
+    itemChanges // tags, authors or descriptions written into the items' own files
+};
+
+/** What a content source tells about the user's data it could not write: why its last item write failed, for the
+    message that says so, and the changes it keeps because they could not be written now, told once per
+    message-loop pass however many reports came in it. Reports come from any thread; onNotSaved arrives on the
+    message thread.
+*/
+class WriteReports
+{
+public:
+    WriteReports();
+
+    /** Message thread: changes of that kind could not be written now, and why; itemNames for itemChanges. */
+    std::function<void (UserDataKind, const juce::StringArray& itemNames, const WriteProblem&)> onNotSaved;
+
+    /** Why the last item write failed, when the lock or the file system was to blame; none otherwise. */
+    WriteProblem getProblem() const;
+    void setProblem (const WriteProblem& newProblem);
+
+    /** Changes kept unwritten; the reports of one kind in one pass are told as one, with the last reason. */
+    void notSaved (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& reason);
+
+private:
+    struct Report
+    {
+        juce::StringArray itemNames;
+        WriteProblem reason;
+    };
+
+    juce::CriticalSection lock; // a worker's job reports too
+    WriteProblem problem;
+    std::map<UserDataKind, Report> untold;
+    AsyncNotification notification;
+
+    void tell();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WriteReports)
+};
