@@ -1,5 +1,3 @@
-#include <map>
-
 #include "browser/ContentBrowser.h"
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
@@ -9,8 +7,33 @@
 
 namespace
 {
-const juce::String keptChangesNote { "They stay as set here, and are saved with your next change or when the plug-in "
-                                     "is closed." };
+// Short: a message window shows ten lines at most, and the reason's path may take three.
+const juce::String keptChangesNote { "They are kept, and saved with your next change or when the plug-in closes." };
+
+juce::String pluralOf (const ContentBrowser::Resources& resources, const juce::String& noun)
+{
+    return resources.itemNounPlural.isNotEmpty() ? resources.itemNounPlural : noun + "s";
+}
+
+/** The data of a user-data store, as a message names them. */
+juce::String nameOf (UserDataKind what)
+{
+    switch (what)
+    {
+        case UserDataKind::favourites:
+            return "favorites";
+        case UserDataKind::tags:
+            return "tags";
+        case UserDataKind::authors:
+            return "authors";
+        case UserDataKind::descriptions:
+            return "descriptions";
+        case UserDataKind::itemChanges:
+            break;
+    }
+
+    return "changes";
+}
 
 /** Why the file system refused a change in the folder, as far as can be told without its error code. */
 juce::String describeFolderProblem (const juce::File& folder)
@@ -50,25 +73,18 @@ juce::String ContentBrowser::describeItems (const juce::StringArray& names, cons
     if (quoted.size() > 1)
         quoted.remove (quoted.size() - 1);
 
-    const auto noun = names.size() == 1                       ? getNoun()
-                      : resources.itemNounPlural.isNotEmpty() ? resources.itemNounPlural
-                                                              : getNoun() + "s";
+    const auto noun = names.size() == 1 ? getNoun() : pluralOf (resources, getNoun());
     return article + " " + noun + " " + quoted.joinIntoString (", ") + last;
 }
 
 void ContentBrowser::showUserDataFailure (ContentSource& source, UserDataKind what, const juce::StringArray& itemNames,
                                           const WriteProblem& problem)
 {
-    static const std::map<UserDataKind, const char*> namesOfData {
-        { UserDataKind::favourites, "favorites" },
-        { UserDataKind::tags, "tags" },
-        { UserDataKind::authors, "authors" },
-        { UserDataKind::descriptions, "descriptions" },
-    };
-
     const auto subject = what == UserDataKind::itemChanges
-                             ? "Your changes to " + describeItems (itemNames, "the")
-                             : "The " + juce::String (namesOfData.at (what)) + " of \"" +
+                             ? "Your changes to " + (itemNames.size() == 1 ? describeItems (itemNames, "the")
+                                                                           : juce::String (itemNames.size()) + " " +
+                                                                                 pluralOf (resources, getNoun()))
+                             : "The " + nameOf (what) + " of \"" +
                                    abbreviateEnd (source.getDisplayName(), SavePresetWindow::maxShownNameLength) + "\"";
     showFailure ("Save failed", subject + " could not be saved", problem.describe() + "\n\n" + keptChangesNote);
 }

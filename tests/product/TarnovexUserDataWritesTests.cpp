@@ -16,8 +16,7 @@
 
 namespace
 {
-const juce::String keptNote ("They stay as set here, and are saved with your next change or when the plug-in is "
-                             "closed.");
+const juce::String keptNote ("They are kept, and saved with your next change or when the plug-in closes.");
 
 ContentSource& presetSource (PluginAudioProcessor& processor, bool factory)
 {
@@ -278,8 +277,7 @@ TEST_F (TarnovexUserDataWrites, SeveralPresetsChangedWhileTheLockIsHeldWaitForOn
     const auto waitedMs = juce::Time::getMillisecondCounterHiRes() - start;
 
     EXPECT_LT (waitedMs, 2 * FileUpdateLock::defaultTimeoutMs) << "one timeout, not one per preset";
-    EXPECT_EQ (takeMessage(),
-               notSaved ("Your changes to the presets \"Mine\", \"Other\" and \"Third\"", busyReason ("Presets")));
+    EXPECT_EQ (takeMessage(), notSaved ("Your changes to 3 presets", busyReason ("Presets")));
 }
 
 TEST_F (TarnovexUserDataWrites, ALockFileOfAnotherUserOrAFolderLetsTheWriteThrough)
