@@ -205,6 +205,7 @@ void ContentBrowser::wireCallbacks()
         notifyContentChanged();
     };
     filtersEditor.onWriteFailed = [this] (const WriteProblem& problem) { showGroupsFailure (problem); };
+    filtersEditor.isWriteHeld = [this] { return plugin.isRestoredFromBackup(); };
     filtersEditor.onFilterChanged = [this]
     {
         updateResults();

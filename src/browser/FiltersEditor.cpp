@@ -32,7 +32,7 @@ FiltersEditor::FiltersEditor (const juce::File& file) : filterFile (file)
 FiltersEditor::~FiltersEditor()
 {
     // The last chance for edits that could not be written yet; nobody is left to tell.
-    if (hasUnsavedEdits() && ! writeEdits())
+    if (hasUnsavedEdits() && ! writeEdits() && problem.isProblem())
         juce::Logger::writeToLog ("The filter groups could not be saved. " + problem.describe());
 }
 
@@ -83,7 +83,7 @@ void FiltersEditor::saveToFile()
     userDesign = edited;
 
     // Told once per edit: a later failure of the same edits, or their last try at the end, says nothing more.
-    if (! edited.equals (toldEdits))
+    if (problem.isProblem() && ! edited.equals (toldEdits))
     {
         toldEdits = edited;
 
@@ -105,6 +105,9 @@ bool FiltersEditor::writeEdits()
     // Nothing of this editor's own: the file stays as the other instances left it.
     if (edited.equals (savedUserGroups))
         return true;
+
+    if (isWriteHeld != nullptr && isWriteHeld())
+        return false;
 
     if (! filterFile.getParentDirectory().isDirectory())
     {

@@ -75,6 +75,9 @@ public:
     std::function<void()> onFilterChanged;
     /** Edits could not be written now, and why; they stay and go with the next save. */
     std::function<void (const WriteProblem&)> onWriteFailed;
+    /** Asked before every write: while it answers true, nothing is written and nothing told. The owner holds the
+        writes this way once the user data on disk were replaced from a backup. */
+    std::function<bool()> isWriteHeld;
 
     //==============================================================================
     void childBoundsChanged (juce::Component* child) override;

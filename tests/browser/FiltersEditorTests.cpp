@@ -102,6 +102,22 @@ TEST_F (FiltersEditorTest, AFailedWriteKeepsTheShownDesign)
     EXPECT_EQ (describe (editor->getFilterComp().getDesign()), "Mood:Dark");
 }
 
+TEST_F (FiltersEditorTest, HeldWritesWriteAndTellNothing)
+{
+    // User data restored from a backup: what the editor holds is older than the restored file.
+    editor = makeEditor();
+    editor->isWriteHeld = [] { return true; };
+    int failures = 0;
+    editor->onWriteFailed = [&failures] (const WriteProblem&) { ++failures; };
+
+    editor->setMergedDesign (makeDesign ("Mood:Dark"), true);
+    editor->setLookAndFeel (nullptr);
+    editor.reset();
+
+    EXPECT_FALSE (file.exists()) << "not even when the editor goes";
+    EXPECT_EQ (failures, 0);
+}
+
 TEST_F (FiltersEditorTest, PickedChipsBecomeTheQuery)
 {
     editor = makeEditor();
