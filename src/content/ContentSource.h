@@ -64,9 +64,10 @@ public:
     std::function<void (ContentSource*)> onPinsChanged;
     /** Called after the favourites store saved asynchronously. */
     std::function<void (ContentSource*)> onFavouritesSaved;
-    /** Message thread, once for the changes of one message-loop pass: changes of the user's data could not be written
-        now (the lock is busy or cannot be opened, the folder is read-only, the disk is full...). They stay as set
-        and are written with a later write or when the source is destroyed. itemNames: the items of itemChanges.
+    /** Message thread, once per kind of data for the changes of one message-loop pass: changes of the user's data
+        could not be written now (the lock is busy or cannot be opened, the folder is read-only, the disk is full...).
+        They stay as set, are told once, and are written with a later write or when the source is destroyed.
+        itemNames: the items of itemChanges.
     */
     std::function<void (ContentSource*, UserDataKind, const juce::StringArray& itemNames, const WriteProblem&)>
         onUserDataNotSaved;
