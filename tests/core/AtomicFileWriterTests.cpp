@@ -128,7 +128,9 @@ TEST_F (AtomicFileWriterTest, LeftoversOfAKilledWriterGoOnceTheyAreAMinuteOld)
         ASSERT_TRUE (file.replaceWithText ("part"));
 
         if (isOld)
+        {
             ASSERT_TRUE (file.setLastModificationTime (anHourAgo));
+        }
     };
 
     make (".Lead.txprs.1a2b3c4d5e6f7a8b.tmp", true);

@@ -129,11 +129,15 @@ TEST_F (FileUpdateLockTest, ALockFileOfAnotherUserOrAFolderLocksAndOneThatCannot
             EXPECT_EQ (lock.isLocked(), c.isLocked) << c.label;
 
             if (c.isLocked)
+            {
                 EXPECT_FALSE (FileUpdateLock (target, 20).isLocked()) << c.label << ": it still excludes";
+            }
             else
+            {
                 EXPECT_EQ (lock.getProblem().describe(),
                            "The file \"" + lockFile.getFullPathName() + "\" cannot be opened (Permission denied).")
                     << c.label;
+            }
         }
 
         ASSERT_TRUE (target.getParentDirectory().deleteRecursively());
