@@ -42,13 +42,6 @@ juce::StringArray KeptItemEdits::getItemNames() const
     return names;
 }
 
-const std::vector<KeptItemEdits::Edit>& KeptItemEdits::getEdits (const juce::String& itemName) const
-{
-    static const std::vector<Edit> none;
-    const auto found = edits.find (itemName);
-    return found != edits.end() ? found->second : none;
-}
-
 void KeptItemEdits::remove (const juce::String& itemName)
 {
     edits.erase (itemName);

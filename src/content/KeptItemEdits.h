@@ -14,13 +14,6 @@
 class KeptItemEdits
 {
 public:
-    /** One user edit of one item. */
-    struct Edit
-    {
-        ItemAttributes before, after;
-        bool isTold = false;
-    };
-
     /** Keeps the edit of the item. One that continues the item's last kept edit joins it, and an edit that comes
         back to where the item's edits started is none. */
     void add (const juce::String& itemName, const ItemAttributes& before, const ItemAttributes& after);
@@ -30,7 +23,6 @@ public:
 
     bool isEmpty() const noexcept { return edits.empty(); }
     juce::StringArray getItemNames() const;
-    const std::vector<Edit>& getEdits (const juce::String& itemName) const;
 
     /** The item was written or is gone: its edits go. */
     void remove (const juce::String& itemName);
@@ -40,5 +32,12 @@ public:
     juce::StringArray takeUntold (const juce::StringArray& itemNames);
 
 private:
+    /** One user edit of one item. */
+    struct Edit
+    {
+        ItemAttributes before, after;
+        bool isTold = false;
+    };
+
     std::map<juce::String, std::vector<Edit>> edits;
 };

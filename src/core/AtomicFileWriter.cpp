@@ -12,6 +12,7 @@
 namespace
 {
 constexpr int maxStemLength = 50;
+constexpr int leftoverAgeMs = 60000;
 
 /** A hidden sibling whose name does not end in the target's extension, so folder scans that match extensions
     never list a temporary file that a crash left behind. The target's name is shortened so that the sibling's
@@ -168,11 +169,6 @@ AtomicFileWriter::~AtomicFileWriter()
 juce::OutputStream* AtomicFileWriter::getStream() noexcept
 {
     return stream.get();
-}
-
-int AtomicFileWriter::getErrorNumber() const noexcept
-{
-    return stream != nullptr && stream->getErrorNumber() != 0 ? stream->getErrorNumber() : errorNumber;
 }
 
 bool AtomicFileWriter::commit()

@@ -10,7 +10,7 @@
     target keeps its previous content and the temporary file is deleted, so no partial file is ever left (a process
     killed mid-write leaves its temporary file, which removeLeftovers clears later). Every byte is written or the
     commit fails: a disk that fills up half-way never leaves a cut file in the target's place. On failure the
-    system's error number is kept (getErrorNumber) and, for the static helpers, left in errno.
+    system's error number is left in errno.
     One writer per thread; any thread.
 */
 class AtomicFileWriter
@@ -30,9 +30,6 @@ public:
     /** Writes out what the stream holds, syncs it to the disk and renames it over the target. False, leaving the
         target as it was, when the stream failed at any point or the rename failed; errno then holds the reason. */
     [[nodiscard]] bool commit();
-
-    /** The system's error number of the first step that failed (ENOSPC for a full disk, EACCES, EROFS...), or 0. */
-    int getErrorNumber() const noexcept;
 
     //==============================================================================
     /** Replaces the target with the text, as juce::File::replaceWithText writes it. */
@@ -62,15 +59,13 @@ public:
         that holds the lock writes for that long. Given a folder, does so for every file inside it. */
     static void removeLeftovers (const juce::File& targetOrFolder);
 
-    static constexpr juce::int64 leftoverAgeMs = 60000;
-
 private:
     class Stream;
 
     const juce::File target;
     const juce::File temporary;
     std::unique_ptr<Stream> stream;
-    int errorNumber = 0;
+    int errorNumber = 0; // of the first step that failed
     bool committed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AtomicFileWriter)
