@@ -326,6 +326,11 @@ void SourcesManager::addSourceInternal (ContentSource* source)
     sources.add (source);
     source->rebuildItems (false);
     source->onItemsChanged = [this] { contentChangedNotifier.trigger(); };
+    source->onItemsReplaced = [this, source]
+    {
+        if (onSourceItemsReplaced != nullptr)
+            onSourceItemsReplaced (*source);
+    };
     source->onFavouritesNotSaved = [this] (ContentSource* s, const juce::File& file)
     {
         if (onFavouritesNotSaved != nullptr)
@@ -336,6 +341,7 @@ void SourcesManager::addSourceInternal (ContentSource* source)
 void SourcesManager::detach (ContentSource& source)
 {
     source.onItemsChanged = nullptr;
+    source.onItemsReplaced = nullptr;
     source.onFavouritesNotSaved = nullptr;
 }
 

@@ -301,6 +301,7 @@ juce::String ContentSource::getRemoveQuestion() const
 void ContentSource::rebuildItems (bool force)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const auto placeBefore = getItemsPlace();
     scan (force);
 
     const auto keep = getNamesToKeep();
@@ -342,6 +343,7 @@ void ContentSource::rebuildItems (bool force)
         item.favourite = favourites.contains (item.name);
 
     refreshPinnedMarks();
+    tellIfItemsMoved (placeBefore);
 
     if (onItemsChanged != nullptr)
         onItemsChanged();
@@ -397,6 +399,7 @@ bool ContentSource::saveItem (const juce::String& itemName)
     return WorkerMessageLock::run (
         [this, &itemName]
         {
+            const auto placeBefore = getItemsPlace();
             auto* existing = findItemNamedExactly (itemName);
 
             if (existing == nullptr)
@@ -417,6 +420,7 @@ bool ContentSource::saveItem (const juce::String& itemName)
             }
 
             const auto saved = existing != nullptr ? overwriteItem (itemName) : createItem (itemName);
+            tellIfItemsMoved (placeBefore);
 
             if (saved || caseOnly)
                 notify();
@@ -435,7 +439,11 @@ juce::String ContentSource::importFile (const juce::File& file)
             // Item files of names that differ only in letter case must not stand side by side.
             const auto newName = makeUniqueName (getAllItemNames(), file.getFileNameWithoutExtension(), true);
 
-            if (! canWrite() || ! ItemFiles::isValidItemName (newName) || ! importItem (file, newName))
+            const auto placeBefore = getItemsPlace();
+            const auto imported = canWrite() && ItemFiles::isValidItemName (newName) && importItem (file, newName);
+            tellIfItemsMoved (placeBefore);
+
+            if (! imported)
                 return false;
 
             importedName = newName;
@@ -473,6 +481,7 @@ bool ContentSource::deleteItem (const juce::String& itemName)
     return WorkerMessageLock::run (
         [this, &itemName]
         {
+            const auto placeBefore = getItemsPlace();
             auto* item = findItem (itemName);
 
             if (item == nullptr || ! deleteItemData (item))
@@ -490,6 +499,7 @@ bool ContentSource::deleteItem (const juce::String& itemName)
                 }
             }
 
+            tellIfItemsMoved (placeBefore);
             pins.remove (deletedName);
             favourites.remove (deletedName);
             notify();
@@ -737,6 +747,12 @@ void ContentSource::notify()
         pendingWhileHeld = true;
     else
         rebuildNotification.trigger (0);
+}
+
+void ContentSource::tellIfItemsMoved (ItemsPlace placeBefore)
+{
+    if (getItemsPlace() != placeBefore && onItemsReplaced != nullptr)
+        onItemsReplaced();
 }
 
 void ContentSource::refreshPinnedMarks()
