@@ -182,6 +182,12 @@ void ContentBrowser::wireCallbacks()
         notifyContentChanged();
         sourceContentChanged();
     };
+    // Paints, hovers and clicks read the results pane's items: it takes the new ones before any of these can run.
+    sourcesManager.onSourceItemsReplaced = [this] (ContentSource&)
+    {
+        if (resultsList.holdsItems())
+            updateResults();
+    };
     sourcesManager.onActiveSourcesChanged = [this] (ContentSource*)
     {
         if (isJobRunning())
@@ -267,6 +273,8 @@ void ContentBrowser::wireCallbacks()
     resultsList.onRenameFailed = [this] (ContentItem& item, const juce::String& newName)
     { showRenameFailure (item, newName); };
     resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
+    resultsList.onItemsGone = [this] (const juce::Array<ContentItem>& gone, const juce::String& failureTitle,
+                                      const juce::String& verb) { showItemsGone (gone, failureTitle, verb); };
     resultsList.onBuildItemMenu = [this] (juce::PopupMenu& menu) { fillDeveloperMenu (menu); };
     resultsList.onItemMenuResult = [this] (int id) { handleDeveloperMenu (id); };
     resultsList.canExportItems = [this] { return canExportItems(); };

@@ -141,6 +141,7 @@ public:
 
     SavePresetWindow* getSaveWindow() const noexcept { return saveWindow.get(); }
     Vq7::AlertWindow* getOverwriteQuestion() const noexcept { return overwriteQuestion.get(); }
+    Vq7::AlertWindow* getMissingFileMessage() const noexcept { return missingFileMessage.get(); }
 
     void fillDeveloperMenu (juce::PopupMenu& menu);
     void handleDeveloperMenu (int id);
@@ -383,6 +384,9 @@ private:
                               const WriteProblem& problem);
     void showGroupsFailure (const WriteProblem& problem);
     void showRenameFailure (ContentItem& item, const juce::String& newName);
+    /** The items a menu or dialog was answered for left their sources meanwhile, so nothing was done. */
+    void showItemsGone (const juce::Array<ContentItem>& gone, const juce::String& failureTitle,
+                        const juce::String& verb);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);

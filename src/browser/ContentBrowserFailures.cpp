@@ -35,6 +35,9 @@ juce::String nameOf (UserDataKind what)
     return "changes";
 }
 
+const juce::String changedMeanwhile { " meanwhile, perhaps by another instance of the plug-in. The list now shows "
+                                      "the folder as it is." };
+
 /** Why the file system refused a change in the folder, as far as can be told without its error code. */
 juce::String describeFolderProblem (const juce::File& folder)
 {
@@ -100,6 +103,19 @@ void ContentBrowser::showRenameFailure (ContentItem& item, const juce::String& n
     showFailure ("Rename failed", what, findRenameProblem (item, newName));
 }
 
+void ContentBrowser::showItemsGone (const juce::Array<ContentItem>& gone, const juce::String& failureTitle,
+                                    const juce::String& verb)
+{
+    juce::StringArray names;
+
+    for (const auto& item : gone)
+        names.add (item.name);
+
+    showFailure (failureTitle, describeItems (names) + " could not be " + verb,
+                 juce::String (names.size() == 1 ? "Its file was" : "Their files were") + " renamed or deleted" +
+                     changedMeanwhile);
+}
+
 void ContentBrowser::showDeleteFailure (const juce::Array<ContentItem>& undeleted)
 {
     juce::StringArray names;
@@ -151,5 +167,5 @@ juce::String ContentBrowser::findChangedFile (ContentSource& source, const juce:
 
     source.requestRescan (true);
     return juce::String (listed != nullptr ? "Its file was renamed or deleted" : "A file of that name was added") +
-           " meanwhile, perhaps by another instance of the plug-in. The list now shows the folder as it is.";
+           changedMeanwhile;
 }

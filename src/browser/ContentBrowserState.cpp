@@ -252,6 +252,9 @@ void ContentBrowser::showMissingItemFile (ContentItem* item)
     const auto capitalised = noun.substring (0, 1).toUpperCase() + noun.substring (1);
     showMessage (missingFileMessage, "Missing " + capitalised,
                  capitalised + " file not found:\n\n" + file.getFullPathName());
+
+    // Another instance may have renamed or deleted it: the list shows the folder as it is.
+    item->source->requestRescan (true);
 }
 
 void ContentBrowser::showFilterMenu()

@@ -265,6 +265,7 @@ void FilterComp::showMenu (juce::PopupMenu menu, juce::Component& target, void (
 juce::PopupMenu FilterComp::createTagMenu (const juce::String& tag)
 {
     menuTag = tag;
+    menuGroupNames = design.groupNames();
     const auto inFixed = indexOfGroupHolding (fixedDesign, tag) >= 0;
     const auto current = indexOfGroupHolding (design, tag);
     const auto fixedNames = fixedDesign.groupNames();
@@ -331,9 +332,14 @@ void FilterComp::tagMenuResult (int result)
                 onTagMoved (*this, tag, {});
         }
     }
-    else if (juce::isPositiveAndBelow (result - moveTagBaseId, design.groups.size()))
+    else if (juce::isPositiveAndBelow (result - moveTagBaseId, menuGroupNames.size()))
     {
-        const auto target = result - moveTagBaseId;
+        // The group chosen by its name, where it is now; a tag or group gone meanwhile moves nothing.
+        const auto target = design.groupNames().indexOf (menuGroupNames[result - moveTagBaseId]);
+
+        if (target < 0 || indexOfGroupHolding (design, tag) < 0)
+            return;
+
         const auto& group = design.groups.getReference (target);
 
         if (group.name.isEmpty() || fixedDesign.groupNames().contains (group.name) || group.isAuthorOnly())

@@ -140,6 +140,7 @@ private:
     bool showOperators = false;
     std::unique_ptr<Vq7::InputTextWindow> newGroupDialog, newTagDialog, renameGroupDialog, renameTagDialog;
     juce::String menuGroupName, menuTag;
+    juce::StringArray menuGroupNames; // the groups as the tag menu listed them: the design may change before the answer
     juce::String renamedGroup, renamedTag; // the initial texts of the rename dialogs
     bool layingOut = false;
 

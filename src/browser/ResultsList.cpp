@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "browser/FileNameInputFilter.h"
 #include "browser/ItemIcons.h"
@@ -169,12 +170,19 @@ void ResultsList::Item::mouseDown (const juce::MouseEvent& e)
     if (e.getEventRelativeTo (this).x >= getTextRight())
         return;
 
+    // A selection loads the item, and whatever that sets off may give the list new entries: this one may be gone.
+    const juce::Component::SafePointer<Item> safeThis (this);
+    auto handled = false; // with a group selected, the group may be dragged; the release decides
+
     if (mods.isShiftDown())
-        handledOnMouseDown = list.selectRangeTo (item);
-    else if (! mods.isCommandDown() && selected && list.selection.size() > 1)
-        handledOnMouseDown = false; // the group may be dragged; the release decides
-    else
-        handledOnMouseDown = list.selectItem (item, ! mods.isCommandDown(), true);
+        handled = list.selectRangeTo (item);
+    else if (mods.isCommandDown() || ! selected || list.selection.size() <= 1)
+        handled = list.selectItem (item, ! mods.isCommandDown(), true);
+
+    if (safeThis == nullptr)
+        return;
+
+    handledOnMouseDown = handled;
 
     if (list.onItemMouseDown != nullptr)
         list.onItemMouseDown (item);
@@ -206,11 +214,19 @@ void ResultsList::Item::mouseUp (const juce::MouseEvent& e)
     const auto mods = e.mods;
     const auto rightClickOnSelected = e.mods.isPopupMenu() && selected;
 
-    if (! rightClickOnSelected && e.getEventRelativeTo (this).x < getTextRight() && ! mods.isShiftDown() &&
-        ! mods.isCommandDown() && ! handledOnMouseDown)
+    const auto selectsNow = ! rightClickOnSelected && e.getEventRelativeTo (this).x < getTextRight() &&
+                            ! mods.isShiftDown() && ! mods.isCommandDown() && ! handledOnMouseDown;
+    handledOnMouseDown = false;
+
+    if (selectsNow)
+    {
+        // As on a press: the selection may give the list new entries.
+        const juce::Component::SafePointer<Item> safeThis (this);
         list.selectItem (item, true, true);
 
-    handledOnMouseDown = false;
+        if (safeThis == nullptr)
+            return;
+    }
 
     if (e.mods.isPopupMenu())
     {
@@ -313,7 +329,7 @@ ResultsList::~ResultsList()
 //==============================================================================
 void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     results = newResults;
     results.removeAllInstancesOf (nullptr);
@@ -346,6 +362,12 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
     rebuildEntries();
     updateMarks();
     repaint();
+}
+
+bool ResultsList::holdsItems() const noexcept
+{
+    return ! results.isEmpty() || ! entries.isEmpty() || ! selection.isEmpty() || current != nullptr ||
+           rangeAnchor != nullptr || rangeEnd != nullptr;
 }
 
 bool ResultsList::selectItem (ContentItem* item, bool clearOthers, bool notify)
@@ -557,12 +579,7 @@ void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
         entries.clear();
         undeletedItems.clearQuick();
 
-        // In the selection-only view the pane's items are what the user saw and confirmed.
-        if (selectionOnlyMode)
-            copies = itemInfo.getItems();
-        else
-            for (auto* item : selection)
-                copies.add (*item);
+        copies = copyItemsToDelete();
 
         pendingIndex = -1;
 
@@ -624,13 +641,15 @@ void ResultsList::askDeleteSelected()
     if (deleting.load())
         return;
 
+    deleteTargets = copyItemsToDelete();
     deleteDialog.reset (
         Vq7::AlertWindow::showOkCancel (this, "Delete confirmation", "Do you want to delete selected files?", nullptr));
 }
 
 juce::PopupMenu ResultsList::createItemMenu (Item* entry)
 {
-    menuItem = entry;
+    menuItem = entry != nullptr ? std::make_unique<ContentItem> (*entry->getItem()) : nullptr;
+    menuSelection = copySelection();
 
     const auto suffix = selection.size() >= 2 ? juce::String (" items") : juce::String();
     const auto attributes = ! selection.isEmpty() && std::all_of (selection.begin(), selection.end(),
@@ -694,30 +713,36 @@ void ResultsList::showItemMenu (Item* entry)
 
 void ResultsList::itemMenuResult (int id)
 {
+    const auto menuItemCopy = std::move (menuItem);
+    const auto menuSelectionCopy = std::exchange (menuSelection, {});
+
     switch (id)
     {
         case pinId:
         case unpinId:
-            for (auto* item : selection)
-                item->setPinned (id == pinId);
+            if (areAllStillThere (menuSelectionCopy, "Change failed", "changed"))
+                for (auto* item : selection)
+                    item->setPinned (id == pinId);
             break;
         case setFavouriteId:
         case clearFavouriteId:
-            for (auto* item : selection)
-                item->setFavourite (id == setFavouriteId);
+            if (areAllStillThere (menuSelectionCopy, "Change failed", "changed"))
+                for (auto* item : selection)
+                    item->setFavourite (id == setFavouriteId);
             break;
         case selectAllId:
             selectAll();
             break;
         case renameId:
-            if (menuItem != nullptr)
-                showRenameDialog (menuItem->getItem());
+            if (menuItemCopy != nullptr && areAllStillThere ({ *menuItemCopy }, "Rename failed", "renamed"))
+                showRenameDialog (menuItemCopy->source->findItem (menuItemCopy->name));
             break;
         case deleteId:
-            askDeleteSelected();
+            if (areAllStillThere (menuSelectionCopy, "Delete failed", "deleted"))
+                askDeleteSelected();
             break;
         case exportId:
-            if (onExportItems != nullptr)
+            if (areAllStillThere (menuSelectionCopy, "Export failed", "exported") && onExportItems != nullptr)
                 onExportItems();
             break;
         default:
@@ -877,15 +902,13 @@ void ResultsList::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow:
 
     if (window == deleteDialog.get())
     {
-        if (answer == Vq7::AlertWindow::okButton && ! deleting.load())
-        {
-            if (onDeleteConfirmed != nullptr)
-                onDeleteConfirmed();
-        }
-        else
-        {
+        const auto confirmed = answer == Vq7::AlertWindow::okButton && ! deleting.load() &&
+                               areAllStillThere (std::exchange (deleteTargets, {}), "Delete failed", "deleted");
+
+        if (confirmed && onDeleteConfirmed != nullptr)
+            onDeleteConfirmed();
+        else if (! confirmed)
             setSelectionOnlyMode (false);
-        }
 
         deleteDialog.reset();
         if (isShowing())
@@ -968,6 +991,37 @@ ContentItem* ResultsList::findShown (const ContentItem& copy) const
     return nullptr;
 }
 
+bool ResultsList::areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
+                                    const juce::String& verb)
+{
+    juce::Array<ContentItem> gone;
+
+    for (const auto& copy : copies)
+        if (copy.source == nullptr || copy.source->findItem (copy.name) == nullptr)
+            gone.add (copy);
+
+    if (! gone.isEmpty() && onItemsGone != nullptr)
+        onItemsGone (gone, failureTitle, verb);
+
+    return gone.isEmpty();
+}
+
+juce::Array<ContentItem> ResultsList::copySelection() const
+{
+    juce::Array<ContentItem> copies;
+
+    for (const auto* item : selection)
+        copies.add (*item);
+
+    return copies;
+}
+
+juce::Array<ContentItem> ResultsList::copyItemsToDelete() const
+{
+    // In the selection-only view the pane's items are what the user saw and confirmed.
+    return selectionOnlyMode ? itemInfo.getItems() : copySelection();
+}
+
 bool ResultsList::canDeleteSelection() const
 {
     return ! deleting.load() && ! selection.isEmpty() &&
@@ -977,13 +1031,11 @@ bool ResultsList::canDeleteSelection() const
 
 void ResultsList::renameAnswered (bool ok)
 {
-    if (! ok || renameTarget == nullptr || renameDialog == nullptr)
+    if (! ok || renameTarget == nullptr || renameDialog == nullptr ||
+        ! areAllStillThere ({ *renameTarget }, "Rename failed", "renamed"))
         return;
 
-    auto* item = findShown (*renameTarget);
-
-    if (item == nullptr)
-        return;
+    auto* item = renameTarget->source->findItem (renameTarget->name);
 
     const auto oldName = item->name;
     const auto newName = renameDialog->getText();

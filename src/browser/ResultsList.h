@@ -20,9 +20,10 @@ class InputTextWindow;
     column by column, with a multi-selection that it mirrors into the item information pane, keys to move it, and
     per-item actions (pin, favourite, rename, delete, export, dragging items out and files in).
 
-    The list shows pointers into its sources' item lists, valid until a source's list changes next; the owner hands
-    a fresh result to setItems after every such change. The selection survives a new result through the copies the
-    item information pane holds.
+    The list shows pointers into its sources' item lists, valid until a source's list is replaced next; the owner
+    hands a fresh result to setItems at once when that happens (ContentSource::onItemsReplaced), before any other
+    message can reach an entry. The selection survives a new result through the copies the item information pane
+    holds, and a menu or dialog keeps copies of the items it was opened for.
 
     Message thread, except deleteSelectedItems (a progress job's worker thread) and the busy flag.
 */
@@ -99,6 +100,12 @@ public:
     std::function<void (ContentItem&, const juce::String& newName)> onRenameFailed;
     /** When the user confirmed the delete question; the owner runs deleteSelectedItems as a progress job. */
     std::function<void()> onDeleteConfirmed;
+    /** When a menu or dialog is answered after some of the items it was opened for left their source (renamed or
+        deleted meanwhile, perhaps by another instance): the answer does nothing then. With copies of those items,
+        what failed ("Rename failed") and the verb of the action ("renamed"). */
+    std::function<void (const juce::Array<ContentItem>& goneItems, const juce::String& failureTitle,
+                        const juce::String& verb)>
+        onItemsGone;
     /** The menu entry "Export". */
     std::function<void()> onExportItems;
     /** While the item menu is built; what it adds goes into a sub-menu. */
@@ -120,8 +127,12 @@ public:
     std::atomic<int> busy { 0 };
 
     //==============================================================================
-    /** A new search result: sorted by the item order; the selection is found again among it. */
+    /** A new search result: sorted by the item order; the selection is found again among it. Message thread, or a
+        thread that holds it off. */
     void setItems (const juce::Array<ContentItem*>& newResults);
+
+    /** Whether the list points into any source's items (results, entries, selection or current entry). */
+    bool holdsItems() const noexcept;
 
     /** Selects the item (removing it when it is one of several selected ones), after clearing the others when
         asked. False for null. */
@@ -223,8 +234,9 @@ private:
     ContentItem* rangeEnd = nullptr;    // the last entry a range reached
     int pendingIndex = -1;              // becomes current at the next result, after a deletion
     bool selectionOnlyMode = false;
-    juce::Component::SafePointer<Item> menuItem;
-    std::unique_ptr<ContentItem> renameTarget; // a copy: the list may change while the dialog is open
+    // Copies of what an open menu or dialog acts on: the items may leave the list before the answer comes.
+    std::unique_ptr<ContentItem> menuItem, renameTarget;
+    juce::Array<ContentItem> menuSelection, deleteTargets;
     std::unique_ptr<Vq7::InputTextWindow> renameDialog;
     std::unique_ptr<Vq7::AlertWindow> deleteDialog;
     juce::Array<ContentItem> undeletedItems;
@@ -238,6 +250,11 @@ private:
     void updateMarks();
     void tellSelection (bool notify);
     ContentItem* findShown (const ContentItem& copy) const;
+    /** Tells onItemsGone about the copies whose items left their source; true when all are still there. */
+    bool areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
+                           const juce::String& verb);
+    juce::Array<ContentItem> copySelection() const;
+    juce::Array<ContentItem> copyItemsToDelete() const;
     bool canDeleteSelection() const;
     void renameAnswered (bool ok);
     bool startDraggingSelection();

@@ -326,6 +326,11 @@ void SourcesManager::addSourceInternal (ContentSource* source)
     sources.add (source);
     source->rebuildItems (false);
     source->onItemsChanged = [this] { contentChangedNotifier.trigger(); };
+    source->onItemsReplaced = [this, source]
+    {
+        if (onSourceItemsReplaced != nullptr)
+            onSourceItemsReplaced (*source);
+    };
     source->onUserDataNotSaved =
         [this] (ContentSource* s, UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& problem)
     {
@@ -337,6 +342,7 @@ void SourcesManager::addSourceInternal (ContentSource* source)
 void SourcesManager::detach (ContentSource& source)
 {
     source.onItemsChanged = nullptr;
+    source.onItemsReplaced = nullptr;
     source.onUserDataNotSaved = nullptr;
 }
 

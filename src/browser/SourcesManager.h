@@ -53,6 +53,9 @@ public:
     std::function<void (ContentSource*)> onActiveSourcesChanged;
     /** Message thread: after one or more sources rebuilt their items. */
     std::function<void()> onSourceContentChanged;
+    /** At once, on the thread that changed it: a listed source's item list was replaced, so pointers into it taken
+        before are invalid (ContentSource::onItemsReplaced). */
+    std::function<void (ContentSource&)> onSourceItemsReplaced;
     /** Message thread: a listed source could not write changes of the user's data (ContentSource::
         onUserDataNotSaved). */
     std::function<void (ContentSource*, UserDataKind, const juce::StringArray&, const WriteProblem&)>

@@ -306,6 +306,7 @@ juce::String ContentSource::getRemoveQuestion() const
 void ContentSource::rebuildItems (bool force)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const auto placeBefore = getItemsPlace();
     scan (force);
 
     const auto keep = getNamesToKeep();
@@ -347,6 +348,7 @@ void ContentSource::rebuildItems (bool force)
         item.favourite = favourites.contains (item.name);
 
     refreshPinnedMarks();
+    tellIfItemsMoved (placeBefore);
 
     if (onItemsChanged != nullptr)
         onItemsChanged();
@@ -405,6 +407,7 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
     return WorkerMessageLock::run (
         [this, &itemName, &editedFrom]
         {
+            const auto placeBefore = getItemsPlace();
             auto* existing = findItemNamedExactly (itemName);
 
             if (existing == nullptr)
@@ -425,6 +428,7 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
             }
 
             const auto saved = existing != nullptr ? overwriteItem (itemName, editedFrom) : createItem (itemName);
+            tellIfItemsMoved (placeBefore);
 
             if (saved || caseOnly)
                 notify();
@@ -448,7 +452,11 @@ juce::String ContentSource::importFile (const juce::File& file)
             // Item files of names that differ only in letter case must not stand side by side.
             const auto newName = makeUniqueName (getAllItemNames(), file.getFileNameWithoutExtension(), true);
 
-            if (! canWrite() || ! ItemFiles::isValidItemName (newName) || ! importItem (file, newName))
+            const auto placeBefore = getItemsPlace();
+            const auto imported = canWrite() && ItemFiles::isValidItemName (newName) && importItem (file, newName);
+            tellIfItemsMoved (placeBefore);
+
+            if (! imported)
                 return false;
 
             importedName = newName;
@@ -494,6 +502,7 @@ bool ContentSource::deleteItem (const juce::String& itemName)
     return WorkerMessageLock::run (
         [this, &itemName]
         {
+            const auto placeBefore = getItemsPlace();
             auto* item = findItem (itemName);
 
             if (item == nullptr || ! deleteItemData (item))
@@ -511,6 +520,7 @@ bool ContentSource::deleteItem (const juce::String& itemName)
                 }
             }
 
+            tellIfItemsMoved (placeBefore);
             pins.remove (deletedName);
             favourites.remove (deletedName);
             notify();
@@ -801,6 +811,12 @@ void ContentSource::notify()
         pendingWhileHeld = true;
     else
         rebuildNotification.trigger (0);
+}
+
+void ContentSource::tellIfItemsMoved (ItemsPlace placeBefore)
+{
+    if (getItemsPlace() != placeBefore && onItemsReplaced != nullptr)
+        onItemsReplaced();
 }
 
 void ContentSource::refreshPinnedMarks()

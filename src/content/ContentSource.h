@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -52,6 +53,13 @@ public:
     //==============================================================================
     /** Called at the end of every rebuild. */
     std::function<void()> onItemsChanged;
+    /** Called at once, on the thread that changed the list (the message thread, or a job's thread while it holds the
+        message thread off), when a rebuild, save, import or delete added items to the list, took some from it or
+        read it anew: every pointer into the list taken before is invalid from then on. Whoever holds one lets go of
+        it or takes a fresh one here, before any other message can run. At the end of a rebuild it comes before
+        onItemsChanged.
+    */
+    std::function<void()> onItemsReplaced;
     /** Called when a user folder was remapped to another folder. */
     std::function<void()> onLocationChanged;
     /** Called after a successful rename. */
@@ -240,7 +248,10 @@ protected:
     virtual void itemsLocked();
 
     //==============================================================================
-    /** Its lock guards each add, remove, clear and swap, not a walk over the list. */
+    /** Its lock guards each add, remove, clear and swap, not a walk over the list. A scan that reads the list anew
+        fills a new list and swaps it in, so that the items' new place shows as one (see onItemsReplaced); a scan that
+        finds the same items may assign them in place.
+    */
     using ItemList = juce::Array<ContentItem, juce::CriticalSection>;
 
     ContentHost& host;
@@ -266,6 +277,11 @@ private:
     bool lockItems (std::optional<FileUpdateLock>& lock);
 
     void notify();
+    /** Where the list keeps its items: every add, remove and swap in of a new list changes it. */
+    using ItemsPlace = std::pair<const ContentItem*, int>;
+    ItemsPlace getItemsPlace() const noexcept { return { items.begin(), items.size() }; }
+    /** Calls onItemsReplaced when the items are no longer where they were. */
+    void tellIfItemsMoved (ItemsPlace placeBefore);
     void refreshPinnedMarks();
     /** False for a read-only source, and for every source once the user data were restored from a backup: the
         restored files must stay as they are until the plug-in is loaded again.

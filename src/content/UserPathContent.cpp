@@ -506,13 +506,13 @@ void UserPathContent::collectKeys()
 
 void UserPathContent::listCurrentFolder()
 {
-    items.clear();
+    ItemList found;
 
     if (! currentFolder.getFullPathName().equalsIgnoreCase (root.getFullPathName()))
     {
         ContentItem parentLink (this, parentLinkName, {});
         parentLink.kind = ContentItem::Kind::parentLink;
-        items.add (parentLink);
+        found.add (parentLink);
     }
 
     for (const auto& entry : juce::RangedDirectoryIterator (
@@ -524,13 +524,15 @@ void UserPathContent::listCurrentFolder()
         {
             auto folderItem = makeFileItem (getKey (file), file);
             folderItem.kind = ContentItem::Kind::subFolder;
-            items.add (folderItem);
+            found.add (folderItem);
         }
         else if (ItemFiles::hasExtension (file, patterns) && RegularFile::exists (file))
         {
-            items.add (makeFileItem (getKey (file), file));
+            found.add (makeFileItem (getKey (file), file));
         }
     }
+
+    items.swapWith (found);
 }
 
 void UserPathContent::listKeysWithUserData()

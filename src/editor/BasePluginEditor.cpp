@@ -828,8 +828,19 @@ void BasePluginEditor::visibilityChanged()
 {
     if (! isVisible())
         juce::PopupMenu::dismissAllActiveMenus();
+    else
+        showOpenBrowsersAgain();
 
     guiTick (isVisible());
+}
+
+void BasePluginEditor::showOpenBrowsersAgain()
+{
+    // The editor outlives its windows: a browser left open comes back with the window, and other instances may have
+    // changed the user's presets, marks and groups meanwhile.
+    for (int slot = 0; slot < plugin.getNumContentSlots(); ++slot)
+        if (auto* browser = getContentBrowserAt (slot); browser != nullptr && browser->isVisible())
+            browser->show();
 }
 
 void BasePluginEditor::mouseEnter (const juce::MouseEvent& e)

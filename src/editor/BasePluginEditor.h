@@ -408,6 +408,7 @@ private:
 
     std::optional<SkinDesc> findSkinChoice (const juce::XmlElement& element) const;
     void applyPendingState();
+    void showOpenBrowsersAgain();
     void showSkinAlert (const juce::String& title, const juce::String& message);
     void showSkinSizeQuestion();
     void findStandardControls (Skin& skin);

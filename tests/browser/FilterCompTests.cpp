@@ -202,6 +202,26 @@ TEST_F (FilterCompTest, TagMenuResultsRemoveAndMoveTags)
     EXPECT_EQ (comp.getRow (1)->getNumChips(), 1) << "rows were rebuilt";
 }
 
+TEST_F (FilterCompTest, AMoveAnsweredAfterTheGroupsChangedGoesToTheGroupTheMenuNamedOrNowhere)
+{
+    // Another instance's groups can arrive while the menu is open.
+    const std::tuple<const char*, FilterDesign, const char*> cases[] = {
+        { "groups reordered", designOf ({ { "C", {}, false }, { "A", { "a" }, false }, { "B", {}, false } }),
+          "C:;A:;B:a" },
+        { "chosen group removed", designOf ({ { "A", { "a" }, false }, { "C", {}, false } }), "A:a;C:" },
+        { "tag removed", designOf ({ { "A", {}, false }, { "B", {}, false }, { "C", {}, false } }), "A:;B:;C:" },
+    };
+
+    for (const auto& [what, changed, expected] : cases)
+    {
+        comp.setDesign (designOf ({ { "A", { "a" }, false }, { "B", {}, false }, { "C", {}, false } }));
+        comp.createTagMenu ("a");
+        comp.setDesign (changed);
+        comp.tagMenuResult (101); // "Move to/B"
+        EXPECT_EQ (describe (comp.getDesign()), expected) << what;
+    }
+}
+
 TEST_F (FilterCompTest, TheGroupMenuGuardsFixedAndNonEmptyGroups)
 {
     comp.fixedDesign = designOf ({ { "Source", { "s" }, false } });

@@ -290,8 +290,8 @@ TEST_F (UserPathContentTests, AuthorsAndDescriptionsThatCannotBeWrittenAreToldOn
         // Another instance holds both files.
         const FileUpdateLock authorsHeld (settings.getChildFile (sourceId + ".author"));
         const FileUpdateLock descriptionsHeld (settings.getChildFile (sourceId + ".desc"));
-        ASSERT_TRUE (source->setItemAuthor ("a.WAV", "Ann"));
-        ASSERT_TRUE (source->setItemDescription ("a.WAV", "Round"));
+        ASSERT_TRUE (source->findItem ("a.WAV")->setAuthor ("Ann"));
+        ASSERT_TRUE (source->findItem ("a.WAV")->setDescription ("Round"));
         ASSERT_TRUE (MessageLoop::pumpUntil ([&told] { return told.size() == 2; }, 10000))
             << told.joinIntoString ("\n");
     }

@@ -3,6 +3,7 @@
 
 #include "content/ContentSource.h"
 #include "core/host/PluginAudioProcessor.h"
+#include "editor/BasePluginEditor.h"
 #include "support/BrowserTestSetup.h"
 #include "support/StoreFiles.h"
 
@@ -170,6 +171,55 @@ TEST_F (TarnovexSharedUserData, ABrowserShownAgainShowsWhatAnotherInstanceChange
         ASSERT_NE (item, nullptr);
         EXPECT_EQ (item->attributes.tags.contains ("Road"), tags.contains ("Road")) << tags.joinIntoString ("|");
     }
+}
+
+TEST_F (TarnovexSharedUserData, ABrowserLeftOpenShowsWhatAnotherInstanceChangedWhenTheWindowOpensAgain)
+{
+    saveUserPresets ({ "Mine", "Gone" });
+    processor = createProcessor();
+    auto window = std::unique_ptr<juce::AudioProcessorEditor> (processor->createEditor());
+    auto& browserA = *getPlugin().getEditor()->getContentBrowser();
+    browserA.show();
+    MessageLoop::pump();
+
+    // The host closes the window with the browser open; another instance changes the folder meanwhile.
+    window.reset();
+    auto b = createProcessor();
+    auto& userB = presetSource (*b, false);
+    userB.rebuildItems (false);
+    ASSERT_TRUE (userB.saveItem ("Theirs"));
+    MessageLoop::pump();
+    setFavourite (userB, "Mine", true);
+
+    window.reset (processor->createEditor());
+    MessageLoop::pump();
+
+    ASSERT_TRUE (browserA.isVisible()) << "the browser comes back as it was left";
+    const auto names = [&browserA]
+    {
+        juce::StringArray shown;
+
+        for (auto* item : browserA.getResultsList().getResults())
+            shown.add (item->name + (item->favourite ? " (favorite)" : ""));
+
+        return shown;
+    };
+    EXPECT_TRUE (names().contains ("Theirs"));
+    EXPECT_TRUE (names().contains ("Mine (favorite)"));
+
+    // A preset deleted elsewhere, then chosen here: "Missing Preset", and the list shows the folder as it is.
+    ASSERT_TRUE (userB.deleteItem ("Gone"));
+    auto& list = browserA.getResultsList();
+
+    for (auto* item : list.getResults())
+        if (item->name == "Gone")
+            list.selectItem (item, true, true);
+
+    auto* missing = browserA.getMissingFileMessage();
+    ASSERT_NE (missing, nullptr);
+    EXPECT_EQ (missing->getTitle(), "Missing Preset");
+    MessageLoop::pump();
+    EXPECT_FALSE (names().contains ("Gone"));
 }
 
 TEST_F (TarnovexSharedUserData, AFavouriteThatCannotBeWrittenTellsTheUserAndIsWrittenLater)
