@@ -24,6 +24,7 @@
 #include "ui/FrontWindow.h"
 #include "ui/GuiTheme.h"
 #include "ui/ScaledGui.h"
+#include "ui/WindowShownAgainWatcher.h"
 
 class BasePlugin;
 class ImgAnim;
@@ -405,6 +406,8 @@ private:
     SkinLoader skinLoader { *this };
     EditorPopups popups { *this };
     SettingsMenu settingsMenu { *this };
+    // A host that hides its window and shows it again leaves the editor as it was: its browsers show anew then too.
+    WindowShownAgainWatcher shownAgainWatcher { *this, [this] { showOpenBrowsersAgain(); } };
 
     std::optional<SkinDesc> findSkinChoice (const juce::XmlElement& element) const;
     void applyPendingState();

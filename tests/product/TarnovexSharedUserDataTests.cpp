@@ -5,6 +5,7 @@
 #include "core/host/PluginAudioProcessor.h"
 #include "editor/BasePluginEditor.h"
 #include "support/BrowserTestSetup.h"
+#include "support/DisplayTests.h"
 #include "support/StoreFiles.h"
 
 // Two plug-in instances on one user's data: in one host (two plug-in objects over one data folder) or in two hosts
@@ -220,6 +221,59 @@ TEST_F (TarnovexSharedUserData, ABrowserLeftOpenShowsWhatAnotherInstanceChangedW
     EXPECT_EQ (missing->getTitle(), "Missing Preset");
     MessageLoop::pump();
     EXPECT_FALSE (names().contains ("Gone"));
+}
+
+/** The same instances, an editor in a window on the test's X server. */
+class TarnovexSharedUserDataDisplay : public TarnovexSharedUserData
+{
+protected:
+    void SetUp() override
+    {
+        if (! DisplayTests::prepare())
+            GTEST_SKIP() << "no X display";
+
+        TarnovexSharedUserData::SetUp();
+    }
+
+    DisplayTests::ExclusiveDisplay exclusive;
+};
+
+TEST_F (TarnovexSharedUserDataDisplay, ABrowserLeftOpenShowsWhatAnotherInstanceChangedWhenTheHostShowsItsWindowAgain)
+{
+    saveUserPresets ({ "Mine" });
+    processor = createProcessor();
+
+    // The plug-in's view lives in a native window of its own inside the host's, as a VST3 host attaches it.
+    juce::Component hostWindow;
+    hostWindow.setSize (1200, 900);
+    hostWindow.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    hostWindow.setVisible (true);
+    const auto view = std::unique_ptr<juce::AudioProcessorEditor> (processor->createEditor());
+    view->setVisible (true);
+    view->addToDesktop (0, hostWindow.getWindowHandle());
+    auto& browserA = *getPlugin().getEditor()->getContentBrowser();
+    browserA.show();
+    MessageLoop::pump (500);
+
+    // The host hides its window and keeps the view in it; another instance saves a preset meanwhile.
+    hostWindow.setVisible (false);
+    MessageLoop::pump (500);
+    auto b = createProcessor();
+    ASSERT_TRUE (presetSource (*b, false).saveItem ("Theirs"));
+    MessageLoop::pump (500);
+
+    hostWindow.setVisible (true);
+    EXPECT_TRUE (MessageLoop::pumpUntil (
+        [&browserA]
+        {
+            for (auto* item : browserA.getResultsList().getResults())
+                if (item->name == "Theirs")
+                    return true;
+
+            return false;
+        },
+        2000));
+    view->removeFromDesktop();
 }
 
 TEST_F (TarnovexSharedUserData, AFavouriteThatCannotBeWrittenTellsTheUserAndIsWrittenLater)
