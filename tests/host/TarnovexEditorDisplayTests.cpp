@@ -284,3 +284,148 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, TheRenameDialogFromTheListsMenuTake
     EXPECT_TRUE (session->runUntil ([this] { return presetFiles().joinIntoString (",") == "renamed"; }))
         << presetFiles().joinIntoString (",");
 }
+
+TEST_F (TarnovexEditorOnDesktopDisplay, ATapOnTheAnalyserButtonPaintsTheGrownAreaWithoutAPointerMove)
+{
+    // With no sound playing nothing else moves on screen, so no later event could stand in for a missed one.
+    const juce::Rectangle<int> grownArea { 0, mainHeight, width, fullHeight - mainHeight };
+    const auto isPainted = [&]
+    {
+        const auto image = session->grabEditor (grownArea);
+        int numWhite = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                numWhite += image.getPixelAt (x, y) == juce::Colours::white ? 1 : 0;
+        return image.isValid() && numWhite < image.getWidth() * image.getHeight() / 100;
+    };
+
+    for (int sessionNumber = 1; sessionNumber <= 3; ++sessionNumber)
+    {
+        if (sessionNumber > 1)
+        {
+            session.reset();
+            session = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
+            ASSERT_TRUE (session->openEditor()) << sessionNumber;
+            session->parkPointer();
+        }
+
+        ASSERT_TRUE (hasSize (width, mainHeight)) << sessionNumber;
+        session->setSoundPlaying (false);
+        session->run (300);
+
+        ASSERT_TRUE (session->clickEditorAt (analyserButton, 1, 0)) << sessionNumber;
+        ASSERT_TRUE (hasSize (width, fullHeight)) << sessionNumber;
+        EXPECT_TRUE (session->runUntil (isPainted, 1000)) << "session " << sessionNumber;
+    }
+}
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, KeysRightAfterTheMenusRenameDialogAppearsStayInIt)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // The search leaves the user presets alone in the list; the first row's menu opens below the row, and each
+    // dialog's name field shows in the middle of the editor.
+    const juce::Point<int> browseButton { 803, 23 }, saveButton { 832, 23 }, searchField { 370, 397 },
+        firstRow { 260, 442 }, renameItem { 290, 490 }, saveDialogField { 650, 393 }, renameDialogField { 650, 408 };
+    const auto showsDialogField = [this] (juce::Point<int> field)
+    {
+        const auto isWhite = [&] {
+            return session->grabEditor ({ { field.x, field.y, 1, 1 } }).getPixelAt (0, 0).getBrightness() > 0.9f;
+        };
+        return session->runUntil (isWhite, 3000);
+    };
+    const auto files = [this]
+    {
+        auto names = presetFiles();
+        names.sort (true);
+        return names.joinIntoString (",");
+    };
+
+    ASSERT_TRUE (session->clickEditorAt (browseButton));
+    ASSERT_TRUE (session->runUntil ([this] { return session->getEditorBounds().getHeight() > mainHeight; }));
+    session->run (500);
+    ASSERT_TRUE (session->clickEditorAt (searchField));
+    session->run (300);
+    ASSERT_TRUE (session->typeText ("keep"));
+    session->run (300);
+
+    // Typed at once into the save dialog, not into the search field that had the keys.
+    ASSERT_TRUE (session->clickEditorAt (saveButton));
+    ASSERT_TRUE (showsDialogField (saveDialogField));
+    ASSERT_TRUE (session->typeText ("keep saved"));
+    ASSERT_TRUE (session->pressKey ("Return"));
+    ASSERT_TRUE (session->runUntil ([&] { return files() == "Keep Me,keep saved"; }, 5000)) << files();
+
+    // Then renames, each right after the last. In the dialog Delete empties the name and Return with no name does
+    // nothing; behind it they would delete the preset. Escape closes the dialog; behind it, the browser.
+    for (int round = 1; round <= 9; ++round)
+    {
+        const auto before = files();
+        ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
+        session->run (250);
+        ASSERT_TRUE (session->clickEditorAt (renameItem)) << round;
+        ASSERT_TRUE (showsDialogField (renameDialogField)) << round;
+
+        if (round % 3 == 0)
+        {
+            ASSERT_TRUE (session->pressKey ("Escape"));
+            session->run (300);
+            ASSERT_GT (session->getEditorBounds().getHeight(), mainHeight)
+                << round << ": Escape closes the dialog only";
+            ASSERT_EQ (files(), before) << round;
+            continue;
+        }
+
+        ASSERT_TRUE (session->pressKey ("Delete"));
+        ASSERT_TRUE (session->pressKey ("Return"));
+        session->run (200);
+        ASSERT_EQ (files(), before) << round;
+
+        const auto newName = "keep " + juce::String (round);
+        ASSERT_TRUE (session->typeText (newName));
+        ASSERT_TRUE (session->pressKey ("Return"));
+        ASSERT_TRUE (session->runUntil ([&] { return files().contains (newName) && presetFiles().size() == 2; }, 5000))
+            << round << ": " << files();
+    }
+}
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, ATapActsOnAMenuItemAndOnTheSearchFieldsClearButton)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 }, clearButton { 506, 397 },
+        firstRow { 260, 442 }, renameItem { 290, 490 }, renameDialogField { 650, 408 };
+    const auto isWhite = [this] (juce::Point<int> point) {
+        return session->grabEditor ({ { point.x, point.y, 1, 1 } }).getPixelAt (0, 0).getBrightness() > 0.9f;
+    };
+    const auto showsText = [this] (juce::Rectangle<int> area)
+    {
+        const auto image = session->grabEditor (area);
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() < 0.4f)
+                    return true;
+        return false;
+    };
+    const juce::Rectangle<int> sixthRow { 240, 535, 90, 14 };
+
+    ASSERT_TRUE (session->clickEditorAt (browseButton));
+    ASSERT_TRUE (session->runUntil ([&] { return showsText (sixthRow); })) << "the browser lists the factory presets";
+    ASSERT_TRUE (session->clickEditorAt (searchField));
+    session->run (300);
+    ASSERT_TRUE (session->typeText ("keep"));
+    ASSERT_TRUE (session->runUntil ([&] { return ! showsText (sixthRow); })) << "the search leaves one preset";
+
+    // The pointer rests on the item, then the press and the release arrive together.
+    ASSERT_TRUE (session->clickEditorAt (firstRow, 3));
+    session->run (300);
+    ASSERT_TRUE (session->clickEditorAt (renameItem, 1, 0));
+    EXPECT_TRUE (session->runUntil ([&] { return isWhite (renameDialogField); }, 1000))
+        << "the tapped item opens the dialog";
+    ASSERT_TRUE (session->pressKey ("Escape"));
+    EXPECT_TRUE (session->runUntil ([&] { return ! isWhite (renameDialogField); }, 1000)) << "one dialog, closed";
+
+    ASSERT_TRUE (session->clickEditorAt (clearButton, 1, 0));
+    EXPECT_TRUE (session->runUntil ([&] { return showsText (sixthRow); }, 1000))
+        << "the tapped clear button empties the search";
+}

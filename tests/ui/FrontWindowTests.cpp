@@ -30,6 +30,20 @@ struct Recorder : public juce::Component, public FrontWindow::Callback
     std::vector<Closed> closed;
 };
 
+/** Takes the focus when it wants it, and every key it gets. */
+struct KeyTaker : public juce::Component
+{
+    KeyTaker() { setWantsKeyboardFocus (true); }
+
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        typed += key.getTextCharacter();
+        return true;
+    }
+
+    juce::String typed;
+};
+
 juce::Component* makeWindow (std::vector<std::unique_ptr<juce::Component>>& owned, int w = 200, int h = 100)
 {
     owned.push_back (std::make_unique<juce::Component>());
@@ -375,14 +389,14 @@ TEST (FrontWindowDisplay, AVeiledWindowKeepsTheKeysFromWhatLiesBehindIt)
     const DisplayTests::ExclusiveDisplay exclusive;
 
     Editor editor;
-    juce::Component behind;
-    behind.setWantsKeyboardFocus (true);
+    KeyTaker behind;
     behind.setBounds (10, 10, 100, 100);
     editor.addAndMakeVisible (behind);
     editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor.setVisible (true);
     editor.toFront (true);
     ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return editor.getPeer()->isFocused(); }));
+    auto* peer = editor.getPeer();
 
     const struct
     {
@@ -392,10 +406,11 @@ TEST (FrontWindowDisplay, AVeiledWindowKeepsTheKeysFromWhatLiesBehindIt)
 
     for (const auto& c : cases)
     {
-        juce::Component window;
+        KeyTaker window;
         window.setSize (200, 100);
         window.setWantsKeyboardFocus (c.windowWantsKeys);
         behind.grabKeyboardFocus();
+        behind.typed.clear();
         ASSERT_TRUE (behind.hasKeyboardFocus (false)) << c.what;
 
         const auto expectHeld = [&] (const char* step)
@@ -408,9 +423,24 @@ TEST (FrontWindowDisplay, AVeiledWindowKeepsTheKeysFromWhatLiesBehindIt)
         FrontWindow::showCentred (&editor, &window, 3);
         expectHeld ("shown");
 
-        // As code, or the window's focus regain, would.
+        // As code would.
         behind.grabKeyboardFocus();
         expectHeld ("focus moved behind it");
+        FrontWindow::close (&window);
+
+        // Opened from a pop-up menu that holds the system focus. Once the menu has gone, the window regains the
+        // focus and hands it to the component it remembered, and keys may follow before any message runs.
+        behind.grabKeyboardFocus();
+        peer->handleFocusLoss();
+        FrontWindow::showCentred (&editor, &window, 3);
+        peer->handleFocusGain();
+
+        for (auto key : { 'a', 'b' })
+            peer->handleKeyPress (juce::KeyPress (key, 0, key));
+
+        EXPECT_EQ (behind.typed, "") << c.what;
+        EXPECT_EQ (window.typed, c.windowWantsKeys ? "ab" : "") << c.what;
+        expectHeld ("opened from a menu");
 
         FrontWindow::close (&window);
         behind.grabKeyboardFocus();
