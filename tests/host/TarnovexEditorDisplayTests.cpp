@@ -299,7 +299,7 @@ TEST_F (TarnovexEditorOnDesktopDisplay, ATapOnTheAnalyserButtonPaintsTheGrownAre
         return image.isValid() && numWhite < image.getWidth() * image.getHeight() / 100;
     };
 
-    for (int sessionNumber = 1; sessionNumber <= 3; ++sessionNumber)
+    for (int sessionNumber = 1; sessionNumber <= 5; ++sessionNumber)
     {
         if (sessionNumber > 1)
         {
@@ -316,6 +316,44 @@ TEST_F (TarnovexEditorOnDesktopDisplay, ATapOnTheAnalyserButtonPaintsTheGrownAre
         ASSERT_TRUE (session->clickEditorAt (analyserButton, 1, 0)) << sessionNumber;
         ASSERT_TRUE (hasSize (width, fullHeight)) << sessionNumber;
         EXPECT_TRUE (session->runUntil (isPainted, 1000)) << "session " << sessionNumber;
+    }
+}
+
+TEST_F (TarnovexEditorOnDesktopDisplay, WhatAClosedMenuCoveredIsPaintedAgainWithoutAPointerMove)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // The gear menu opens below the gear at the editor's right edge, its MIDI submenu to the left of it. The MIDI
+    // summary that "Show Map" opens leaves the right strip of the gear menu's place uncovered. Without sound the
+    // meters rest there, and nothing else on screen moves to bring a later event.
+    const juce::Point<int> gearButton { 1153, 22 }, midiItem { 1160, 50 }, showMapItem { 1040, 108 };
+    const juce::Rectangle<int> uncovered { 1130, 40, 50, 100 };
+    session->setSoundPlaying (false);
+    session->run (1000);
+    const auto before = session->grabEditor (uncovered);
+    const auto isAsBefore = [&]
+    {
+        const auto image = session->grabEditor (uncovered);
+        int numChanged = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                numChanged += image.getPixelAt (x, y) != before.getPixelAt (x, y) ? 1 : 0;
+        return image.isValid() && numChanged < image.getWidth() * image.getHeight() / 100;
+    };
+
+    for (int round = 1; round <= 3; ++round)
+    {
+        ASSERT_TRUE (session->clickEditorAt (gearButton)) << round;
+        ASSERT_TRUE (session->runUntil ([&] { return ! isAsBefore(); }, 3000)) << round << ": the menu opens";
+        session->movePointerTo (midiItem);
+        session->run (500);
+        session->movePointerTo (showMapItem);
+        session->run (300);
+        ASSERT_TRUE (session->clickEditorAt (showMapItem)) << round;
+        EXPECT_TRUE (session->runUntil (isAsBefore, 1000)) << round << ": the menu's place shows the editor again";
+
+        // The next click on the gear closes the summary as it opens the menu.
+        session->run (300);
     }
 }
 
@@ -416,14 +454,20 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, ATapActsOnAMenuItemAndOnTheSearchFi
     ASSERT_TRUE (session->typeText ("keep"));
     ASSERT_TRUE (session->runUntil ([&] { return ! showsText (sixthRow); })) << "the search leaves one preset";
 
-    // The pointer rests on the item, then the press and the release arrive together.
-    ASSERT_TRUE (session->clickEditorAt (firstRow, 3));
-    session->run (300);
-    ASSERT_TRUE (session->clickEditorAt (renameItem, 1, 0));
-    EXPECT_TRUE (session->runUntil ([&] { return isWhite (renameDialogField); }, 1000))
-        << "the tapped item opens the dialog";
-    ASSERT_TRUE (session->pressKey ("Escape"));
-    EXPECT_TRUE (session->runUntil ([&] { return ! isWhite (renameDialogField); }, 1000)) << "one dialog, closed";
+    // The pointer rests on the item, then the press and the release arrive together. A release left waiting would
+    // leave the menu open with the item lit, and the Escape meant for the dialog would then run the item.
+    for (int round = 1; round <= 8; ++round)
+    {
+        ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
+        session->run (300);
+        ASSERT_TRUE (session->clickEditorAt (renameItem, 1, 0)) << round;
+        ASSERT_TRUE (session->runUntil ([&] { return isWhite (renameDialogField); }, 1000))
+            << round << ": the tapped item opens the dialog";
+        ASSERT_TRUE (session->pressKey ("Escape")) << round;
+        ASSERT_TRUE (session->runUntil ([&] { return ! isWhite (renameDialogField); }, 1000))
+            << round << ": one dialog, closed";
+        session->run (200);
+    }
 
     ASSERT_TRUE (session->clickEditorAt (clearButton, 1, 0));
     EXPECT_TRUE (session->runUntil ([&] { return showsText (sixthRow); }, 1000))
