@@ -11,6 +11,14 @@
 
 namespace
 {
+constexpr int width = 1180, mainHeight = 381, fullHeight = 679;
+const juce::Point<int> analyserButton { 590, 366 };
+
+// The browser opens below the faceplate. The user presets' search leaves them in the list's first rows, the first
+// row's menu opens below the row, and the rename dialog's name field shows in the middle of the editor.
+const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 }, firstRow { 260, 442 },
+    renameItem { 290, 490 }, renameDialogField { 650, 408 };
+
 /** The built bundle in a window on the test's X server, as a host shows it. Holds the display for its whole run:
     it moves the real pointer. */
 class TarnovexEditorDisplay : public ::testing::Test
@@ -27,12 +35,13 @@ protected:
         session->parkPointer();
     }
 
-    bool hasSize (int width, int height) const
+    bool hasSize (int expectedWidth, int expectedHeight) const
     {
         return session->runUntil (
-            [&] {
-                return session->getEditorBounds().getWidth() == width &&
-                       session->getEditorBounds().getHeight() == height;
+            [&]
+            {
+                return session->getEditorBounds().getWidth() == expectedWidth &&
+                       session->getEditorBounds().getHeight() == expectedHeight;
             });
     }
 
@@ -51,6 +60,32 @@ protected:
                     c.getBrightness() > brightest.getBrightness())
                     brightest = c;
         return brightest;
+    }
+
+    /** True when the area of the editor shows a dark pixel, as a line of text on a light ground does. */
+    bool showsText (juce::Rectangle<int> area) const
+    {
+        const auto image = session->grabEditor (area);
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() < 0.4f)
+                    return true;
+        return false;
+    }
+
+    bool isWhiteAt (juce::Point<int> point) const
+    {
+        return session->grabEditor ({ { point.x, point.y, 1, 1 } }).getPixelAt (0, 0).getBrightness() > 0.9f;
+    }
+
+    /** True when the image was grabbed and fewer than one in a hundred of its pixels match. */
+    static bool hardlyAnyPixel (const juce::Image& image, const std::function<bool (juce::Point<int>)>& matches)
+    {
+        int numMatching = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                numMatching += matches ({ x, y }) ? 1 : 0;
+        return image.isValid() && numMatching < image.getWidth() * image.getHeight() / 100;
     }
 
     static bool isCream (juce::Colour c) { return c.getRed() > 180 && c.getGreen() > 165 && c.getBlue() > 130; }
@@ -97,6 +132,27 @@ protected:
         TarnovexEditorOnDesktopDisplay::SetUp();
     }
 
+    /** Opens the browser and searches for "keep", which leaves the user presets alone in the list. */
+    ::testing::AssertionResult showOnlyTheUserPresets()
+    {
+        if (! session->clickEditorAt (browseButton) ||
+            ! session->runUntil ([this] { return session->getEditorBounds().getHeight() > mainHeight; }))
+            return ::testing::AssertionFailure() << "the browser does not open";
+
+        session->run (500);
+
+        if (! session->clickEditorAt (searchField))
+            return ::testing::AssertionFailure() << "the search field takes no click";
+
+        session->run (300);
+
+        if (! session->typeText ("keep"))
+            return ::testing::AssertionFailure() << "nothing can be typed";
+
+        session->run (500);
+        return ::testing::AssertionSuccess();
+    }
+
     juce::StringArray presetFiles() const
     {
         juce::StringArray names;
@@ -112,8 +168,6 @@ protected:
     juce::File presetsFolder { userData.folder.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets") };
 };
 
-constexpr int width = 1180, mainHeight = 381, fullHeight = 679;
-const juce::Point<int> analyserButton { 590, 366 };
 } // namespace
 
 //======================================================================================================================
@@ -229,17 +283,7 @@ TEST_F (TarnovexEditorOnDesktopDisplay, TypingIntoTheBrowsersSearchFieldFiltersT
     ASSERT_TRUE (hasSize (width, mainHeight));
 
     // The browser opens below the faceplate with the factory presets listed one per row, the list focused.
-    const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 };
     const auto listRow = [] (int row) { return juce::Rectangle<int> (240, 435 + 20 * row, 90, 14); };
-    const auto showsText = [this] (juce::Rectangle<int> area)
-    {
-        const auto image = session->grabEditor (area);
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getBrightness() < 0.4f)
-                    return true;
-        return false;
-    };
 
     ASSERT_TRUE (session->clickEditorAt (browseButton));
     ASSERT_TRUE (session->runUntil ([&] { return showsText (listRow (5)); })) << "the browser shows its presets";
@@ -258,16 +302,7 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, TheRenameDialogFromTheListsMenuTake
 {
     ASSERT_TRUE (hasSize (width, mainHeight));
 
-    // The search leaves the user preset alone in the list's first row; its menu opens below the row.
-    const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 }, firstRow { 260, 442 },
-        renameItem { 290, 490 };
-    ASSERT_TRUE (session->clickEditorAt (browseButton));
-    ASSERT_TRUE (session->runUntil ([this] { return session->getEditorBounds().getHeight() > mainHeight; }));
-    session->run (500);
-    ASSERT_TRUE (session->clickEditorAt (searchField));
-    session->run (300);
-    ASSERT_TRUE (session->typeText ("keep"));
-    session->run (500);
+    ASSERT_TRUE (showOnlyTheUserPresets());
     ASSERT_TRUE (session->clickEditorAt (firstRow, 3));
     session->run (500);
     ASSERT_TRUE (session->clickEditorAt (renameItem));
@@ -292,11 +327,7 @@ TEST_F (TarnovexEditorOnDesktopDisplay, ATapOnTheAnalyserButtonPaintsTheGrownAre
     const auto isPainted = [&]
     {
         const auto image = session->grabEditor (grownArea);
-        int numWhite = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                numWhite += image.getPixelAt (x, y) == juce::Colours::white ? 1 : 0;
-        return image.isValid() && numWhite < image.getWidth() * image.getHeight() / 100;
+        return hardlyAnyPixel (image, [&] (auto p) { return image.getPixelAt (p.x, p.y) == juce::Colours::white; });
     };
 
     for (int sessionNumber = 1; sessionNumber <= 5; ++sessionNumber)
@@ -334,11 +365,8 @@ TEST_F (TarnovexEditorOnDesktopDisplay, WhatAClosedMenuCoveredIsPaintedAgainWith
     const auto isAsBefore = [&]
     {
         const auto image = session->grabEditor (uncovered);
-        int numChanged = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                numChanged += image.getPixelAt (x, y) != before.getPixelAt (x, y) ? 1 : 0;
-        return image.isValid() && numChanged < image.getWidth() * image.getHeight() / 100;
+        return hardlyAnyPixel (image,
+                               [&] (auto p) { return image.getPixelAt (p.x, p.y) != before.getPixelAt (p.x, p.y); });
     };
 
     for (int round = 1; round <= 3; ++round)
@@ -361,17 +389,9 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, KeysRightAfterTheMenusRenameDialogA
 {
     ASSERT_TRUE (hasSize (width, mainHeight));
 
-    // The search leaves the user presets alone in the list; the first row's menu opens below the row, and each
-    // dialog's name field shows in the middle of the editor.
-    const juce::Point<int> browseButton { 803, 23 }, saveButton { 832, 23 }, searchField { 370, 397 },
-        firstRow { 260, 442 }, renameItem { 290, 490 }, saveDialogField { 650, 393 }, renameDialogField { 650, 408 };
+    const juce::Point<int> saveButton { 832, 23 }, saveDialogField { 650, 393 };
     const auto showsDialogField = [this] (juce::Point<int> field)
-    {
-        const auto isWhite = [&] {
-            return session->grabEditor ({ { field.x, field.y, 1, 1 } }).getPixelAt (0, 0).getBrightness() > 0.9f;
-        };
-        return session->runUntil (isWhite, 3000);
-    };
+    { return session->runUntil ([&] { return isWhiteAt (field); }, 3000); };
     const auto files = [this]
     {
         auto names = presetFiles();
@@ -379,13 +399,7 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, KeysRightAfterTheMenusRenameDialogA
         return names.joinIntoString (",");
     };
 
-    ASSERT_TRUE (session->clickEditorAt (browseButton));
-    ASSERT_TRUE (session->runUntil ([this] { return session->getEditorBounds().getHeight() > mainHeight; }));
-    session->run (500);
-    ASSERT_TRUE (session->clickEditorAt (searchField));
-    session->run (300);
-    ASSERT_TRUE (session->typeText ("keep"));
-    session->run (300);
+    ASSERT_TRUE (showOnlyTheUserPresets());
 
     // Typed at once into the save dialog, not into the search field that had the keys.
     ASSERT_TRUE (session->clickEditorAt (saveButton));
@@ -431,27 +445,10 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, ATapActsOnAMenuItemAndOnTheSearchFi
 {
     ASSERT_TRUE (hasSize (width, mainHeight));
 
-    const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 }, clearButton { 506, 397 },
-        firstRow { 260, 442 }, renameItem { 290, 490 }, renameDialogField { 650, 408 };
-    const auto isWhite = [this] (juce::Point<int> point) {
-        return session->grabEditor ({ { point.x, point.y, 1, 1 } }).getPixelAt (0, 0).getBrightness() > 0.9f;
-    };
-    const auto showsText = [this] (juce::Rectangle<int> area)
-    {
-        const auto image = session->grabEditor (area);
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getBrightness() < 0.4f)
-                    return true;
-        return false;
-    };
+    // Without the search the list shows the factory presets in its sixth row too.
+    const juce::Point<int> clearButton { 506, 397 };
     const juce::Rectangle<int> sixthRow { 240, 535, 90, 14 };
-
-    ASSERT_TRUE (session->clickEditorAt (browseButton));
-    ASSERT_TRUE (session->runUntil ([&] { return showsText (sixthRow); })) << "the browser lists the factory presets";
-    ASSERT_TRUE (session->clickEditorAt (searchField));
-    session->run (300);
-    ASSERT_TRUE (session->typeText ("keep"));
+    ASSERT_TRUE (showOnlyTheUserPresets());
     ASSERT_TRUE (session->runUntil ([&] { return ! showsText (sixthRow); })) << "the search leaves one preset";
 
     // The pointer rests on the item, then the press and the release arrive together. A release left waiting would
@@ -461,10 +458,10 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, ATapActsOnAMenuItemAndOnTheSearchFi
         ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
         session->run (300);
         ASSERT_TRUE (session->clickEditorAt (renameItem, 1, 0)) << round;
-        ASSERT_TRUE (session->runUntil ([&] { return isWhite (renameDialogField); }, 1000))
+        ASSERT_TRUE (session->runUntil ([&] { return isWhiteAt (renameDialogField); }, 1000))
             << round << ": the tapped item opens the dialog";
         ASSERT_TRUE (session->pressKey ("Escape")) << round;
-        ASSERT_TRUE (session->runUntil ([&] { return ! isWhite (renameDialogField); }, 1000))
+        ASSERT_TRUE (session->runUntil ([&] { return ! isWhiteAt (renameDialogField); }, 1000))
             << round << ": one dialog, closed";
         session->run (200);
     }

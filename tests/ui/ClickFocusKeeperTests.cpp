@@ -3,6 +3,7 @@
 
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
+#include "support/KeyTaker.h"
 #include "support/MessageLoop.h"
 #include "ui/ClickFocusKeeper.h"
 #include "ui/InputTextWindow.h"
@@ -38,20 +39,6 @@ bool showFocused (juce::Component& window)
     settle (window);
     return true;
 }
-
-/** A component that takes the focus and every key, as a results list does. */
-struct KeyTaker : public juce::Component
-{
-    KeyTaker() { setWantsKeyboardFocus (true); }
-
-    bool keyPressed (const juce::KeyPress& key) override
-    {
-        typed += key.getTextCharacter();
-        return true;
-    }
-
-    juce::String typed;
-};
 
 /** A button-like area that takes no focus itself; its release focuses another component, as a button opening a
     dialog does. */

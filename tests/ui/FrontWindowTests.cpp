@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "support/DisplayTests.h"
+#include "support/KeyTaker.h"
 #include "support/MessageLoop.h"
 #include "ui/FrontWindow.h"
 
@@ -28,20 +29,6 @@ struct Recorder : public juce::Component, public FrontWindow::Callback
     }
 
     std::vector<Closed> closed;
-};
-
-/** Takes the focus when it wants it, and every key it gets. */
-struct KeyTaker : public juce::Component
-{
-    KeyTaker() { setWantsKeyboardFocus (true); }
-
-    bool keyPressed (const juce::KeyPress& key) override
-    {
-        typed += key.getTextCharacter();
-        return true;
-    }
-
-    juce::String typed;
 };
 
 juce::Component* makeWindow (std::vector<std::unique_ptr<juce::Component>>& owned, int w = 200, int h = 100)
