@@ -51,7 +51,7 @@ public:
         sound is stopped) so that its meters and analyser have something to show. */
     void run (int milliseconds);
 
-    /** Stops or restarts the sound that run() plays, as a host's transport does; it plays from the start. */
+    /** Stops or restarts the sound that run() plays, as a host's transport does. */
     void setSoundPlaying (bool shouldPlay) noexcept { isSoundPlaying = shouldPlay; }
 
     /** Runs the message loop (and the sound) until the condition holds or the time is up; returns the condition.
