@@ -1,5 +1,6 @@
 #include "ui/FrontWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 FrontWindow::Cover::Cover()
@@ -58,6 +59,16 @@ int FrontWindow::indexOfTopVeiled() const
     return -1;
 }
 
+int FrontWindow::indexOfWindowHolding (juce::Component& component) const
+{
+    for (auto i = (int) stack.size(); --i >= 0;)
+        if (auto* window = stack[(size_t) i].window.getComponent();
+            window != nullptr && (window == &component || window->isParentOf (&component)))
+            return i;
+
+    return -1;
+}
+
 void FrontWindow::addWindow (juce::Component* window, int mode, Callback* callback)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -93,7 +104,7 @@ void FrontWindow::addWindow (juce::Component* window, int mode, Callback* callba
     if (mode == 0)
         hider.triggerAsyncUpdate();
     else if (mode >= 2)
-        keyboardHolder.holdFocus();
+        keyboardHolder.windowShown();
 }
 
 void FrontWindow::placeAndShow (juce::Component* from, juce::Component* window, juce::Component* anchor,
@@ -340,9 +351,46 @@ void FrontWindow::KeyboardHolder::setActive (bool shouldBeActive)
     isActive = shouldBeActive;
 
     if (isActive)
+    {
         juce::Desktop::getInstance().addFocusChangeListener (this);
-    else
-        juce::Desktop::getInstance().removeFocusChangeListener (this);
+        return;
+    }
+
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+
+    for (auto& component : listenedTo)
+        if (component != nullptr)
+            component->removeKeyListener (this);
+
+    listenedTo.clear();
+}
+
+void FrontWindow::KeyboardHolder::windowShown()
+{
+    // The whole window: a component that takes the focus anywhere in it can be the one it restores.
+    listenToKeysIn (*owner.owner.getTopLevelComponent());
+    holdFocus();
+}
+
+void FrontWindow::KeyboardHolder::listenToKeysIn (juce::Component& component)
+{
+    if (component.getWantsKeyboardFocus() &&
+        std::find (listenedTo.begin(), listenedTo.end(), &component) == listenedTo.end())
+    {
+        component.addKeyListener (this);
+        listenedTo.emplace_back (&component);
+    }
+
+    for (auto* child : component.getChildren())
+        listenToKeysIn (*child);
+}
+
+bool FrontWindow::KeyboardHolder::isBehind (juce::Component& component) const
+{
+    const auto top = owner.indexOfTopVeiled();
+
+    return top >= 0 && component.getTopLevelComponent() == owner.owner.getTopLevelComponent() &&
+           owner.indexOfWindowHolding (component) < top;
 }
 
 void FrontWindow::KeyboardHolder::globalFocusChanged (juce::Component*)
@@ -354,30 +402,32 @@ void FrontWindow::KeyboardHolder::globalFocusChanged (juce::Component*)
 void FrontWindow::KeyboardHolder::holdFocus()
 {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    const auto top = owner.indexOfTopVeiled();
 
-    if (focused == nullptr || top < 0 || focused->getTopLevelComponent() != owner.owner.getTopLevelComponent())
+    if (focused == nullptr || owner.indexOfTopVeiled() < 0 ||
+        focused->getTopLevelComponent() != owner.owner.getTopLevelComponent())
         return;
 
-    // The top veiled window and whatever was opened over it may have the keys.
-    for (auto i = (size_t) top; i < owner.stack.size(); ++i)
+    if (! isBehind (*focused))
     {
-        auto* window = owner.stack[i].window.getComponent();
+        if (owner.indexOfWindowHolding (*focused) == owner.indexOfTopVeiled())
+            lastFocusedInside = focused;
 
-        if (window != nullptr && (window == focused || window->isParentOf (focused)))
-        {
-            if (i == (size_t) top)
-                lastFocusedInside = focused;
-
-            return;
-        }
+        return;
     }
 
-    auto* window = owner.stack[(size_t) top].window.getComponent();
+    // One that was made after the window opened may get the focus again before this hears of it.
+    listenToKeysIn (*focused);
+    moveFocusIntoWindow();
+}
+
+void FrontWindow::KeyboardHolder::moveFocusIntoWindow()
+{
+    auto* window = owner.getWindow (owner.indexOfTopVeiled());
 
     if (window == nullptr || ! window->isShowing())
         return;
 
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
     auto* last = lastFocusedInside.getComponent();
 
     if (last != nullptr && window->isParentOf (last) && last->isShowing() && last->isEnabled() &&
@@ -388,6 +438,28 @@ void FrontWindow::KeyboardHolder::holdFocus()
 
     // A window that takes no keys (JUCE would pass its focus on to its parent, and from there to something behind
     // it) still keeps them from what lies behind it.
-    if (focused->hasKeyboardFocus (false))
+    if (focused != nullptr && focused->hasKeyboardFocus (false))
         focused->giveAwayKeyboardFocus();
+}
+
+bool FrontWindow::KeyboardHolder::keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent)
+{
+    // A key comes to the listeners of the focused component first, then to those of each parent it passes on to,
+    // or, with nothing focused, to those of the window's top component.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    auto* receiver = focused != nullptr ? focused : originatingComponent;
+
+    if (receiver == nullptr || ! isBehind (*receiver))
+        return false;
+
+    moveFocusIntoWindow();
+
+    // The key goes where the keys go now: into the window, or nowhere.
+    auto* nowFocused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (nowFocused != nullptr && ! isBehind (*nowFocused))
+        if (auto* peer = nowFocused->getPeer())
+            peer->handleKeyPress (key);
+
+    return true;
 }

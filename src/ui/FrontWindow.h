@@ -9,7 +9,8 @@
 
     The top veiled window also holds the keyboard: it takes the focus when it opens (a window that wants no focus
     leaves the keys with nobody), and while it is open a move of the focus to anything else in the owner's window is
-    sent back into it, so no key reaches what lies behind.
+    sent back into it, and a key that reaches anything else there goes to the window instead; so no key reaches what
+    lies behind, in whatever order the focus changes and the keys arrive.
 
     The stack owns no window; whoever created a window deletes it, typically from
     Callback::frontWindowClosed. Message thread only.
@@ -91,17 +92,29 @@ private:
         juce::WeakReference<Callback> callback;
     };
 
-    /** Sends the focus back into the top veiled window whenever it lands elsewhere in the owner's window: a window
-        that regains the system focus (after a pop-up menu, or around a click under a window manager) hands it to
-        the component it remembered, whatever opened since. Listens to the desktop only while a veiled window is
-        open. */
-    class KeyboardHolder : private juce::FocusChangeListener
+    /**
+        Keeps the keys in the top veiled window.
+
+        The window takes the focus when it opens, and a move of the focus to anything else in the owner's window is
+        sent back into it: a window that regains the system focus (after a pop-up menu, or around a click under a
+        window manager) hands it to the component it remembered, whatever opened since. JUCE tells focus listeners
+        of that move only later, and a key may arrive first; it goes to the key listeners of the focused component
+        before that component acts on it. So this also listens to the keys of every component in the owner's window
+        that can take the focus, and a key that arrives while the focus is behind the window goes to the window
+        instead (or nowhere, when the window takes no keys). Listens to the desktop and to those components only
+        while a veiled window is open.
+    */
+    class KeyboardHolder : private juce::FocusChangeListener, private juce::KeyListener
     {
     public:
         explicit KeyboardHolder (FrontWindow& frontWindow) : owner (frontWindow) {}
         ~KeyboardHolder() override;
 
         void setActive (bool shouldBeActive);
+
+        /** Called once a veiled window is shown: listens to the keys of what can take the focus in the owner's
+            window, and moves the focus into the top veiled window. */
+        void windowShown();
 
         /** Moves the focus into the top veiled window when it is elsewhere in the owner's window. Nothing happens
             while the window has no focused component: the system focus is elsewhere and no key arrives. */
@@ -110,9 +123,18 @@ private:
     private:
         FrontWindow& owner;
         bool isActive = false;
-        juce::Component::SafePointer<juce::Component> lastFocusedInside; // in the top veiled window, when seen
+        juce::Component::SafePointer<juce::Component> lastFocusedInside;       // in the top veiled window, when seen
+        std::vector<juce::Component::SafePointer<juce::Component>> listenedTo; // while a veiled window is open
 
         void globalFocusChanged (juce::Component* focusedComponent) override;
+        bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+
+        /** True for a component of the owner's window outside the top veiled window and those opened over it. */
+        bool isBehind (juce::Component& component) const;
+        void listenToKeysIn (juce::Component& component);
+
+        /** Gives the focus to the top veiled window, or to nobody when it takes none. */
+        void moveFocusIntoWindow();
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardHolder)
     };
@@ -142,6 +164,9 @@ private:
 
     /** The index of the top veiled entry, or -1. */
     int indexOfTopVeiled() const;
+
+    /** The index of the entry whose window is or holds the component, or -1. */
+    int indexOfWindowHolding (juce::Component& component) const;
     void closeEntry (Entry entry, juce::Component* clicked);
     void closeTransients (juce::Component* clicked);
     void stopWatchingClicks();

@@ -11,6 +11,14 @@
 
 namespace
 {
+constexpr int width = 1180, mainHeight = 381, fullHeight = 679;
+const juce::Point<int> analyserButton { 590, 366 };
+
+// The browser opens below the faceplate. The user presets' search leaves them in the list's first rows, the first
+// row's menu opens below the row, and the rename dialog's name field shows in the middle of the editor.
+const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 }, firstRow { 260, 442 },
+    renameItem { 290, 490 }, renameDialogField { 650, 408 };
+
 /** The built bundle in a window on the test's X server, as a host shows it. Holds the display for its whole run:
     it moves the real pointer. */
 class TarnovexEditorDisplay : public ::testing::Test
@@ -27,12 +35,13 @@ protected:
         session->parkPointer();
     }
 
-    bool hasSize (int width, int height) const
+    bool hasSize (int expectedWidth, int expectedHeight) const
     {
         return session->runUntil (
-            [&] {
-                return session->getEditorBounds().getWidth() == width &&
-                       session->getEditorBounds().getHeight() == height;
+            [&]
+            {
+                return session->getEditorBounds().getWidth() == expectedWidth &&
+                       session->getEditorBounds().getHeight() == expectedHeight;
             });
     }
 
@@ -51,6 +60,32 @@ protected:
                     c.getBrightness() > brightest.getBrightness())
                     brightest = c;
         return brightest;
+    }
+
+    /** True when the area of the editor shows a dark pixel, as a line of text on a light ground does. */
+    bool showsText (juce::Rectangle<int> area) const
+    {
+        const auto image = session->grabEditor (area);
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() < 0.4f)
+                    return true;
+        return false;
+    }
+
+    bool isWhiteAt (juce::Point<int> point) const
+    {
+        return session->grabEditor ({ { point.x, point.y, 1, 1 } }).getPixelAt (0, 0).getBrightness() > 0.9f;
+    }
+
+    /** True when the image was grabbed and fewer than one in a hundred of its pixels match. */
+    static bool hardlyAnyPixel (const juce::Image& image, const std::function<bool (juce::Point<int>)>& matches)
+    {
+        int numMatching = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                numMatching += matches ({ x, y }) ? 1 : 0;
+        return image.isValid() && numMatching < image.getWidth() * image.getHeight() / 100;
     }
 
     static bool isCream (juce::Colour c) { return c.getRed() > 180 && c.getGreen() > 165 && c.getBlue() > 130; }
@@ -97,6 +132,27 @@ protected:
         TarnovexEditorOnDesktopDisplay::SetUp();
     }
 
+    /** Opens the browser and searches for "keep", which leaves the user presets alone in the list. */
+    ::testing::AssertionResult showOnlyTheUserPresets()
+    {
+        if (! session->clickEditorAt (browseButton) ||
+            ! session->runUntil ([this] { return session->getEditorBounds().getHeight() > mainHeight; }))
+            return ::testing::AssertionFailure() << "the browser does not open";
+
+        session->run (500);
+
+        if (! session->clickEditorAt (searchField))
+            return ::testing::AssertionFailure() << "the search field takes no click";
+
+        session->run (300);
+
+        if (! session->typeText ("keep"))
+            return ::testing::AssertionFailure() << "nothing can be typed";
+
+        session->run (500);
+        return ::testing::AssertionSuccess();
+    }
+
     juce::StringArray presetFiles() const
     {
         juce::StringArray names;
@@ -112,8 +168,6 @@ protected:
     juce::File presetsFolder { userData.folder.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets") };
 };
 
-constexpr int width = 1180, mainHeight = 381, fullHeight = 679;
-const juce::Point<int> analyserButton { 590, 366 };
 } // namespace
 
 //======================================================================================================================
@@ -229,17 +283,7 @@ TEST_F (TarnovexEditorOnDesktopDisplay, TypingIntoTheBrowsersSearchFieldFiltersT
     ASSERT_TRUE (hasSize (width, mainHeight));
 
     // The browser opens below the faceplate with the factory presets listed one per row, the list focused.
-    const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 };
     const auto listRow = [] (int row) { return juce::Rectangle<int> (240, 435 + 20 * row, 90, 14); };
-    const auto showsText = [this] (juce::Rectangle<int> area)
-    {
-        const auto image = session->grabEditor (area);
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getBrightness() < 0.4f)
-                    return true;
-        return false;
-    };
 
     ASSERT_TRUE (session->clickEditorAt (browseButton));
     ASSERT_TRUE (session->runUntil ([&] { return showsText (listRow (5)); })) << "the browser shows its presets";
@@ -258,16 +302,7 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, TheRenameDialogFromTheListsMenuTake
 {
     ASSERT_TRUE (hasSize (width, mainHeight));
 
-    // The search leaves the user preset alone in the list's first row; its menu opens below the row.
-    const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 }, firstRow { 260, 442 },
-        renameItem { 290, 490 };
-    ASSERT_TRUE (session->clickEditorAt (browseButton));
-    ASSERT_TRUE (session->runUntil ([this] { return session->getEditorBounds().getHeight() > mainHeight; }));
-    session->run (500);
-    ASSERT_TRUE (session->clickEditorAt (searchField));
-    session->run (300);
-    ASSERT_TRUE (session->typeText ("keep"));
-    session->run (500);
+    ASSERT_TRUE (showOnlyTheUserPresets());
     ASSERT_TRUE (session->clickEditorAt (firstRow, 3));
     session->run (500);
     ASSERT_TRUE (session->clickEditorAt (renameItem));
@@ -283,4 +318,155 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, TheRenameDialogFromTheListsMenuTake
     ASSERT_TRUE (session->pressKey ("Return"));
     EXPECT_TRUE (session->runUntil ([this] { return presetFiles().joinIntoString (",") == "renamed"; }))
         << presetFiles().joinIntoString (",");
+}
+
+TEST_F (TarnovexEditorOnDesktopDisplay, ATapOnTheAnalyserButtonPaintsTheGrownAreaWithoutAPointerMove)
+{
+    // With no sound playing nothing else moves on screen, so no later event could stand in for a missed one.
+    const juce::Rectangle<int> grownArea { 0, mainHeight, width, fullHeight - mainHeight };
+    const auto isPainted = [&]
+    {
+        const auto image = session->grabEditor (grownArea);
+        return hardlyAnyPixel (image, [&] (auto p) { return image.getPixelAt (p.x, p.y) == juce::Colours::white; });
+    };
+
+    for (int sessionNumber = 1; sessionNumber <= 5; ++sessionNumber)
+    {
+        if (sessionNumber > 1)
+        {
+            session.reset();
+            session = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
+            ASSERT_TRUE (session->openEditor()) << sessionNumber;
+            session->parkPointer();
+        }
+
+        ASSERT_TRUE (hasSize (width, mainHeight)) << sessionNumber;
+        session->setSoundPlaying (false);
+        session->run (300);
+
+        ASSERT_TRUE (session->clickEditorAt (analyserButton, 1, 0)) << sessionNumber;
+        ASSERT_TRUE (hasSize (width, fullHeight)) << sessionNumber;
+        EXPECT_TRUE (session->runUntil (isPainted, 1000)) << "session " << sessionNumber;
+    }
+}
+
+TEST_F (TarnovexEditorOnDesktopDisplay, WhatAClosedMenuCoveredIsPaintedAgainWithoutAPointerMove)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // The gear menu opens below the gear at the editor's right edge, its MIDI submenu to the left of it. The MIDI
+    // summary that "Show Map" opens leaves the right strip of the gear menu's place uncovered. Without sound the
+    // meters rest there, and nothing else on screen moves to bring a later event.
+    const juce::Point<int> gearButton { 1153, 22 }, midiItem { 1160, 50 }, showMapItem { 1040, 108 };
+    const juce::Rectangle<int> uncovered { 1130, 40, 50, 100 };
+    session->setSoundPlaying (false);
+    session->run (1000);
+    const auto before = session->grabEditor (uncovered);
+    const auto isAsBefore = [&]
+    {
+        const auto image = session->grabEditor (uncovered);
+        return hardlyAnyPixel (image,
+                               [&] (auto p) { return image.getPixelAt (p.x, p.y) != before.getPixelAt (p.x, p.y); });
+    };
+
+    for (int round = 1; round <= 3; ++round)
+    {
+        ASSERT_TRUE (session->clickEditorAt (gearButton)) << round;
+        ASSERT_TRUE (session->runUntil ([&] { return ! isAsBefore(); }, 3000)) << round << ": the menu opens";
+        session->movePointerTo (midiItem);
+        session->run (500);
+        session->movePointerTo (showMapItem);
+        session->run (300);
+        ASSERT_TRUE (session->clickEditorAt (showMapItem)) << round;
+        EXPECT_TRUE (session->runUntil (isAsBefore, 1000)) << round << ": the menu's place shows the editor again";
+
+        // The next click on the gear closes the summary as it opens the menu.
+        session->run (300);
+    }
+}
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, KeysRightAfterTheMenusRenameDialogAppearsStayInIt)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    const juce::Point<int> saveButton { 832, 23 }, saveDialogField { 650, 393 };
+    const auto showsDialogField = [this] (juce::Point<int> field)
+    { return session->runUntil ([&] { return isWhiteAt (field); }, 3000); };
+    const auto files = [this]
+    {
+        auto names = presetFiles();
+        names.sort (true);
+        return names.joinIntoString (",");
+    };
+
+    ASSERT_TRUE (showOnlyTheUserPresets());
+
+    // Typed at once into the save dialog, not into the search field that had the keys.
+    ASSERT_TRUE (session->clickEditorAt (saveButton));
+    ASSERT_TRUE (showsDialogField (saveDialogField));
+    ASSERT_TRUE (session->typeText ("keep saved"));
+    ASSERT_TRUE (session->pressKey ("Return"));
+    ASSERT_TRUE (session->runUntil ([&] { return files() == "Keep Me,keep saved"; }, 5000)) << files();
+
+    // Then renames, each right after the last. In the dialog Delete empties the name and Return with no name does
+    // nothing; behind it they would delete the preset. Escape closes the dialog; behind it, the browser.
+    for (int round = 1; round <= 9; ++round)
+    {
+        const auto before = files();
+        ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
+        session->run (250);
+        ASSERT_TRUE (session->clickEditorAt (renameItem)) << round;
+        ASSERT_TRUE (showsDialogField (renameDialogField)) << round;
+
+        if (round % 3 == 0)
+        {
+            ASSERT_TRUE (session->pressKey ("Escape"));
+            session->run (300);
+            ASSERT_GT (session->getEditorBounds().getHeight(), mainHeight)
+                << round << ": Escape closes the dialog only";
+            ASSERT_EQ (files(), before) << round;
+            continue;
+        }
+
+        ASSERT_TRUE (session->pressKey ("Delete"));
+        ASSERT_TRUE (session->pressKey ("Return"));
+        session->run (200);
+        ASSERT_EQ (files(), before) << round;
+
+        const auto newName = "keep " + juce::String (round);
+        ASSERT_TRUE (session->typeText (newName));
+        ASSERT_TRUE (session->pressKey ("Return"));
+        ASSERT_TRUE (session->runUntil ([&] { return files().contains (newName) && presetFiles().size() == 2; }, 5000))
+            << round << ": " << files();
+    }
+}
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, ATapActsOnAMenuItemAndOnTheSearchFieldsClearButton)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // Without the search the list shows the factory presets in its sixth row too.
+    const juce::Point<int> clearButton { 506, 397 };
+    const juce::Rectangle<int> sixthRow { 240, 535, 90, 14 };
+    ASSERT_TRUE (showOnlyTheUserPresets());
+    ASSERT_TRUE (session->runUntil ([&] { return ! showsText (sixthRow); })) << "the search leaves one preset";
+
+    // The pointer rests on the item, then the press and the release arrive together. A release left waiting would
+    // leave the menu open with the item lit, and the Escape meant for the dialog would then run the item.
+    for (int round = 1; round <= 8; ++round)
+    {
+        ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
+        session->run (300);
+        ASSERT_TRUE (session->clickEditorAt (renameItem, 1, 0)) << round;
+        ASSERT_TRUE (session->runUntil ([&] { return isWhiteAt (renameDialogField); }, 1000))
+            << round << ": the tapped item opens the dialog";
+        ASSERT_TRUE (session->pressKey ("Escape")) << round;
+        ASSERT_TRUE (session->runUntil ([&] { return ! isWhiteAt (renameDialogField); }, 1000))
+            << round << ": one dialog, closed";
+        session->run (200);
+    }
+
+    ASSERT_TRUE (session->clickEditorAt (clearButton, 1, 0));
+    EXPECT_TRUE (session->runUntil ([&] { return showsText (sixthRow); }, 1000))
+        << "the tapped clear button empties the search";
 }

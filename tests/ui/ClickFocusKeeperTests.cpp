@@ -3,6 +3,7 @@
 
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
+#include "support/KeyTaker.h"
 #include "support/MessageLoop.h"
 #include "ui/ClickFocusKeeper.h"
 #include "ui/InputTextWindow.h"
@@ -38,20 +39,6 @@ bool showFocused (juce::Component& window)
     settle (window);
     return true;
 }
-
-/** A component that takes the focus and every key, as a results list does. */
-struct KeyTaker : public juce::Component
-{
-    KeyTaker() { setWantsKeyboardFocus (true); }
-
-    bool keyPressed (const juce::KeyPress& key) override
-    {
-        typed += key.getTextCharacter();
-        return true;
-    }
-
-    juce::String typed;
-};
 
 /** A button-like area that takes no focus itself; its release focuses another component, as a button opening a
     dialog does. */
@@ -298,8 +285,8 @@ protected:
     }
 
     /** Right-clicks the preset's row, then chooses "Rename" in the pop-up menu by its keys while the menu holds
-        the system focus; the window regains it after the menu. */
-    ::testing::AssertionResult renameFromMenu (const juce::String& name)
+        the system focus; the window regains it after the menu, or later when regainLater is set (regainFocus()). */
+    ::testing::AssertionResult renameFromMenu (const juce::String& name, bool regainLater = false)
     {
         auto& list = browser->getResultsList();
 
@@ -325,8 +312,12 @@ protected:
             peer->handleFocusLoss();
             press ({ juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey });
             MessageLoop::pumpUntil ([&list] { return list.getRenameDialog() != nullptr; }, 1000);
-            peer->handleFocusGain();
-            MessageLoop::pump (50);
+
+            if (! regainLater || list.getRenameDialog() == nullptr)
+            {
+                peer->handleFocusGain();
+                MessageLoop::pump (50);
+            }
         }
 
         if (list.getRenameDialog() == nullptr)
@@ -334,6 +325,9 @@ protected:
 
         return ::testing::AssertionSuccess();
     }
+
+    /** The window regains the system focus; JUCE hands it to the component the window remembered. */
+    void regainFocus() { host->getPeer()->handleFocusGain(); }
 
     void press (const std::vector<int>& keyCodes)
     {
@@ -381,31 +375,51 @@ protected:
 TEST_F (DialogFromMenuDisplay, TheRenameDialogOpenedFromTheMenuTakesEveryKey)
 {
     // Behind the dialog, Delete would ask to delete the preset and Return would confirm; Escape would close the
-    // browser.
+    // browser. The window's focus regain may be handled before the keys or together with the first of them.
     const struct
     {
         const char* preset;
+        bool regainWithTheKeys;
         std::vector<int> keysBefore;
         const char* typed;
         std::vector<int> keysAfter;
         const char* filesAfter;
         const char* fieldAfter; // null: the dialog has closed
     } cases[] = {
-        { "Kept", { juce::KeyPress::deleteKey, juce::KeyPress::returnKey }, "ok", {}, "Kept,Stays,To Rename", "ok" },
-        { "Stays", { juce::KeyPress::escapeKey }, "", {}, "Kept,Stays,To Rename", nullptr },
-        { "To Rename", {}, "Renamed", { juce::KeyPress::returnKey }, "Kept,Renamed,Stays", nullptr },
+        { "Kept",
+          false,
+          { juce::KeyPress::deleteKey, juce::KeyPress::returnKey },
+          "ok",
+          {},
+          "Kept,Stays,To Rename",
+          "ok" },
+        { "Stays", false, { juce::KeyPress::escapeKey }, "", {}, "Kept,Stays,To Rename", nullptr },
+        { "To Rename", false, {}, "Renamed", { juce::KeyPress::returnKey }, "Kept,Renamed,Stays", nullptr },
+        { "Kept",
+          true,
+          { juce::KeyPress::deleteKey, juce::KeyPress::returnKey },
+          "ok",
+          {},
+          "Kept,Renamed,Stays",
+          "ok" },
+        { "Stays", true, { juce::KeyPress::escapeKey }, "", {}, "Kept,Renamed,Stays", nullptr },
+        { "Renamed", true, {}, "Again", { juce::KeyPress::returnKey }, "Again,Kept,Stays", nullptr },
     };
 
-    for (const auto& c : cases)
-        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), c.preset, "", "Ann"));
+    for (auto* preset : { "Kept", "Stays", "To Rename" })
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), preset, "", "Ann"));
 
     ASSERT_TRUE (openOnDesktop());
     auto& list = browser->getResultsList();
 
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (renameFromMenu (c.preset)) << c.preset;
-        EXPECT_TRUE (list.getRenameDialog()->getTextField().hasKeyboardFocus (false)) << c.preset;
+        const auto what = juce::String (c.preset) + (c.regainWithTheKeys ? ", regained with the keys" : "");
+        ASSERT_TRUE (renameFromMenu (c.preset, c.regainWithTheKeys)) << what;
+        EXPECT_TRUE (list.getRenameDialog()->getTextField().hasKeyboardFocus (false)) << what;
+
+        if (c.regainWithTheKeys)
+            regainFocus();
 
         press (c.keysBefore);
         type (c.typed);
@@ -415,10 +429,10 @@ TEST_F (DialogFromMenuDisplay, TheRenameDialogOpenedFromTheMenuTakesEveryKey)
         auto* dialog = list.getRenameDialog();
         EXPECT_EQ (dialog != nullptr ? dialog->getTextField().getText() : juce::String(),
                    juce::String (c.fieldAfter != nullptr ? c.fieldAfter : ""))
-            << c.preset;
-        EXPECT_EQ (topDialogTitle(), c.fieldAfter != nullptr ? "Rename item" : "") << c.preset;
-        EXPECT_TRUE (browser->isVisible()) << c.preset << ": Escape closes the dialog only";
-        EXPECT_EQ (presetFiles().joinIntoString (","), c.filesAfter) << c.preset;
+            << what;
+        EXPECT_EQ (topDialogTitle(), c.fieldAfter != nullptr ? "Rename item" : "") << what;
+        EXPECT_TRUE (browser->isVisible()) << what << ": Escape closes the dialog only";
+        EXPECT_EQ (presetFiles().joinIntoString (","), c.filesAfter) << what;
 
         if (dialog != nullptr)
             dialog->closeWithAnswer (Vq7::AlertWindow::cancelButton);

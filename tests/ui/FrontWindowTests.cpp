@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "support/DisplayTests.h"
+#include "support/KeyTaker.h"
 #include "support/MessageLoop.h"
 #include "ui/FrontWindow.h"
 
@@ -375,14 +376,14 @@ TEST (FrontWindowDisplay, AVeiledWindowKeepsTheKeysFromWhatLiesBehindIt)
     const DisplayTests::ExclusiveDisplay exclusive;
 
     Editor editor;
-    juce::Component behind;
-    behind.setWantsKeyboardFocus (true);
+    KeyTaker behind;
     behind.setBounds (10, 10, 100, 100);
     editor.addAndMakeVisible (behind);
     editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor.setVisible (true);
     editor.toFront (true);
     ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return editor.getPeer()->isFocused(); }));
+    auto* peer = editor.getPeer();
 
     const struct
     {
@@ -392,10 +393,11 @@ TEST (FrontWindowDisplay, AVeiledWindowKeepsTheKeysFromWhatLiesBehindIt)
 
     for (const auto& c : cases)
     {
-        juce::Component window;
+        KeyTaker window;
         window.setSize (200, 100);
         window.setWantsKeyboardFocus (c.windowWantsKeys);
         behind.grabKeyboardFocus();
+        behind.typed.clear();
         ASSERT_TRUE (behind.hasKeyboardFocus (false)) << c.what;
 
         const auto expectHeld = [&] (const char* step)
@@ -408,9 +410,24 @@ TEST (FrontWindowDisplay, AVeiledWindowKeepsTheKeysFromWhatLiesBehindIt)
         FrontWindow::showCentred (&editor, &window, 3);
         expectHeld ("shown");
 
-        // As code, or the window's focus regain, would.
+        // As code would.
         behind.grabKeyboardFocus();
         expectHeld ("focus moved behind it");
+        FrontWindow::close (&window);
+
+        // Opened from a pop-up menu that holds the system focus. Once the menu has gone, the window regains the
+        // focus and hands it to the component it remembered, and keys may follow before any message runs.
+        behind.grabKeyboardFocus();
+        peer->handleFocusLoss();
+        FrontWindow::showCentred (&editor, &window, 3);
+        peer->handleFocusGain();
+
+        for (auto key : { 'a', 'b' })
+            peer->handleKeyPress (juce::KeyPress (key, 0, key));
+
+        EXPECT_EQ (behind.typed, "") << c.what;
+        EXPECT_EQ (window.typed, c.windowWantsKeys ? "ab" : "") << c.what;
+        expectHeld ("opened from a menu");
 
         FrontWindow::close (&window);
         behind.grabKeyboardFocus();

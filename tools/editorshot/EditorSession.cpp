@@ -217,7 +217,9 @@ void EditorSession::run (int milliseconds)
 
     while (juce::Time::getMillisecondCounter() < end)
     {
-        playBlock();
+        if (isSoundPlaying)
+            playBlock();
+
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 }
@@ -271,15 +273,20 @@ juce::Image EditorSession::grabEditor (std::optional<juce::Rectangle<int>> part)
     return grabbed;
 }
 
-bool EditorSession::clickEditorAt (juce::Point<int> position, unsigned int button)
+bool EditorSession::clickEditorAt (juce::Point<int> position, unsigned int button, int holdMilliseconds)
 {
     if (x11->display == nullptr || x11->fakeMotion == nullptr || x11->fakeButton == nullptr)
         return false;
 
     movePointerTo (position);
     x11->fakeButton (x11->display, button, True, 0);
-    x11->flush (x11->display);
-    run (60);
+
+    if (holdMilliseconds > 0)
+    {
+        x11->flush (x11->display);
+        run (holdMilliseconds);
+    }
+
     x11->fakeButton (x11->display, button, False, 0);
     x11->flush (x11->display);
     run (60);

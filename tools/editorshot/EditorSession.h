@@ -47,9 +47,12 @@ public:
     /** Where the editor is on the screen, at the size the host gave it. */
     juce::Rectangle<int> getEditorBounds() const;
 
-    /** Runs the message loop for that long, playing a quiet tone in noise through the plug-in meanwhile so that its
-       meters and analyser have something to show. */
+    /** Runs the message loop for that long, playing a quiet tone in noise through the plug-in meanwhile (unless the
+        sound is stopped) so that its meters and analyser have something to show. */
     void run (int milliseconds);
+
+    /** Stops or restarts the sound that run() plays, as a host's transport does. */
+    void setSoundPlaying (bool shouldPlay) noexcept { isSoundPlaying = shouldPlay; }
 
     /** Runs the message loop (and the sound) until the condition holds or the time is up; returns the condition.
         The time is generous: a loaded machine can run seconds behind. */
@@ -61,8 +64,9 @@ public:
     juce::Image grabEditor (std::optional<juce::Rectangle<int>> part = std::nullopt);
 
     /** Moves the pointer to a point of the editor and clicks a button there (1 the left, 3 the right), as a user
-        would; false when the X server offers no way to do that. */
-    bool clickEditorAt (juce::Point<int> position, unsigned int button = 1);
+        would, holding it down for that long (0: a tap, the press and the release sent together); false when the X
+        server offers no way to do that. */
+    bool clickEditorAt (juce::Point<int> position, unsigned int button = 1, int holdMilliseconds = 60);
 
     /** Types the text key by key, as a user would, into whatever has the keyboard focus; false when the X server
         offers no way to do that. Characters that need no modifier only. */
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<juce::DocumentWindow> window;
     std::unique_ptr<X11> x11;
     juce::int64 sampleIndex = 0;
+    bool isSoundPlaying = true;
     juce::Random noise { 0x5eed };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorSession)

@@ -4,13 +4,15 @@
 
 #include "ui/AsyncNotification.h"
 #include "ui/ClickFocusKeeper.h"
+#include "ui/QueuedXEventDispatcher.h"
 
 class BasePluginEditor;
 
 /** What the host gets for one window: a thin editor that shows the plug-in's single, long-lived
     BasePluginEditor as its child and follows its size. Closing the window deletes only this wrapper; the
     editor is hidden and lives on. Its ClickFocusKeeper keeps the keyboard focus where a click put it, which a
-    window manager's focus round trip around each click would otherwise undo.
+    window manager's focus round trip around each click would otherwise undo, and its QueuedXEventDispatcher has
+    the window-system events handled that would otherwise wait for the next one.
 
     The editor draws its skin in physical pixels and scales itself down by the display scale it is given; this
     wrapper gives it the whole scale between its own units and the screen's pixels, once: the scale JUCE draws the
@@ -41,6 +43,7 @@ private:
     float screenScale = 1.0f;
     AsyncNotification fitNotification;
     ClickFocusKeeper clickFocusKeeper { *this };
+    QueuedXEventDispatcher queuedEventDispatcher { *this };
 
     void updateDisplayScale();
 
