@@ -98,9 +98,12 @@ ItemAttributes ItemAttributes::applyEdit (ItemAttributes attributes, const ItemA
     return attributes;
 }
 
+bool ItemAttributes::isSameTagSet (const juce::StringArray& a, const juce::StringArray& b)
+{
+    return applyTagEdit (a, a, b) == a && applyTagEdit (b, b, a) == b;
+}
+
 bool ItemAttributes::isNoEdit (const ItemAttributes& before, const ItemAttributes& after)
 {
-    return before.author == after.author && before.desc == after.desc &&
-           applyTagEdit (before.tags, before.tags, after.tags) == before.tags &&
-           applyTagEdit (after.tags, after.tags, before.tags) == after.tags;
+    return before.author == after.author && before.desc == after.desc && isSameTagSet (before.tags, after.tags);
 }

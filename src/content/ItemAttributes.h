@@ -39,6 +39,9 @@ struct ItemAttributes
     static ItemAttributes applyEdit (ItemAttributes attributes, const ItemAttributes& before,
                                      const ItemAttributes& after);
 
+    /** True when both hold the same tags, in any order: a tag edit from one to the other changes nothing. */
+    static bool isSameTagSet (const juce::StringArray& a, const juce::StringArray& b);
+
     /** True when the edit from before to after changes nothing: the same tags in any order, the same author and
         description. */
     static bool isNoEdit (const ItemAttributes& before, const ItemAttributes& after);

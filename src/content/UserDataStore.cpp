@@ -38,7 +38,7 @@ template <>
 bool UserDataStore<juce::StringArray>::isSameValue (const juce::StringArray& a, const juce::StringArray& b)
 {
     // Tags are a set: the same tags in another order are no change.
-    return ItemAttributes::applyTagEdit (a, a, b) == a && ItemAttributes::applyTagEdit (b, b, a) == b;
+    return ItemAttributes::isSameTagSet (a, b);
 }
 
 template <>

@@ -37,7 +37,7 @@ public:
         what it should be, and leaves the reader's result as it was then. A file that the user may not read stays
         where it is, as does anything but a regular file in its place; a damaged one is set aside (setAside) and the
         reader starts from nothing; one that another instance replaced meanwhile is read again. True when the file was
-       read or set aside; false, with the problem, while nothing may be written over the file.
+        read or set aside; false, with the problem, while nothing may be written over the file.
     */
     static bool read (const juce::File& file, bool isLockHeld, const std::function<bool (juce::String& error)>& read,
                       WriteProblem& problem);
