@@ -288,6 +288,8 @@ void ContentBrowser::wireCallbacks()
     itemInfo.onTagsApplied = [this] { loadedAttributesSteps(); };
     itemInfo.onAuthorApplied = [this] { loadedAttributesSteps(); };
     itemInfo.onDescriptionApplied = [this] { loadedAttributesSteps(); };
+    itemInfo.onEditedItemsGone = [this] (const juce::Array<ContentItem>& gone)
+    { showItemsGone (gone, "Change failed", "changed"); };
     itemInfo.createExtraComponent = [this] (ContentItem* item)
     { return std::unique_ptr<juce::Component> (createItemExtraComponent (item)); };
     itemInfo.createOverlay = [this] (ContentItem* item)

@@ -384,7 +384,7 @@ private:
                               const WriteProblem& problem);
     void showGroupsFailure (const WriteProblem& problem);
     void showRenameFailure (ContentItem& item, const juce::String& newName);
-    /** The items a menu or dialog was answered for left their sources meanwhile, so nothing was done. */
+    /** The items a menu, dialog or edit was answered for left their sources meanwhile, so nothing was done for them. */
     void showItemsGone (const juce::Array<ContentItem>& gone, const juce::String& failureTitle,
                         const juce::String& verb);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);

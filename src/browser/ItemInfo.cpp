@@ -1,5 +1,7 @@
 #include "browser/ItemInfo.h"
 
+#include <algorithm>
+
 #include "browser/BrowserIcons.h"
 #include "browser/ItemIcons.h"
 #include "content/ContentSource.h"
@@ -70,13 +72,7 @@ ItemInfo::Header::Header (const juce::String& title, std::unique_ptr<juce::Drawa
             onEdit();
     };
 
-    cancelButton.onClick = [this]
-    {
-        endEdit();
-
-        if (onCancel != nullptr)
-            onCancel();
-    };
+    cancelButton.onClick = [this] { cancelEdit(); };
 
     okButton.onClick = [this]
     {
@@ -112,6 +108,14 @@ void ItemInfo::Header::setExpanded (bool shouldBeExpanded, bool notify)
 
     if (notify && onExpandChanged != nullptr)
         onExpandChanged (shouldBeExpanded);
+}
+
+void ItemInfo::Header::cancelEdit()
+{
+    endEdit();
+
+    if (onCancel != nullptr)
+        onCancel();
 }
 
 void ItemInfo::Header::endEdit()
@@ -274,7 +278,8 @@ void ItemInfo::wireSections()
         updateData();
         setEditMode (notEditing);
     };
-    authorHeader.onOK = [this] { applyAuthor(); };
+    authorHeader.onOK = [this]
+    { applyText (authorEditor, originalAuthor, &ContentItem::setAuthor, &ItemAttributes::author, onAuthorApplied); };
     authorHeader.onExpandChanged = [this] (bool expanded)
     {
         authorEditor.setVisible (expanded);
@@ -292,7 +297,11 @@ void ItemInfo::wireSections()
         updateData();
         setEditMode (notEditing);
     };
-    descriptionHeader.onOK = [this] { applyDescription(); };
+    descriptionHeader.onOK = [this]
+    {
+        applyText (descriptionEditor, originalDescription, &ContentItem::setDescription, &ItemAttributes::desc,
+                   onDescriptionApplied);
+    };
     descriptionHeader.onExpandChanged = [this] (bool expanded)
     {
         descriptionEditor.setVisible (expanded);
@@ -357,6 +366,12 @@ void ItemInfo::refreshFromResults (const juce::Array<ContentItem*>& results)
 {
     const auto matches = matchItems (results);
     ContentItem* newCurrent = nullptr;
+    juce::Array<ContentItem> gone;
+
+    for (const auto& copy : items)
+        if (std::none_of (matches.begin(), matches.end(),
+                          [&copy] (const ContentItem* match) { return *match == copy; }))
+            gone.add (copy);
 
     for (auto* match : matches)
         if (hasCurrentItem() && *match == current)
@@ -366,6 +381,13 @@ void ItemInfo::refreshFromResults (const juce::Array<ContentItem*>& results)
         newCurrent = matches.getFirst();
 
     setItems (newCurrent, matches);
+
+    // The edit was for items that are no longer there; the browser keeps its other panes locked while it lasts.
+    if (auto* header = getEditedHeader(); header != nullptr && ! gone.isEmpty())
+    {
+        header->cancelEdit();
+        tellGone (gone);
+    }
 }
 
 void ItemInfo::itemRenamed (ContentSource* source, const juce::String& oldName, const juce::String& newName)
@@ -577,10 +599,8 @@ void ItemInfo::setEditMode (int newMode)
 
 void ItemInfo::cancelPendingEdit()
 {
-    Header* headers[] = { nullptr, &tagsHeader, &authorHeader, &descriptionHeader };
-
-    if (juce::isPositiveAndBelow (editMode, 4) && headers[editMode] != nullptr)
-        headers[editMode]->getCancelButton().triggerClick();
+    if (auto* header = getEditedHeader())
+        header->getCancelButton().triggerClick();
 }
 
 TextEditorEx* ItemInfo::getEditedTextEditor()
@@ -600,6 +620,33 @@ ContentItem* ItemInfo::findLiveItem (const ContentItem& copy) const
     return copy.source != nullptr ? copy.source->findItem (copy.name) : nullptr;
 }
 
+ItemInfo::Header* ItemInfo::getEditedHeader()
+{
+    Header* headers[] = { nullptr, &tagsHeader, &authorHeader, &descriptionHeader };
+    return juce::isPositiveAndBelow (editMode, 4) ? headers[editMode] : nullptr;
+}
+
+void ItemInfo::tellGone (const juce::Array<ContentItem>& gone)
+{
+    if (! gone.isEmpty() && onEditedItemsGone != nullptr)
+        onEditedItemsGone (gone);
+}
+
+juce::Array<ContentItem> ItemInfo::writeToLiveItems (const std::function<void (ContentItem& live, int index)>& write)
+{
+    juce::Array<ContentItem> gone;
+
+    for (int i = 0; i < items.size(); ++i)
+    {
+        if (auto* live = findLiveItem (items.getReference (i)))
+            write (*live, i);
+        else
+            gone.add (items.getReference (i));
+    }
+
+    return gone;
+}
+
 void ItemInfo::applyTags()
 {
     const auto on = tagsEditor.getTagsInState (FilterComp::on);
@@ -610,79 +657,64 @@ void ItemInfo::applyTags()
     for (const auto& tag : on)
         (lockedTags.contains (tag) ? kept : added).add (tag);
 
-    for (int i = 0; i < items.size(); ++i)
-    {
-        auto newTags = tagsAlsoIn (perItemTags[i], kept);
-        newTags.addArray (added);
-
-        auto& copy = items.getReference (i);
-
-        if (auto* live = findLiveItem (copy); live != nullptr && live->setTags (newTags))
+    const auto gone = writeToLiveItems (
+        [&] (ContentItem& live, int index)
         {
+            auto newTags = tagsAlsoIn (perItemTags[index], kept);
+            newTags.addArray (added);
+
+            if (! live.setTags (newTags))
+                return;
+
+            auto& copy = items.getReference (index);
+
             if (current == copy)
                 current.attributes.tags = newTags;
 
             copy.attributes.tags = newTags;
-        }
-    }
+        });
 
     computeTagState();
     setEditMode (notEditing);
 
     if (onTagsApplied != nullptr)
         onTagsApplied();
+
+    tellGone (gone);
 }
 
-void ItemInfo::applyAuthor()
+void ItemInfo::applyText (const TextEditorEx& editor, const juce::String& original,
+                          bool (ContentItem::*set) (const juce::String&), juce::String ItemAttributes::*attribute,
+                          const std::function<void()>& onApplied)
 {
-    const auto text = authorEditor.getText().trim();
+    const auto text = editor.getText().trim();
+    juce::Array<ContentItem> gone;
 
-    if (text != originalAuthor)
+    if (text != original)
     {
-        for (auto& copy : items)
-        {
-            if (auto* live = findLiveItem (copy); live != nullptr && live->setAuthor (text))
+        gone = writeToLiveItems (
+            [&] (ContentItem& live, int index)
             {
-                if (current == copy)
-                    current.attributes.author = text;
+                if (! (live.*set) (text))
+                    return;
 
-                copy.attributes.author = text;
-            }
-        }
+                auto& copy = items.getReference (index);
+
+                if (current == copy)
+                    current.attributes.*attribute = text;
+
+                copy.attributes.*attribute = text;
+            });
     }
 
     setEditMode (notEditing);
     updateData();
 
-    if (onAuthorApplied != nullptr)
-        onAuthorApplied();
+    if (onApplied != nullptr)
+        onApplied();
+
+    tellGone (gone);
 }
-
-void ItemInfo::applyDescription()
-{
-    const auto text = descriptionEditor.getText().trim();
-
-    if (text != originalDescription)
-    {
-        for (auto& copy : items)
-        {
-            if (auto* live = findLiveItem (copy); live != nullptr && live->setDescription (text))
-            {
-                if (current == copy)
-                    current.attributes.desc = text;
-
-                copy.attributes.desc = text;
-            }
-        }
-    }
-
-    setEditMode (notEditing);
-    updateData();
-
-    if (onDescriptionApplied != nullptr)
-        onDescriptionApplied();
-}
-
 void ItemInfo::scrollToEditedSection()
 {
     const std::pair<juce::Component*, juce::Component*> sections[] = {

@@ -62,6 +62,9 @@ public:
         /** Opens or closes the section as a click on the expand toggle would, optionally telling onExpandChanged. */
         void setExpanded (bool shouldBeExpanded, bool notify);
 
+        /** Ends an open edit at once, as a click on the cancel button does. */
+        void cancelEdit();
+
         Icon& getIcon() noexcept { return icon; }
         IconButton& getEditButton() noexcept { return editButton; }
         ButtonOK& getOkButton() noexcept { return okButton; }
@@ -96,6 +99,10 @@ public:
     std::function<void()> onTagsApplied, onAuthorApplied, onDescriptionApplied;
     /** Turns an item name into the shown title; the name shows unchanged when empty. */
     std::function<juce::String (const juce::String&)> displayNameFor;
+    /** When items an open edit was for left their sources (renamed or deleted meanwhile, perhaps by another
+        instance): an edit that a rescan finds without them has ended, writing nothing; an applied one was written
+        to the others. With copies of the items that went. */
+    std::function<void (const juce::Array<ContentItem>& goneItems)> onEditedItemsGone;
     /** The trash button; the results list sets it to its delete flow. */
     std::function<void()> onDeleteRequested;
     /** The owner's section shown under "Extra" and its overlay for the current item; null for none. */
@@ -108,7 +115,8 @@ public:
     /** For each held copy, in order, the first result equal to it. */
     juce::Array<ContentItem*> matchItems (const juce::Array<ContentItem*>& results) const;
 
-    /** After the content changed: holds the held items that are still among the results. */
+    /** After the content changed: holds the held items that are still among the results. An open edit that some of
+        them were for ends, and onEditedItemsGone names those. */
     void refreshFromResults (const juce::Array<ContentItem*>& results);
 
     /** Held copies of that source with the old name (ignoring case) take the new one. */
@@ -190,9 +198,17 @@ private:
     void showTagDesign();
     void updateDeleteButton();
     void applyTags();
-    void applyAuthor();
-    void applyDescription();
+    /** Writes the field's trimmed text to every held item that is still there when it differs from the original
+        text, ends the edit, then calls onApplied (also when nothing changed). */
+    void applyText (const TextEditorEx& editor, const juce::String& original,
+                    bool (ContentItem::*set) (const juce::String&), juce::String ItemAttributes::*attribute,
+                    const std::function<void()>& onApplied);
+    /** Calls write for every held item that its source still holds, with that item and the copy's index; returns
+        copies of the others. */
+    juce::Array<ContentItem> writeToLiveItems (const std::function<void (ContentItem& live, int index)>& write);
     ContentItem* findLiveItem (const ContentItem& copy) const;
+    Header* getEditedHeader();
+    void tellGone (const juce::Array<ContentItem>& gone);
     void scrollToEditedSection();
     void layoutContent (int width);
     void wireSections();

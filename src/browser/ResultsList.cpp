@@ -928,18 +928,9 @@ void ResultsList::filesDropped (const juce::StringArray& files, int, int)
 }
 
 bool ResultsList::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&,
-                                                        juce::StringArray& files, bool& canMoveFiles)
+                                                        juce::StringArray&, bool&)
 {
-    canMoveFiles = false;
-
-    if (dragMode != 2 || selection.isEmpty())
-        return false;
-
-    for (auto* item : selection)
-        if (const auto file = item->exportTo (dragExportFolder); file.existsAsFile())
-            files.add (file.getFullPathName());
-
-    return ! files.isEmpty();
+    return false;
 }
 
 //==============================================================================
@@ -1063,7 +1054,19 @@ bool ResultsList::startDraggingSelection()
         return false;
 
     const auto image = createDragImage();
-    const juce::Point<int> offset (-image.getWidth() / 2, -image.getHeight());
-    startDragging (dragDescription, this, juce::ScaledImage (image), true, &offset);
-    return isDragAndDropActive();
+    return externalDrop.start (*this, *this, dragDescription, image, { -image.getWidth() / 2, -image.getHeight() });
+}
+
+juce::StringArray ResultsList::writeDragFiles()
+{
+    juce::StringArray files;
+
+    if (dragMode != 2)
+        return files;
+
+    for (auto* item : selection)
+        if (const auto file = item->exportTo (dragExportFolder); file.existsAsFile())
+            files.add (file.getFullPathName());
+
+    return files;
 }

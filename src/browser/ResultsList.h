@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "browser/ExternalDrop.h"
 #include "content/ContentItem.h"
 #include "ui/AlertWindow.h"
 
@@ -119,7 +120,8 @@ public:
     std::function<bool (const juce::StringArray&)> canImportDroppedFiles;
     std::function<void (const juce::StringArray&)> onFilesDropped;
 
-    /** 2 lets selected items be dragged out as files written into dragExportFolder; 0 drags nothing. */
+    /** 2 lets selected items be dragged out of the plug-in as files, written into dragExportFolder when the drag
+        leaves; 0 drags nothing. */
     int dragMode = 2;
     juce::File dragExportFolder;
 
@@ -201,6 +203,8 @@ public:
     void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
+    /** Always no: the list's own ExternalDrop hands a drag that leaves over to the desktop, as JUCE 7.0.5's way
+        reads freed memory. */
     bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
                                                juce::StringArray& files, bool& canMoveFiles) override;
 
@@ -245,6 +249,7 @@ private:
     std::atomic<bool> deleting { false };
     juce::uint32 lastKeyCallbackTime = 0;
     Style style;
+    ExternalDrop externalDrop { [this] { return writeDragFiles(); } };
 
     void rebuildEntries();
     void updateMarks();
@@ -258,6 +263,8 @@ private:
     bool canDeleteSelection() const;
     void renameAnswered (bool ok);
     bool startDraggingSelection();
+    /** The selected items exported for a drag out; their full paths. */
+    juce::StringArray writeDragFiles();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultsList)
 };

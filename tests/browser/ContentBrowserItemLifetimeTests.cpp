@@ -249,3 +249,132 @@ TEST_F (BrowserItemsReplaced, AMenuOrDialogAnsweredAfterItsPresetWentDoesNothing
         getUserPresetsFolder().getChildFile ("Moved.txprs").deleteFile();
     }
 }
+
+TEST_F (BrowserItemsReplaced, AnEditWhosePresetGoesEndsWithItAndSaysSo)
+{
+    const auto deletedByAnotherObject = [this]
+    {
+        auto other = createProcessor();
+        auto& source = *other->getPlugin().getContentSlots().getUserContentSource (0);
+        source.rebuildItems (false);
+        ASSERT_TRUE (source.deleteItem (presetName (7)));
+        browser->show();
+    };
+    const auto renamedAndReadAgain = [this]
+    {
+        ASSERT_TRUE (getUserPresetsFolder()
+                         .getChildFile (presetName (7) + ".txprs")
+                         .moveFileTo (getUserPresetsFolder().getChildFile ("Moved.txprs")));
+        userSource().rebuildItems (true);
+    };
+
+    struct Case
+    {
+        const char* section;
+        ItemInfo::Header& (ItemInfo::*header)();
+        TextEditorEx& (ItemInfo::*field)();
+        std::function<void()> goes;
+        juce::StringArray held;
+    };
+
+    const Case cases[] = {
+        { "Author",
+          &ItemInfo::getAuthorHeader,
+          &ItemInfo::getAuthorEditor,
+          deletedByAnotherObject,
+          { presetName (7) } },
+        { "Description",
+          &ItemInfo::getDescriptionHeader,
+          &ItemInfo::getDescriptionEditor,
+          renamedAndReadAgain,
+          { presetName (7), presetName (8) } },
+        { "Tags", &ItemInfo::getTagsHeader, nullptr, deletedByAnotherObject, { presetName (7), presetName (8) } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.section);
+        PresetFiles::write (getUserPresetsFolder(), presetName (7), "", "Ann");
+        openWithSelection (presetName (7));
+        auto& list = browser->getResultsList();
+        auto& info = browser->getItemInfo();
+
+        if (c.held.size() > 1)
+        {
+            ASSERT_TRUE (list.selectItem (findResult (c.held[1]), false, true));
+        }
+
+        (info.*c.header)().getEditButton().triggerClick();
+        MessageLoop::pump();
+        ASSERT_NE (info.getEditMode(), ItemInfo::notEditing);
+        ASSERT_FALSE (list.isEnabled());
+
+        if (c.field != nullptr)
+            (info.*c.field)().setText ("Typed", true);
+
+        c.goes();
+        MessageLoop::pump();
+
+        EXPECT_EQ (info.getEditMode(), ItemInfo::notEditing);
+        EXPECT_FALSE ((info.*c.header)().isEditing());
+        EXPECT_FALSE (list.isSelectionOnlyMode());
+
+        for (juce::Component* pane :
+             { static_cast<juce::Component*> (&list), static_cast<juce::Component*> (&browser->getSearchInput()),
+               static_cast<juce::Component*> (&browser->getSourcesManager()) })
+            EXPECT_TRUE (pane->isEnabled());
+
+        EXPECT_EQ (topDialogTitle(), "Change failed");
+        auto* message = topDialog();
+        ASSERT_NE (message, nullptr);
+        EXPECT_EQ (message->getMessageText().getText(),
+                   "The preset \"" + presetName (7) +
+                       "\" could not be changed.\n\nIts file was renamed or deleted meanwhile, perhaps by another "
+                       "instance of the plug-in. The list now shows the folder as it is.");
+        message->closeWithAnswer (Vq7::AlertWindow::okButton);
+        MessageLoop::pump();
+
+        // The pane holds what is left; nothing was written to it.
+        EXPECT_EQ (info.getItems().size(), c.held.size() - 1);
+
+        if (c.held.size() > 1)
+        {
+            EXPECT_EQ (info.getCurrentItem().name, c.held[1]);
+            EXPECT_EQ (findResult (c.held[1])->attributes.author, "Ann");
+            EXPECT_EQ (findResult (c.held[1])->attributes.desc, "");
+        }
+
+        // A click on a row selects it at once.
+        auto* entry = list.findEntry (findResult (presetName (3)));
+        ASSERT_NE (entry, nullptr);
+        entry->mouseDown (mouseEventFor (*entry, juce::ModifierKeys::leftButtonModifier, { 20.0f, 10.0f }));
+        entry->mouseUp (mouseEventFor (*entry, juce::ModifierKeys::leftButtonModifier, { 20.0f, 10.0f }));
+        ASSERT_NE (browser->getSelectedItem(), nullptr);
+        EXPECT_EQ (browser->getSelectedItem()->name, presetName (3));
+
+        closeBrowser();
+        getUserPresetsFolder().getChildFile ("Moved.txprs").deleteFile();
+    }
+}
+
+TEST_F (BrowserItemsReplaced, AnEditGoesOnWhenOtherPresetsChange)
+{
+    openWithSelection (presetName (7));
+    auto& info = browser->getItemInfo();
+    info.getAuthorHeader().getEditButton().triggerClick();
+    MessageLoop::pump();
+    ASSERT_EQ (info.getEditMode(), ItemInfo::editingAuthor);
+
+    auto other = createProcessor();
+    auto& source = *other->getPlugin().getContentSlots().getUserContentSource (0);
+    source.rebuildItems (false);
+    ASSERT_TRUE (source.deleteItem (presetName (8)));
+    ASSERT_TRUE (source.saveItem ("Theirs"));
+    browser->show();
+    waitForResult ("Theirs");
+
+    EXPECT_EQ (info.getEditMode(), ItemInfo::editingAuthor);
+    EXPECT_EQ (topDialog(), nullptr);
+    ASSERT_EQ (info.getItems().size(), 1);
+    EXPECT_EQ (info.getItems().getReference (0).name, presetName (7));
+}

@@ -2,26 +2,13 @@
 
 #include <cmath>
 
-// After JUCE: Xlib's macros (Bool, None, Status...) must not reach JUCE's headers.
-#include <X11/Xlib.h>
+#include "XDisplay.h"
 
 namespace
 {
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 512;
 const juce::String componentStateTag { "IComponent" };
-
-unsigned long channel (unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
-
-    return ((pixel & mask) >> shift) * 255 / (mask >> shift);
-}
 
 juce::XmlElement* findNotPresetableParam (juce::XmlElement& state, const juce::String& name)
 {
@@ -35,66 +22,7 @@ juce::XmlElement* findNotPresetableParam (juce::XmlElement& state, const juce::S
 }
 } // namespace
 
-/** The X connection of the session, with the functions it needs from libX11 and libXtst. */
-struct EditorSession::X11
-{
-    X11()
-    {
-        x11.open ("libX11.so.6");
-        xtst.open ("libXtst.so.6");
-        openDisplay = reinterpret_cast<decltype (openDisplay)> (x11.getFunction ("XOpenDisplay"));
-        closeDisplay = reinterpret_cast<decltype (closeDisplay)> (x11.getFunction ("XCloseDisplay"));
-        getImage = reinterpret_cast<decltype (getImage)> (x11.getFunction ("XGetImage"));
-        flush = reinterpret_cast<decltype (flush)> (x11.getFunction ("XFlush"));
-        defaultRoot = reinterpret_cast<decltype (defaultRoot)> (x11.getFunction ("XDefaultRootWindow"));
-        fakeMotion = reinterpret_cast<decltype (fakeMotion)> (xtst.getFunction ("XTestFakeMotionEvent"));
-        fakeButton = reinterpret_cast<decltype (fakeButton)> (xtst.getFunction ("XTestFakeButtonEvent"));
-        fakeKey = reinterpret_cast<decltype (fakeKey)> (xtst.getFunction ("XTestFakeKeyEvent"));
-        keysymToKeycode = reinterpret_cast<decltype (keysymToKeycode)> (x11.getFunction ("XKeysymToKeycode"));
-        stringToKeysym = reinterpret_cast<decltype (stringToKeysym)> (x11.getFunction ("XStringToKeysym"));
-
-        // A bare X server without a window manager lacks atoms JUCE sets on new windows; Xlib's default handler
-        // would end the process over that.
-        using ErrorHandler = int (*) (Display*, XErrorEvent*);
-        if (auto setErrorHandler =
-                reinterpret_cast<ErrorHandler (*) (ErrorHandler)> (x11.getFunction ("XSetErrorHandler")))
-            setErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
-
-        if (openDisplay == nullptr || closeDisplay == nullptr || getImage == nullptr || flush == nullptr ||
-            defaultRoot == nullptr)
-            return;
-
-        // Right after another client let go, the server now and then refuses a connection for a moment.
-        for (int attempt = 0; attempt < 20 && display == nullptr; ++attempt)
-        {
-            display = openDisplay (nullptr);
-
-            if (display == nullptr)
-                juce::Thread::sleep (100);
-        }
-    }
-
-    ~X11()
-    {
-        if (display != nullptr)
-            closeDisplay (display);
-    }
-
-    juce::DynamicLibrary x11, xtst;
-    Display* display = nullptr;
-    Display* (*openDisplay) (const char*) = nullptr;
-    int (*closeDisplay) (Display*) = nullptr;
-    XImage* (*getImage) (Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
-    int (*flush) (Display*) = nullptr;
-    Window (*defaultRoot) (Display*) = nullptr;
-    int (*fakeMotion) (Display*, int, int, int, unsigned long) = nullptr;
-    int (*fakeButton) (Display*, unsigned, Bool, unsigned long) = nullptr;
-    int (*fakeKey) (Display*, unsigned, Bool, unsigned long) = nullptr;
-    KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
-    KeySym (*stringToKeysym) (const char*) = nullptr;
-};
-
-EditorSession::EditorSession (const juce::File& bundle) : x11 (std::make_unique<X11>())
+EditorSession::EditorSession (const juce::File& bundle) : x11 (std::make_unique<XDisplay>())
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
@@ -243,52 +171,21 @@ bool EditorSession::runUntil (const std::function<bool()>& condition, int timeou
 juce::Image EditorSession::grabEditor (std::optional<juce::Rectangle<int>> part)
 {
     const auto bounds = getEditorBounds();
-    const auto area =
-        part.has_value() ? part->translated (bounds.getX(), bounds.getY()).getIntersection (bounds) : bounds;
-
-    if (x11->display == nullptr || area.isEmpty())
-        return {};
-
-    auto* image = x11->getImage (x11->display, x11->defaultRoot (x11->display), area.getX(), area.getY(),
-                                 (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap);
-
-    if (image == nullptr)
-        return {};
-
-    juce::Image grabbed (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
-
-    for (int y = 0; y < area.getHeight(); ++y)
-    {
-        for (int x = 0; x < area.getWidth(); ++x)
-        {
-            const auto pixel = image->f.get_pixel (image, x, y);
-            grabbed.setPixelAt (x, y,
-                                juce::Colour ((juce::uint8) channel (pixel, image->red_mask),
-                                              (juce::uint8) channel (pixel, image->green_mask),
-                                              (juce::uint8) channel (pixel, image->blue_mask)));
-        }
-    }
-
-    image->f.destroy_image (image);
-    return grabbed;
+    return x11->grab (part.has_value() ? part->translated (bounds.getX(), bounds.getY()).getIntersection (bounds)
+                                       : bounds);
 }
 
 bool EditorSession::clickEditorAt (juce::Point<int> position, unsigned int button, int holdMilliseconds)
 {
-    if (x11->display == nullptr || x11->fakeMotion == nullptr || x11->fakeButton == nullptr)
+    movePointerTo (position);
+
+    if (! x11->setButton (button, true))
         return false;
 
-    movePointerTo (position);
-    x11->fakeButton (x11->display, button, True, 0);
-
     if (holdMilliseconds > 0)
-    {
-        x11->flush (x11->display);
         run (holdMilliseconds);
-    }
 
-    x11->fakeButton (x11->display, button, False, 0);
-    x11->flush (x11->display);
+    x11->setButton (button, false);
     run (60);
     return true;
 }
@@ -297,7 +194,7 @@ bool EditorSession::typeText (const juce::String& text)
 {
     // Latin-1 characters are their own key symbols.
     for (const auto c : text)
-        if (! tapKey ((KeySym) c))
+        if (! tapKey ((unsigned long) c))
             return false;
 
     return true;
@@ -305,23 +202,16 @@ bool EditorSession::typeText (const juce::String& text)
 
 bool EditorSession::pressKey (const char* keyName)
 {
-    return x11->stringToKeysym != nullptr && tapKey (x11->stringToKeysym (keyName));
+    return tapKey (x11->findKeySymbol (keyName));
 }
 
 bool EditorSession::tapKey (unsigned long keySymbol)
 {
-    if (x11->display == nullptr || x11->fakeKey == nullptr || x11->keysymToKeycode == nullptr || keySymbol == NoSymbol)
-        return false;
-
-    const auto key = x11->keysymToKeycode (x11->display, (KeySym) keySymbol);
-
-    if (key == 0)
-        return false;
-
-    for (const auto isPress : { True, False })
+    for (const auto isPress : { true, false })
     {
-        x11->fakeKey (x11->display, key, isPress, 0);
-        x11->flush (x11->display);
+        if (! x11->setKey (keySymbol, isPress))
+            return false;
+
         run (40);
     }
 
@@ -342,12 +232,8 @@ void EditorSession::parkPointer()
 
 void EditorSession::movePointerOnScreen (juce::Point<int> position)
 {
-    if (x11->display == nullptr || x11->fakeMotion == nullptr)
-        return;
-
-    x11->fakeMotion (x11->display, -1, position.x, position.y, 0);
-    x11->flush (x11->display);
-    run (60);
+    if (x11->movePointer (position))
+        run (60);
 }
 
 //==============================================================================

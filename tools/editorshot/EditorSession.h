@@ -6,11 +6,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+class XDisplay;
+
 /**
     A host's view of the built plug-in on an X display: the bundle loaded through JUCE's VST3 hosting, its editor in a
     desktop window at the screen's top-left corner, and the screen read back and clicked the way a user would, through
-    libX11 and libXtst (loaded at run time, as JUCE itself loads X). The editor shot tool and the editor's display
-    tests share it. Message thread.
+    an XDisplay. The editor shot tool and the editor's display tests share it. Message thread.
 */
 class EditorSession
 {
@@ -83,8 +84,6 @@ public:
     void parkPointer();
 
 private:
-    struct X11;
-
     bool tapKey (unsigned long keySymbol);
     void playBlock();
     void movePointerOnScreen (juce::Point<int> position);
@@ -94,7 +93,7 @@ private:
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<juce::DocumentWindow> window;
-    std::unique_ptr<X11> x11;
+    std::unique_ptr<XDisplay> x11;
     juce::int64 sampleIndex = 0;
     bool isSoundPlaying = true;
     juce::Random noise { 0x5eed };
