@@ -339,16 +339,8 @@ juce::Array<ContentItem*> ItemInfo::matchItems (const juce::Array<ContentItem*>&
     juce::Array<ContentItem*> matches;
 
     for (const auto& copy : items)
-    {
-        for (auto* result : results)
-        {
-            if (result != nullptr && *result == copy)
-            {
-                matches.add (result);
-                break;
-            }
-        }
-    }
+        if (auto* match = ContentItem::findSame (results, copy))
+            matches.addIfNotAlreadyThere (match);
 
     return matches;
 }
@@ -356,11 +348,7 @@ juce::Array<ContentItem*> ItemInfo::matchItems (const juce::Array<ContentItem*>&
 void ItemInfo::refreshFromResults (const juce::Array<ContentItem*>& results)
 {
     const auto matches = matchItems (results);
-    ContentItem* newCurrent = nullptr;
-
-    for (auto* match : matches)
-        if (hasCurrentItem() && *match == current)
-            newCurrent = match;
+    auto* newCurrent = hasCurrentItem() ? ContentItem::findSame (matches, current) : nullptr;
 
     if (newCurrent == nullptr && ! matches.isEmpty())
         newCurrent = matches.getFirst();
