@@ -439,10 +439,6 @@ void UserDataStore<Value>::flush()
 template <typename Value>
 void UserDataStore<Value>::handleAsyncUpdate()
 {
-    // After a save that dropped them, also when it wrote nothing else.
-    if (! refusedNames.isEmpty() && onChangesRefused != nullptr)
-        onChangesRefused (std::exchange (refusedNames, {}));
-
     if (! save() && hasUnsavedChanges() && ! isHeld() && hasUntoldChanges)
     {
         hasUntoldChanges = false;
@@ -450,6 +446,10 @@ void UserDataStore<Value>::handleAsyncUpdate()
         if (onWriteFailed != nullptr)
             onWriteFailed (problem);
     }
+
+    // Also after a save that wrote nothing else.
+    if (! refusedNames.isEmpty() && onChangesRefused != nullptr)
+        onChangesRefused (std::exchange (refusedNames, {}));
 
     if (onUpdate != nullptr)
         onUpdate();

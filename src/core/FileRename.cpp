@@ -104,7 +104,7 @@ bool copyWithoutReplacing (const juce::File& from, const juce::File& to)
         return false;
     }
 
-    const auto copy = to.getNonexistentSibling (false);
+    const auto copy = to.getSiblingFile ("." + to.getFileName() + ".moving").getNonexistentSibling (false);
 
     if (! AtomicFileWriter::copyFile (from, copy))
         return false;

@@ -30,7 +30,7 @@ public:
         loopDevice = losetup.readAllProcessOutput().trim();
 
         if (! loopDevice.startsWith ("/dev/loop") ||
-            ! run ("mount.exfat-fuse " + loopDevice + " " + quoted (folder) + " >/dev/null 2>&1"))
+            ! run ("mount.exfat-fuse -o nonempty " + loopDevice + " " + quoted (folder) + " >/dev/null 2>&1"))
             return;
 
         isMountedThere = true;
