@@ -358,24 +358,23 @@ void ItemInfo::refreshFromResults (const juce::Array<ContentItem*>& results)
 
 void ItemInfo::itemRenamed (ContentSource* source, const juce::String& oldName, const juce::String& newName)
 {
-    auto renamed = false;
+    // The copy spelled so, or else in other letters; of two names that differ only in case, only the renamed one.
+    juce::Array<ContentItem*> copies;
 
     for (auto& copy : items)
-    {
-        if (copy.matches (source, oldName))
-        {
-            copy.name = newName;
-            renamed = true;
-        }
-    }
+        copies.add (&copy);
 
-    if (current.matches (source, oldName))
-    {
+    auto* renamed = ContentItem::findSame (copies, ContentItem (source, oldName, {}));
+
+    if (renamed == nullptr)
+        return;
+
+    if (current == *renamed)
         current.name = newName;
-        renamed = true;
-    }
 
-    if (renamed && onChanged != nullptr)
+    renamed->name = newName;
+
+    if (onChanged != nullptr)
         onChanged();
 }
 

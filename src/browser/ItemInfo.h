@@ -111,7 +111,7 @@ public:
     /** After the content changed: holds the held items that are still among the results. */
     void refreshFromResults (const juce::Array<ContentItem*>& results);
 
-    /** Held copies of that source with the old name (ignoring case) take the new one. */
+    /** The held copy of that source with the old name (spelled so, else in other letters) takes the new one. */
     void itemRenamed (ContentSource* source, const juce::String& oldName, const juce::String& newName);
 
     /** The groups the sources define: fixed in the tag editor. */

@@ -10,12 +10,7 @@ ContentItem::ContentItem (ContentSource* sourceToUse, const juce::String& nameTo
 
 bool ContentItem::operator== (const ContentItem& other) const
 {
-    return matches (other.source, other.name);
-}
-
-bool ContentItem::matches (const ContentSource* otherSource, const juce::String& otherName) const
-{
-    return source == otherSource && name == otherName;
+    return source == other.source && name == other.name;
 }
 
 ContentItem* ContentItem::findSame (const juce::Array<ContentItem*>& items, const ContentItem& wanted)

@@ -26,9 +26,6 @@ struct ContentItem
     /** Same source and the same name, spelled so: names that differ only in letter case are items of their own. */
     bool operator== (const ContentItem& other) const;
 
-    /** Whether the item belongs to that source under that name, spelled so. */
-    bool matches (const ContentSource* otherSource, const juce::String& otherName) const;
-
     /** The item among these that is the wanted one: of its source with its name spelled so, else the first whose
         name equals it ignoring case (a save or another instance may have changed its letter case); nullptr when
         there is none. */
