@@ -201,6 +201,9 @@ void ContentBrowser::wireCallbacks()
     sourcesManager.onUserDataNotSaved = [this] (ContentSource* source, UserDataKind what,
                                                 const juce::StringArray& itemNames, const WriteProblem& problem)
     { showUserDataFailure (*source, what, itemNames, problem); };
+    sourcesManager.onItemChangesRefused =
+        [this] (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)
+    { showChangesRefused (itemNames, reason); };
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
     sourcesManager.onShowExpansionInfo = [this] (ExpansionContent* source) { showExpInfo (source); };
@@ -273,8 +276,9 @@ void ContentBrowser::wireCallbacks()
     resultsList.onRenameFailed = [this] (ContentItem& item, const juce::String& newName)
     { showRenameFailure (item, newName); };
     resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
-    resultsList.onItemsGone = [this] (const juce::Array<ContentItem>& gone, const juce::String& failureTitle,
-                                      const juce::String& verb) { showItemsGone (gone, failureTitle, verb); };
+    resultsList.onItemsGone =
+        [this] (const juce::Array<ContentItem>& gone, const juce::String& failureTitle, const juce::String& verb)
+    { showItemsGone (getNames (gone), failureTitle, verb); };
     resultsList.onBuildItemMenu = [this] (juce::PopupMenu& menu) { fillDeveloperMenu (menu); };
     resultsList.onItemMenuResult = [this] (int id) { handleDeveloperMenu (id); };
     resultsList.canExportItems = [this] { return canExportItems(); };
@@ -289,7 +293,7 @@ void ContentBrowser::wireCallbacks()
     itemInfo.onAuthorApplied = [this] { loadedAttributesSteps(); };
     itemInfo.onDescriptionApplied = [this] { loadedAttributesSteps(); };
     itemInfo.onEditedItemsGone = [this] (const juce::Array<ContentItem>& gone)
-    { showItemsGone (gone, "Change failed", "changed"); };
+    { showItemsGone (getNames (gone), "Change failed", "changed"); };
     itemInfo.createExtraComponent = [this] (ContentItem* item)
     { return std::unique_ptr<juce::Component> (createItemExtraComponent (item)); };
     itemInfo.createOverlay = [this] (ContentItem* item)
@@ -539,9 +543,19 @@ void ContentBrowser::saveWindowAnswered (Vq7::AlertWindow::Answer answer)
     if (userSource == nullptr)
         return;
 
-    if (userSource->findItem (itemName) == nullptr)
+    auto* existing = userSource->findItem (itemName);
+
+    if (existing == nullptr)
     {
         saveCurrentAs (itemName);
+        return;
+    }
+
+    // Several spellings of the name and none of them exact: which preset is meant cannot be told.
+    if (existing->name != itemName && findNameClash (*userSource, itemName, existing->name).isNotEmpty())
+    {
+        showFailure ("Save failed", describeItems ({ itemName }) + " could not be saved",
+                     findNameClash (*userSource, itemName, {}));
         return;
     }
 

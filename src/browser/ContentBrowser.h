@@ -375,6 +375,8 @@ private:
     juce::String findSaveProblem (ContentSource& userSource, const juce::String& itemName);
     /** Why the item could not take the new name; rescans its source when its list was out of date. */
     juce::String findRenameProblem (ContentItem& item, const juce::String& newName);
+    /** Which other items of the source have the name, letter case aside, as a sentence; empty when none has. */
+    juce::String findNameClash (ContentSource& source, const juce::String& itemName, const juce::String& ownName) const;
     /** Why a file of the name is not as the source lists it (renamed, deleted or added by another instance), after
         which the source is rescanned; empty when it is as listed. */
     juce::String findChangedFile (ContentSource& source, const juce::String& itemName);
@@ -385,8 +387,10 @@ private:
     void showGroupsFailure (const WriteProblem& problem);
     void showRenameFailure (ContentItem& item, const juce::String& newName);
     /** The items a menu, dialog or edit was answered for left their sources meanwhile, so nothing was done for them. */
-    void showItemsGone (const juce::Array<ContentItem>& gone, const juce::String& failureTitle,
-                        const juce::String& verb);
+    static juce::StringArray getNames (const juce::Array<ContentItem>& items);
+    void showItemsGone (const juce::StringArray& names, const juce::String& failureTitle, const juce::String& verb);
+    /** Changes of items that a source refused because the items are gone (no reason) or cannot be read. */
+    void showChangesRefused (const juce::StringArray& itemNames, const juce::String& reason);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);

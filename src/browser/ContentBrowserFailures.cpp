@@ -103,26 +103,35 @@ void ContentBrowser::showRenameFailure (ContentItem& item, const juce::String& n
     showFailure ("Rename failed", what, findRenameProblem (item, newName));
 }
 
-void ContentBrowser::showItemsGone (const juce::Array<ContentItem>& gone, const juce::String& failureTitle,
+void ContentBrowser::showItemsGone (const juce::StringArray& names, const juce::String& failureTitle,
                                     const juce::String& verb)
 {
-    juce::StringArray names;
-
-    for (const auto& item : gone)
-        names.add (item.name);
-
     showFailure (failureTitle, describeItems (names) + " could not be " + verb,
                  juce::String (names.size() == 1 ? "Its file was" : "Their files were") + " renamed or deleted" +
                      changedMeanwhile);
 }
 
-void ContentBrowser::showDeleteFailure (const juce::Array<ContentItem>& undeleted)
+void ContentBrowser::showChangesRefused (const juce::StringArray& itemNames, const juce::String& reason)
+{
+    if (reason.isEmpty())
+        showItemsGone (itemNames, "Change failed", "changed");
+    else
+        showFailure ("Change failed", describeItems (itemNames) + " could not be changed", reason);
+}
+
+juce::StringArray ContentBrowser::getNames (const juce::Array<ContentItem>& items)
 {
     juce::StringArray names;
 
-    for (const auto& item : undeleted)
+    for (const auto& item : items)
         names.add (item.name);
 
+    return names;
+}
+
+void ContentBrowser::showDeleteFailure (const juce::Array<ContentItem>& undeleted)
+{
+    const auto names = getNames (undeleted);
     auto first = undeleted.getReference (0);
     const auto file = getItemFile (&first);
     showFailure ("Delete failed", describeItems (names) + " could not be deleted",
@@ -146,6 +155,9 @@ juce::String ContentBrowser::findRenameProblem (ContentItem& item, const juce::S
     if (const auto problem = ItemFiles::getNameProblem (newName); problem.isNotEmpty())
         return problem;
 
+    if (const auto clash = findNameClash (*item.source, newName, item.name); clash.isNotEmpty())
+        return clash;
+
     if (const auto changed = findChangedFile (*item.source, item.name); changed.isNotEmpty())
         return changed;
 
@@ -153,6 +165,22 @@ juce::String ContentBrowser::findRenameProblem (ContentItem& item, const juce::S
         return changed;
 
     return describeWriteProblem (*item.source, getItemFile (&item).getParentDirectory());
+}
+
+juce::String ContentBrowser::findNameClash (ContentSource& source, const juce::String& itemName,
+                                            const juce::String& ownName) const
+{
+    juce::StringArray clashing;
+
+    for (const auto& other : source.getAllItemNames())
+        if (other != ownName && other.equalsIgnoreCase (itemName))
+            clashing.add (other);
+
+    if (clashing.isEmpty())
+        return {};
+
+    return describeItems (clashing) + (clashing.size() == 1 ? " has" : " have") +
+           " that name already (letter case aside).";
 }
 
 juce::String ContentBrowser::findChangedFile (ContentSource& source, const juce::String& itemName)

@@ -348,16 +348,8 @@ juce::Array<ContentItem*> ItemInfo::matchItems (const juce::Array<ContentItem*>&
     juce::Array<ContentItem*> matches;
 
     for (const auto& copy : items)
-    {
-        for (auto* result : results)
-        {
-            if (result != nullptr && *result == copy)
-            {
-                matches.add (result);
-                break;
-            }
-        }
-    }
+        if (auto* match = ContentItem::findSame (results, copy))
+            matches.addIfNotAlreadyThere (match);
 
     return matches;
 }
@@ -365,17 +357,12 @@ juce::Array<ContentItem*> ItemInfo::matchItems (const juce::Array<ContentItem*>&
 void ItemInfo::refreshFromResults (const juce::Array<ContentItem*>& results)
 {
     const auto matches = matchItems (results);
-    ContentItem* newCurrent = nullptr;
+    auto* newCurrent = hasCurrentItem() ? ContentItem::findSame (matches, current) : nullptr;
     juce::Array<ContentItem> gone;
 
     for (const auto& copy : items)
-        if (std::none_of (matches.begin(), matches.end(),
-                          [&copy] (const ContentItem* match) { return *match == copy; }))
+        if (ContentItem::findSame (matches, copy) == nullptr)
             gone.add (copy);
-
-    for (auto* match : matches)
-        if (hasCurrentItem() && *match == current)
-            newCurrent = match;
 
     if (newCurrent == nullptr && ! matches.isEmpty())
         newCurrent = matches.getFirst();
@@ -392,24 +379,23 @@ void ItemInfo::refreshFromResults (const juce::Array<ContentItem*>& results)
 
 void ItemInfo::itemRenamed (ContentSource* source, const juce::String& oldName, const juce::String& newName)
 {
-    auto renamed = false;
+    // The copy spelled so, or else in other letters; of two names that differ only in case, only the renamed one.
+    juce::Array<ContentItem*> copies;
 
     for (auto& copy : items)
-    {
-        if (copy.matches (source, oldName))
-        {
-            copy.name = newName;
-            renamed = true;
-        }
-    }
+        copies.add (&copy);
 
-    if (current.matches (source, oldName))
-    {
+    auto* renamed = ContentItem::findSame (copies, ContentItem (source, oldName, {}));
+
+    if (renamed == nullptr)
+        return;
+
+    if (current == *renamed)
         current.name = newName;
-        renamed = true;
-    }
 
-    if (renamed && onChanged != nullptr)
+    renamed->name = newName;
+
+    if (onChanged != nullptr)
         onChanged();
 }
 

@@ -119,7 +119,7 @@ public:
         them were for ends, and onEditedItemsGone names those. */
     void refreshFromResults (const juce::Array<ContentItem*>& results);
 
-    /** Held copies of that source with the old name (ignoring case) take the new one. */
+    /** The held copy of that source with the old name (spelled so, else in other letters) takes the new one. */
     void itemRenamed (ContentSource* source, const juce::String& oldName, const juce::String& newName);
 
     /** The groups the sources define: fixed in the tag editor. */

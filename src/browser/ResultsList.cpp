@@ -338,16 +338,14 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
     selection.clearQuick();
 
     for (const auto& copy : itemInfo.getItems())
-        if (auto* shown = findShown (copy))
+        if (auto* shown = ContentItem::findSame (results, copy))
             selection.addIfNotAlreadyThere (shown);
 
     // The old current may point into a list that has changed since, so it is found again through its copy.
     current = nullptr;
 
     if (itemInfo.hasCurrentItem())
-        for (auto* entry : selection)
-            if (*entry == itemInfo.getCurrentItem())
-                current = entry;
+        current = ContentItem::findSame (selection, itemInfo.getCurrentItem());
 
     rangeAnchor = current;
     rangeEnd = nullptr;
@@ -971,15 +969,6 @@ void ResultsList::tellSelection (bool notify)
 
     if (notify && onSelectionChanged != nullptr)
         onSelectionChanged();
-}
-
-ContentItem* ResultsList::findShown (const ContentItem& copy) const
-{
-    for (auto* item : results)
-        if (*item == copy)
-            return item;
-
-    return nullptr;
 }
 
 bool ResultsList::areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,

@@ -254,7 +254,6 @@ private:
     void rebuildEntries();
     void updateMarks();
     void tellSelection (bool notify);
-    ContentItem* findShown (const ContentItem& copy) const;
     /** Tells onItemsGone about the copies whose items left their source; true when all are still there. */
     bool areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
                            const juce::String& verb);

@@ -337,6 +337,12 @@ void SourcesManager::addSourceInternal (ContentSource* source)
         if (onUserDataNotSaved != nullptr)
             onUserDataNotSaved (s, what, itemNames, problem);
     };
+    source->onItemChangesRefused =
+        [this] (ContentSource* s, const juce::StringArray& itemNames, const juce::String& reason)
+    {
+        if (onItemChangesRefused != nullptr)
+            onItemChangesRefused (s, itemNames, reason);
+    };
 }
 
 void SourcesManager::detach (ContentSource& source)
@@ -344,6 +350,7 @@ void SourcesManager::detach (ContentSource& source)
     source.onItemsChanged = nullptr;
     source.onItemsReplaced = nullptr;
     source.onUserDataNotSaved = nullptr;
+    source.onItemChangesRefused = nullptr;
 }
 
 void SourcesManager::recheckSources()

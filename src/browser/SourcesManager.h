@@ -60,6 +60,10 @@ public:
         onUserDataNotSaved). */
     std::function<void (ContentSource*, UserDataKind, const juce::StringArray&, const WriteProblem&)>
         onUserDataNotSaved;
+    /** Message thread: a listed source refused changes of items that are gone or unreadable (ContentSource::
+        onItemChangesRefused). */
+    std::function<void (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)>
+        onItemChangesRefused;
     std::function<void (ContentSource*)> onRewriteSource;
     std::function<void (bool expanded)> onTilesExpanded;
     std::function<void (ExpansionContent*)> onShowExpansionInfo;

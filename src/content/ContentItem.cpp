@@ -10,12 +10,26 @@ ContentItem::ContentItem (ContentSource* sourceToUse, const juce::String& nameTo
 
 bool ContentItem::operator== (const ContentItem& other) const
 {
-    return matches (other.source, other.name);
+    return source == other.source && name == other.name;
 }
 
-bool ContentItem::matches (const ContentSource* otherSource, const juce::String& otherName) const
+ContentItem* ContentItem::findSame (const juce::Array<ContentItem*>& items, const ContentItem& wanted)
 {
-    return source == otherSource && name.equalsIgnoreCase (otherName);
+    ContentItem* sameIgnoringCase = nullptr;
+
+    for (auto* item : items)
+    {
+        if (item == nullptr || item->source != wanted.source)
+            continue;
+
+        if (item->name == wanted.name)
+            return item;
+
+        if (sameIgnoringCase == nullptr && item->name.equalsIgnoreCase (wanted.name))
+            sameIgnoringCase = item;
+    }
+
+    return sameIgnoringCase;
 }
 
 int ContentItem::compare (const ContentItem& a, const ContentItem& b)
@@ -106,24 +120,24 @@ bool ContentItem::setDescription (const juce::String& newDescription)
     return true;
 }
 
-void ContentItem::setPinned (bool shouldBePinned)
+bool ContentItem::setPinned (bool shouldBePinned)
 {
-    source->setItemPinned (*this, shouldBePinned);
+    return source->setItemPinned (*this, shouldBePinned);
 }
 
-void ContentItem::togglePinned()
+bool ContentItem::togglePinned()
 {
-    source->toggleItemPinned (*this);
+    return source->toggleItemPinned (*this);
 }
 
-void ContentItem::setFavourite (bool shouldBeFavourite)
+bool ContentItem::setFavourite (bool shouldBeFavourite)
 {
-    source->setItemFavourite (*this, shouldBeFavourite);
+    return source->setItemFavourite (*this, shouldBeFavourite);
 }
 
-void ContentItem::toggleFavourite()
+bool ContentItem::toggleFavourite()
 {
-    source->toggleItemFavourite (*this);
+    return source->toggleItemFavourite (*this);
 }
 
 bool ContentItem::rename (const juce::String& newName)

@@ -23,11 +23,13 @@ struct ContentItem
     /** Sub-folders and the parent link are folder entries. */
     bool isFolderEntry() const noexcept { return kind != Kind::item; }
 
-    /** Same source and names equal ignoring case. */
+    /** Same source and the same name, spelled so: names that differ only in letter case are items of their own. */
     bool operator== (const ContentItem& other) const;
 
-    /** Whether the item belongs to that source under that name (ignoring case). */
-    bool matches (const ContentSource* otherSource, const juce::String& otherName) const;
+    /** The item among these that is the wanted one: of its source with its name spelled so, else the first whose
+        name equals it ignoring case (a save or another instance may have changed its letter case); nullptr when
+        there is none. */
+    static ContentItem* findSame (const juce::Array<ContentItem*>& items, const ContentItem& wanted);
 
     /** The order of the results list, negative when a comes first: the parent link, then sub-folders, then
         items; then the last parts of the names in natural order ignoring case ("item 2" before "item 10",
@@ -55,10 +57,11 @@ struct ContentItem
     bool renameTag (const juce::String& oldTag, const juce::String& newTag);
     bool setAuthor (const juce::String& newAuthor);
     bool setDescription (const juce::String& newDescription);
-    void setPinned (bool shouldBePinned);
-    void togglePinned();
-    void setFavourite (bool shouldBeFavourite);
-    void toggleFavourite();
+    /** The mark operations return false when the source set no mark (ContentSource::setItemPinned). */
+    bool setPinned (bool shouldBePinned);
+    bool togglePinned();
+    bool setFavourite (bool shouldBeFavourite);
+    bool toggleFavourite();
     bool rename (const juce::String& newName);
     /** Deletes the item from its source; the item itself is gone afterwards when that succeeded. */
     bool remove();

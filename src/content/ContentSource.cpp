@@ -97,10 +97,21 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
             onFavouritesSaved (this);
     };
 
+    // A mark or tag given meanwhile to an item another instance renamed or deleted is not written for its old name.
+    userTagging.isItemThere =
+        favourites.isItemThere = [this] (const juce::String& itemName) { return isItemThere (itemName); };
+    userTagging.onChangesRefused =
+        favourites.onChangesRefused = [this] (const juce::StringArray& itemNames) { refuseChanges (itemNames); };
+
     userTagging.onWriteFailed = [this] (const WriteProblem& problem)
     { writeReports.notSaved (UserDataKind::tags, {}, problem); };
     favourites.onWriteFailed = [this] (const WriteProblem& problem)
     { writeReports.notSaved (UserDataKind::favourites, {}, problem); };
+    writeReports.onRefused = [this] (const juce::StringArray& itemNames, const juce::String& reason)
+    {
+        if (onItemChangesRefused != nullptr)
+            onItemChangesRefused (this, itemNames, reason);
+    };
     writeReports.onNotSaved =
         [this] (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& problem)
     {
@@ -270,11 +281,15 @@ ContentItem* ContentSource::findItem (const juce::String& itemName)
     if (itemName.isEmpty())
         return nullptr;
 
-    for (auto& item : items)
-        if (item.name.equalsIgnoreCase (itemName))
-            return &item;
+    if (auto* item = findItemNamed (itemName, true))
+        return item;
 
-    return nullptr;
+    return findItemNamed (itemName, false);
+}
+
+bool ContentSource::isItemThere (const juce::String&) const
+{
+    return true;
 }
 
 bool ContentSource::ownsItem (const ContentItem* item) const
@@ -408,13 +423,13 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
         [this, &itemName, &editedFrom]
         {
             const auto placeBefore = getItemsPlace();
-            auto* existing = findItemNamedExactly (itemName);
-
-            if (existing == nullptr)
-                existing = findItem (itemName);
-
+            auto* existing = findItem (itemName);
             const auto oldName = existing != nullptr ? existing->name : juce::String();
             const auto caseOnly = oldName != itemName && oldName.equalsIgnoreCase (itemName);
+
+            // Several spellings of the name and none of them exact: which item is meant cannot be told.
+            if (caseOnly && isNameTakenByOtherItem (itemName, oldName))
+                return false;
 
             // The item's file takes the new spelling first, so the overwrite cannot leave a second file beside it.
             if (caseOnly)
@@ -530,7 +545,7 @@ bool ContentSource::deleteItem (const juce::String& itemName)
 
 bool ContentSource::setItemTags (const juce::String& itemName, const juce::StringArray& tags)
 {
-    if (! userTagsKept || host.isRestoredFromBackup())
+    if (! userTagsKept || host.isRestoredFromBackup() || refuseIfGone (itemName))
         return false;
 
     if (canWriteItemAttributes())
@@ -556,7 +571,7 @@ bool ContentSource::setItemTags (const juce::String& itemName, const juce::Strin
 
 bool ContentSource::setItemAuthor (const juce::String& itemName, const juce::String& author)
 {
-    if (! canWrite() || ! writeItemAuthor (itemName, author))
+    if (! canWrite() || refuseIfGone (itemName) || ! writeItemAuthor (itemName, author))
         return false;
 
     notify();
@@ -565,7 +580,7 @@ bool ContentSource::setItemAuthor (const juce::String& itemName, const juce::Str
 
 bool ContentSource::setItemDescription (const juce::String& itemName, const juce::String& description)
 {
-    if (! canWrite() || ! writeItemDescription (itemName, description))
+    if (! canWrite() || refuseIfGone (itemName) || ! writeItemDescription (itemName, description))
         return false;
 
     notify();
@@ -585,34 +600,36 @@ void ContentSource::renameTag (const juce::String& oldTag, const juce::String& n
             item->renameTag (oldTag, newTag);
 }
 
-void ContentSource::setItemPinned (ContentItem& item, bool shouldBePinned)
+bool ContentSource::setItemPinned (ContentItem& item, bool shouldBePinned)
 {
-    if (! attributesKept)
-        return;
+    if (! attributesKept || refuseIfGone (item.name))
+        return false;
 
     pins.set (item.name, shouldBePinned);
     item.pinned = shouldBePinned;
     notify();
+    return true;
 }
 
-void ContentSource::toggleItemPinned (ContentItem& item)
+bool ContentSource::toggleItemPinned (ContentItem& item)
 {
-    setItemPinned (item, ! pins.contains (item.name));
+    return setItemPinned (item, ! pins.contains (item.name));
 }
 
-void ContentSource::setItemFavourite (ContentItem& item, bool shouldBeFavourite)
+bool ContentSource::setItemFavourite (ContentItem& item, bool shouldBeFavourite)
 {
-    if (! attributesKept)
-        return;
+    if (! attributesKept || refuseIfGone (item.name))
+        return false;
 
     favourites.set (item.name, shouldBeFavourite);
     item.favourite = shouldBeFavourite;
     notify();
+    return true;
 }
 
-void ContentSource::toggleItemFavourite (ContentItem& item)
+bool ContentSource::toggleItemFavourite (ContentItem& item)
 {
-    setItemFavourite (item, ! favourites.contains (item.name));
+    return setItemFavourite (item, ! favourites.contains (item.name));
 }
 
 juce::String ContentSource::getItemTextByName (const juce::String& itemName)
@@ -767,12 +784,43 @@ bool ContentSource::cleanItem (const juce::String&)
     return false;
 }
 
+ContentItem* ContentSource::findItemNamed (const juce::String& itemName, bool exactly)
+{
+    for (auto& item : items)
+        if (exactly ? item.name == itemName : item.name.equalsIgnoreCase (itemName))
+            return &item;
+
+    return nullptr;
+}
+
 juce::File ContentSource::getItemsLockTarget() const
 {
     return {};
 }
 
 void ContentSource::itemsLocked() {}
+
+void ContentSource::refuseChanges (const juce::StringArray& itemNames, const juce::String& reason)
+{
+    if (itemNames.isEmpty())
+        return;
+
+    if (reason.isEmpty())
+        requestRescan (true);
+
+    writeReports.refused (itemNames, reason);
+}
+
+bool ContentSource::refuseIfGone (const juce::String& itemName)
+{
+    if (isItemThere (itemName))
+        return false;
+
+    juce::Logger::writeToLog ("\"" + itemName + "\" of \"" + name +
+                              "\" was renamed or deleted meanwhile: its change is not written.");
+    refuseChanges ({ itemName });
+    return true;
+}
 
 //==============================================================================
 WriteProblem ContentSource::getWriteProblem() const
@@ -828,15 +876,6 @@ void ContentSource::refreshPinnedMarks()
 bool ContentSource::canWrite() const
 {
     return ! readOnly && ! host.isRestoredFromBackup();
-}
-
-ContentItem* ContentSource::findItemNamedExactly (const juce::String& itemName)
-{
-    for (auto& item : items)
-        if (item.name == itemName)
-            return &item;
-
-    return nullptr;
 }
 
 bool ContentSource::isNameTakenByOtherItem (const juce::String& newName, const juce::String& oldName) const

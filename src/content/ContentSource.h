@@ -79,6 +79,12 @@ public:
     */
     std::function<void (ContentSource*, UserDataKind, const juce::StringArray& itemNames, const WriteProblem&)>
         onUserDataNotSaved;
+    /** Message thread, once for the refusals of one message-loop pass: changes of these items' marks, tags, authors or
+        descriptions were not written, because the items were renamed or deleted meanwhile (no reason; a rescan then
+        shows the folder as it is) or their files cannot be read (the reason, one sentence).
+    */
+    std::function<void (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)>
+        onItemChangesRefused;
 
     //==============================================================================
     /** Tree "ContentSource" with the source name and the pins. */
@@ -113,8 +119,12 @@ public:
     */
     virtual juce::Array<ContentItem*> findItems (const FilterDesign& design, const juce::String& text,
                                                  bool favouritesOnly, bool pinnedOnly);
-    /** The first item whose name equals the name ignoring case, or nullptr. */
-    virtual ContentItem* findItem (const juce::String& name);
+    /** The item of that name: the one spelled so, else the first whose name equals it ignoring case; nullptr when
+        there is none. Names that differ only in letter case are items of their own. */
+    ContentItem* findItem (const juce::String& name);
+    /** Any thread. Whether the item's content is there under exactly that name now, whatever the list shows: for items
+        that are files, a file spelled so. Marks and tags are written only for items that are there. */
+    virtual bool isItemThere (const juce::String& itemName) const;
     virtual bool ownsItem (const ContentItem* item) const;
     virtual juce::StringArray getItemNames() const;
     /** User data of other names are dropped at the next load; an empty list drops nothing. */
@@ -176,7 +186,8 @@ public:
     WriteProblem getWriteProblem() const;
 
     /** Writes the tags into the item, or keeps them as its user tags when the item cannot be written (tags the
-        content itself carries are not kept). False when the source keeps no user tags.
+        content itself carries are not kept). False when the source keeps no user tags, and, with the refusal told,
+        when the item is no longer there (isItemThere); so for the author and the description.
     */
     bool setItemTags (const juce::String& itemName, const juce::StringArray& tags);
     bool setItemAuthor (const juce::String& itemName, const juce::String& author);
@@ -185,11 +196,14 @@ public:
         either tag is one that its content carries. */
     void renameTag (const juce::String& oldTag, const juce::String& newTag);
 
-    /** The mark operations do nothing when the source keeps no favourites and pins. */
-    void setItemPinned (ContentItem& item, bool shouldBePinned);
-    void toggleItemPinned (ContentItem& item);
-    void setItemFavourite (ContentItem& item, bool shouldBeFavourite);
-    void toggleItemFavourite (ContentItem& item);
+    /** The mark operations set the mark in the store and on the item. False, changing nothing, when the source keeps
+        no favourites and pins, or when the item is no longer there (isItemThere): that refusal is told
+        (onItemChangesRefused), and a rescan shows the folder as it is.
+    */
+    bool setItemPinned (ContentItem& item, bool shouldBePinned);
+    bool toggleItemPinned (ContentItem& item);
+    bool setItemFavourite (ContentItem& item, bool shouldBeFavourite);
+    bool toggleItemFavourite (ContentItem& item);
 
     juce::String getItemTextByName (const juce::String& itemName);
     /** The written file, or an empty File when nothing was written. */
@@ -220,6 +234,8 @@ protected:
     //==============================================================================
     /** Refills the item list. */
     virtual void scan (bool force) = 0;
+    /** The first item whose name is spelled so (exactly) or equals it ignoring case; nullptr when there is none. */
+    virtual ContentItem* findItemNamed (const juce::String& itemName, bool exactly);
     /** Loads the item into the plug-in; on failure, error says why when the item could not be read. */
     virtual bool applyItem (ContentItem* item, juce::String& error);
     virtual bool restoreSnapshot (const juce::String& snapshot);
@@ -246,6 +262,12 @@ protected:
     virtual juce::File getItemsLockTarget() const;
     /** Called with the items' lock just taken: the kind writes what it kept for the next write. */
     virtual void itemsLocked();
+
+    /** Any thread. The changes of these items were not written: they are gone (no reason), and a rescan shows the
+        folder as it is, or they cannot be read (why). Tells so once per message-loop pass (onItemChangesRefused). */
+    void refuseChanges (const juce::StringArray& itemNames, const juce::String& reason = {});
+    /** True, with the refusal told, when the item is no longer there. */
+    bool refuseIfGone (const juce::String& itemName);
 
     //==============================================================================
     /** Its lock guards each add, remove, clear and swap, not a walk over the list. A scan that reads the list anew
@@ -287,7 +309,6 @@ private:
         restored files must stay as they are until the plug-in is loaded again.
     */
     bool canWrite() const;
-    ContentItem* findItemNamedExactly (const juce::String& itemName);
     bool isNameTakenByOtherItem (const juce::String& newName, const juce::String& oldName) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentSource)

@@ -6,6 +6,7 @@
 #include "content/ItemAttributes.h"
 #include "content/ItemFiles.h"
 #include "core/AtomicFileWriter.h"
+#include "core/FileRename.h"
 #include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
@@ -40,6 +41,12 @@ juce::String DirectoryContent::getFileExtensions() const
 juce::File DirectoryContent::getItemFile (const juce::String& itemName) const
 {
     return ItemFiles::findChildFile (folder, itemName + itemExtension);
+}
+
+bool DirectoryContent::isItemThere (const juce::String& itemName) const
+{
+    const auto file = getItemFile (itemName);
+    return file.getFileNameWithoutExtension() == itemName && RegularFile::exists (file);
 }
 
 juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
@@ -126,7 +133,7 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
     if (! oldName.equalsIgnoreCase (newName) && getItemFile (newName).exists())
         return false;
 
-    if (! oldFile.moveFileTo (newFile))
+    if (! FileRename::withoutReplacing (oldFile, newFile))
     {
         writeReports.setProblem (WriteProblem::fromErrorNumber (errno, newFile));
         return false;
@@ -275,46 +282,52 @@ void DirectoryContent::writeKeptEditsAtClose()
 
 bool DirectoryContent::editItem (const juce::String& itemName, const std::function<void (ItemAttributes&)>& change)
 {
-    const auto file = getItemFile (itemName);
-
-    if (! RegularFile::exists (file))
-        return false;
-
     // Only what this instance changed goes to the file: the attributes as this instance shows them are the start.
-    auto* item = findItem (itemName);
-    const auto keptName = item != nullptr ? item->name : file.getFileNameWithoutExtension();
-    const auto before = item != nullptr ? item->attributes : keptEdits.applyTo (keptName, makeItem (file).attributes);
+    auto* item = findItemNamed (itemName, true);
+    const auto before =
+        item != nullptr ? item->attributes : keptEdits.applyTo (itemName, makeItem (getItemFile (itemName)).attributes);
     auto after = before;
     change (after);
-    keptEdits.add (keptName, before, after);
+    keptEdits.add (itemName, before, after);
 
     const FileUpdateLock lock (folder);
 
     if (! lock.isLocked())
     {
-        tellKept ({ keptName }, lock.getProblem());
+        tellKept ({ itemName }, lock.getProblem());
         return true;
     }
 
-    return ! writeKeptEdits().contains (keptName);
+    return ! writeKeptEdits().contains (itemName);
 }
 
 juce::StringArray DirectoryContent::writeKeptEdits()
 {
     AtomicFileWriter::removeLeftovers (folder);
 
-    juce::StringArray dropped, failed;
+    juce::StringArray refused, failed;
     WriteProblem problem;
 
     for (const auto& itemName : keptEdits.getItemNames())
     {
         const auto file = getItemFile (itemName);
-        auto result = FileWrite::refused;
 
         // A file another instance renamed or deleted meanwhile is not brought back by a change of its tags.
-        if (RegularFile::exists (file))
-            result = rewriteAttributes (file, [this, &itemName] (const ItemAttributes& attributes)
-                                        { return keptEdits.applyTo (itemName, attributes); });
+        if (! isItemThere (itemName))
+        {
+            juce::Logger::writeToLog ("\"" + file.getFullPathName() +
+                                      "\" was renamed or deleted meanwhile: its change is not written.");
+            refuseChanges ({ itemName });
+            refused.add (itemName);
+            keptEdits.remove (itemName);
+            continue;
+        }
+
+        juce::String error;
+        const auto result = rewriteAttributes (
+            file,
+            [this, &itemName] (const ItemAttributes& attributes) { return keptEdits.applyTo (itemName, attributes); },
+            error);
 
         if (result == FileWrite::failed)
         {
@@ -325,9 +338,9 @@ juce::StringArray DirectoryContent::writeKeptEdits()
 
         if (result == FileWrite::refused)
         {
-            juce::Logger::writeToLog ("\"" + file.getFullPathName() +
-                                      "\" is gone or is not an item: its change is dropped.");
-            dropped.add (itemName);
+            juce::Logger::writeToLog (error + " Its change is not written.");
+            refuseChanges ({ itemName }, error);
+            refused.add (itemName);
         }
 
         keptEdits.remove (itemName);
@@ -336,7 +349,7 @@ juce::StringArray DirectoryContent::writeKeptEdits()
     if (! failed.isEmpty())
         tellKept (failed, problem);
 
-    return dropped;
+    return refused;
 }
 
 void DirectoryContent::tellKept (const juce::StringArray& itemNames, const WriteProblem& problem)

@@ -9,10 +9,11 @@
 /**
     A writable content source over one folder of item files with one extension, not looking into sub-folders.
     An item named N is the file N plus the extension; its location is "dir/", the folder's name, "/" and N.
-    Lookups of an item's file find it whatever the letter case of its name on disk, and the extension matches
-    ignoring case. Only regular files (RegularFile) are items: a pipe or a device is never listed or opened. What
-    an item file holds is left to the kind (PresetsDirectoryContent). A rebuild reads the folder again when its
-    modification time moved, so files other instances added, renamed or deleted show then.
+    Lookups of an item's file find the file spelled so first, else one whose name differs only in letter case, and
+    the extension matches ignoring case; names that differ only in letter case are items of their own. Only regular
+   files (RegularFile) are items: a pipe or a device is never listed or opened. What an item file holds is left to the
+   kind (PresetsDirectoryContent). A rebuild reads the folder again when its modification time moved, so files other
+   instances added, renamed or deleted show then.
 
     Other instances change the same files, so every write into the folder (a save, import, rename or delete, and a
     change of an item's tags, author or description) happens under the folder's update lock. An attribute change
@@ -33,7 +34,7 @@ public:
     /** With its dot. */
     const juce::String& getItemExtension() const noexcept { return itemExtension; }
 
-    /** The item's file, found ignoring the letter case of its name; may not exist. */
+    /** The item's file, found ignoring the letter case of its name where no file is spelled so; may not exist. */
     juce::File getItemFile (const juce::String& itemName) const;
 
     /** The id that finds the item again through the plug-in: "dir/", the folder's name, "/" and the item name. */
@@ -47,6 +48,8 @@ public:
     bool canWriteItemAttributes() const override { return true; }
     bool canImportFiles() const override { return true; }
     juce::String getFileExtensions() const override;
+    /** A regular file of the item's name, spelled so (the extension in any letter case). */
+    bool isItemThere (const juce::String& itemName) const override;
 
 protected:
     void scan (bool force) override;
@@ -72,7 +75,7 @@ protected:
     enum class FileWrite
     {
         written,
-        refused, // the file does not read as an item: it is left alone
+        refused, // the file cannot be read, or not as an item: it is left alone
         failed   // it could not be written; errno says why
     };
 
@@ -91,9 +94,10 @@ protected:
     /** Puts the plug-in back to content taken with getCurrentStateText. */
     virtual bool restoreStateText (const juce::String& text) = 0;
     /** Reads the file, hands its attributes to change and writes the file back with what change returns, keeping
-        everything else in it. Called with the folder's update lock held. */
+        everything else in it; error says why when the file was refused. Called with the folder's update lock held. */
     virtual FileWrite rewriteAttributes (const juce::File& file,
-                                         const std::function<ItemAttributes (const ItemAttributes&)>& change) = 0;
+                                         const std::function<ItemAttributes (const ItemAttributes&)>& change,
+                                         juce::String& error) = 0;
 
     /** Kinds call this in their destructor, while they can still write: writes the attribute changes that are still
         kept, unless user data were restored from a backup meanwhile. */
@@ -115,10 +119,11 @@ private:
     KeptItemEdits keptEdits;
 
     /** Keeps the change of the item's attributes and writes it with any others kept, under the folder's lock.
-        False when the item's file is gone or does not read as an item; true when written or kept. */
+        False, with the refusal told, when the item's file is gone or cannot be read as an item; true when written or
+        kept. */
     bool editItem (const juce::String& itemName, const std::function<void (ItemAttributes&)>& change);
     /** Writes the kept changes, the folder's lock held; those that fail stay and are told. Returns the names of the
-        items whose changes were dropped because their files are gone or are not items. */
+        items whose changes were refused, and told so, because their files are gone or cannot be read as items. */
     juce::StringArray writeKeptEdits();
     void tellKept (const juce::StringArray& itemNames, const WriteProblem& problem);
 

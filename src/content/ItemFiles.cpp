@@ -16,14 +16,34 @@ juce::File ItemFiles::findChildFile (const juce::File& folder, const juce::Strin
 {
     const auto exact = folder.getChildFile (fileName);
 
-    if (exact.exists() || ! folder.isDirectory())
+    if (! folder.isDirectory())
         return exact;
 
+    // Where no other spelling answers, the exact name is the file itself. Where one does, the folder ignores letter
+    // case or holds several spellings, and only its listing tells which one it holds.
+    if (exact.exists())
+    {
+        const auto upper = fileName.toUpperCase();
+        const auto otherSpelling = upper != fileName ? upper : fileName.toLowerCase();
+
+        if (otherSpelling == fileName || ! folder.getChildFile (otherSpelling).exists())
+            return exact;
+    }
+
+    juce::File sameIgnoringCase;
+
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        if (entry.getFile().getFileName().equalsIgnoreCase (fileName))
+    {
+        const auto name = entry.getFile().getFileName();
+
+        if (name == fileName)
             return entry.getFile();
 
-    return exact;
+        if (sameIgnoringCase == juce::File() && name.equalsIgnoreCase (fileName))
+            sameIgnoringCase = entry.getFile();
+    }
+
+    return sameIgnoringCase != juce::File() ? sameIgnoringCase : exact;
 }
 
 bool ItemFiles::hasExtension (const juce::File& file, const juce::StringArray& extensions)

@@ -21,8 +21,9 @@ public:
     /** Why the name cannot be an item name, as one sentence for the user; empty when it can. */
     static juce::String getNameProblem (const juce::String& name);
 
-    /** The folder's child with that file name: the exact one when it exists, else an existing child whose name
-        differs only in letter case, else the exact (missing) one. Only direct children are considered.
+    /** The folder's child with that file name: the one spelled so when the folder holds it, else an existing child
+        whose name differs only in letter case (as the folder spells it, also where the folder ignores letter case),
+        else the exact (missing) one. Only direct children are considered.
     */
     static juce::File findChildFile (const juce::File& folder, const juce::String& fileName);
 

@@ -4,23 +4,37 @@ void KeptItemEdits::add (const juce::String& itemName, const ItemAttributes& bef
 {
     auto& itemEdits = edits[itemName];
 
-    // An edit that starts where the last one ended continues it; one that starts elsewhere saw another instance's
-    // change in between and is kept after it.
-    if (! itemEdits.empty() && ItemAttributes::isNoEdit (itemEdits.back().after, before))
-    {
-        itemEdits.back().after = after;
-        itemEdits.back().isTold = false;
-
-        if (ItemAttributes::isNoEdit (itemEdits.back().before, after))
-            itemEdits.pop_back();
-    }
-    else if (! ItemAttributes::isNoEdit (before, after))
-    {
-        itemEdits.push_back ({ before, after, false });
-    }
+    for (const auto field : { Field::tags, Field::author, Field::description })
+        if (! isSame (field, before, after))
+            addFieldEdit (itemEdits, field, before, after);
 
     if (itemEdits.empty())
         edits.erase (itemName);
+}
+
+void KeptItemEdits::addFieldEdit (std::vector<Edit>& itemEdits, Field field, const ItemAttributes& before,
+                                  const ItemAttributes& after)
+{
+    // An edit of a field that starts where that field's last one ended continues it; one that starts elsewhere saw
+    // another instance's change in between and is kept after it.
+    for (auto it = itemEdits.rbegin(); it != itemEdits.rend(); ++it)
+    {
+        if (it->field != field)
+            continue;
+
+        if (! isSame (field, it->after, before))
+            break;
+
+        it->after = withField (field, it->after, after);
+        it->isTold = false;
+
+        if (isSame (field, it->before, it->after))
+            itemEdits.erase (std::next (it).base());
+
+        return;
+    }
+
+    itemEdits.push_back ({ field, withField (field, after, before), after, false });
 }
 
 ItemAttributes KeptItemEdits::applyTo (const juce::String& itemName, ItemAttributes attributes) const
@@ -76,4 +90,37 @@ juce::StringArray KeptItemEdits::takeUntold (const juce::StringArray& itemNames)
     }
 
     return untold;
+}
+
+bool KeptItemEdits::isSame (Field field, const ItemAttributes& a, const ItemAttributes& b)
+{
+    switch (field)
+    {
+        case Field::tags:
+            return ItemAttributes::isSameTagSet (a.tags, b.tags);
+        case Field::author:
+            return a.author == b.author;
+        case Field::description:
+            break;
+    }
+
+    return a.desc == b.desc;
+}
+
+ItemAttributes KeptItemEdits::withField (Field field, ItemAttributes attributes, const ItemAttributes& source)
+{
+    switch (field)
+    {
+        case Field::tags:
+            attributes.tags = source.tags;
+            break;
+        case Field::author:
+            attributes.author = source.author;
+            break;
+        case Field::description:
+            attributes.desc = source.desc;
+            break;
+    }
+
+    return attributes;
 }

@@ -6,16 +6,17 @@
 #include "content/ItemAttributes.h"
 
 /** The attribute edits (tags, author, description) of a folder source's items that could not be written into the
-    items' files yet, kept by item name until a write succeeds. Each edit is kept as the change from the attributes
-    it started from to those it gave, so it is applied to whatever the file holds when it is written; what the
-    items show meanwhile is what the file holds with the edits applied. Each edit is told to the user once.
+    items' files yet, kept by item name until a write succeeds. Each edit is kept field by field, as the change from
+    the value it started from to the one it gave, so it is applied to whatever the file holds when it is written;
+    what the items show meanwhile is what the file holds with the edits applied. Each edit is told to the user once.
     Message thread.
 */
 class KeptItemEdits
 {
 public:
-    /** Keeps the edit of the item. One that continues the item's last kept edit joins it, and an edit that comes
-        back to where the item's edits started is none. */
+    /** Keeps the edit of the item, field by field. A field's edit that continues its last kept edit of that field
+        joins it, and one that comes back to where that field's edits started is none, whatever happened to the
+        other fields meanwhile. */
     void add (const juce::String& itemName, const ItemAttributes& before, const ItemAttributes& after);
 
     /** The attributes as read, with the item's kept edits applied in order. */
@@ -32,12 +33,26 @@ public:
     juce::StringArray takeUntold (const juce::StringArray& itemNames);
 
 private:
-    /** One user edit of one item. */
+    enum class Field
+    {
+        tags,
+        author,
+        description
+    };
+
+    /** One user edit of one field of one item: before and after differ in that field alone. */
     struct Edit
     {
+        Field field;
         ItemAttributes before, after;
         bool isTold = false;
     };
 
     std::map<juce::String, std::vector<Edit>> edits;
+
+    static bool isSame (Field field, const ItemAttributes& a, const ItemAttributes& b);
+    /** The attributes with the field's value taken from source. */
+    static ItemAttributes withField (Field field, ItemAttributes attributes, const ItemAttributes& source);
+    static void addFieldEdit (std::vector<Edit>& itemEdits, Field field, const ItemAttributes& before,
+                              const ItemAttributes& after);
 };

@@ -87,10 +87,10 @@ protected:
 
     // A file that does not read as a preset is left alone: rewriting it would keep only the new attributes.
     FileWrite rewriteAttributes (const juce::File& file,
-                                 const std::function<ItemAttributes (const ItemAttributes&)>& change) override
+                                 const std::function<ItemAttributes (const ItemAttributes&)>& change,
+                                 juce::String& error) override
     {
         PresetType preset;
-        juce::String error;
 
         if (! preset.readFile (file, manager(), false, error))
             return FileWrite::refused;

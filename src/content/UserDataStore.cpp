@@ -1,5 +1,7 @@
 #include "content/UserDataStore.h"
 
+#include <utility>
+
 #include "content/ItemAttributes.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
@@ -167,11 +169,12 @@ void UserDataStore<Value>::remove (const juce::String& name)
 {
     readFileOnce();
 
-    // The file may hold the name although this store does not: another instance may have set it since.
+    // Only a name the store holds has a value to remove: anything else would be a write, and a failure, for nothing.
+    if (! holds (name))
+        return;
+
     if (recordsChanges())
         record ({ Change::Type::remove, name, {}, {}, {} });
-    else if (! map.contains (name))
-        return;
 
     map.remove (name);
     triggerAsyncUpdate();
@@ -182,7 +185,7 @@ void UserDataStore<Value>::move (const juce::String& oldName, const juce::String
 {
     readFileOnce();
 
-    if (! kept || (! recordsChanges() && ! map.contains (oldName)))
+    if (! kept || ! holds (oldName))
         return;
 
     if (recordsChanges())
@@ -235,6 +238,7 @@ bool UserDataStore<Value>::writeChanges()
     AtomicFileWriter::removeLeftovers (file);
     readFile (true);
     const auto onDisk = toTree();
+    dropChangesOfGoneItems();
     applyChanges();
 
     if (! fileRead)
@@ -417,6 +421,9 @@ void UserDataStore<Value>::takeOver (const juce::File& root, const UserDataStore
     }
 
     save();
+
+    // What another store held for files that are gone meanwhile simply goes: nobody asked for it here.
+    refusedNames.clear();
 }
 
 template <typename Value>
@@ -439,6 +446,10 @@ void UserDataStore<Value>::handleAsyncUpdate()
         if (onWriteFailed != nullptr)
             onWriteFailed (problem);
     }
+
+    // Also after a save that wrote nothing else.
+    if (! refusedNames.isEmpty() && onChangesRefused != nullptr)
+        onChangesRefused (std::exchange (refusedNames, {}));
 
     if (onUpdate != nullptr)
         onUpdate();
@@ -482,6 +493,68 @@ void UserDataStore<Value>::record (Change newChange)
     }
 
     changes.push_back (std::move (newChange));
+}
+
+template <typename Value>
+bool UserDataStore<Value>::holds (const juce::String& name)
+{
+    if (map.contains (name) || ! recordsChanges())
+        return map.contains (name);
+
+    // Only a look: the file is read again, damaged or not, when the store loads or saves next.
+    juce::ValueTree tree;
+    juce::String error;
+
+    if (! readFileTree (tree, error))
+        return true;
+
+    for (const auto& item : tree)
+        if (item.hasType (UserDataFormat::itemTag) && item[UserDataFormat::nameAttribute].toString() == name)
+            return true;
+
+    return false;
+}
+
+template <typename Value>
+void UserDataStore<Value>::dropChangesOfGoneItems()
+{
+    if (isItemThere == nullptr)
+        return;
+
+    for (size_t i = 0; i < changes.size();)
+    {
+        if (changes[i].type != Change::Type::set)
+        {
+            ++i;
+            continue;
+        }
+
+        // The value goes to the name the item has after this store's own later moves; one it removes needs no look.
+        auto name = changes[i].name;
+        auto isThere = false;
+
+        for (auto later = changes.begin() + (long) i + 1; later != changes.end() && ! isThere; ++later)
+        {
+            if (later->name != name)
+                continue;
+
+            if (later->type == Change::Type::remove)
+                isThere = true;
+            else if (later->type == Change::Type::move)
+                name = later->newName;
+        }
+
+        if (isThere || isItemThere (name))
+        {
+            ++i;
+            continue;
+        }
+
+        juce::Logger::writeToLog ("\"" + changes[i].name + "\" was renamed or deleted meanwhile: its change to \"" +
+                                  file.getFullPathName() + "\" is not written.");
+        refusedNames.addIfNotAlreadyThere (changes[i].name);
+        changes.erase (changes.begin() + (long) i);
+    }
 }
 
 template <typename Value>

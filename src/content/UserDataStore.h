@@ -65,6 +65,17 @@ public:
     */
     std::function<void (const WriteProblem&)> onWriteFailed;
 
+    /** Asked under the file's lock, before a save writes the value this store gave a name (followed through the moves
+        it made since): the name of an item another instance renamed or deleted meanwhile gets nothing written, and
+        the change goes. Without it every name counts as there.
+    */
+    std::function<bool (const juce::String& name)> isItemThere;
+
+    /** Message thread; called before onUpdate with the names whose changes a save dropped because their items were
+        not there (isItemThere).
+    */
+    std::function<void (const juce::StringArray& names)> onChangesRefused;
+
     /** An empty File means the store has no file and writes nothing. The new file is read before the next
         change at the latest; changes not yet written to another file are forgotten.
     */
@@ -84,12 +95,13 @@ public:
     void set (const juce::String& name, const Value& value);
 
     /** The item of that name is gone: removes its entry, here and at the next save whatever the file holds for it
-        then, and schedules that save.
+        then, and schedules that save. Nothing when neither the store nor its file holds the name.
     */
     void remove (const juce::String& name);
 
     /** The item was renamed: moves its value to newName, here and at the next save whatever the file holds for
-        oldName then, and schedules that save. Nothing for a store that is not kept.
+        oldName then, and schedules that save. Nothing for a store that is not kept, or when neither the store nor
+        its file holds oldName.
     */
     void move (const juce::String& oldName, const juce::String& newName);
 
@@ -165,6 +177,7 @@ private:
     juce::HashMap<juce::String, Value> map { 101 }; // the file as last read, with the changes applied
     std::vector<Change> changes;                    // in order, not yet written; only for a kept store with a file
     bool hasUntoldChanges = false;                  // changes made since the owner last heard of a failed write
+    juce::StringArray refusedNames;                 // of the changes saves dropped, until the owner hears of them
     WriteProblem problem;
 
     static juce::String toText (const Value& value);
@@ -178,6 +191,11 @@ private:
     /** Gives the name the value (the empty value removes it) and records that as this store's change. */
     void change (const juce::String& name, const Value& value);
     void record (Change newChange);
+    /** Whether the store holds the name, or else its file does now: another instance may have given it a value since
+        the store read it. A file that cannot be read may hold it. */
+    bool holds (const juce::String& name);
+    /** Drops the value changes of names whose items are not there (isItemThere). Called with the file's lock held. */
+    void dropChangesOfGoneItems();
     /** Applies the unsaved changes, in order, to entries just read. */
     void applyChanges();
     /** Sets the entry, or removes it for the empty value. */

@@ -85,6 +85,10 @@ UserPathContent::UserPathContent (ContentHost& hostToUse, Owner& ownerToUse, con
             onDescriptionsSaved (this);
     };
 
+    authorStore.isItemThere = descStore.isItemThere = [this] (const juce::String& key) { return isItemThere (key); };
+    authorStore.onChangesRefused =
+        descStore.onChangesRefused = [this] (const juce::StringArray& keys) { refuseChanges (keys); };
+
     authorStore.onWriteFailed = [this] (const WriteProblem& problem)
     { writeReports.notSaved (UserDataKind::authors, {}, problem); };
     descStore.onWriteFailed = [this] (const WriteProblem& problem)
@@ -191,19 +195,22 @@ juce::Array<ContentItem*> UserPathContent::findItems (const FilterDesign&, const
     return result;
 }
 
-ContentItem* UserPathContent::findItem (const juce::String& itemName)
+ContentItem* UserPathContent::findItemNamed (const juce::String& itemName, bool exactly)
 {
-    if (auto* item = ContentSource::findItem (itemName))
+    if (auto* item = ContentSource::findItemNamed (itemName, exactly))
         return item;
 
-    if (itemName.isEmpty())
-        return nullptr;
-
     for (auto& item : searchResults)
-        if (item.name.equalsIgnoreCase (itemName))
+        if (exactly ? item.name == itemName : item.name.equalsIgnoreCase (itemName))
             return &item;
 
     return nullptr;
+}
+
+bool UserPathContent::isItemThere (const juce::String& key) const
+{
+    const auto file = root.getChildFile (key);
+    return isInsideRoot (file) && file.exists();
 }
 
 bool UserPathContent::ownsItem (const ContentItem* item) const

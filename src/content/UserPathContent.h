@@ -73,7 +73,8 @@ public:
     */
     juce::Array<ContentItem*> findItems (const FilterDesign& design, const juce::String& text, bool favouritesOnly,
                                          bool pinnedOnly) override;
-    ContentItem* findItem (const juce::String& name) override;
+    /** The file or folder of the key is there, inside the root. */
+    bool isItemThere (const juce::String& key) const override;
     bool ownsItem (const ContentItem* item) const override;
     juce::StringArray getItemNames() const override { return allKeys; }
     /** All keys right after a search of the whole folder, else none, so user data are pruned only then. */
@@ -133,6 +134,7 @@ public:
 
 protected:
     void scan (bool force) override;
+    ContentItem* findItemNamed (const juce::String& itemName, bool exactly) override;
     bool applyItem (ContentItem* item, juce::String& error) override;
     bool writeItemAuthor (const juce::String& itemName, const juce::String& author) override;
     bool writeItemDescription (const juce::String& itemName, const juce::String& description) override;

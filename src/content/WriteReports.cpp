@@ -29,16 +29,32 @@ void WriteReports::notSaved (UserDataKind what, const juce::StringArray& itemNam
     notification.trigger();
 }
 
+void WriteReports::refused (const juce::StringArray& itemNames, const juce::String& reason)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        untoldRefusals[reason].mergeArray (itemNames);
+    }
+
+    notification.trigger();
+}
+
 void WriteReports::tell()
 {
     std::map<UserDataKind, Report> reports;
+    std::map<juce::String, juce::StringArray> refusals;
 
     {
         const juce::ScopedLock sl (lock);
         std::swap (reports, untold);
+        std::swap (refusals, untoldRefusals);
     }
 
     if (onNotSaved != nullptr)
         for (const auto& [what, report] : reports)
             onNotSaved (what, report.itemNames, report.reason);
+
+    if (onRefused != nullptr)
+        for (const auto& [reason, itemNames] : refusals)
+            onRefused (itemNames, reason);
 }

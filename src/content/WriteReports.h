@@ -19,9 +19,9 @@ enum class UserDataKind
 };
 
 /** What a content source tells about the user's data it could not write: why its last item write failed, for the
-    message that says so, and the changes it keeps because they could not be written now, told once per
-    message-loop pass however many reports came in it. Reports come from any thread; onNotSaved arrives on the
-    message thread.
+    message that says so, and the changes it keeps because they could not be written now or refuses because their
+    items are gone or unreadable, told once per message-loop pass however many reports came in it. Reports come from
+    any thread; onNotSaved and onRefused arrive on the message thread.
 */
 class WriteReports
 {
@@ -30,6 +30,9 @@ public:
 
     /** Message thread: changes of that kind could not be written now, and why; itemNames for itemChanges. */
     std::function<void (UserDataKind, const juce::StringArray& itemNames, const WriteProblem&)> onNotSaved;
+    /** Message thread: changes of these items were refused, because the items are gone (no reason) or cannot be read
+        (the reason, one sentence). */
+    std::function<void (const juce::StringArray& itemNames, const juce::String& reason)> onRefused;
 
     /** Why the last item write failed, when the lock or the file system was to blame; none otherwise. */
     WriteProblem getProblem() const;
@@ -37,6 +40,9 @@ public:
 
     /** Changes kept unwritten; the reports of one kind in one pass are told as one, with the last reason. */
     void notSaved (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& reason);
+
+    /** Changes refused, not kept; the refusals of one pass with the same reason are told as one. */
+    void refused (const juce::StringArray& itemNames, const juce::String& reason);
 
 private:
     struct Report
@@ -48,6 +54,7 @@ private:
     juce::CriticalSection lock; // a worker's job reports too
     WriteProblem problem;
     std::map<UserDataKind, Report> untold;
+    std::map<juce::String, juce::StringArray> untoldRefusals; // item names by reason
     AsyncNotification notification;
 
     void tell();

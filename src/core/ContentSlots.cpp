@@ -58,7 +58,12 @@ void ContentSlots::contentItemRenamed (const ContentSource* source, const juce::
     const auto hasFolder = location.containsChar ('/');
     const auto loadedName = hasFolder ? location.fromLastOccurrenceOf ("/", false, false) : location;
 
-    if (plugin.getContentSourceForId (location, slot) != source || ! loadedName.equalsIgnoreCase (oldName))
+    // Another item may have the loaded name in other letters: the loaded one is the item spelled so, or the renamed one
+    // when no item has that spelling any more.
+    const auto isLoaded = loadedName == oldName ||
+                          (loadedName.equalsIgnoreCase (oldName) && ! source->getAllItemNames().contains (loadedName));
+
+    if (plugin.getContentSourceForId (location, slot) != source || ! isLoaded)
         return;
 
     location = (hasFolder ? location.upToLastOccurrenceOf ("/", true, false) : juce::String()) + newName;

@@ -1,31 +1,15 @@
 #include "core/DamagedFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/FileRename.h"
 #include "core/FileUpdateLock.h"
 #include "core/RegularFile.h"
 
 namespace
 {
-/** Renames the file, failing with EEXIST rather than replacing a file that has the new name. */
-bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
-{
-    const auto* source = from.getFullPathName().toRawUTF8();
-    const auto* target = to.getFullPathName().toRawUTF8();
-
-    if (::renameat2 (AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0)
-        return true;
-
-    // File systems without the flag: a hard link also refuses an existing name.
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-
-    return ::link (source, target) == 0 && ::unlink (source) == 0;
-}
-
 DamagedFile::Outcome moveAside (const juce::File& file, const FileStamp& readStamp, const juce::String& reason)
 {
     if (FileStamp::of (file) != readStamp)
@@ -36,7 +20,7 @@ DamagedFile::Outcome moveAside (const juce::File& file, const FileStamp& readSta
         const auto suffix = number == 1 ? juce::String() : "(" + juce::String (number) + ")";
         const auto target = file.getSiblingFile (file.getFileName() + suffix + ".damaged");
 
-        if (renameWithoutReplacing (file, target))
+        if (FileRename::withoutReplacing (file, target))
         {
             juce::Logger::writeToLog (reason + " It was kept as " + target.getFullPathName() + ".");
             return DamagedFile::Outcome::setAside;

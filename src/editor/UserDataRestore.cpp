@@ -1,6 +1,7 @@
 #include "editor/UserDataRestore.h"
 
 #include "core/ArchiveReader.h"
+#include "core/FileRename.h"
 #include "core/SafeFileName.h"
 
 namespace
@@ -20,10 +21,10 @@ juce::StringArray listFilesBelow (const juce::File& folder)
     return paths;
 }
 
-/** Moves a file or folder, making the target's folders first. */
+/** Moves a file or folder, making the target's folders first; never over a file that has the target's name. */
 bool moveTo (const juce::File& from, const juce::File& to)
 {
-    return to.getParentDirectory().createDirectory().wasOk() && from.moveFileTo (to);
+    return to.getParentDirectory().createDirectory().wasOk() && FileRename::withoutReplacing (from, to);
 }
 
 /** What the swap moved aside and what it moved in, to undo it step by step in reverse. */

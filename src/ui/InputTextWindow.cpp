@@ -73,10 +73,16 @@ bool InputTextWindow::isTextValid() const
     if (text.isEmpty())
         return false;
 
-    if (! existingNames.contains (text, ! caseSensitive))
+    if (text == initialText)
         return true;
 
-    return text.equalsIgnoreCase (initialText);
+    // The initial text is the thing's own name: it may change its letter case unless another name equals the text.
+    auto otherNames = existingNames;
+
+    if (const auto own = otherNames.indexOf (initialText); own >= 0)
+        otherNames.remove (own);
+
+    return ! otherNames.contains (text, ! caseSensitive);
 }
 
 //==============================================================================

@@ -29,8 +29,8 @@ public:
     /** The field's text without surrounding white space; read it when the answer is "OK". */
     juce::String getText() const;
 
-    /** Not empty, and not among the existing names unless it is the initial text in any letter case, so a name
-        can change its case only. */
+    /** Not empty, and the initial text or no other existing name: the initial text in another letter case is valid
+        (a name can change its case only) unless another existing name equals it. */
     bool isTextValid() const;
 
     TextEditorEx& getTextField() noexcept { return textField; }

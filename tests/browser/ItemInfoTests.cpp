@@ -253,6 +253,16 @@ TEST (ItemInfo, RenameAndRefreshKeepTheHeldCopies)
     EXPECT_EQ (f.info.getCurrentItem().name, "Two");
 }
 
+TEST (ItemInfo, ARenameOfOneOfTwoNamesThatDifferOnlyInLetterCaseRenamesOnlyItsCopy)
+{
+    ResultsFixture f ({ { "zkick", "" }, { "zKick", "" } });
+    f.list.selectItems ({ f.item ("zkick"), f.item ("zKick") }, true);
+
+    f.info.itemRenamed (&f.source, "zKick", "Snare");
+    EXPECT_EQ (f.heldNames(), juce::StringArray ({ "zkick", "Snare" }));
+    EXPECT_EQ (f.info.getCurrentItem().name, "Snare");
+}
+
 TEST (ItemInfo, FactoryPresetIsShownButCannotBeEdited)
 {
     const ScopedDefaultLookAndFeel lookAndFeel;

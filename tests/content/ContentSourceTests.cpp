@@ -277,6 +277,75 @@ TEST_F (ContentSourceTest, RenamingChangesLetterCaseButNeverOverwritesAnotherIte
     EXPECT_EQ (itemNamesIn (settingsFile ("User.favorites")), juce::StringArray ("lead"));
 }
 
+TEST_F (ContentSourceTest, NamesThatDifferOnlyInLetterCaseAreItemsOfTheirOwn)
+{
+    addItemFile ("zkick.txt", "Lower", "lower");
+    addItemFile ("zKick.txt", "Upper", "upper");
+    auto source = makeSource();
+
+    for (const auto& [name, content] : { std::pair ("zkick", "lower"), std::pair ("zKick", "upper") })
+    {
+        EXPECT_EQ (source->findItem (name)->name, name);
+        EXPECT_TRUE (source->loadItem (name));
+        EXPECT_EQ (source->lastLoaded, content) << name;
+    }
+
+    ASSERT_TRUE (source->setItemFavourite (*source->findItem ("zkick"), true));
+    ASSERT_TRUE (source->setItemTags ("zKick", { "Upper", "Road" }));
+    MessageLoop::pump();
+    EXPECT_EQ (itemNamesIn (settingsFile ("User.favorites")), juce::StringArray ("zkick"));
+    EXPECT_FALSE (source->findItem ("zKick")->favourite);
+    EXPECT_EQ (source->findItem ("zkick")->attributes.tags, juce::StringArray ("Lower"));
+
+    EXPECT_FALSE (source->saveItem ("ZKICK")) << "neither spelling is the one meant";
+    EXPECT_FALSE (source->renameItem ("zkick", "ZKICK"));
+    ASSERT_TRUE (source->deleteItem ("zKick"));
+    MessageLoop::pump();
+
+    EXPECT_EQ (filesIn (itemsFolder), juce::StringArray ("zkick.txt"));
+    EXPECT_EQ (source->contentOf ("zkick"), "lower");
+    EXPECT_EQ (source->findItem ("ZKICK"), source->findItem ("zkick")) << "one spelling left: any letter case finds it";
+}
+
+TEST_F (ContentSourceTest, MarksAndTagsOfAnItemGoneMeanwhileAreRefusedAndTold)
+{
+    for (const auto writesAttributes : { true, false })
+    {
+        SCOPED_TRACE (writesAttributes ? "tags in the items" : "tags beside the items");
+        addItemFile ("Alpha.txt", "Bass");
+        auto options = userTagOptions();
+        options.writesAttributes = writesAttributes;
+        auto source = makeSource (options);
+        juce::StringArray refused;
+        source->onItemChangesRefused =
+            [&refused] (ContentSource*, const juce::StringArray& names, const juce::String& reason)
+        {
+            EXPECT_EQ (reason, juce::String());
+            refused.addArray (names);
+        };
+
+        // Another instance renames the file; the list still shows Alpha.
+        ASSERT_TRUE (itemsFolder.getChildFile ("Alpha.txt").moveFileTo (itemsFolder.getChildFile ("alpha.txt")));
+        auto& alpha = *source->findItem ("Alpha");
+        EXPECT_FALSE (source->setItemFavourite (alpha, true));
+        EXPECT_FALSE (source->setItemPinned (alpha, true));
+        EXPECT_FALSE (source->setItemTags ("Alpha", { "Bass", "Road" }));
+        MessageLoop::pump();
+
+        EXPECT_EQ (refused, juce::StringArray ("Alpha")) << "told once, for the whole pass";
+        EXPECT_EQ (namesOf (source->getItems()), juce::StringArray ("alpha")) << "the folder as it is";
+        EXPECT_FALSE (source->findItem ("alpha")->favourite || source->findItem ("alpha")->pinned);
+        EXPECT_EQ (source->findItem ("alpha")->attributes.tags, juce::StringArray ("Bass"));
+        EXPECT_FALSE (settingsFile ("User.favorites").exists());
+        EXPECT_FALSE (settingsFile ("User.tagging").loadFileAsString().contains ("Road"));
+
+        source.reset();
+        itemsFolder.deleteRecursively();
+        settingsFolder.deleteRecursively();
+        itemsFolder.createDirectory();
+    }
+}
+
 TEST_F (ContentSourceTest, ImportingANameTakenInOtherLettersNumbersTheNewItem)
 {
     addItemFile ("Bass.txt", {}, "mine");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ItemFiles.h"
+#include "support/CaseInsensitiveDisk.h"
 #include "support/JucePrinters.h"
 #include "support/TempFolder.h"
 
@@ -49,6 +50,20 @@ TEST_F (ItemFilesTest, FindsAnItemsFileWhateverItsLetterCase)
     EXPECT_EQ (ItemFiles::findChildFile (getFolder(), "LEAD.TXPRS").loadFileAsString(), "lead");
     EXPECT_EQ (ItemFiles::findChildFile (getFolder(), "pad.txprs").loadFileAsString(), "lower") << "exact first";
     EXPECT_EQ (ItemFiles::findChildFile (getFolder(), "Bass.txprs"), getFolder().getChildFile ("Bass.txprs"));
+}
+
+TEST_F (ItemFilesTest, OnAFolderThatIgnoresLetterCaseFindsTheFileAsTheFolderSpellsIt)
+{
+    const auto usb = getFolder().getChildFile ("usb");
+    const CaseInsensitiveDisk disk (usb);
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "needs root, a loop device and exfat-fuse";
+
+    ASSERT_TRUE (usb.getChildFile ("Lead.txprs").replaceWithText ("lead"));
+
+    for (const auto* asked : { "lead.txprs", "LEAD.TXPRS", "Lead.txprs" })
+        EXPECT_EQ (ItemFiles::findChildFile (usb, asked).getFileName(), "Lead.txprs") << asked;
 }
 
 TEST_F (ItemFilesTest, ExtensionsMatchIgnoringCase)

@@ -5,9 +5,10 @@
 
 namespace
 {
-ItemAttributes withTags (const juce::StringArray& tags, const juce::String& author = "Ann")
+ItemAttributes withTags (const juce::StringArray& tags, const juce::String& author = "Ann",
+                         const juce::String& description = {})
 {
-    return { tags, author, {}, {} };
+    return { tags, author, description, {} };
 }
 } // namespace
 
@@ -37,6 +38,18 @@ TEST (KeptItemEdits, EditsApplyInOrderToWhatTheFileHoldsAndAnEditTakenBackIsNone
           withTags ({}, "Cid"),
           withTags ({}, "Cid"),
           false },
+        { "an author set back after another instance's description was read is none",
+          { { withTags ({}, "Ann", "Old"), withTags ({}, "Bob", "Old") },
+            { withTags ({}, "Bob", "Theirs"), withTags ({}, "Ann", "Theirs") } },
+          withTags ({}, "Cid", "Theirs"),
+          withTags ({}, "Cid", "Theirs"),
+          false },
+        { "the author set back leaves the description edit of the same step",
+          { { withTags ({}, "Ann", "Old"), withTags ({}, "Bob", "Old") },
+            { withTags ({}, "Bob", "Old"), withTags ({}, "Ann", "New") } },
+          withTags ({}, "Cid", "Old"),
+          withTags ({}, "Cid", "New"),
+          true },
     };
 
     for (const auto& c : cases)
@@ -50,5 +63,6 @@ TEST (KeptItemEdits, EditsApplyInOrderToWhatTheFileHoldsAndAnEditTakenBackIsNone
         const auto result = kept.applyTo ("Mine", c.onDisk);
         EXPECT_EQ (result.tags, c.expected.tags) << c.label;
         EXPECT_EQ (result.author, c.expected.author) << c.label;
+        EXPECT_EQ (result.desc, c.expected.desc) << c.label;
     }
 }

@@ -452,6 +452,61 @@ TEST_F (UserDataStoreTest, MovesRemovalsAndTakenBackChangesActOnWhatTheFileHolds
     EXPECT_TRUE (FileStamp::of (file) == before);
 }
 
+TEST_F (UserDataStoreTest, OnlyANameTheStoreOrItsFileHoldsIsRemovedOrMoved)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    writeFavourites (file, "favorites", { "Marked" });
+    auto favourites = makeFavourites (file);
+    favourites->load ({});
+    int numFailures = 0;
+    favourites->onWriteFailed = [&numFailures] (const WriteProblem&) { ++numFailures; };
+
+    {
+        const FileUpdateLock otherWriter (file);
+        ASSERT_TRUE (otherWriter.isLocked());
+
+        // Nothing to write, so nothing fails while another instance holds the file.
+        favourites->remove ("Unmarked");
+        favourites->move ("Also Unmarked", "Renamed");
+        favourites->flush();
+        EXPECT_EQ (numFailures, 0);
+        EXPECT_FALSE (favourites->hasUnsavedChanges());
+
+        favourites->move ("Marked", "Renamed");
+        favourites->flush();
+        EXPECT_EQ (numFailures, 1);
+    }
+
+    favourites->save();
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Renamed"));
+}
+
+TEST_F (UserDataStoreTest, AValueForAnItemGoneMeanwhileIsNotWritten)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    auto favourites = makeFavourites (file);
+    favourites->load ({});
+    juce::StringArray itemsThere { "Alpha", "Gamma" }, refused;
+    favourites->isItemThere = [&itemsThere] (const juce::String& name) { return itemsThere.contains (name); };
+    favourites->onChangesRefused = [&refused] (const juce::StringArray& names) { refused.addArray (names); };
+
+    {
+        const FileUpdateLock otherWriter (file);
+        favourites->set ("Alpha", true);
+        favourites->set ("Gamma", true);
+        favourites->flush();
+    }
+
+    // This store renames Gamma, whose mark goes with it; another instance renames Alpha.
+    favourites->move ("Gamma", "Delta");
+    itemsThere = { "Beta", "Delta" };
+    favourites->flush();
+
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Delta"));
+    EXPECT_EQ (refused, juce::StringArray ("Alpha"));
+    EXPECT_FALSE (favourites->hasUnsavedChanges());
+}
+
 TEST_F (UserDataStoreTest, AWriteClearsWhatKilledWritersLeft)
 {
     const auto file = getFolder().getChildFile ("User.favorites");

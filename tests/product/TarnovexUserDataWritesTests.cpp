@@ -4,11 +4,10 @@
 #include "content/ContentSource.h"
 #include "core/FileUpdateLock.h"
 #include "core/host/PluginAudioProcessor.h"
-#include "support/BrowserTestSetup.h"
-#include "support/FilterChips.h"
 #include "support/OtherUser.h"
 #include "support/SmallDisk.h"
 #include "support/StoreFiles.h"
+#include "support/UserPresetsBrowserTest.h"
 
 // Changes of the user's data that cannot be written at once (another instance holds the file's lock, the folder is
 // read-only, the disk is full) are kept, written later and told once with their reason; and what another instance
@@ -29,30 +28,15 @@ juce::String busyReason (const juce::String& fileName)
     return "Another instance of the plug-in kept \"" + fileName + "\" locked for more than 2 seconds.";
 }
 
-class TarnovexUserDataWrites : public TarnovexBrowserTest
+class TarnovexUserDataWrites : public TarnovexUserPresetsTest
 {
 protected:
     void SetUp() override
     {
-        TarnovexBrowserTest::SetUp();
+        TarnovexUserPresetsTest::SetUp();
 
         for (const auto* name : { "Mine", "Other", "Third" })
             ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "Bass", "Ann"));
-
-        // A tag of the user's own, which no factory preset carries.
-        ASSERT_TRUE (settingsFile ("User.filter").getParentDirectory().createDirectory());
-        ASSERT_TRUE (
-            settingsFile ("User.filter").replaceWithText ("<Filter><group name=\"Places\" tags=\"Road\"/></Filter>"));
-    }
-
-    juce::File settingsFile (const juce::String& name) const
-    {
-        return getUserPresetsFolder().getChildFile ("settings").getChildFile (name);
-    }
-
-    juce::File presetFile (const juce::String& name) const
-    {
-        return getUserPresetsFolder().getChildFile (name + ".txprs");
     }
 
     /** The preset file's tags, author and description. */
@@ -69,27 +53,6 @@ protected:
         return attributes;
     }
 
-    void select (const juce::StringArray& names)
-    {
-        juce::Array<ContentItem*> items;
-
-        for (const auto& name : names)
-            items.add (findResult (name));
-
-        ASSERT_FALSE (items.contains (nullptr)) << names.joinIntoString (", ");
-        browser->getResultsList().selectItems (items, true);
-        MessageLoop::pump();
-    }
-
-    /** Turns the tag on for the selected items in the information pane and confirms it, as the user does. */
-    void addTagToSelection (const juce::String& tag)
-    {
-        auto& info = browser->getItemInfo();
-        info.getTagsHeader().getEditButton().onClick();
-        clickChipTo (info.getTagsEditor(), tag, FilterComp::on);
-        info.getTagsHeader().getOkButton().onClick();
-    }
-
     void addGroup (const juce::String& name)
     {
         auto& filter = browser->getFiltersEditor().getFilterComp();
@@ -97,29 +60,6 @@ protected:
         ASSERT_NE (filter.getNewGroupDialog(), nullptr);
         filter.getNewGroupDialog()->getTextField().setText (name);
         filter.alertWindowAnswer (filter.getNewGroupDialog(), Vq7::AlertWindow::okButton);
-    }
-
-    /** The message shown within the time, whole, after which it is closed; empty when none is shown. */
-    juce::String takeMessage (int waitMs = 3 * FileUpdateLock::defaultTimeoutMs)
-    {
-        MessageLoop::pumpUntil ([this] { return topDialog() != nullptr; }, waitMs);
-        auto* message = topDialog();
-
-        if (message == nullptr)
-            return {};
-
-        const auto text = message->getTitle() + "|" + message->getMessageText().getText();
-
-        // The reason must be in view: the message is not cut at its last line.
-        auto& label = message->getMessageText();
-        juce::GlyphArrangement glyphs;
-        glyphs.addJustifiedText (label.getFont(), label.getText(), 0.0f, 0.0f, (float) label.getWidth(),
-                                 juce::Justification::topLeft);
-        EXPECT_LE (glyphs.getBoundingBox (0, -1, true).getHeight(), (float) label.getHeight()) << text;
-
-        message->closeWithAnswer (Vq7::AlertWindow::okButton);
-        MessageLoop::pump();
-        return text;
     }
 
     static juce::String notSaved (const juce::String& what, const juce::String& reason)

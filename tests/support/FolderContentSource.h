@@ -2,6 +2,7 @@
 
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
+#include "core/FileRename.h"
 
 /** A content source over a folder of ".txt" item files, standing in for the preset folder and the package.
     An item file's first line holds its tags ("Bass|Warm"), the rest is its content; with keepsAuthorAndDescription,
@@ -55,6 +56,11 @@ public:
     bool canImportFiles() const override { return ! isReadOnly(); }
     juce::String getFileExtensions() const override { return extension; }
     juce::StringArray getContentTags() const override { return options.contentTags; }
+    bool isItemThere (const juce::String& itemName) const override
+    {
+        const auto file = fileFor (itemName);
+        return file.getFileNameWithoutExtension() == itemName && file.existsAsFile();
+    }
 
     const juce::File folder;
     const Options options;
@@ -119,7 +125,7 @@ protected:
         if (! oldName.equalsIgnoreCase (newName) && fileFor (newName).exists())
             return false;
 
-        return oldFile.moveFileTo (folder.getChildFile (newName + extension));
+        return FileRename::withoutReplacing (oldFile, folder.getChildFile (newName + extension));
     }
 
     bool deleteItemData (ContentItem* item) override { return fileFor (item->name).deleteFile(); }

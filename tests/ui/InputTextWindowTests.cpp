@@ -29,9 +29,10 @@ struct NameFixture : public ::testing::Test
     NameFixture() { editor.addAndMakeVisible (asker); }
 
     Vq7::InputTextWindow& open (const juce::String& initial, bool caseSensitive,
-                                CharactersInputFilter* filter = nullptr)
+                                CharactersInputFilter* filter = nullptr,
+                                const juce::StringArray& existing = { "Alpha", "Beta" })
     {
-        asker.dialog.reset (Vq7::InputTextWindow::show (&asker, "Rename", "New name:", initial, { "Alpha", "Beta" },
+        asker.dialog.reset (Vq7::InputTextWindow::show (&asker, "Rename", "New name:", initial, existing,
                                                         "That name is taken.", caseSensitive, filter));
         return *asker.dialog;
     }
@@ -80,6 +81,20 @@ TEST_F (NameFixture, ValidatesTypedNames)
         {
             EXPECT_EQ (dialog.getErrorLabel().getText(), c.error) << c.typed;
         }
+    }
+}
+
+TEST_F (NameFixture, ItsOwnNameInOtherLettersIsTakenWhenAnotherNameIsSpelledSo)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "zkick", true }, { "zKick", false }, { "ZKICK", false }, { "zkick 2", true }
+    };
+
+    for (const auto& [typed, valid] : cases)
+    {
+        auto& dialog = open ("zkick", false, nullptr, { "zkick", "zKick" });
+        dialog.getTextField().setText (typed, true);
+        EXPECT_EQ (dialog.isTextValid(), valid) << typed;
     }
 }
 

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "content/ContentSource.h"
+#include "core/FileUpdateLock.h"
+#include "core/host/PluginAudioProcessor.h"
+#include "core/parameters/ParameterManager.h"
+#include "support/CaseInsensitiveDisk.h"
+#include "support/FolderListing.h"
+#include "support/OtherUser.h"
+#include "support/StoreFiles.h"
+#include "support/UserPresetsBrowserTest.h"
+#include "ui/InputTextWindow.h"
+
+// A name always means one preset, whatever the letter case, and what the user marks, tags or renames is done to the
+// preset the row shows, or not at all when another instance renamed or deleted it meanwhile.
+
+namespace
+{
+ContentSource& userSource (PluginAudioProcessor& processor)
+{
+    return *processor.getPlugin().getContentSlots().getUserContentSource (0);
+}
+
+const juce::String goneReason ("Its file was renamed or deleted meanwhile, perhaps by another instance of the plug-in. "
+                               "The list now shows the folder as it is.");
+
+class TarnovexPresetNames : public TarnovexUserPresetsTest
+{
+protected:
+    juce::StringArray favouritesOnDisk() const { return itemNamesIn (settingsFile ("User.favorites")); }
+
+    juce::String presetText (const juce::String& name) const { return presetFile (name).loadFileAsString(); }
+};
+} // namespace
+
+TEST_F (TarnovexPresetNames, AMarkOrTagOnARowWhosePresetWasRenamedOrDeletedMeanwhileIsRefusedAndTold)
+{
+    const auto clickMark = [this] (bool heart)
+    {
+        auto* entry = browser->getResultsList().findEntry (findResult ("Alpha"));
+        ASSERT_NE (entry, nullptr);
+        (heart ? entry->getFavouriteButton() : entry->getPinButton()).triggerClick();
+        MessageLoop::pump();
+    };
+
+    const auto selectAlpha = [this] { select ({ "Alpha" }); };
+
+    const struct
+    {
+        const char* label;
+        std::function<void()> prepare, act; // before and after the other instance's change
+    } actions[] = {
+        { "heart", [] {}, [&] { clickMark (true); } },
+        { "Set favorite", selectAlpha,
+          [this]
+          {
+              auto& list = browser->getResultsList();
+              list.createItemMenu (list.findEntry (findResult ("Alpha")));
+              list.itemMenuResult (5);
+          } },
+        { "pin", [] {}, [&] { clickMark (false); } },
+        { "tag", selectAlpha, [this] { addTagToSelection ("Road"); } },
+    };
+
+    for (const auto renamed : { true, false })
+    {
+        for (const auto& action : actions)
+        {
+            const auto label = juce::String (action.label) + (renamed ? ", renamed" : ", deleted");
+            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Alpha", "Bass", "Ann"));
+            openBrowser();
+            action.prepare();
+
+            // Another instance renames or deletes the preset this browser still shows.
+            auto other = createProcessor();
+            auto& theirs = userSource (*other);
+            theirs.rebuildItems (true);
+            ASSERT_TRUE (renamed ? theirs.renameItem ("Alpha", "Beta") : theirs.deleteItem ("Alpha")) << label;
+            other.reset();
+
+            action.act();
+
+            EXPECT_EQ (takeMessage(), "Change failed|The preset \"Alpha\" could not be changed.\n\n" + goneReason)
+                << label;
+            EXPECT_EQ (favouritesOnDisk(), juce::StringArray()) << label;
+            EXPECT_EQ (resultNames().contains ("Beta"), renamed) << label << ": the folder as it is";
+            EXPECT_FALSE (resultNames().contains ("Alpha")) << label;
+            EXPECT_FALSE (presetFile ("Alpha").exists()) << label << ": not brought back";
+
+            if (auto* beta = findResult ("Beta"))
+            {
+                EXPECT_FALSE (beta->pinned || beta->favourite) << label;
+                EXPECT_FALSE (presetText ("Beta").contains ("Road")) << label;
+            }
+
+            closeBrowser();
+            presetFile ("Beta").deleteFile();
+        }
+    }
+}
+
+TEST_F (TarnovexPresetNames, NamesThatDifferOnlyInLetterCaseAreTwoPresets)
+{
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "zkick", "Bass", "Ann", "1"));
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "zKick", "Bass", "Ann", "9"));
+    openBrowser();
+    auto& manager = getPlugin().getParameterManager();
+    auto& list = browser->getResultsList();
+
+    // Each row loads its own file.
+    juce::StringArray lowBoost;
+
+    for (const auto* name : { "zkick", "zKick" })
+    {
+        select ({ name });
+        EXPECT_EQ (manager.getParameterText (ParameterManager::presetNameIndex), name);
+        lowBoost.add (manager.getParameterText (0));
+    }
+
+    EXPECT_NE (lowBoost[0], lowBoost[1]);
+
+    // Each row marks and tags its own file.
+    list.findEntry (findResult ("zkick"))->getFavouriteButton().triggerClick();
+    MessageLoop::pump();
+    select ({ "zKick" });
+    addTagToSelection ("Road");
+    MessageLoop::pump();
+    EXPECT_EQ (favouritesOnDisk(), juce::StringArray ("zkick"));
+    EXPECT_TRUE (findResult ("zkick")->favourite);
+    EXPECT_FALSE (findResult ("zKick")->favourite);
+    EXPECT_TRUE (presetText ("zKick").contains ("Road"));
+    EXPECT_FALSE (presetText ("zkick").contains ("Road"));
+
+    // A new name that another preset has, letter case aside, is refused where it is typed, and said so if it gets
+    // through.
+    list.showRenameDialog (findResult ("zkick"));
+    auto* rename = list.getRenameDialog();
+    ASSERT_NE (rename, nullptr);
+
+    for (const auto* taken : { "zKick", "ZKICK" })
+    {
+        rename->getTextField().setText (taken, true);
+        EXPECT_FALSE (rename->isTextValid()) << taken;
+        EXPECT_EQ (rename->getErrorLabel().getText(), "Item already exists.") << taken;
+    }
+
+    list.alertWindowAnswer (rename, Vq7::AlertWindow::okButton);
+    EXPECT_EQ (takeMessage(), "Rename failed|The preset \"zkick\" could not be renamed.\n\nThe preset \"zKick\" has "
+                              "that name already (letter case aside).");
+
+    // A save under a third spelling cannot tell which of the two it would overwrite.
+    browser->showSavePresetWindow ("zkick");
+    ASSERT_NE (browser->getSaveWindow(), nullptr);
+    browser->getSaveWindow()->getTextField().setText ("ZKICK", true);
+    browser->getSaveWindow()->closeWithAnswer (Vq7::AlertWindow::okButton);
+    const auto saveMessage = takeMessage();
+    EXPECT_TRUE (saveMessage.startsWith ("Save failed|The preset \"ZKICK\" could not be saved.\n\nThe presets \""))
+        << saveMessage;
+    EXPECT_TRUE (saveMessage.contains ("\"zkick\"") && saveMessage.contains ("\"zKick\"")) << saveMessage;
+
+    // Deleting one deletes its own file.
+    select ({ "zkick" });
+    list.askDeleteSelected();
+    ASSERT_NE (list.getDeleteDialog(), nullptr);
+    list.alertWindowAnswer (list.getDeleteDialog(), Vq7::AlertWindow::okButton);
+    waitForJob();
+
+    EXPECT_EQ (namesInFolder (getUserPresetsFolder()), juce::StringArray ("settings", "zKick.txprs"));
+    EXPECT_TRUE (presetText ("zKick").contains ("Road"));
+    EXPECT_EQ (resultNames().indexOf ("zkick"), -1);
+    EXPECT_EQ (favouritesOnDisk(), juce::StringArray());
+}
+
+TEST_F (TarnovexPresetNames, ATagOnAPresetThatCannotBeReadIsRefusedWithItsReason)
+{
+    if (! ScopedOtherUser::isAvailable())
+        GTEST_SKIP() << "needs a second user";
+
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Locked", "Bass", "Ann"));
+    openBrowser();
+    ScopedOtherUser::giveAway (userDataRoot);
+    ASSERT_EQ (::chmod (presetFile ("Locked").getFullPathName().toRawUTF8(), 0), 0);
+
+    {
+        const ScopedOtherUser ordinaryUser;
+        const auto readFailure = "\"" + presetFile ("Locked").getFileName() + "\" could not be read.";
+
+        select ({ "Locked" });
+        EXPECT_EQ (takeMessage(), "Load failed|The preset \"Locked\" could not be loaded.\n\n" + readFailure);
+
+        addTagToSelection ("Road");
+        EXPECT_EQ (takeMessage(), "Change failed|The preset \"Locked\" could not be changed.\n\n" + readFailure);
+        EXPECT_FALSE (browser->getItemInfo().getCurrentItem().attributes.tags.contains ("Road"));
+        EXPECT_FALSE (findResult ("Locked")->attributes.tags.contains ("Road"));
+    }
+
+    ASSERT_EQ (::chmod (presetFile ("Locked").getFullPathName().toRawUTF8(), 0644), 0);
+    closeBrowser();
+    EXPECT_FALSE (presetText ("Locked").contains ("Road")) << "nothing written later either";
+}
+
+TEST_F (TarnovexPresetNames, AnAuthorSetBackWhileAnotherInstanceChangedTheDescriptionIsNoChange)
+{
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
+    auto a = createProcessor();
+    auto b = createProcessor();
+    auto c = createProcessor();
+
+    for (auto* instance : { a.get(), b.get(), c.get() })
+        userSource (*instance).rebuildItems (true);
+
+    const auto whileLockedElsewhere = [this] (const std::function<void()> change)
+    {
+        const FileUpdateLock otherInstance (getUserPresetsFolder());
+        ASSERT_TRUE (otherInstance.isLocked());
+        change();
+    };
+
+    whileLockedElsewhere ([&a] { ASSERT_TRUE (userSource (*a).setItemAuthor ("Mine", "Bob")); });
+    ASSERT_TRUE (userSource (*b).setItemDescription ("Mine", "From B"));
+    userSource (*a).rebuildItems (true);
+    whileLockedElsewhere ([&a] { ASSERT_TRUE (userSource (*a).setItemAuthor ("Mine", "Ann")); });
+    userSource (*c).rebuildItems (true);
+    ASSERT_TRUE (userSource (*c).setItemAuthor ("Mine", "Cid"));
+
+    // A writes what it kept when it closes: nothing, since its author is back where it started.
+    a.reset();
+    const auto xml = juce::parseXML (presetFile ("Mine"));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("author"), "Cid");
+    EXPECT_EQ (xml->getStringAttribute ("desc"), "From B");
+}
+
+TEST_F (TarnovexPresetNames, ACaseOnlyRenameOnAFolderThatIgnoresLetterCaseKeepsThePreset)
+{
+    const CaseInsensitiveDisk disk (getUserPresetsFolder());
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "needs root, a loop device and exfat-fuse";
+
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "kick", "Bass", "Ann", "7"));
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Snare", "Bass", "Ann"));
+    const auto kickText = presetText ("kick");
+    openBrowser();
+    auto& list = browser->getResultsList();
+
+    list.showRenameDialog (findResult ("kick"));
+    ASSERT_NE (list.getRenameDialog(), nullptr);
+    list.getRenameDialog()->getTextField().setText ("Kick", true);
+    list.alertWindowAnswer (list.getRenameDialog(), Vq7::AlertWindow::okButton);
+    MessageLoop::pump();
+
+    EXPECT_EQ (takeMessage (300), juce::String());
+    EXPECT_TRUE (namesInFolder (getUserPresetsFolder()).contains ("Kick.txprs"));
+    EXPECT_FALSE (namesInFolder (getUserPresetsFolder()).contains ("kick.txprs"));
+    EXPECT_EQ (presetText ("Kick"), kickText);
+    EXPECT_NE (findResult ("Kick"), nullptr);
+
+    // Another preset's name in other letters never replaces it.
+    EXPECT_FALSE (userSource (*processor).renameItem ("Kick", "SNARE"));
+    EXPECT_EQ (presetText ("Kick"), kickText);
+    EXPECT_TRUE (presetText ("Snare").isNotEmpty());
+
+    closeBrowser();
+}
+
+TEST_F (TarnovexPresetNames, DeletingOrRenamingPresetsWithoutAHeartWhileTheFavouritesAreLockedSaysNothing)
+{
+    for (const auto* name : { "One", "Two" })
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "Bass", "Ann"));
+
+    openBrowser();
+    auto& user = userSource (*processor);
+    const FileUpdateLock otherInstance (settingsFile ("User.favorites"));
+    ASSERT_TRUE (otherInstance.isLocked());
+
+    ASSERT_TRUE (user.renameItem ("One", "Renamed"));
+    ASSERT_TRUE (user.deleteItem ("Two"));
+    EXPECT_EQ (takeMessage (FileUpdateLock::defaultTimeoutMs + 1000), juce::String());
+    EXPECT_EQ (namesInFolder (getUserPresetsFolder()), juce::StringArray ("Renamed.txprs", "settings"));
+}
