@@ -275,8 +275,8 @@ void ItemInfo::wireSections()
     };
     authorHeader.onCancel = [this]
     {
-        updateData();
         setEditMode (notEditing);
+        updateData();
     };
     authorHeader.onOK = [this]
     { applyText (authorEditor, originalAuthor, &ContentItem::setAuthor, &ItemAttributes::author, onAuthorApplied); };
@@ -294,8 +294,8 @@ void ItemInfo::wireSections()
     };
     descriptionHeader.onCancel = [this]
     {
-        updateData();
         setEditMode (notEditing);
+        updateData();
     };
     descriptionHeader.onOK = [this]
     {
@@ -451,8 +451,11 @@ void ItemInfo::computeTagState()
     lockedTags = tagsNoSourceKeeps();
 
     showTagDesign();
-    const auto editing = editMode == editingTags;
-    tagsEditor.configureChips (editing, editing, onTags, mixedTags, lockedTags);
+
+    // The chips the user has turned on and off so far stand until the edit ends; applied, they act on the tags the
+    // held items carry now.
+    if (editMode != editingTags)
+        tagsEditor.configureChips (false, false, onTags, mixedTags, lockedTags);
 }
 
 juce::StringArray ItemInfo::tagsNoSourceKeeps() const
@@ -533,10 +536,15 @@ void ItemInfo::updateData()
         nameText.setText (displayNameFor != nullptr ? displayNameFor (current.name) : current.name,
                           juce::dontSendNotification);
         moreLabel.setText ("+ " + juce::String (items.size() - 1) + " more", juce::dontSendNotification);
-        authorEditor.setText (current.attributes.author, false);
-        authorEditor.setCaretPosition (0);
+        // A rescan while the user types (another instance changed the folder, the host showed the window again)
+        // leaves the typed text alone.
+        if (editMode != editingAuthor)
+        {
+            authorEditor.setText (current.attributes.author, false);
+            authorEditor.setCaretPosition (0);
+        }
 
-        if (showDescription)
+        if (showDescription && editMode != editingDescription)
         {
             descriptionEditor.setText (current.getDescription(), false);
             descriptionEditor.setCaretPosition (0);

@@ -364,6 +364,7 @@ TEST_F (BrowserItemsReplaced, AnEditGoesOnWhenOtherPresetsChange)
     info.getAuthorHeader().getEditButton().triggerClick();
     MessageLoop::pump();
     ASSERT_EQ (info.getEditMode(), ItemInfo::editingAuthor);
+    info.getAuthorEditor().setText ("Bea");
 
     auto other = createProcessor();
     auto& source = *other->getPlugin().getContentSlots().getUserContentSource (0);
@@ -374,7 +375,13 @@ TEST_F (BrowserItemsReplaced, AnEditGoesOnWhenOtherPresetsChange)
     waitForResult ("Theirs");
 
     EXPECT_EQ (info.getEditMode(), ItemInfo::editingAuthor);
+    EXPECT_EQ (info.getAuthorEditor().getText(), "Bea") << "what the user typed";
     EXPECT_EQ (topDialog(), nullptr);
     ASSERT_EQ (info.getItems().size(), 1);
     EXPECT_EQ (info.getItems().getReference (0).name, presetName (7));
+
+    info.getAuthorHeader().getOkButton().triggerClick();
+    MessageLoop::pump();
+    ASSERT_NE (findResult (presetName (7)), nullptr);
+    EXPECT_EQ (findResult (presetName (7))->attributes.author, "Bea");
 }
