@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "browser/ContentBrowserLAF.h"
 #include "browser/ExpansionInfo.h"
@@ -352,6 +353,7 @@ private:
     std::unique_ptr<Vq7::AlertWindow> exportMessage, importMessage;
     std::unique_ptr<ExportReportWindow> exportReport, importReport;
     juce::StringArray importedNames;
+    juce::Array<std::pair<juce::String, juce::String>> droppedFilesSkipped; // (file name, reason), of the last drop
 
     void wireCallbacks();
     void addChildren();
