@@ -201,6 +201,7 @@ void ContentBrowser::wireCallbacks()
     sourcesManager.onUserDataNotSaved = [this] (ContentSource* source, UserDataKind what,
                                                 const juce::StringArray& itemNames, const WriteProblem& problem)
     { showUserDataFailure (*source, what, itemNames, problem); };
+    unsavedReportsNotification.onNotify = [this] { showUnsavedReports(); };
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
     sourcesManager.onShowExpansionInfo = [this] (ExpansionContent* source) { showExpInfo (source); };

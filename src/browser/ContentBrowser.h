@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "browser/ContentBrowserLAF.h"
 #include "browser/ExpansionInfo.h"
@@ -336,6 +337,18 @@ private:
 
     std::unique_ptr<SavePresetWindow> saveWindow;
     std::unique_ptr<Vq7::AlertWindow> overwriteQuestion, missingFileMessage, failureMessage;
+
+    /** Changes of the user's data that a source could not write, until they are told. */
+    struct UnsavedReport
+    {
+        juce::String sourceName;
+        UserDataKind what;
+        juce::StringArray itemNames;
+        WriteProblem problem;
+    };
+
+    std::vector<UnsavedReport> unsavedReports;
+    AsyncNotification unsavedReportsNotification;
     juce::String overwriteName, pendingSelectName;
     ItemAttributes pendingAttributes, saveStartAttributes;
     bool hasPendingAttributes = false;
@@ -381,9 +394,12 @@ private:
         which the source is rescanned; empty when it is as listed. */
     juce::String findChangedFile (ContentSource& source, const juce::String& itemName);
     void showDeleteFailure (const juce::Array<ContentItem>& undeleted);
-    /** Changes of the user's data that are kept because they could not be written now, and why. */
+    /** Changes of the user's data that are kept because they could not be written now, and why: told with the
+        others of the same message-loop pass (showUnsavedReports). */
     void showUserDataFailure (ContentSource& source, UserDataKind what, const juce::StringArray& itemNames,
                               const WriteProblem& problem);
+    /** One message for the unsaved changes reported since the last, naming every source. */
+    void showUnsavedReports();
     void showGroupsFailure (const WriteProblem& problem);
     void showRenameFailure (ContentItem& item, const juce::String& newName);
     /** The items a menu or dialog was answered for left their sources meanwhile, so nothing was done. */

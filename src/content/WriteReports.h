@@ -35,7 +35,7 @@ public:
     WriteProblem getProblem() const;
     void setProblem (const WriteProblem& newProblem);
 
-    /** Changes kept unwritten; the reports of one kind in one pass are told as one, with the last reason. */
+    /** Changes kept unwritten; the reports of one kind in one pass are told as one, with the first reason. */
     void notSaved (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& reason);
 
 private:
