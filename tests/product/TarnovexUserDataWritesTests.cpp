@@ -469,8 +469,12 @@ TEST_F (TarnovexUserDataWrites, EachReasonIsToldWhole)
           [&]
           {
               disk = std::make_unique<SmallDisk> (settingsFolder);
+
+              if (! disk->isMounted())
+                  return false;
+
               disk->fill();
-              return disk->isMounted();
+              return true;
           },
           "The disk is full:\n" + settingsFolder.getFullPathName() },
         { "the lock file cannot be opened", Needs::secondUser,
