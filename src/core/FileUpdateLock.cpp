@@ -121,7 +121,7 @@ int openLockFile (const juce::File& lockFile)
 FileUpdateLock::FileUpdateLock (const juce::File& target, int timeoutMs)
 {
     // While a job holds the message thread off, the host's window is frozen, and a holder that needs the message
-    // thread to finish could never let go: take file locks before holding it off (ContentSource::ScopedItemsLock).
+    // thread to finish could never let go: a job takes its file locks before it holds the message thread off.
     jassert (timeoutMs <= 0 || ! isHoldingMessageThreadOff());
 
     const auto lockFile = getLockFile (target);
