@@ -204,6 +204,7 @@ void ContentBrowser::wireCallbacks()
     sourcesManager.onItemChangesRefused =
         [this] (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)
     { showChangesRefused (itemNames, reason); };
+    unsavedReportsNotification.onNotify = [this] { showUnsavedReports(); };
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
     sourcesManager.onShowExpansionInfo = [this] (ExpansionContent* source) { showExpInfo (source); };

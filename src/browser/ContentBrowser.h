@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "browser/ContentBrowserLAF.h"
 #include "browser/ExpansionInfo.h"
@@ -335,6 +337,18 @@ private:
 
     std::unique_ptr<SavePresetWindow> saveWindow;
     std::unique_ptr<Vq7::AlertWindow> overwriteQuestion, missingFileMessage, failureMessage;
+
+    /** Changes of the user's data that a source could not write, until they are told. */
+    struct UnsavedReport
+    {
+        juce::String sourceName;
+        UserDataKind what;
+        juce::StringArray itemNames;
+        WriteProblem problem;
+    };
+
+    std::vector<UnsavedReport> unsavedReports;
+    AsyncNotification unsavedReportsNotification;
     juce::String overwriteName, pendingSelectName;
     ItemAttributes pendingAttributes, saveStartAttributes;
     bool hasPendingAttributes = false;
@@ -352,6 +366,7 @@ private:
     std::unique_ptr<Vq7::AlertWindow> exportMessage, importMessage;
     std::unique_ptr<ExportReportWindow> exportReport, importReport;
     juce::StringArray importedNames;
+    juce::Array<std::pair<juce::String, juce::String>> droppedFilesSkipped; // (file name, reason), of the last drop
 
     void wireCallbacks();
     void addChildren();
@@ -381,9 +396,12 @@ private:
         which the source is rescanned; empty when it is as listed. */
     juce::String findChangedFile (ContentSource& source, const juce::String& itemName);
     void showDeleteFailure (const juce::Array<ContentItem>& undeleted);
-    /** Changes of the user's data that are kept because they could not be written now, and why. */
+    /** Changes of the user's data that are kept because they could not be written now, and why: told with the
+        others of the same message-loop pass (showUnsavedReports). */
     void showUserDataFailure (ContentSource& source, UserDataKind what, const juce::StringArray& itemNames,
                               const WriteProblem& problem);
+    /** One message for the unsaved changes reported since the last, naming every source. */
+    void showUnsavedReports();
     void showGroupsFailure (const WriteProblem& problem);
     void showRenameFailure (ContentItem& item, const juce::String& newName);
     /** The items a menu, dialog or edit was answered for left their sources meanwhile, so nothing was done for them. */

@@ -156,7 +156,7 @@ bool ContentBrowser::importDroppedFiles (const juce::StringArray& paths)
     const auto job = [this, paths, userSource] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
     {
         resultsList.busy = 1;
-        const auto names = DroppedFiles::importItemFiles (
+        const auto result = DroppedFiles::importItemFiles (
             paths, plugin.getInstanceFolder(), *userSource, {},
             [this] (const juce::File& file)
             {
@@ -171,14 +171,24 @@ bool ContentBrowser::importDroppedFiles (const juce::StringArray& paths)
         const WorkerMessageLock lock;
 
         if (lock.isHeld())
-            importedNames = names;
+        {
+            importedNames = result.importedNames;
+            droppedFilesSkipped = result.skipped;
+        }
     };
 
     const auto finished = [this]
     {
+        const auto numImported = importedNames.size();
         updateFilterDesign();
         selectImportedItems();
         notifyContentChanged();
+
+        if (! droppedFilesSkipped.isEmpty())
+            showReport (importReport, "Import",
+                        ContentArchiveImport::getReportText (droppedFilesSkipped.size(), numImported,
+                                                             resources.itemNoun, resources.itemNounPlural),
+                        droppedFilesSkipped);
     };
 
     return startJob (job, finished, "Import in Progress");

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "browser/ContentBrowser.h"
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
@@ -7,9 +11,6 @@
 
 namespace
 {
-// Short: a message window shows ten lines at most, and the reason's path may take three.
-const juce::String keptChangesNote { "They are kept, and saved with your next change or when the plug-in closes." };
-
 juce::String pluralOf (const ContentBrowser::Resources& resources, const juce::String& noun)
 {
     return resources.itemNounPlural.isNotEmpty() ? resources.itemNounPlural : noun + "s";
@@ -35,32 +36,22 @@ juce::String nameOf (UserDataKind what)
     return "changes";
 }
 
-const juce::String changedMeanwhile { " meanwhile, perhaps by another instance of the plug-in. The list now shows "
-                                      "the folder as it is." };
-
-/** Why the file system refused a change in the folder, as far as can be told without its error code. */
-juce::String describeFolderProblem (const juce::File& folder)
+/** When changes that could not be written are written after all: a store writes with its next change, a folder's
+    kept changes go with any change written into that folder. */
+juce::String keptChangesNote (const juce::String& nextChange)
 {
-    const auto isReadOnly = folder.isDirectory() && ! WriteProblem::isWritableFolder (folder);
-    return WriteProblem {
-        isReadOnly ? WriteProblem::Kind::readOnly : WriteProblem::Kind::refused, folder, {}
-    }.describe();
+    return "They are kept, and saved with " + nextChange + " or when the plug-in closes.";
 }
 
-/** Why the source could not write an item's file: what it found, or else what the folder tells. */
-juce::String describeWriteProblem (const ContentSource& source, const juce::File& folder)
+juce::String keptChangesNote (UserDataKind what)
 {
-    const auto problem = source.getWriteProblem();
-    return problem.isProblem() ? problem.describe() : describeFolderProblem (folder);
-}
-} // namespace
-
-void ContentBrowser::showFailure (const juce::String& titleText, const juce::String& what, const juce::String& reason)
-{
-    showMessage (failureMessage, titleText, what + ".\n\n" + reason);
+    return keptChangesNote (what == UserDataKind::itemChanges
+                                ? juce::String ("the next change you make in their folder")
+                                : "your next change to these " + nameOf (what));
 }
 
-juce::String ContentBrowser::describeItems (const juce::StringArray& names, const juce::String& article) const
+/** "A", "A" and "B", or "A", "B", "C" and 2 more: each name cut short so a reason after it stays in view. */
+juce::String listQuoted (const juce::StringArray& names)
 {
     constexpr int maxNamesShown = 3;
     juce::StringArray quoted;
@@ -76,25 +67,90 @@ juce::String ContentBrowser::describeItems (const juce::StringArray& names, cons
     if (quoted.size() > 1)
         quoted.remove (quoted.size() - 1);
 
+    return quoted.joinIntoString (", ") + last;
+}
+
+const juce::String changedMeanwhile { " meanwhile, perhaps by another instance of the plug-in. The list now shows "
+                                      "the folder as it is." };
+
+/** Why the source could not write an item's file: what it found, or else what the folder tells. */
+juce::String describeWriteProblem (const ContentSource& source, const juce::File& folder)
+{
+    const auto problem = source.getWriteProblem();
+    return (problem.isProblem() ? problem : WriteProblem::ofFolder (folder)).describe();
+}
+} // namespace
+
+void ContentBrowser::showFailure (const juce::String& titleText, const juce::String& what, const juce::String& reason)
+{
+    showMessage (failureMessage, titleText, what + ".\n\n" + reason);
+}
+
+juce::String ContentBrowser::describeItems (const juce::StringArray& names, const juce::String& article) const
+{
     const auto noun = names.size() == 1 ? getNoun() : pluralOf (resources, getNoun());
-    return article + " " + noun + " " + quoted.joinIntoString (", ") + last;
+    return article + " " + noun + " " + listQuoted (names);
 }
 
 void ContentBrowser::showUserDataFailure (ContentSource& source, UserDataKind what, const juce::StringArray& itemNames,
                                           const WriteProblem& problem)
 {
-    const auto subject = what == UserDataKind::itemChanges
-                             ? "Your changes to " + (itemNames.size() == 1 ? describeItems (itemNames, "the")
-                                                                           : juce::String (itemNames.size()) + " " +
+    // The sources report one by one; what one action could not write is told in one message.
+    unsavedReports.push_back ({ source.getDisplayName(), what, itemNames, problem });
+    unsavedReportsNotification.trigger (1);
+}
+
+void ContentBrowser::showUnsavedReports()
+{
+    struct Paragraph
+    {
+        UserDataKind what;
+        juce::String reason;
+        juce::StringArray sourceNames, itemNames;
+    };
+
+    std::vector<Paragraph> paragraphs;
+    juce::StringArray notes;
+
+    for (const auto& report : std::exchange (unsavedReports, {}))
+    {
+        const auto reason = report.problem.describe();
+        auto paragraph =
+            std::find_if (paragraphs.begin(), paragraphs.end(),
+                          [&] (const Paragraph& p) { return p.what == report.what && p.reason == reason; });
+
+        if (paragraph == paragraphs.end())
+            paragraph = paragraphs.insert (paragraphs.end(), { report.what, reason, {}, {} });
+
+        paragraph->sourceNames.addIfNotAlreadyThere (report.sourceName);
+        paragraph->itemNames.mergeArray (report.itemNames);
+        notes.addIfNotAlreadyThere (keptChangesNote (report.what));
+    }
+
+    if (paragraphs.empty())
+        return;
+
+    juce::StringArray texts;
+
+    for (auto& paragraph : paragraphs)
+    {
+        paragraph.sourceNames.sort (true);
+        const auto& names = paragraph.itemNames;
+        const auto subject = paragraph.what == UserDataKind::itemChanges
+                                 ? "Your changes to " + (names.size() == 1 ? describeItems (names, "the")
+                                                                           : juce::String (names.size()) + " " +
                                                                                  pluralOf (resources, getNoun()))
-                             : "The " + nameOf (what) + " of \"" +
-                                   abbreviateEnd (source.getDisplayName(), SavePresetWindow::maxShownNameLength) + "\"";
-    showFailure ("Save failed", subject + " could not be saved", problem.describe() + "\n\n" + keptChangesNote);
+                                 : "The " + nameOf (paragraph.what) + " of " + listQuoted (paragraph.sourceNames);
+        texts.add (subject + " could not be saved.\n\n" + paragraph.reason);
+    }
+
+    showMessage (failureMessage, "Save failed", texts.joinIntoString ("\n\n") + "\n\n" + notes.joinIntoString (" "));
 }
 
 void ContentBrowser::showGroupsFailure (const WriteProblem& problem)
 {
-    showFailure ("Save failed", "The filter groups could not be saved", problem.describe() + "\n\n" + keptChangesNote);
+    showFailure ("Save failed", "The filter groups could not be saved",
+                 problem.describe() + "\n\n" + keptChangesNote ("your next change to the filter groups"));
 }
 
 void ContentBrowser::showRenameFailure (ContentItem& item, const juce::String& newName)

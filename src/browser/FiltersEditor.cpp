@@ -111,7 +111,7 @@ bool FiltersEditor::writeEdits()
 
     if (! filterFile.getParentDirectory().isDirectory())
     {
-        problem = WriteProblem::fromErrorNumber (ENOENT, filterFile.getParentDirectory());
+        problem = WriteProblem::ofFolder (filterFile.getParentDirectory());
         return false;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "browser/FileNameInputFilter.h"
 #include "browser/ItemIcons.h"
@@ -592,13 +593,23 @@ void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
     }
 
     {
-        // One refresh at the end instead of one per item.
+        // One refresh at the end instead of one per item; the sources' locks are taken before the message thread is
+        // held off, all within one wait.
         std::map<ContentSource*, std::unique_ptr<ContentSource::ScopedNotificationHold>> holds;
+        std::vector<std::unique_ptr<ContentSource::ScopedItemsLock>> itemsLocks;
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) FileUpdateLock::defaultTimeoutMs;
         juce::Array<ContentItem> undeleted;
 
         for (const auto& copy : copies)
-            if (copy.source != nullptr && holds.count (copy.source) == 0)
-                holds[copy.source] = std::make_unique<ContentSource::ScopedNotificationHold> (*copy.source);
+        {
+            if (copy.source == nullptr || holds.count (copy.source) != 0)
+                continue;
+
+            holds[copy.source] = std::make_unique<ContentSource::ScopedNotificationHold> (*copy.source);
+            const auto remainingMs = (int) (deadline - juce::Time::getMillisecondCounter());
+            itemsLocks.push_back (
+                std::make_unique<ContentSource::ScopedItemsLock> (*copy.source, juce::jmax (0, remainingMs)));
+        }
 
         for (auto& copy : copies)
         {

@@ -1,7 +1,5 @@
 #include "browser/SavePresetWindow.h"
 
-#include <cmath>
-
 #include "browser/ItemIcons.h"
 #include "ui/FrontWindow.h"
 #include "ui/TextHelpers.h"
@@ -301,18 +299,6 @@ int SavePresetWindow::getHeaderHeight() const
     return juce::roundToInt (getMessageText().getFont().getHeight() / 0.8f);
 }
 
-int SavePresetWindow::getMaxContentHeight()
-{
-    auto* parent = getParentComponent();
-
-    if (parent == nullptr)
-        return 600;
-
-    const auto scale = std::sqrt (std::abs (getTransform().getDeterminant()));
-    const auto frame = getBorderThickness() + getTitleBarHeight() + getContentMargins().getTopAndBottom();
-    return juce::roundToInt (0.95f * (float) parent->getHeight() / (scale > 0.0f ? scale : 1.0f)) - frame;
-}
-
 void SavePresetWindow::layoutContent (int width)
 {
     if (! attributes.showAttributes)
@@ -400,7 +386,7 @@ void SavePresetWindow::resized()
 
     const juce::ScopedValueSetter<bool> layingOut (isLayingOut, true);
     const auto mt = getContentMargins().getTop(), mb = getContentMargins().getBottom();
-    const auto y0 = getMessageText().getBottom() + mt + buttonRowHeight + errorRowHeight;
+    const auto y0 = getMessageBounds().getBottom() + mt + buttonRowHeight + errorRowHeight;
 
     attributesHeader.setBounds (contentArea.getX(), y0, contentArea.getWidth(), getHeaderHeight());
 

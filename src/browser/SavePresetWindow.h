@@ -69,9 +69,6 @@ public:
 
     void layoutContent (int width);
 
-    /** The tallest the window may grow: 95 % of its parent, 600 pixels without a parent. */
-    int getMaxContentHeight();
-
     //==============================================================================
     const ItemAttributes& getEditedAttributes() const noexcept { return editedAttributes; }
     int getEditMode() const noexcept { return editMode; }

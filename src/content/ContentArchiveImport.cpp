@@ -179,7 +179,7 @@ bool ContentArchiveImport::importSamples (ArchiveReader& reader, const juce::Fil
                 samplesSource->setUserAuthor (file, author);
         }
 
-        samplesSource->flushUserData();
+        // The stores write on the message thread: no file lock is waited for while it is held off.
         samplesSource->requestRescan (true);
     }
 
@@ -193,6 +193,7 @@ void ContentArchiveImport::importItems (ArchiveReader& reader, ContentSource& it
         return;
 
     const ContentSource::ScopedNotificationHold hold (itemSource);
+    const ContentSource::ScopedItemsLock itemsLock (itemSource);
     int numItems = 0;
 
     for (int i = 0; i < reader.getNumEntries(); ++i)
@@ -325,27 +326,33 @@ bool ContentArchiveImport::importItem (ArchiveReader& reader, int index, Content
         }
 
         newName = itemSource.importFile (temporary);
+
+        if (newName.isEmpty())
+            skipped.add ({ name, itemSource.getImportFailureReason() });
     }
 
     temporary.deleteFile();
 
-    if (newName.isEmpty())
+    if (newName.isNotEmpty())
     {
-        skipped.add ({ name, "couldn't import" });
-        return true;
+        importedNames.add (newName);
+        ++successCount;
     }
 
-    importedNames.add (newName);
-    ++successCount;
     return true;
 }
 
 juce::String ContentArchiveImport::getReportText (const juce::String& singularNoun,
                                                   const juce::String& pluralNoun) const
 {
-    const auto k = skipped.size();
-    const auto noun =
-        k == 1 ? (singularNoun.isNotEmpty() ? singularNoun : "item") : (pluralNoun.isNotEmpty() ? pluralNoun : "items");
-    return (successCount == 0 ? juce::String ("Nothing was imported. ") : juce::String()) + juce::String (k) + " " +
-           noun + " skipped";
+    return getReportText (skipped.size(), successCount, singularNoun, pluralNoun);
+}
+
+juce::String ContentArchiveImport::getReportText (int numSkipped, int numImported, const juce::String& singularNoun,
+                                                  const juce::String& pluralNoun)
+{
+    const auto noun = numSkipped == 1 ? (singularNoun.isNotEmpty() ? singularNoun : "item")
+                                      : (pluralNoun.isNotEmpty() ? pluralNoun : "items");
+    return (numImported == 0 ? juce::String ("Nothing was imported. ") : juce::String()) + juce::String (numSkipped) +
+           " " + noun + " skipped";
 }

@@ -21,8 +21,9 @@ class UserPathContent;
     an archive cannot point the plug-in at files of its own choosing. Identical samples already in the folder
     (same MD5) are reused rather than copied again.
 
-    run() works on the progress job's worker thread and takes the message thread's lock (WorkerMessageLock) only
-    for each change of a content source.
+    run() works on the progress job's worker thread. It takes the item source's lock once, before any item, and the
+    message thread's lock (WorkerMessageLock) only for each change of a content source; an item that could not be
+    imported is reported with the reason (a busy folder, a full disk...).
 */
 class ContentArchiveImport
 {
@@ -69,6 +70,10 @@ public:
 
     /** The report's heading for k skipped entries, with the nouns of the browser (empty: "item", "items"). */
     juce::String getReportText (const juce::String& singularNoun, const juce::String& pluralNoun) const;
+
+    /** The heading of a report of numSkipped entries, after numImported were imported. */
+    static juce::String getReportText (int numSkipped, int numImported, const juce::String& singularNoun,
+                                       const juce::String& pluralNoun);
 
 private:
     const juce::String contentExtension;

@@ -645,6 +645,7 @@ juce::File ContentSource::exportItemByName (const juce::String& itemName, const 
 void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<bool>& stop)
 {
     progress = 0.0f;
+    const ScopedItemsLock itemsLock (*this);
 
     juce::String snapshot;
 
@@ -666,7 +667,7 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
     {
         progress = (float) (i + 1) / (float) numItems;
 
-        // Another instance may change the file between the load and the write.
+        // Under the job's lock, no other instance changes a file between its load and its write.
         std::optional<FileUpdateLock> lock;
 
         if (! lockItems (lock))
@@ -711,6 +712,27 @@ ContentSource::ScopedNotificationHold::~ScopedNotificationHold()
 
     if (source.pendingWhileHeld.exchange (false))
         source.notify();
+}
+
+//==============================================================================
+ContentSource::ScopedItemsLock::ScopedItemsLock (ContentSource& sourceToLock, int timeoutMs) : source (sourceToLock)
+{
+    jassert (source.jobLockThread.load() == nullptr);
+
+    if (const auto target = source.getItemsLockTarget(); target != juce::File())
+    {
+        lock.emplace (target, timeoutMs);
+        problem = lock->getProblem();
+    }
+
+    source.jobLock = this;
+    source.jobLockThread = juce::Thread::getCurrentThreadId();
+}
+
+ContentSource::ScopedItemsLock::~ScopedItemsLock()
+{
+    source.jobLockThread = nullptr;
+    source.jobLock = nullptr;
 }
 
 //==============================================================================
@@ -828,6 +850,12 @@ WriteProblem ContentSource::getWriteProblem() const
     return writeReports.getProblem();
 }
 
+juce::String ContentSource::getImportFailureReason() const
+{
+    const auto problem = getWriteProblem();
+    return "couldn't import" + (problem.isProblem() ? ": " + problem.describe().replace ("\n", " ") : juce::String());
+}
+
 bool ContentSource::lockItems (std::optional<FileUpdateLock>& lock)
 {
     const auto target = getItemsLockTarget();
@@ -835,9 +863,16 @@ bool ContentSource::lockItems (std::optional<FileUpdateLock>& lock)
     if (target == juce::File())
         return true;
 
-    lock.emplace (target);
-
-    if (! lock->isLocked())
+    // A job took the lock for all its steps: it holds it, or its one wait ran out.
+    if (jobLockThread.load() == juce::Thread::getCurrentThreadId())
+    {
+        if (const auto& problem = jobLock.load()->getProblem(); problem.isProblem())
+        {
+            writeReports.setProblem (problem);
+            return false;
+        }
+    }
+    else if (lock.emplace (target); ! lock->isLocked())
     {
         writeReports.setProblem (lock->getProblem());
         return false;

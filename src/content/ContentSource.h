@@ -25,8 +25,9 @@ class ContentHost;
     that come before it runs share it, and a ScopedNotificationHold keeps them back until it ends.
 
     Message thread, except saveItem, importFile, deleteItem and rewriteAllItems, which progress jobs call from
-    their worker threads: these hold the message thread off (juce::MessageManagerLock bound to the calling
-    thread) while they change anything, and give up when that thread is asked to stop.
+    their worker threads: these take the items' lock first and then hold the message thread off
+    (juce::MessageManagerLock bound to the calling thread) while they change anything, and give up when that thread
+    is asked to stop. A job that writes many items takes the items' lock once for all of them (ScopedItemsLock).
 */
 class ContentSource
 {
@@ -185,6 +186,10 @@ public:
         lock or the file system was to blame; none when it worked or failed for another reason. */
     WriteProblem getWriteProblem() const;
 
+    /** Why the last import failed, in one line for a list of skipped files: "couldn't import", with the write
+        problem when there is one. Message thread, or a job's thread that holds it off. */
+    juce::String getImportFailureReason() const;
+
     /** Writes the tags into the item, or keeps them as its user tags when the item cannot be written (tags the
         content itself carries are not kept). False when the source keeps no user tags, and, with the refusal told,
         when the item is no longer there (isItemThere); so for the author and the description.
@@ -228,6 +233,30 @@ public:
         ContentSource& source;
 
         JUCE_DECLARE_NON_COPYABLE (ScopedNotificationHold)
+    };
+
+    /** Worker thread of a job that writes many items (an import, a delete of several items, a rewrite). Takes the
+        items' lock once, before the job holds the message thread off, waiting at most timeoutMs. While it lives,
+        the source's item writes on this thread take no lock of their own: they run under this one, or, when it
+        could not be had, fail at once with its problem (getWriteProblem). So the job waits once, whatever the
+        number of items, and never with the message thread held off. One at a time per source.
+    */
+    class ScopedItemsLock
+    {
+    public:
+        explicit ScopedItemsLock (ContentSource& sourceToLock, int timeoutMs = FileUpdateLock::defaultTimeoutMs);
+        ~ScopedItemsLock();
+
+        /** False when the items have a lock and it could not be had; getProblem() says why. */
+        bool isLocked() const noexcept { return ! problem.isProblem(); }
+        const WriteProblem& getProblem() const noexcept { return problem; }
+
+    private:
+        ContentSource& source;
+        std::optional<FileUpdateLock> lock;
+        WriteProblem problem;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedItemsLock)
     };
 
 protected:
@@ -293,9 +322,11 @@ private:
     std::atomic<bool> pendingForce { false };
     AsyncNotification rebuildNotification;
     std::atomic<bool> held { false }, pendingWhileHeld { false };
+    std::atomic<juce::Thread::ThreadID> jobLockThread { nullptr }; // the thread of the job's items lock, or none
+    std::atomic<const ScopedItemsLock*> jobLock { nullptr };       // read only on that thread
 
-    /** The items' lock, taken before the message thread is held off; none for a source without one. False, with
-        the write problem set, when it could not be had. */
+    /** The items' lock, taken before the message thread is held off; none for a source without one, or on the
+        thread of a job that holds it already. False, with the write problem set, when it could not be had. */
     bool lockItems (std::optional<FileUpdateLock>& lock);
 
     void notify();

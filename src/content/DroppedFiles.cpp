@@ -48,14 +48,15 @@ DroppedFiles::Kind DroppedFiles::classify (const juce::StringArray& paths, const
     return Kind::none;
 }
 
-juce::StringArray DroppedFiles::importItemFiles (const juce::StringArray& paths, const juce::File& temporaryFolder,
-                                                 ContentSource& userSource, const juce::String& extraFileExtension,
-                                                 const std::function<void (const juce::File&)>& onExtraFile,
-                                                 juce::Atomic<float>& progress, const std::atomic<bool>& abort)
+DroppedFiles::Result DroppedFiles::importItemFiles (const juce::StringArray& paths, const juce::File& temporaryFolder,
+                                                    ContentSource& userSource, const juce::String& extraFileExtension,
+                                                    const std::function<void (const juce::File&)>& onExtraFile,
+                                                    juce::Atomic<float>& progress, const std::atomic<bool>& abort)
 {
     progress = 0.0f;
-    juce::StringArray importedNames;
+    Result result;
     const ContentSource::ScopedNotificationHold hold (userSource);
+    const ContentSource::ScopedItemsLock itemsLock (userSource);
     const auto extensions = extensionsOf (userSource.getFileExtensions());
     const auto extraExtensions = extensionsOf (extraFileExtension);
 
@@ -78,7 +79,9 @@ juce::StringArray DroppedFiles::importItemFiles (const juce::StringArray& paths,
         if (ItemFiles::hasExtension (file, extensions))
         {
             if (const auto newName = userSource.importFile (file); newName.isNotEmpty())
-                importedNames.add (newName);
+                result.importedNames.add (newName);
+            else
+                result.skipped.add ({ file.getFileName(), userSource.getImportFailureReason() });
         }
         else if (ItemFiles::hasExtension (file, extraExtensions) && onExtraFile != nullptr)
         {
@@ -86,5 +89,5 @@ juce::StringArray DroppedFiles::importItemFiles (const juce::StringArray& paths,
         }
     }
 
-    return importedNames;
+    return result;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 
 #include <juce_core/juce_core.h>
 
@@ -29,15 +30,23 @@ public:
                           const juce::String& archiveExtension, const ContentSource* userSource,
                           const juce::String& extraFileExtension);
 
+    /** What an import of dropped files did. */
+    struct Result
+    {
+        juce::StringArray importedNames;                            // the names the source gave the imports, in order
+        juce::Array<std::pair<juce::String, juce::String>> skipped; // (file name, reason) of files it refused
+    };
+
     /** Worker thread of a progress job. Imports each dropped file with one of the source's extensions into it
         (ContentSource::importFile, under the message thread's lock), hands files with the extra extension to
-        onExtraFile (on the worker, under that lock), skips the rest and anything in the temporary folder. The
-        source's change notifications are held until the end. Returns the names the source gave the imports.
+        onExtraFile (on the worker, under that lock), passes over the rest and anything in the temporary folder. The
+        source's items lock is taken once for the whole drop, before the message thread is held off, and its change
+        notifications are held until the end.
     */
-    static juce::StringArray importItemFiles (const juce::StringArray& paths, const juce::File& temporaryFolder,
-                                              ContentSource& userSource, const juce::String& extraFileExtension,
-                                              const std::function<void (const juce::File&)>& onExtraFile,
-                                              juce::Atomic<float>& progress, const std::atomic<bool>& abort);
+    static Result importItemFiles (const juce::StringArray& paths, const juce::File& temporaryFolder,
+                                   ContentSource& userSource, const juce::String& extraFileExtension,
+                                   const std::function<void (const juce::File&)>& onExtraFile,
+                                   juce::Atomic<float>& progress, const std::atomic<bool>& abort);
 
 private:
     DroppedFiles() = delete;

@@ -23,7 +23,10 @@ void WriteReports::notSaved (UserDataKind what, const juce::StringArray& itemNam
         const juce::ScopedLock sl (lock);
         auto& report = untold[what];
         report.itemNames.mergeArray (itemNames);
-        report.reason = reason;
+
+        // The first failure of an action says what happened; its later tries on the same file only follow it.
+        if (! report.reason.isProblem())
+            report.reason = reason;
     }
 
     notification.trigger();

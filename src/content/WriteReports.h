@@ -38,7 +38,7 @@ public:
     WriteProblem getProblem() const;
     void setProblem (const WriteProblem& newProblem);
 
-    /** Changes kept unwritten; the reports of one kind in one pass are told as one, with the last reason. */
+    /** Changes kept unwritten; the reports of one kind in one pass are told as one, with the first reason. */
     void notSaved (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& reason);
 
     /** Changes refused, not kept; the refusals of one pass with the same reason are told as one. */

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -9,26 +10,31 @@
 
 namespace
 {
+bool isOnMessageThread()
+{
+    return juce::MessageManager::existsAndIsCurrentThread();
+}
+
 /** The lock files whose wait ran out during the message thread's current message: one user action runs in one
     message, and after a wait that ran out its next attempts on the same file give up at once. Message thread only.
 */
 class TimedOutLocks
 {
 public:
-    static bool isOnMessageThread() { return juce::MessageManager::existsAndIsCurrentThread(); }
-
-    int getWait (const juce::String& path, int timeoutMs) const
+    /** How long the current message already waited for the lock in vain; 0 when it did not. */
+    int getEarlierWait (const juce::String& path) const
     {
-        return isOnMessageThread() && paths.contains (path) ? 0 : timeoutMs;
+        const auto wait = waits.find (path);
+        return isOnMessageThread() && wait != waits.end() ? wait->second : 0;
     }
 
-    void timedOut (const juce::String& path)
+    void timedOut (const juce::String& path, int waitedMs)
     {
-        if (! isOnMessageThread() || paths.contains (path))
+        if (! isOnMessageThread() || waits.count (path) != 0)
             return;
 
-        paths.add (path);
-        juce::MessageManager::callAsync ([path] { get().paths.removeString (path); });
+        waits[path] = waitedMs;
+        juce::MessageManager::callAsync ([path] { get().waits.erase (path); });
     }
 
     static TimedOutLocks& get()
@@ -38,8 +44,53 @@ public:
     }
 
 private:
-    juce::StringArray paths;
+    std::map<juce::String, int> waits;
 };
+
+/** The lock files that this process holds, and the thread that holds each. Any thread. */
+class HeldLocks
+{
+public:
+    void add (const juce::String& path)
+    {
+        const juce::ScopedLock sl (lock);
+        holders[path] = juce::Thread::getCurrentThreadId();
+    }
+
+    void remove (const juce::String& path)
+    {
+        const juce::ScopedLock sl (lock);
+        holders.erase (path);
+    }
+
+    /** Whether a thread of this process other than the caller and the message thread holds it: a job, which holds
+        the message thread off between its steps. */
+    bool isHeldByJob (const juce::String& path) const
+    {
+        const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        const juce::ScopedLock sl (lock);
+        const auto holder = holders.find (path);
+
+        return holder != holders.end() && holder->second != juce::Thread::getCurrentThreadId() &&
+               (messageManager == nullptr || holder->second != messageManager->getCurrentMessageThread());
+    }
+
+    static HeldLocks& get()
+    {
+        static HeldLocks instance;
+        return instance;
+    }
+
+private:
+    juce::CriticalSection lock;
+    std::map<juce::String, juce::Thread::ThreadID> holders;
+};
+
+/** True on a thread other than the message thread that holds the message thread off (juce::MessageManagerLock). */
+bool isHoldingMessageThreadOff()
+{
+    return juce::MessageManager::existsAndIsLockedByCurrentThread() && ! isOnMessageThread();
+}
 
 /** The lock file opened for locking, or -1 with errno set. */
 int openLockFile (const juce::File& lockFile)
@@ -69,11 +120,15 @@ int openLockFile (const juce::File& lockFile)
 
 FileUpdateLock::FileUpdateLock (const juce::File& target, int timeoutMs)
 {
+    // While a job holds the message thread off, the host's window is frozen, and a holder that needs the message
+    // thread to finish could never let go: a job takes its file locks before it holds the message thread off.
+    jassert (timeoutMs <= 0 || ! isHoldingMessageThreadOff());
+
     const auto lockFile = getLockFile (target);
 
     if (! lockFile.getParentDirectory().createDirectory())
     {
-        problem = WriteProblem::fromErrorNumber (errno, lockFile.getParentDirectory());
+        problem = WriteProblem::fromErrorNumber (errno, lockFile);
         return;
     }
 
@@ -87,7 +142,8 @@ FileUpdateLock::FileUpdateLock (const juce::File& target, int timeoutMs)
 
     // One user action may touch the file several times: once a wait ran out, the next attempts give up at once.
     const auto path = lockFile.getFullPathName();
-    const auto wait = TimedOutLocks::get().getWait (path, juce::jmax (0, timeoutMs));
+    const auto earlierWait = TimedOutLocks::get().getEarlierWait (path);
+    const auto wait = earlierWait > 0 || isHoldingMessageThreadOff() ? 0 : juce::jmax (0, timeoutMs);
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) wait;
 
     // flock() locks per open file, so two instances in one process exclude each other as two processes do.
@@ -96,6 +152,8 @@ FileUpdateLock::FileUpdateLock (const juce::File& target, int timeoutMs)
         if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
         {
             descriptor = fd;
+            lockPath = path;
+            HeldLocks::get().add (lockPath);
             return;
         }
 
@@ -105,12 +163,21 @@ FileUpdateLock::FileUpdateLock (const juce::File& target, int timeoutMs)
             break;
         }
 
-        if (juce::Time::getMillisecondCounter() >= deadline)
-        {
-            if (wait > 0)
-                TimedOutLocks::get().timedOut (path);
+        // A job of this process takes the message thread between its steps: waiting for it there only delays them.
+        const auto isHeldByJob = HeldLocks::get().isHeldByJob (path);
 
-            problem = WriteProblem::busy (target);
+        if ((isHeldByJob && isOnMessageThread()) || juce::Time::getMillisecondCounter() >= deadline)
+        {
+            if (wait > 0 && ! isHeldByJob)
+                TimedOutLocks::get().timedOut (path, wait);
+
+            if (isHeldByJob)
+                problem = WriteProblem::busyWithJob (target);
+            else if (earlierWait > 0)
+                problem = WriteProblem::stillBusy (target, earlierWait);
+            else
+                problem = WriteProblem::busy (target, wait);
+
             break;
         }
 
@@ -122,8 +189,11 @@ FileUpdateLock::FileUpdateLock (const juce::File& target, int timeoutMs)
 
 FileUpdateLock::~FileUpdateLock()
 {
-    if (descriptor >= 0)
-        ::close (descriptor); // closing the file releases its lock
+    if (descriptor < 0)
+        return;
+
+    HeldLocks::get().remove (lockPath);
+    ::close (descriptor); // closing the file releases its lock
 }
 
 juce::File FileUpdateLock::getLockFile (const juce::File& target)

@@ -15,7 +15,12 @@
     neither created nor opened, isLocked() is false, getProblem() says why, and the caller writes nothing. On the
     message thread a wait that ran out holds for the rest of the message (one user action): later attempts on the
     same file in it try once without waiting, so an action that touches the file for several items waits once.
-    Any thread; one holder per thread and file (a second lock of the same file on one thread waits for the first).
+
+    Nothing waits while the message thread is held off: a thread that holds it off (juce::MessageManagerLock) tries
+    once, and asking it to wait is a programming error that asserts. The message thread does not wait for a lock
+    that a job of this process holds (another thread, which takes the message thread between its steps): it gives
+    up at once, and the problem says so. Any thread; one holder per thread and file (a second lock of the same file
+    on one thread waits for the first).
 */
 class FileUpdateLock
 {
@@ -27,7 +32,8 @@ public:
 
     bool isLocked() const noexcept { return descriptor >= 0; }
 
-    /** Why the lock is not held: busy (another holder kept it past the wait), the folder is read-only, or the lock
+    /** Why the lock is not held: busy (another instance kept it past the wait, or still held it after this action's
+        earlier wait ran out, or a job of this process holds it), the folder is missing or read-only, or the lock
         file cannot be opened (named, with the system's words). None while locked. */
     const WriteProblem& getProblem() const noexcept { return problem; }
 
@@ -36,6 +42,7 @@ public:
 
 private:
     int descriptor = -1;
+    juce::String lockPath; // while locked
     WriteProblem problem;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileUpdateLock)

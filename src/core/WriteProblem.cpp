@@ -5,17 +5,53 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/FileUpdateLock.h"
+namespace
+{
+juce::String describeWait (int milliseconds)
+{
+    if (milliseconds < 1000)
+        return juce::String (milliseconds) + " milliseconds";
+
+    if (milliseconds % 1000 != 0)
+        return juce::String (milliseconds / 1000.0, 1) + " seconds";
+
+    return juce::String (milliseconds / 1000) + (milliseconds == 1000 ? " second" : " seconds");
+}
+
+/** The outermost folder of the path to the folder that is not there: a link to an unmounted drive, or the first
+    folder that was never made. */
+juce::File findMissingFolder (juce::File folder)
+{
+    for (auto parent = folder.getParentDirectory(); parent != folder && ! parent.isDirectory();
+         parent = folder.getParentDirectory())
+        folder = parent;
+
+    return folder;
+}
+} // namespace
 
 juce::String WriteProblem::describe() const
 {
+    const auto quotedName = "\"" + file.getFileName() + "\"";
+
     switch (kind)
     {
         case Kind::busy:
-            return "Another instance of the plug-in kept \"" + file.getFileName() + "\" locked for more than " +
-                   juce::String (FileUpdateLock::defaultTimeoutMs / 1000) + " seconds.";
+            if (waitedMs > 0)
+                return "Another instance of the plug-in kept " + quotedName + " locked for more than " +
+                       describeWait (waitedMs) + ".";
+
+            return "Another instance of the plug-in held " + quotedName + " locked.";
+        case Kind::stillBusy:
+            return "Another instance of the plug-in still held " + quotedName +
+                   " locked, after this action had already waited " + describeWait (waitedMs) + " for it.";
+        case Kind::busyWithJob:
+            return "A job of the plug-in that is still running (an import, a deletion or a rewrite) held " +
+                   quotedName + " locked.";
         case Kind::cannotOpen:
             return "The file \"" + file.getFullPathName() + "\" cannot be opened (" + systemMessage + ").";
+        case Kind::noFolder:
+            return "The folder does not exist and cannot be made:\n" + file.getFullPathName();
         case Kind::readOnly:
             return "The folder is read-only:\n" + file.getFullPathName();
         case Kind::diskFull:
@@ -30,14 +66,33 @@ juce::String WriteProblem::describe() const
     return {};
 }
 
-WriteProblem WriteProblem::busy (const juce::File& lockedFile)
+WriteProblem WriteProblem::busy (const juce::File& lockedFile, int waitedMs)
 {
-    return { Kind::busy, lockedFile, {} };
+    return { Kind::busy, lockedFile, {}, juce::jmax (0, waitedMs) };
+}
+
+WriteProblem WriteProblem::stillBusy (const juce::File& lockedFile, int waitedMs)
+{
+    return { Kind::stillBusy, lockedFile, {}, waitedMs };
+}
+
+WriteProblem WriteProblem::busyWithJob (const juce::File& lockedFile)
+{
+    return { Kind::busyWithJob, lockedFile, {} };
 }
 
 WriteProblem WriteProblem::unreadable (const juce::File& unreadableFile)
 {
     return { Kind::cannotOpen, unreadableFile, std::strerror (EACCES) };
+}
+
+WriteProblem WriteProblem::ofFolder (const juce::File& folder)
+{
+    // A link to a drive that is not mounted is no folder: the system then speaks of a file that exists.
+    if (! folder.isDirectory())
+        return { Kind::noFolder, findMissingFolder (folder), {} };
+
+    return { isWritableFolder (folder) ? Kind::refused : Kind::readOnly, folder, {} };
 }
 
 bool WriteProblem::isWritableFolder (const juce::File& folder)
@@ -50,6 +105,9 @@ WriteProblem WriteProblem::fromErrorNumber (int errorNumber, const juce::File& f
 {
     const auto folder = failedFile.getParentDirectory();
     const juce::String words (std::strerror (errorNumber));
+
+    if (! folder.isDirectory())
+        return ofFolder (folder);
 
     if (errorNumber == ENOSPC || errorNumber == EDQUOT)
         return { Kind::diskFull, folder, {} };

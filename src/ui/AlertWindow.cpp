@@ -1,5 +1,7 @@
 #include "ui/AlertWindow.h"
 
+#include <cmath>
+
 #include "ui/DrawingHelpers.h"
 #include "ui/EmbeddedFonts.h"
 #include "ui/FrontWindow.h"
@@ -13,7 +15,9 @@ namespace
 constexpr int buttonHeight = 25;
 constexpr int buttonGap = 10;
 constexpr int messageWidth = 300;
-constexpr int maxMessageLines = 10;
+constexpr int allLines = 100000; // what does not fit scrolls
+constexpr int maxContentHeightUnshown = 600;
+constexpr float shareOfHeightShownOver = 0.95f;
 } // namespace
 
 AlertWindow::AlertWindow (Caller* callerToTell, const juce::String& titleText, const juce::String& messageText)
@@ -24,9 +28,12 @@ AlertWindow::AlertWindow (Caller* callerToTell, const juce::String& titleText, c
     message.setText (messageText, juce::dontSendNotification);
     message.setFont (makeDefaultFont (20));
     message.setJustificationType (juce::Justification::topLeft);
-    message.setMaxLines (maxMessageLines);
+    message.setMaxLines (allLines);
     message.setBorderSize (juce::BorderSize<int> (0));
-    addAndMakeVisible (message);
+    messageView.setViewedComponent (&message, false);
+    messageView.setScrollBarsShown (true, false);
+    messageView.setWantsKeyboardFocus (false); // the keys stay with the buttons
+    addAndMakeVisible (messageView);
 
     setWantsKeyboardFocus (true);
 }
@@ -105,6 +112,7 @@ void AlertWindow::showWindow (AlertWindow* window, juce::Component* parent)
     if (auto* scaledGui = ScaledGui::find (parent))
         scaledGui->applyScale (*window);
 
+    window->shownOver = dynamic_cast<juce::Component*> (FrontWindow::find (parent));
     window->updateSize();
     FrontWindow::showCentred (parent, window, 3);
     window->triggerAsyncUpdate();
@@ -196,9 +204,33 @@ void AlertWindow::getContentSize (int& width, int& height)
     if (! buttons.isEmpty())
         buttonsWidth += buttonGap * (buttons.size() - 1);
 
-    message.fitToWidth (messageWidth);
-    width = juce::jmax (message.getWidth(), buttonsWidth);
-    height = getContentMargins().getBottom() + message.getHeight() + buttonHeight;
+    width = juce::jmax (messageWidth, buttonsWidth);
+    layoutMessage (width);
+    height = getContentMargins().getBottom() + messageView.getHeight() + buttonHeight;
+}
+
+int AlertWindow::getMaxContentHeight() const
+{
+    auto* area = getParentComponent() != nullptr ? getParentComponent() : shownOver.getComponent();
+
+    if (area == nullptr)
+        return maxContentHeightUnshown;
+
+    const auto scale = std::sqrt (std::abs (getTransform().getDeterminant()));
+    const auto frame = getBorderThickness() + getTitleBarHeight() + getContentMargins().getTopAndBottom();
+    return juce::roundToInt (shareOfHeightShownOver * (float) area->getHeight() / (scale > 0.0f ? scale : 1.0f)) -
+           frame;
+}
+
+void AlertWindow::layoutMessage (int width)
+{
+    const auto room = juce::jmax (0, getMaxContentHeight() - getContentMargins().getBottom() - buttonHeight);
+    message.fitToWidth (width);
+
+    if (message.getHeight() > room)
+        message.fitToWidth (width - messageView.getScrollBarThickness());
+
+    messageView.setSize (width, juce::jmin (message.getHeight(), room));
 }
 
 void AlertWindow::resized()
@@ -209,8 +241,8 @@ void AlertWindow::resized()
         return;
 
     const juce::ScopedValueSetter<bool> layingOut (isLayingOut, true);
-    message.fitToWidth (contentArea.getWidth());
-    message.setTopLeftPosition (contentArea.getPosition());
+    layoutMessage (contentArea.getWidth());
+    messageView.setTopLeftPosition (contentArea.getPosition());
 
     const auto row = contentArea.withTop (contentArea.getBottom() - juce::jmin (contentArea.getHeight(), buttonHeight));
 

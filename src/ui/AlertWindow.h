@@ -9,9 +9,10 @@
 namespace Vq7
 {
 /**
-    The framework's message dialog: a title, a wrapped message of at most ten lines and a row of typed buttons. It
-    never blocks: it is shown over the editor as a veiled front window, and the answer (the pressed button's type,
-    or 0) reaches the Caller. The window never deletes itself; whoever asked for it deletes it, usually from
+    The framework's message dialog: a title, a wrapped message and a row of typed buttons. The message is shown
+    whole: the window grows with it as far as the component it is shown over allows, and beyond that the message
+    scrolls. It never blocks: it is shown over the editor as a veiled front window, and the answer (the pressed button's
+   type, or 0) reaches the Caller. The window never deletes itself; whoever asked for it deletes it, usually from
     Caller::alertWindowAnswer. Message thread only.
 */
 class AlertWindow : public WindowComponent, public juce::AsyncUpdater
@@ -87,6 +88,9 @@ public:
     juce::TextButton* getDefaultButton() const noexcept { return defaultButton; }
     juce::TextButton* getEscapeButton() const noexcept { return escapeButton; }
     const MultiLineText& getMessageText() const noexcept { return message; }
+    /** Where the message is shown in the window; it scrolls there when it is taller. */
+    juce::Rectangle<int> getMessageBounds() const { return messageView.getBounds(); }
+    const juce::Viewport& getMessageView() const noexcept { return messageView; }
 
     //==============================================================================
     /** Applies the parent's GUI scale, sizes the window and shows it centred, veiled (mode 3), in the parent's
@@ -129,6 +133,10 @@ protected:
         null for the window itself. */
     virtual juce::Component* getKeyboardTarget();
 
+    /** The height the content area may take: most of the component the window is shown over, in the window's own
+        scale; a fixed height before it is shown. */
+    int getMaxContentHeight() const;
+
     void handleAsyncUpdate() override;
 
 private:
@@ -136,10 +144,16 @@ private:
     juce::OwnedArray<juce::TextButton> buttons;
     juce::Array<int> answers;
     MultiLineText message;
-    Caller* caller = nullptr;                  // not owned; may be null
-    juce::TextButton* defaultButton = nullptr; // one of buttons, or none
-    juce::TextButton* escapeButton = nullptr;  // one of buttons, or none
+    juce::Viewport messageView;
+    juce::Component::SafePointer<juce::Component> shownOver; // what showWindow showed it over, while it lives
+    Caller* caller = nullptr;                                // not owned; may be null
+    juce::TextButton* defaultButton = nullptr;               // one of buttons, or none
+    juce::TextButton* escapeButton = nullptr;                // one of buttons, or none
     bool isLayingOut = false;
+
+    /** Wraps the message at the width and sizes its view: as tall as the message, or as tall as there is room for,
+        with a scroll bar. */
+    void layoutMessage (int width);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlertWindow)
 };

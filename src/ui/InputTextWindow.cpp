@@ -105,8 +105,7 @@ void InputTextWindow::resized()
     if (getWidth() < 1 || getHeight() < 1)
         return;
 
-    const auto& messageText = getMessageText();
-    textField.setBounds (contentArea.getX(), messageText.getBottom() + 10, contentArea.getWidth(), fieldHeight);
+    textField.setBounds (contentArea.getX(), getMessageBounds().getBottom() + 10, contentArea.getWidth(), fieldHeight);
     errorLabel.setBounds (contentArea.getX(), textField.getBottom(), contentArea.getWidth(), errorHeight);
 }
 

@@ -30,17 +30,6 @@ protected:
         return names;
     }
 
-    juce::StringArray userPresetFiles() const
-    {
-        juce::StringArray names;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (getUserPresetsFolder(), false, "*.txprs"))
-            names.add (entry.getFile().getFileName());
-
-        names.sort (true);
-        return names;
-    }
-
     const juce::File archive = getFolder().getChildFile ("Presets.txprs_pack");
 };
 } // namespace

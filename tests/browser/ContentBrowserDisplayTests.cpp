@@ -2,6 +2,7 @@
 
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
+#include "support/Snapshots.h"
 #include "ui/UiColourIds.h"
 
 namespace
@@ -19,21 +20,7 @@ protected:
     }
 
     /** The window as drawn; kept as a PNG file when TARNOVEX_SNAPSHOT_DIR names a folder. */
-    juce::Image snapshot (const juce::String& fileName)
-    {
-        const auto image = browser->createComponentSnapshot (browser->getLocalBounds(), true, 1.0f);
-        const juce::File folder (juce::SystemStats::getEnvironmentVariable ("TARNOVEX_SNAPSHOT_DIR", {}));
-
-        if (folder.isDirectory())
-        {
-            juce::FileOutputStream out (folder.getChildFile (fileName));
-            out.setPosition (0);
-            out.truncate();
-            juce::PNGImageFormat().writeImageToStream (image, out);
-        }
-
-        return image;
-    }
+    juce::Image snapshot (const juce::String& fileName) { return Snapshots::keep (*browser, fileName); }
 };
 } // namespace
 

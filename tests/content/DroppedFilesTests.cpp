@@ -71,14 +71,21 @@ TEST_F (DroppedFilesTest, ImportsItemFilesUnderFreeNamesAndNothingFromTheTempora
     for (const auto* name : { "Lead.txt", "Pad.txt", "notes.doc", "instance/User/Bass.txt", "Kit.kit" })
         FolderContentSource::writeItemFile (getFolder().getChildFile (name), {}, name);
 
+    // A folder named like an item file is not one.
+    ASSERT_TRUE (getFolder().getChildFile ("Folder.txt").createDirectory());
+
     juce::Array<juce::File> extraFiles;
     juce::Atomic<float> progress;
     const std::atomic<bool> abort { false };
-    const auto names = DroppedFiles::importItemFiles (
-        { path ("Lead.txt"), path ("Pad.txt"), path ("notes.doc"), path ("instance/User/Bass.txt"), path ("Kit.kit") },
+    const auto result = DroppedFiles::importItemFiles (
+        { path ("Lead.txt"), path ("Pad.txt"), path ("notes.doc"), path ("instance/User/Bass.txt"), path ("Kit.kit"),
+          path ("Folder.txt") },
         temporaryFolder, source, ".kit", [&] (const juce::File& file) { extraFiles.add (file); }, progress, abort);
 
-    EXPECT_EQ (names, juce::StringArray ("Lead (1)", "Pad"));
+    EXPECT_EQ (result.importedNames, juce::StringArray ("Lead (1)", "Pad"));
+    ASSERT_EQ (result.skipped.size(), 1);
+    EXPECT_EQ (result.skipped[0].first, "Folder.txt");
+    EXPECT_EQ (result.skipped[0].second, "couldn't import");
     EXPECT_EQ (source.contentOf ("Lead (1)"), "Lead.txt");
     EXPECT_EQ (source.findItem ("Bass"), nullptr);
     EXPECT_EQ (extraFiles, juce::Array<juce::File> (getFolder().getChildFile ("Kit.kit")));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/FileUpdateLock.h"
+#include "support/MessageLoop.h"
 #include "support/OtherUser.h"
 #include "support/TempFolder.h"
 
@@ -144,13 +145,69 @@ TEST_F (FileUpdateLockTest, ALockFileOfAnotherUserOrAFolderLocksAndOneThatCannot
     }
 }
 
-TEST_F (FileUpdateLockTest, ABusyLockSaysWhoseFileItIs)
+TEST_F (FileUpdateLockTest, ABusyLockSaysWhoseFileItIsAndWhatHappened)
 {
-    const FileUpdateLock holder (target);
-    ASSERT_TRUE (holder.isLocked());
+    const struct
+    {
+        const char* label;
+        bool heldByJob;        // a thread of this process holds it, as a job does; else another instance does
+        bool afterAWaitRanOut; // the same message waited for it in vain before
+        juce::String reason;
+        bool waits;
+    } cases[] = {
+        { "another instance kept it for the whole wait", false, false,
+          "Another instance of the plug-in kept \"User.filter\" locked for more than 300 milliseconds.", true },
+        { "a retry in the same message", false, true,
+          "Another instance of the plug-in still held \"User.filter\" locked, after this action had already waited "
+          "20 milliseconds for it.",
+          false },
+        { "a job of this process holds it", true, false,
+          "A job of the plug-in that is still running (an import, a deletion or a rewrite) held \"User.filter\" "
+          "locked.",
+          false },
+    };
 
-    const FileUpdateLock waiter (target, 20);
-    ASSERT_FALSE (waiter.isLocked());
-    EXPECT_EQ (waiter.getProblem().describe(),
-               "Another instance of the plug-in kept \"User.filter\" locked for more than 2 seconds.");
+    for (const auto& c : cases)
+    {
+        juce::WaitableEvent taken, released;
+        std::optional<FileUpdateLock> otherInstance;
+        std::thread job;
+
+        if (c.heldByJob)
+        {
+            job = std::thread (
+                [this, &taken, &released]
+                {
+                    const FileUpdateLock lock (target);
+                    taken.signal();
+                    released.wait (10000);
+                });
+            ASSERT_TRUE (taken.wait (5000)) << c.label;
+        }
+        else
+        {
+            otherInstance.emplace (target);
+        }
+
+        if (c.afterAWaitRanOut)
+            EXPECT_FALSE (FileUpdateLock (target, 20).isLocked()) << c.label;
+
+        // The test thread is the message thread, where one user action runs in one message.
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const FileUpdateLock waiter (target, 300);
+        const auto waitedMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+        EXPECT_FALSE (waiter.isLocked()) << c.label;
+        EXPECT_EQ (waiter.getProblem().describe(), c.reason) << c.label;
+        EXPECT_EQ (waitedMs > 200.0, c.waits) << c.label << ": " << waitedMs << " ms";
+
+        released.signal();
+
+        if (job.joinable())
+            job.join();
+
+        // The next message is another action.
+        otherInstance.reset();
+        MessageLoop::pump();
+    }
 }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "content/ContentSource.h"
+#include "content/ItemFiles.h"
 #include "core/FileUpdateLock.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "support/OtherUser.h"
@@ -15,7 +16,9 @@
 
 namespace
 {
-const juce::String keptNote ("They are kept, and saved with your next change or when the plug-in closes.");
+// When the kept changes are written: with the next change of the same kind, or when the plug-in closes.
+const juce::String favouritesNote ("your next change to these favorites"), tagsNote ("your next change to these tags"),
+    groupsNote ("your next change to the filter groups"), folderNote ("the next change you make in their folder");
 
 ContentSource& presetSource (PluginAudioProcessor& processor, bool factory)
 {
@@ -62,9 +65,10 @@ protected:
         filter.alertWindowAnswer (filter.getNewGroupDialog(), Vq7::AlertWindow::okButton);
     }
 
-    static juce::String notSaved (const juce::String& what, const juce::String& reason)
+    static juce::String notSaved (const juce::String& what, const juce::String& reason, const juce::String& nextChange)
     {
-        return "Save failed|" + what + " could not be saved.\n\n" + reason + "\n\n" + keptNote;
+        return "Save failed|" + what + " could not be saved.\n\n" + reason + "\n\nThey are kept, and saved with " +
+               nextChange + " or when the plug-in closes.";
     }
 };
 } // namespace
@@ -134,7 +138,7 @@ TEST_F (TarnovexUserDataWrites, ChangesMadeWhileAnotherInstanceHoldsTheLockAreTo
         std::function<bool()> isShown, isInFile;
     } cases[] = {
         { "a group", settingsFile ("User.filter"), [this] { addGroup ("Mine Group"); },
-          notSaved ("The filter groups", busyReason ("User.filter")),
+          notSaved ("The filter groups", busyReason ("User.filter"), groupsNote),
           [this] { return browser->getFiltersEditor().getMergedDesign().groupNames().contains ("Mine Group"); },
           [this]
           { return FilterDesign::loadFromFile (settingsFile ("User.filter")).groupNames().contains ("Mine Group"); } },
@@ -144,7 +148,7 @@ TEST_F (TarnovexUserDataWrites, ChangesMadeWhileAnotherInstanceHoldsTheLockAreTo
               select ({ "Mine" });
               addTagToSelection ("Road");
           },
-          notSaved ("Your changes to the preset \"Mine\"", busyReason ("Presets")),
+          notSaved ("Your changes to the preset \"Mine\"", busyReason ("Presets"), folderNote),
           [this] { return findResult ("Mine")->attributes.tags.contains ("Road"); },
           [this] { return attributesInFile ("Mine").tags.contains ("Road"); } },
         { "a tag on a factory preset", settingsFile ("Factory.tagging"),
@@ -153,12 +157,12 @@ TEST_F (TarnovexUserDataWrites, ChangesMadeWhileAnotherInstanceHoldsTheLockAreTo
               select ({ "Kick Weight" });
               addTagToSelection ("Road");
           },
-          notSaved ("The tags of \"Factory\"", busyReason ("Factory.tagging")),
+          notSaved ("The tags of \"Factory\"", busyReason ("Factory.tagging"), tagsNote),
           [this] { return findResult ("Kick Weight")->attributes.tags.contains ("Road"); },
           [this] { return settingsFile ("Factory.tagging").loadFileAsString().contains ("Road"); } },
         { "a favourite", settingsFile ("User.favorites"),
           [this] { presetSource (*processor, false).setItemFavourite (*findResult ("Other"), true); },
-          notSaved ("The favorites of \"User\"", busyReason ("User.favorites")),
+          notSaved ("The favorites of \"User\"", busyReason ("User.favorites"), favouritesNote),
           [this] { return findResult ("Other")->favourite; },
           [this] { return itemNamesIn (settingsFile ("User.favorites")).contains ("Other"); } },
     };
@@ -217,7 +221,7 @@ TEST_F (TarnovexUserDataWrites, SeveralPresetsChangedWhileTheLockIsHeldWaitForOn
     const auto waitedMs = juce::Time::getMillisecondCounterHiRes() - start;
 
     EXPECT_LT (waitedMs, 2 * FileUpdateLock::defaultTimeoutMs) << "one timeout, not one per preset";
-    EXPECT_EQ (takeMessage(), notSaved ("Your changes to 3 presets", busyReason ("Presets")));
+    EXPECT_EQ (takeMessage(), notSaved ("Your changes to 3 presets", busyReason ("Presets"), folderNote));
 }
 
 TEST_F (TarnovexUserDataWrites, ALockFileOfAnotherUserOrAFolderLetsTheWriteThrough)
@@ -318,6 +322,51 @@ TEST_F (TarnovexUserDataWrites, AnotherInstancesMarksSurviveAPruneARenameAndACha
         << "A's change taken back is none, and leaves B's mark";
 }
 
+TEST_F (TarnovexUserDataWrites, AMessageIsWholeAtTheLongestNameAndALockFilePath)
+{
+    const auto longest = juce::String::repeatedString ("W", ItemFiles::maxNameBytes);
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), longest, "Bass", "Ann"));
+
+    // A link left in the lock file's place: the lock file cannot be opened, and the reason names its whole path.
+    const auto lockFile = FileUpdateLock::getLockFile (getUserPresetsFolder());
+    ASSERT_TRUE (getFolder().getChildFile ("nowhere").createSymbolicLink (lockFile, true));
+    const auto expected = notSaved (
+        "Your changes to the preset \"" + longest.substring (0, SavePresetWindow::maxShownNameLength - 1) + "...\"",
+        "The file \"" + lockFile.getFullPathName() + "\" cannot be opened (Too many levels of symbolic links).",
+        folderNote);
+
+    // Roomy, the window grows to show it all; small, it fills the editor's height and the message scrolls.
+    for (const auto& [width, height] : { std::pair (1000, 600), std::pair (500, 200) })
+    {
+        openBrowser (width, height);
+        select ({ longest });
+        addTagToSelection ("Road");
+        EXPECT_EQ (takeMessage(), expected) << width << " x " << height;
+        closeBrowser();
+    }
+}
+
+TEST_F (TarnovexUserDataWrites, OneActionThatFailsInTwoSourcesIsToldInOneMessage)
+{
+    openBrowser();
+
+    // The drive behind the settings folder went away.
+    const auto settingsFolder = settingsFile ("User.favorites").getParentDirectory();
+    ASSERT_TRUE (settingsFolder.deleteRecursively());
+    ASSERT_TRUE (getFolder().getChildFile ("Unmounted/settings").createSymbolicLink (settingsFolder, true));
+
+    auto& results = browser->getResultsList();
+    results.selectAll();
+    ASSERT_GT (results.getSelection().size(), 3) << "factory and user presets";
+    results.itemMenuResult (5);
+
+    EXPECT_EQ (takeMessage(),
+               notSaved ("The favorites of \"Factory\" and \"User\"",
+                         "The folder does not exist and cannot be made:\n" + settingsFolder.getFullPathName(),
+                         favouritesNote));
+    EXPECT_EQ (takeMessage (300), juce::String()) << "told once";
+}
+
 TEST_F (TarnovexUserDataWrites, EachReasonIsToldWhole)
 {
     const auto favouritesFile = settingsFile ("User.favorites");
@@ -325,31 +374,53 @@ TEST_F (TarnovexUserDataWrites, EachReasonIsToldWhole)
     const auto lockFile = FileUpdateLock::getLockFile (favouritesFile);
     std::unique_ptr<SmallDisk> disk;
 
+    // Permissions bind only an ordinary user: root acts as one. Another user's file needs a second user, which only
+    // root can be.
+    enum class Needs
+    {
+        anyUser,
+        ordinaryUser,
+        secondUser
+    };
+
     const struct
     {
         const char* label;
+        Needs needs;
         std::function<bool()> makeProblem; // false: this machine cannot make it
         juce::String reason;
     } cases[] = {
-        { "the lock is busy", [] { return true; }, busyReason ("User.favorites") },
-        { "the disk is full",
+        { "the lock is busy", Needs::anyUser, [] { return true; }, busyReason ("User.favorites") },
+        { "the folder is a link to a drive that is not mounted", Needs::anyUser,
+          [&]
+          {
+              return settingsFolder.deleteRecursively() &&
+                     getFolder().getChildFile ("Unmounted/settings").createSymbolicLink (settingsFolder, true);
+          },
+          "The folder does not exist and cannot be made:\n" + settingsFolder.getFullPathName() },
+        { "the disk is full", Needs::ordinaryUser,
           [&]
           {
               disk = std::make_unique<SmallDisk> (settingsFolder);
+
+              if (! disk->isMounted())
+                  return false;
+
               disk->fill();
-              return disk->isMounted();
+              return true;
           },
           "The disk is full:\n" + settingsFolder.getFullPathName() },
-        { "the lock file cannot be opened",
+        { "the lock file cannot be opened", Needs::secondUser,
           [&]
           {
               lockFile.create();
               return ::chmod (lockFile.getFullPathName().toRawUTF8(), 0600) == 0;
           },
           "The file \"" + lockFile.getFullPathName() + "\" cannot be opened (Permission denied)." },
-        { "the folder is read-only", [&] { return ::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0555) == 0; },
+        { "the folder is read-only", Needs::ordinaryUser,
+          [&] { return ::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0555) == 0; },
           "The folder is read-only:\n" + settingsFolder.getFullPathName() },
-        { "the file cannot be read",
+        { "the file cannot be read", Needs::ordinaryUser,
           [&]
           {
               favouritesFile.replaceWithText ("<UserAttributes name=\"favorites\"><item name=\"Third\"/>"
@@ -360,11 +431,11 @@ TEST_F (TarnovexUserDataWrites, EachReasonIsToldWhole)
           "The file \"" + favouritesFile.getFullPathName() + "\" cannot be opened (Permission denied)." },
     };
 
-    if (! ScopedOtherUser::isAvailable())
-        GTEST_SKIP() << "needs a second user";
-
     for (const auto& c : cases)
     {
+        if (c.needs == Needs::secondUser && ! ScopedOtherUser::isAvailable())
+            continue;
+
         openBrowser();
         ASSERT_TRUE (settingsFolder.createDirectory());
         ScopedOtherUser::giveAway (userDataRoot);
@@ -377,13 +448,16 @@ TEST_F (TarnovexUserDataWrites, EachReasonIsToldWhole)
 
         {
             std::optional<FileUpdateLock> otherInstance;
+            std::optional<ScopedOtherUser> ordinaryUser;
 
             if (juce::String (c.label) == "the lock is busy")
                 otherInstance.emplace (favouritesFile);
 
-            const ScopedOtherUser ordinaryUser;
+            if (c.needs != Needs::anyUser && ScopedOtherUser::isAvailable())
+                ordinaryUser.emplace();
+
             presetSource (*processor, false).setItemFavourite (*findResult ("Mine"), true);
-            EXPECT_EQ (takeMessage(), notSaved ("The favorites of \"User\"", c.reason)) << c.label;
+            EXPECT_EQ (takeMessage(), notSaved ("The favorites of \"User\"", c.reason, favouritesNote)) << c.label;
             browser.reset();
             host.reset();
         }

@@ -68,6 +68,18 @@ protected:
         return names;
     }
 
+    /** The preset files in the user folder, sorted. */
+    juce::StringArray userPresetFiles() const
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (getUserPresetsFolder(), false, "*.txprs"))
+            names.add (entry.getFile().getFileName());
+
+        names.sort (true);
+        return names;
+    }
+
     ContentItem* findResult (const juce::String& name) const
     {
         for (auto* item : browser->getResultsList().getResults())

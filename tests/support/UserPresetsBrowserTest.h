@@ -3,6 +3,7 @@
 #include "core/FileUpdateLock.h"
 #include "support/BrowserTestSetup.h"
 #include "support/FilterChips.h"
+#include "support/Snapshots.h"
 
 /** A preset browser whose filter offers a tag of the user's own ("Road" in the group "Places", which no factory preset
     carries), with the steps a user takes on the presets of the user folder and the messages that follow. */
@@ -67,6 +68,12 @@ protected:
                                  juce::Justification::topLeft);
         EXPECT_LE (glyphs.getBoundingBox (0, -1, true).getHeight(), (float) label.getHeight()) << text;
 
+        // It is in view, or scrolls there, and the window stays inside the editor.
+        const auto& view = message->getMessageView();
+        EXPECT_TRUE (view.getHeight() >= label.getHeight() || view.canScrollVertically()) << text;
+        EXPECT_TRUE (host->getLocalBounds().contains (message->getBoundsInParent())) << text;
+
+        Snapshots::keep (*host, "user-data-message-" + juce::String (host->getWidth()) + ".png");
         message->closeWithAnswer (Vq7::AlertWindow::okButton);
         MessageLoop::pump();
         return text;

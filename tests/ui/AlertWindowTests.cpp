@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "support/AlertAsker.h"
@@ -175,20 +176,40 @@ TEST_F (AlertFixture, WideButtonRowsWidenTheWindowAndTheMessageFollows)
     EXPECT_LE (dialog.getButton (dialog.getNumButtons() - 1)->getRight(), dialog.getWidth());
 }
 
-TEST_F (AlertFixture, ALongMessageStopsAtTenLinesSoTheButtonsStayInside)
+TEST_F (AlertFixture, ALongMessageGrowsTheWindowWithinTheEditorThenScrolls)
 {
-    juce::StringArray lines;
-    for (int i = 0; i < 60; ++i)
-        lines.add ("Line " + juce::String (i));
+    const struct
+    {
+        int numLines;
+        bool scrolls;
+    } cases[] = { { 12, false }, { 60, true } };
 
-    asker.dialog.reset (Vq7::AlertWindow::showMessage (&asker, "Title", lines.joinIntoString ("\n"), nullptr));
+    for (const auto& c : cases)
+    {
+        juce::StringArray lines;
+        for (int i = 0; i < c.numLines; ++i)
+            lines.add ("Line " + juce::String (i));
 
-    auto& dialog = *asker.dialog;
-    const auto lineHeight = dialog.getMessageText().getFont().getHeight();
-    EXPECT_LE (dialog.getMessageText().getHeight(), (int) std::ceil (10 * lineHeight));
-    EXPECT_GT (dialog.getMessageText().getHeight(), (int) (9 * lineHeight));
-    EXPECT_LE (dialog.getBottom(), editor.getHeight());
-    EXPECT_LE (dialog.getButton (0)->getBottom(), dialog.getHeight());
+        asker.dialog.reset (Vq7::AlertWindow::showMessage (&asker, "Title", lines.joinIntoString ("\n"), nullptr));
+
+        auto& dialog = *asker.dialog;
+        const auto& view = dialog.getMessageView();
+        const auto lineHeight = dialog.getMessageText().getFont().getHeight();
+        EXPECT_GE (dialog.getMessageText().getHeight(), (int) (c.numLines * lineHeight)) << c.numLines << ": whole";
+        const auto children = view.getChildren();
+        const auto showsScrollBar = std::any_of (children.begin(), children.end(),
+                                                 [] (juce::Component* child)
+                                                 {
+                                                     auto* bar = dynamic_cast<juce::ScrollBar*> (child);
+                                                     return bar != nullptr && bar->isVertical() && bar->isVisible();
+                                                 });
+        EXPECT_EQ (showsScrollBar, c.scrolls) << c.numLines;
+        EXPECT_EQ (view.canScrollVertically(), c.scrolls) << c.numLines;
+        EXPECT_EQ (view.getHeight() < dialog.getMessageText().getHeight(), c.scrolls) << c.numLines;
+        EXPECT_TRUE (editor.getLocalBounds().contains (dialog.getBounds())) << c.numLines;
+        EXPECT_LE (view.getBottom(), dialog.getButton (0)->getY()) << c.numLines;
+        EXPECT_LE (dialog.getButton (0)->getBottom(), dialog.getContentArea().getBottom()) << c.numLines;
+    }
 }
 
 TEST_F (AlertFixture, WithoutAParentOrComponentCallerTheWindowIsNotShown)

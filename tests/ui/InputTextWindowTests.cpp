@@ -156,7 +156,7 @@ TEST_F (NameFixture, PlacesTheFieldAndErrorLineBetweenMessageAndButtons)
     const auto& field = dialog.getTextField();
     const auto& error = dialog.getErrorLabel();
 
-    EXPECT_EQ (field.getY(), dialog.getMessageText().getBottom() + 10);
+    EXPECT_EQ (field.getY(), dialog.getMessageBounds().getBottom() + 10);
     EXPECT_EQ (field.getHeight(), 25);
     EXPECT_EQ (error.getY(), field.getBottom());
     EXPECT_EQ (error.getHeight(), 16);

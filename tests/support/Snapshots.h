@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Pictures of what a test drew, for a person to look at. */
+namespace Snapshots
+{
+/** The component as drawn; kept as a PNG file of that name when TARNOVEX_SNAPSHOT_DIR names a folder. */
+inline juce::Image keep (juce::Component& component, const juce::String& fileName)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    const juce::File folder (juce::SystemStats::getEnvironmentVariable ("TARNOVEX_SNAPSHOT_DIR", {}));
+
+    if (folder.isDirectory())
+    {
+        juce::FileOutputStream out (folder.getChildFile (fileName));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
+    return image;
+}
+} // namespace Snapshots
