@@ -480,3 +480,27 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, ATapActsOnAMenuItemAndOnTheSearchFi
     ASSERT_TRUE (session->clickEditorAt (clearButton, 1, 0));
     EXPECT_TRUE (waitFor ([&] { return showsText (sixthRow); }, 1000)) << "the tapped clear button empties the search";
 }
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, ATapOnTheClearButtonEmptiesTheFieldJustTypedIn)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // The window manager takes the focus from the plug-in's window as the tap arrives and gives it back after, so
+    // the field being typed in loses the focus just before the tap.
+    const juce::Point<int> clearButton { 506, 397 };
+    const juce::Rectangle<int> sixthRow { 240, 535, 90, 14 };
+    const auto listsEveryPreset = [&] { return showsText (sixthRow); };
+
+    for (int round = 1; round <= 5; ++round)
+    {
+        ASSERT_TRUE (round == 1 ? showOnlyTheUserPresets()
+                                : session->clickEditorAt (searchField) && session->typeText ("keep"))
+            << round;
+        ASSERT_TRUE (session->runUntil ([&] { return ! listsEveryPreset(); })) << round << ": the search filters";
+
+        ASSERT_TRUE (session->clickEditorAt (clearButton, 1, 0)) << round;
+        ASSERT_TRUE (waitFor (listsEveryPreset, 1000)) << round << ": the tapped clear button empties the search";
+        settle (300);
+        ASSERT_TRUE (listsEveryPreset()) << round << ": the search stays empty";
+    }
+}
