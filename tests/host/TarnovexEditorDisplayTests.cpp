@@ -504,3 +504,32 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, ATapOnTheClearButtonEmptiesTheField
         ASSERT_TRUE (listsEveryPreset()) << round << ": the search stays empty";
     }
 }
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, EscapeClosesTheMenusRenameDialogThoughOtherKeysCameWithIt)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+    const auto dialogShows = [this] { return isWhiteAt (renameDialogField); };
+    ASSERT_TRUE (showOnlyTheUserPresets());
+
+    // Delete empties the name, and Return with no name does nothing and keeps the dialog open; behind the dialog
+    // they would delete the preset. Sent at once, the three keys arrive before the dialog has handled the first.
+    for (int round = 1; round <= 12; ++round)
+    {
+        ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
+        settle (250);
+        ASSERT_TRUE (session->clickEditorAt (renameItem)) << round;
+        ASSERT_TRUE (waitFor (dialogShows, 3000)) << round;
+
+        ASSERT_TRUE (session->pressKeysAtOnce ({ "Delete", "Return", "Escape" })) << round;
+        EXPECT_TRUE (waitFor ([&] { return ! dialogShows(); }, 1000)) << round << ": Escape closes the dialog";
+        ASSERT_GT (session->getEditorBounds().getHeight(), mainHeight) << round << ": and only the dialog";
+        ASSERT_EQ (presetFiles().joinIntoString (","), "Keep Me") << round;
+
+        if (dialogShows())
+        {
+            ASSERT_TRUE (session->pressKey ("Escape")) << round;
+        }
+
+        settle (200);
+    }
+}

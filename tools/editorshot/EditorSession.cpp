@@ -1,6 +1,7 @@
 #include "EditorSession.h"
 
 #include <cmath>
+#include <vector>
 
 // After JUCE: Xlib's macros (Bool, None, Status...) must not reach JUCE's headers.
 #include <X11/Xlib.h>
@@ -308,12 +309,32 @@ bool EditorSession::pressKey (const char* keyName)
     return x11->stringToKeysym != nullptr && tapKey (x11->stringToKeysym (keyName));
 }
 
+bool EditorSession::pressKeysAtOnce (std::initializer_list<const char*> keyNames)
+{
+    std::vector<unsigned int> keys;
+
+    for (const auto* name : keyNames)
+    {
+        const auto key = x11->stringToKeysym != nullptr ? findKeyCode (x11->stringToKeysym (name)) : 0;
+
+        if (key == 0)
+            return false;
+
+        keys.push_back (key);
+    }
+
+    for (const auto key : keys)
+        for (const auto isPress : { True, False })
+            x11->fakeKey (x11->display, key, isPress, 0);
+
+    x11->flush (x11->display);
+    run (60);
+    return true;
+}
+
 bool EditorSession::tapKey (unsigned long keySymbol)
 {
-    if (x11->display == nullptr || x11->fakeKey == nullptr || x11->keysymToKeycode == nullptr || keySymbol == NoSymbol)
-        return false;
-
-    const auto key = x11->keysymToKeycode (x11->display, (KeySym) keySymbol);
+    const auto key = findKeyCode (keySymbol);
 
     if (key == 0)
         return false;
@@ -326,6 +347,14 @@ bool EditorSession::tapKey (unsigned long keySymbol)
     }
 
     return true;
+}
+
+unsigned int EditorSession::findKeyCode (unsigned long keySymbol) const
+{
+    if (x11->display == nullptr || x11->fakeKey == nullptr || x11->keysymToKeycode == nullptr || keySymbol == NoSymbol)
+        return 0;
+
+    return x11->keysymToKeycode (x11->display, (KeySym) keySymbol);
 }
 
 void EditorSession::movePointerTo (juce::Point<int> position)
