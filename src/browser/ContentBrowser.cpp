@@ -402,14 +402,42 @@ void ContentBrowser::hide (bool force)
 
 void ContentBrowser::selectPrevious()
 {
-    itemInfo.cancelPendingEdit();
-    resultsList.moveSelection (false, -1, true);
+    stepSelection (-1);
 }
 
 void ContentBrowser::selectNext()
 {
+    stepSelection (1);
+}
+
+void ContentBrowser::stepSelection (int step)
+{
     itemInfo.cancelPendingEdit();
-    resultsList.moveSelection (false, 1, true);
+
+    // Until a result is picked, the step starts from the loaded item rather than from the top of the list.
+    if (getSelectedItem() == nullptr)
+        if (auto* loaded = findLoadedResult())
+            resultsList.selectItem (loaded, true, false);
+
+    resultsList.moveSelection (false, step, true);
+}
+
+ContentItem* ContentBrowser::findLoadedResult() const
+{
+    const auto loaded = plugin.getItemAttributes (slot);
+
+    if (loaded.location.isNotEmpty())
+        return resultsList.findItemByLocation (loaded);
+
+    // Content that names no item, such as a fresh instance's default content, is the result of its name, marked
+    // modified or not.
+    const auto loadedName = plugin.getContentName (slot);
+
+    for (auto* item : resultsList.getResults())
+        if (item->name == loadedName || item->name + "*" == loadedName)
+            return item;
+
+    return nullptr;
 }
 
 juce::Component* ContentBrowser::createItemExtraComponent (ContentItem*)

@@ -378,6 +378,10 @@ private:
     void refreshFromDisk();
     void editModeSteps();
     void loadedAttributesSteps();
+    /** Selects the result a step away from the picked one, or from the loaded item while none is picked. */
+    void stepSelection (int step);
+    /** The shown result that holds the slot's loaded content, or null. */
+    ContentItem* findLoadedResult() const;
     void notifyContentChanged();
     juce::String getNoun() const;
     void showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, const juce::String& title, const juce::String& message);

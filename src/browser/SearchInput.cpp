@@ -44,7 +44,11 @@ void SearchInput::handleTextChanged()
 
 void SearchInput::handleEscape()
 {
+    // The text value is emptied as well: a focus loss makes JUCE copy the text into it and write that copy back into
+    // the field a message later, which would undo this clearing. A window manager takes the window's focus just as a
+    // click on the clear button arrives.
     clear();
+    getTextValue() = juce::String();
     setCaretPosition (0);
     handleTextChanged();
 

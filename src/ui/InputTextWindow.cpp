@@ -23,6 +23,7 @@ InputTextWindow::InputTextWindow (Caller* callerToTell, const juce::String& titl
     textField.setText (initialText, false);
     textField.addListener (this);
     textField.setSelectAllWhenFocused (true);
+    textField.unfocusOnReturn = false; // a refused name leaves the window open for more typing
     textField.setInputFilter (inputFilter.get(), false);
 
     if (inputFilter != nullptr)
@@ -118,14 +119,7 @@ juce::Component* InputTextWindow::getKeyboardTarget()
 void InputTextWindow::textEditorReturnKeyPressed (juce::TextEditor&)
 {
     if (auto* button = getDefaultButton(); button != nullptr && isTextValid())
-    {
         buttonClicked (button);
-        return;
-    }
-
-    // The field lets go of the keys on Return; with the name refused the window stays, and so must the typing.
-    if (isShowing())
-        textField.grabKeyboardFocus();
 }
 
 void InputTextWindow::textEditorEscapeKeyPressed (juce::TextEditor&)

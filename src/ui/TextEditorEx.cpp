@@ -76,7 +76,9 @@ void TextEditorEx::lookAndFeelChanged()
 void TextEditorEx::returnPressed()
 {
     juce::TextEditor::returnPressed();
-    giveAwayKeyboardFocus();
+
+    if (unfocusOnReturn)
+        giveAwayKeyboardFocus();
 }
 
 void TextEditorEx::escapePressed()

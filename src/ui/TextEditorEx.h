@@ -5,8 +5,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
-    A one-line text field that selects all on focus and gives its focus away on Return, Escape or, while
-    unfocusOnOutsideClick is set, a mouse press anywhere outside it. Message thread only.
+    A one-line text field that selects all on focus and gives its focus away on Escape, on Return while
+    unfocusOnReturn is set, and on a mouse press anywhere outside it while unfocusOnOutsideClick is set. Message
+    thread only.
 */
 class TextEditorEx : public juce::TextEditor
 {
@@ -24,6 +25,10 @@ public:
 
     /** While focused, a press outside the field takes the focus away. */
     bool unfocusOnOutsideClick = true;
+
+    /** Return takes the focus away. A field whose Return may leave its window open clears this, so that the keys
+        typed after Return still reach it, also those that arrive before the Return has been handled. */
+    bool unfocusOnReturn = true;
 
     //==============================================================================
     void focusGained (FocusChangeType cause) override;

@@ -3,6 +3,7 @@
 #include "browser/SearchInput.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/UiColourIds.h"
 
@@ -90,6 +91,22 @@ TEST_F (SearchInputTest, EscapeAndTheClearButtonEmptyTheFieldThenReport)
     // Escape also forgets the undo history, so undo cannot bring the text back.
     press ('z' | juce::ModifierKeys::commandModifier);
     EXPECT_TRUE (input.isEmpty());
+}
+
+TEST_F (SearchInputTest, TheClearButtonEmptiesAFieldThatLostTheFocusJustBefore)
+{
+    // A window manager takes the window's focus as a tap arrives, so the field's focus loss comes first, and the
+    // tap's press and release come before any message.
+    type ("bass");
+    input.focusLost (juce::Component::focusChangedByMouseClick);
+    juce::Component& button = input.getClearButton();
+    const auto tap = mouseEventFor (button, juce::ModifierKeys::leftButtonModifier);
+    button.mouseDown (tap);
+    button.mouseUp (tap);
+    MessageLoop::pump (50);
+
+    EXPECT_TRUE (input.isEmpty());
+    EXPECT_FALSE (input.getClearButton().isVisible());
 }
 
 TEST_F (SearchInputTest, ReturnReportsWithoutTouchingTheText)

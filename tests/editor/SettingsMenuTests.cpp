@@ -415,17 +415,18 @@ TEST_F (SettingsMenuDisplay, ASecondClickWhileTheMenuIsOpenOpensNoSecondMenu)
     const auto windowsBefore = desktop.getNumComponents();
 
     editor.showSettingsMenu();
-    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return desktop.getNumComponents() == windowsBefore + 1; }, 2000));
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return desktop.getNumComponents() == windowsBefore + 1; },
+                                         DisplayTests::scaledMs (2000)));
     EXPECT_TRUE (menu().isOpen());
     // A menu window is put on the desktop as the menu is shown, so a second one would be counted at once.
     editor.showSettingsMenu();
     EXPECT_EQ (desktop.getNumComponents(), windowsBefore + 1);
 
     juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! menu().isOpen(); }, 2000));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! menu().isOpen(); }, DisplayTests::scaledMs (2000)));
     editor.showSettingsMenu();
     EXPECT_TRUE (menu().isOpen()) << "a closed menu opens again";
     juce::PopupMenu::dismissAllActiveMenus();
-    MessageLoop::pumpUntil ([&] { return ! menu().isOpen(); }, 2000);
+    MessageLoop::pumpUntil ([&] { return ! menu().isOpen(); }, DisplayTests::scaledMs (2000));
     window->removeFromDesktop();
 }

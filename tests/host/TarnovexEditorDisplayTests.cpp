@@ -35,6 +35,17 @@ protected:
         session->parkPointer();
     }
 
+    /** Runs the editor for that long, stretched on a slower build or machine, so that what the last step set off
+        has settled. */
+    void settle (int milliseconds) const { session->run (DisplayTests::scaledMs (milliseconds)); }
+
+    /** Runs the editor until the condition holds; false when it does not within that long, stretched on a slower
+        build or machine. */
+    bool waitFor (const std::function<bool()>& condition, int milliseconds) const
+    {
+        return session->runUntil (condition, DisplayTests::scaledMs (milliseconds));
+    }
+
     bool hasSize (int expectedWidth, int expectedHeight) const
     {
         return session->runUntil (
@@ -139,17 +150,17 @@ protected:
             ! session->runUntil ([this] { return session->getEditorBounds().getHeight() > mainHeight; }))
             return ::testing::AssertionFailure() << "the browser does not open";
 
-        session->run (500);
+        settle (500);
 
         if (! session->clickEditorAt (searchField))
             return ::testing::AssertionFailure() << "the search field takes no click";
 
-        session->run (300);
+        settle (300);
 
         if (! session->typeText ("keep"))
             return ::testing::AssertionFailure() << "nothing can be typed";
 
-        session->run (500);
+        settle (500);
         return ::testing::AssertionSuccess();
     }
 
@@ -205,7 +216,7 @@ TEST_F (TarnovexEditorDisplay, HostAutomationTurnsItsKnob)
 
     // The "Low Boost" knob's pointer, halfway along: 145 degrees left of twelve o'clock at 0, right of it at 10.
     const juce::Point<int> atZero { 55, 274 }, atTen { 73, 274 };
-    session->run (300);
+    settle (300);
     auto image = session->grabEditor();
     ASSERT_TRUE (image.isValid());
     EXPECT_TRUE (isCream (brightestAround (image, atZero)));
@@ -220,7 +231,7 @@ TEST_F (TarnovexEditorDisplay, HostAutomationTurnsItsKnob)
 TEST_F (TarnovexEditorDisplay, ScreenShowsTheFaceplate)
 {
     ASSERT_TRUE (hasSize (width, mainHeight));
-    session->run (300);
+    settle (300);
     const auto image = session->grabEditor();
     ASSERT_TRUE (image.isValid());
 
@@ -265,7 +276,7 @@ TEST_F (TarnovexEditorDisplay, PresetBarButtonsLightUnderThePointer)
         [&]
         {
             const auto before = session->grabEditor (nextButton);
-            session->run (150);
+            settle (150);
             atRest = session->grabEditor (nextButton);
             return same (before, atRest);
         }));
@@ -290,7 +301,7 @@ TEST_F (TarnovexEditorOnDesktopDisplay, TypingIntoTheBrowsersSearchFieldFiltersT
 
     // Each click makes the window manager take the focus from the plug-in's window and give it back.
     ASSERT_TRUE (session->clickEditorAt (searchField));
-    session->run (300);
+    settle (300);
     ASSERT_TRUE (session->typeText ("vo"));
 
     EXPECT_TRUE (session->runUntil ([&] { return ! showsText (listRow (5)); })) << "only the two vocal presets stay";
@@ -304,14 +315,14 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, TheRenameDialogFromTheListsMenuTake
 
     ASSERT_TRUE (showOnlyTheUserPresets());
     ASSERT_TRUE (session->clickEditorAt (firstRow, 3));
-    session->run (500);
+    settle (500);
     ASSERT_TRUE (session->clickEditorAt (renameItem));
-    session->run (500);
+    settle (500);
 
     // Delete empties the field, and Return with an empty name does nothing; in the list behind they would delete.
     ASSERT_TRUE (session->pressKey ("Delete"));
     ASSERT_TRUE (session->pressKey ("Return"));
-    session->run (1000);
+    settle (1000);
     EXPECT_EQ (presetFiles().joinIntoString (","), "Keep Me");
 
     ASSERT_TRUE (session->typeText ("renamed"));
@@ -342,11 +353,11 @@ TEST_F (TarnovexEditorOnDesktopDisplay, ATapOnTheAnalyserButtonPaintsTheGrownAre
 
         ASSERT_TRUE (hasSize (width, mainHeight)) << sessionNumber;
         session->setSoundPlaying (false);
-        session->run (300);
+        settle (300);
 
         ASSERT_TRUE (session->clickEditorAt (analyserButton, 1, 0)) << sessionNumber;
         ASSERT_TRUE (hasSize (width, fullHeight)) << sessionNumber;
-        EXPECT_TRUE (session->runUntil (isPainted, 1000)) << "session " << sessionNumber;
+        EXPECT_TRUE (waitFor (isPainted, 1000)) << "session " << sessionNumber;
     }
 }
 
@@ -360,7 +371,7 @@ TEST_F (TarnovexEditorOnDesktopDisplay, WhatAClosedMenuCoveredIsPaintedAgainWith
     const juce::Point<int> gearButton { 1153, 22 }, midiItem { 1160, 50 }, showMapItem { 1040, 108 };
     const juce::Rectangle<int> uncovered { 1130, 40, 50, 100 };
     session->setSoundPlaying (false);
-    session->run (1000);
+    settle (1000);
     const auto before = session->grabEditor (uncovered);
     const auto isAsBefore = [&]
     {
@@ -372,16 +383,16 @@ TEST_F (TarnovexEditorOnDesktopDisplay, WhatAClosedMenuCoveredIsPaintedAgainWith
     for (int round = 1; round <= 3; ++round)
     {
         ASSERT_TRUE (session->clickEditorAt (gearButton)) << round;
-        ASSERT_TRUE (session->runUntil ([&] { return ! isAsBefore(); }, 3000)) << round << ": the menu opens";
+        ASSERT_TRUE (waitFor ([&] { return ! isAsBefore(); }, 3000)) << round << ": the menu opens";
         session->movePointerTo (midiItem);
-        session->run (500);
+        settle (500);
         session->movePointerTo (showMapItem);
-        session->run (300);
+        settle (300);
         ASSERT_TRUE (session->clickEditorAt (showMapItem)) << round;
-        EXPECT_TRUE (session->runUntil (isAsBefore, 1000)) << round << ": the menu's place shows the editor again";
+        EXPECT_TRUE (waitFor (isAsBefore, 1000)) << round << ": the menu's place shows the editor again";
 
         // The next click on the gear closes the summary as it opens the menu.
-        session->run (300);
+        settle (300);
     }
 }
 
@@ -391,7 +402,7 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, KeysRightAfterTheMenusRenameDialogA
 
     const juce::Point<int> saveButton { 832, 23 }, saveDialogField { 650, 393 };
     const auto showsDialogField = [this] (juce::Point<int> field)
-    { return session->runUntil ([&] { return isWhiteAt (field); }, 3000); };
+    { return waitFor ([&] { return isWhiteAt (field); }, 3000); };
     const auto files = [this]
     {
         auto names = presetFiles();
@@ -406,7 +417,7 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, KeysRightAfterTheMenusRenameDialogA
     ASSERT_TRUE (showsDialogField (saveDialogField));
     ASSERT_TRUE (session->typeText ("keep saved"));
     ASSERT_TRUE (session->pressKey ("Return"));
-    ASSERT_TRUE (session->runUntil ([&] { return files() == "Keep Me,keep saved"; }, 5000)) << files();
+    ASSERT_TRUE (waitFor ([&] { return files() == "Keep Me,keep saved"; }, 5000)) << files();
 
     // Then renames, each right after the last. In the dialog Delete empties the name and Return with no name does
     // nothing; behind it they would delete the preset. Escape closes the dialog; behind it, the browser.
@@ -414,14 +425,14 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, KeysRightAfterTheMenusRenameDialogA
     {
         const auto before = files();
         ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
-        session->run (250);
+        settle (250);
         ASSERT_TRUE (session->clickEditorAt (renameItem)) << round;
         ASSERT_TRUE (showsDialogField (renameDialogField)) << round;
 
         if (round % 3 == 0)
         {
             ASSERT_TRUE (session->pressKey ("Escape"));
-            session->run (300);
+            settle (300);
             ASSERT_GT (session->getEditorBounds().getHeight(), mainHeight)
                 << round << ": Escape closes the dialog only";
             ASSERT_EQ (files(), before) << round;
@@ -430,13 +441,13 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, KeysRightAfterTheMenusRenameDialogA
 
         ASSERT_TRUE (session->pressKey ("Delete"));
         ASSERT_TRUE (session->pressKey ("Return"));
-        session->run (200);
+        settle (200);
         ASSERT_EQ (files(), before) << round;
 
         const auto newName = "keep " + juce::String (round);
         ASSERT_TRUE (session->typeText (newName));
         ASSERT_TRUE (session->pressKey ("Return"));
-        ASSERT_TRUE (session->runUntil ([&] { return files().contains (newName) && presetFiles().size() == 2; }, 5000))
+        ASSERT_TRUE (waitFor ([&] { return files().contains (newName) && presetFiles().size() == 2; }, 5000))
             << round << ": " << files();
     }
 }
@@ -456,17 +467,69 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, ATapActsOnAMenuItemAndOnTheSearchFi
     for (int round = 1; round <= 8; ++round)
     {
         ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
-        session->run (300);
+        settle (300);
         ASSERT_TRUE (session->clickEditorAt (renameItem, 1, 0)) << round;
-        ASSERT_TRUE (session->runUntil ([&] { return isWhiteAt (renameDialogField); }, 1000))
+        ASSERT_TRUE (waitFor ([&] { return isWhiteAt (renameDialogField); }, 1000))
             << round << ": the tapped item opens the dialog";
         ASSERT_TRUE (session->pressKey ("Escape")) << round;
-        ASSERT_TRUE (session->runUntil ([&] { return ! isWhiteAt (renameDialogField); }, 1000))
+        ASSERT_TRUE (waitFor ([&] { return ! isWhiteAt (renameDialogField); }, 1000))
             << round << ": one dialog, closed";
-        session->run (200);
+        settle (200);
     }
 
     ASSERT_TRUE (session->clickEditorAt (clearButton, 1, 0));
-    EXPECT_TRUE (session->runUntil ([&] { return showsText (sixthRow); }, 1000))
-        << "the tapped clear button empties the search";
+    EXPECT_TRUE (waitFor ([&] { return showsText (sixthRow); }, 1000)) << "the tapped clear button empties the search";
+}
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, ATapOnTheClearButtonEmptiesTheFieldJustTypedIn)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // The window manager takes the focus from the plug-in's window as the tap arrives and gives it back after, so
+    // the field being typed in loses the focus just before the tap.
+    const juce::Point<int> clearButton { 506, 397 };
+    const juce::Rectangle<int> sixthRow { 240, 535, 90, 14 };
+    const auto listsEveryPreset = [&] { return showsText (sixthRow); };
+
+    for (int round = 1; round <= 5; ++round)
+    {
+        ASSERT_TRUE (round == 1 ? showOnlyTheUserPresets()
+                                : session->clickEditorAt (searchField) && session->typeText ("keep"))
+            << round;
+        ASSERT_TRUE (session->runUntil ([&] { return ! listsEveryPreset(); })) << round << ": the search filters";
+
+        ASSERT_TRUE (session->clickEditorAt (clearButton, 1, 0)) << round;
+        ASSERT_TRUE (waitFor (listsEveryPreset, 1000)) << round << ": the tapped clear button empties the search";
+        settle (300);
+        ASSERT_TRUE (listsEveryPreset()) << round << ": the search stays empty";
+    }
+}
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, EscapeClosesTheMenusRenameDialogThoughOtherKeysCameWithIt)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+    const auto dialogShows = [this] { return isWhiteAt (renameDialogField); };
+    ASSERT_TRUE (showOnlyTheUserPresets());
+
+    // Delete empties the name, and Return with no name does nothing and keeps the dialog open; behind the dialog
+    // they would delete the preset. Sent at once, the three keys arrive before the dialog has handled the first.
+    for (int round = 1; round <= 12; ++round)
+    {
+        ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
+        settle (250);
+        ASSERT_TRUE (session->clickEditorAt (renameItem)) << round;
+        ASSERT_TRUE (waitFor (dialogShows, 3000)) << round;
+
+        ASSERT_TRUE (session->pressKeysAtOnce ({ "Delete", "Return", "Escape" })) << round;
+        EXPECT_TRUE (waitFor ([&] { return ! dialogShows(); }, 1000)) << round << ": Escape closes the dialog";
+        ASSERT_GT (session->getEditorBounds().getHeight(), mainHeight) << round << ": and only the dialog";
+        ASSERT_EQ (presetFiles().joinIntoString (","), "Keep Me") << round;
+
+        if (dialogShows())
+        {
+            ASSERT_TRUE (session->pressKey ("Escape")) << round;
+        }
+
+        settle (200);
+    }
 }

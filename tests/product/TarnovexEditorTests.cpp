@@ -430,6 +430,63 @@ TEST_F (TarnovexEditorTest, InitAfterAnotherPresetLoadsTheDefaultsAsOneUndoStepA
     EXPECT_EQ (manager.getParameterText (ParameterManager::presetNameIndex), "Kick Weight") << "one step back";
 }
 
+TEST_F (TarnovexEditorTest, TheFirstArrowInAFreshEditorStepsFromTheInitPreset)
+{
+    // As every later tap: one step through the list from the loaded preset, one undo step, or none at the list's
+    // end. The fresh instance's default content names no preset file; edited, its name shows the modified mark.
+    const struct
+    {
+        int action;
+        int step;
+        bool edited;
+    } cases[] = { { PresetNameDisplay::nextAction, 1, false },
+                  { PresetNameDisplay::previousAction, -1, false },
+                  { PresetNameDisplay::nextAction, 1, true } };
+
+    installFactoryPackage();
+    addBuiltSkin (1180);
+
+    for (const auto& c : cases)
+    {
+        const auto what = juce::String (c.step) + (c.edited ? ", edited" : "");
+        open();
+        auto& history = plugin().getUndoHistory();
+        auto* browser = editor().getContentBrowser();
+        auto* name = find<PresetNameDisplay> ("PresetName");
+        ASSERT_TRUE (browser != nullptr && name != nullptr);
+        const auto currentName = [&] { return parameter (ParameterManager::presetNameIndex).getValueText(); };
+
+        if (c.edited)
+        {
+            set (0, "5");
+            history.clear();
+        }
+
+        const auto nameBefore = currentName();
+        ASSERT_EQ (nameBefore, c.edited ? "- Init -*" : "- Init -") << what;
+
+        juce::StringArray names;
+        for (const auto* item : browser->getResultsList().getResults())
+            names.add (item->name);
+        const auto expected = names[juce::jlimit (0, names.size() - 1, names.indexOf ("- Init -") + c.step)];
+
+        editor().presetNameAction (name, c.action);
+        deliverPending();
+
+        EXPECT_EQ (currentName(), expected == "- Init -" ? nameBefore : expected) << what;
+        EXPECT_EQ (history.canUndo(), expected != "- Init -") << what;
+
+        if (history.canUndo())
+        {
+            history.undo();
+            EXPECT_EQ (currentName(), nameBefore) << what << ": one step back";
+            EXPECT_FALSE (history.canUndo()) << what;
+        }
+
+        processor.reset();
+    }
+}
+
 TEST_F (TarnovexEditorTest, TheAnalyserSettingsMakeNoUndoStepWhileTheOtherSwitchesDo)
 {
     addBuiltSkin (1180);

@@ -253,14 +253,14 @@ TEST_F (TarnovexSharedUserDataDisplay, ABrowserLeftOpenShowsWhatAnotherInstanceC
     view->addToDesktop (0, hostWindow.getWindowHandle());
     auto& browserA = *getPlugin().getEditor()->getContentBrowser();
     browserA.show();
-    MessageLoop::pump (500);
+    MessageLoop::pump (DisplayTests::scaledMs (500));
 
     // The host hides its window and keeps the view in it; another instance saves a preset meanwhile.
     hostWindow.setVisible (false);
-    MessageLoop::pump (500);
+    MessageLoop::pump (DisplayTests::scaledMs (500));
     auto b = createProcessor();
     ASSERT_TRUE (presetSource (*b, false).saveItem ("Theirs"));
-    MessageLoop::pump (500);
+    MessageLoop::pump (DisplayTests::scaledMs (500));
 
     hostWindow.setVisible (true);
     EXPECT_TRUE (MessageLoop::pumpUntil (

@@ -43,6 +43,37 @@ inline bool prepare()
 
     return available;
 }
+
+// Sanitized builds run several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool isSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool isSanitized = true;
+#else
+constexpr bool isSanitized = false;
+#endif
+#else
+constexpr bool isSanitized = false;
+#endif
+
+/**
+    A wait of a display test stretched for a build or a machine that runs slower: by the factor in the environment
+    variable TARNOVEX_TEST_TIME_SCALE when that is set (a loaded machine), otherwise by 4 under a sanitizer. A wait
+    for something ends as soon as it happens, so only a fault uses up a long one.
+*/
+inline int scaledMs (int milliseconds)
+{
+    static const int scale = []
+    {
+        const auto fromEnvironment =
+            juce::SystemStats::getEnvironmentVariable ("TARNOVEX_TEST_TIME_SCALE", {}).getIntValue();
+        return fromEnvironment > 0 ? fromEnvironment : (isSanitized ? 4 : 1);
+    }();
+
+    return milliseconds * scale;
+}
+
 /**
     Held for the length of a test that needs the keyboard focus or the mouse: test processes running side by side
     share one X server, and a window of another test would take the focus away.

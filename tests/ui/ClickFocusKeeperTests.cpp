@@ -15,7 +15,7 @@ namespace
 void settle (juce::Component& window)
 {
     window.getPeer()->setTitle (window.getPeer()->getComponent().getName() + " ");
-    MessageLoop::pump (500);
+    MessageLoop::pump (DisplayTests::scaledMs (500));
 }
 
 /** Puts the window on the desktop with the system focus and lets the window system's focus events settle; false
@@ -311,7 +311,8 @@ protected:
 
             peer->handleFocusLoss();
             press ({ juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey });
-            MessageLoop::pumpUntil ([&list] { return list.getRenameDialog() != nullptr; }, 1000);
+            MessageLoop::pumpUntil ([&list] { return list.getRenameDialog() != nullptr; },
+                                    DisplayTests::scaledMs (1000));
 
             if (! regainLater || list.getRenameDialog() == nullptr)
             {

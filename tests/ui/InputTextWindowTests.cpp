@@ -163,24 +163,56 @@ TEST_F (NameFixture, PlacesTheFieldAndErrorLineBetweenMessageAndButtons)
     EXPECT_EQ (dialog.getButton (0)->getY(), error.getBottom() + 10);
 }
 
-TEST (InputTextWindowDisplay, TheFieldHasTheFocusOnceShown)
+namespace
 {
-    ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
-    const DisplayTests::ExclusiveDisplay exclusive;
+/** The name window in an editor window on the X server, its field focused once shown. */
+class InputTextWindowDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
+        editor.addAndMakeVisible (asker);
+        editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor.setVisible (true);
+        editor.toFront (true);
+    }
 
+    void TearDown() override { editor.removeFromDesktop(); }
+
+    juce::TextEditor& show (const juce::String& initial)
+    {
+        asker.dialog.reset (Vq7::InputTextWindow::show (&asker, "Name", "Name:", initial, { "Taken" }, "Taken", false,
+                                                        nullptr, &editor));
+        return asker.dialog->getTextField();
+    }
+
+    const DisplayTests::ExclusiveDisplay exclusive;
     TestEditor editor;
     Asker asker;
-    editor.addAndMakeVisible (asker);
-    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    editor.setVisible (true);
-    editor.toFront (true);
+};
+} // namespace
 
-    asker.dialog.reset (
-        Vq7::InputTextWindow::show (&asker, "Name", "Name:", "Preset", {}, "Taken", false, nullptr, &editor));
-    auto& field = asker.dialog->getTextField();
+TEST_F (InputTextWindowDisplay, TheFieldHasTheFocusOnceShown)
+{
+    auto& field = show ("Preset");
 
-    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return field.hasKeyboardFocus (false); }, 2000));
+    EXPECT_TRUE (
+        MessageLoop::pumpUntil ([&] { return field.hasKeyboardFocus (false); }, DisplayTests::scaledMs (2000)));
     EXPECT_EQ (field.getHighlightedText(), "Preset") << "the whole name is selected";
+}
 
-    editor.removeFromDesktop();
+TEST_F (InputTextWindowDisplay, EscapeRightAfterARefusedReturnCancels)
+{
+    // Return without a name does nothing; an Escape that comes with it, before any message is handled, still counts.
+    auto& field = show ({});
+    ASSERT_TRUE (
+        MessageLoop::pumpUntil ([&] { return field.hasKeyboardFocus (false); }, DisplayTests::scaledMs (2000)));
+
+    auto* peer = editor.getPeer();
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! asker.answers.empty(); }, DisplayTests::scaledMs (2000)));
+    EXPECT_EQ (asker.answers, std::vector<int> { Vq7::AlertWindow::cancelButton });
 }

@@ -123,7 +123,7 @@ TEST_F (LookAndFeelDisplay, TooltipWindowTakesItsBoundsAndLookFromTheLookAndFeel
     const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     const auto point = display.getPosition() + juce::Point<int> (50, 50);
     tooltips.displayTip (point, "Output Volume");
-    MessageLoop::pumpUntil ([&] { return tooltips.isShowing(); }, 3000);
+    MessageLoop::pumpUntil ([&] { return tooltips.isShowing(); }, DisplayTests::scaledMs (3000));
     ASSERT_TRUE (tooltips.isShowing());
 
     const auto expected = laf.getTooltipBounds ("Output Volume", point, display);
@@ -144,7 +144,7 @@ TEST_F (LookAndFeelDisplay, FocusedTextEditorKeepsTheFrameworkFrame)
     editor.setBounds (10, 10, 120, 24);
 
     editor.grabKeyboardFocus();
-    MessageLoop::pumpUntil ([&] { return editor.hasKeyboardFocus (true); }, 3000);
+    MessageLoop::pumpUntil ([&] { return editor.hasKeyboardFocus (true); }, DisplayTests::scaledMs (3000));
     ASSERT_TRUE (editor.hasKeyboardFocus (true));
 
     const auto snapshot = editor.createComponentSnapshot (editor.getLocalBounds());

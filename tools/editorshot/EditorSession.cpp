@@ -1,6 +1,7 @@
 #include "EditorSession.h"
 
 #include <cmath>
+#include <vector>
 
 #include "XDisplay.h"
 
@@ -203,6 +204,22 @@ bool EditorSession::typeText (const juce::String& text)
 bool EditorSession::pressKey (const char* keyName)
 {
     return tapKey (x11->findKeySymbol (keyName));
+}
+
+bool EditorSession::pressKeysAtOnce (std::initializer_list<const char*> keyNames)
+{
+    std::vector<unsigned long> keySymbols;
+
+    for (const auto* name : keyNames)
+        keySymbols.push_back (x11->findKeySymbol (name));
+
+    for (const auto keySymbol : keySymbols)
+        for (const auto isPress : { true, false })
+            if (! x11->setKey (keySymbol, isPress))
+                return false;
+
+    run (60);
+    return true;
 }
 
 bool EditorSession::tapKey (unsigned long keySymbol)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -76,6 +77,10 @@ public:
     /** Presses and releases the key of that X name ("Delete", "Return", "Escape"), as a user would; false when the
         X server offers no way to do that. */
     bool pressKey (const char* keyName);
+
+    /** Presses and releases the keys of those X names one after the other with no pause, so that they reach the
+        plug-in together, as from a fast typist or a key macro; false when the X server offers no way to do that. */
+    bool pressKeysAtOnce (std::initializer_list<const char*> keyNames);
 
     /** Moves the pointer to a point of the editor, as a user would. */
     void movePointerTo (juce::Point<int> position);
