@@ -190,7 +190,9 @@ TEST_F (FileUpdateLockTest, ABusyLockSaysWhoseFileItIsAndWhatHappened)
         }
 
         if (c.afterAWaitRanOut)
+        {
             EXPECT_FALSE (FileUpdateLock (target, 20).isLocked()) << c.label;
+        }
 
         // The test thread is the message thread, where one user action runs in one message.
         const auto start = juce::Time::getMillisecondCounterHiRes();
