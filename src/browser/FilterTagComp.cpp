@@ -89,7 +89,10 @@ void FilterTagComp::updateMarks()
 
 void FilterTagComp::mouseUp (const juce::MouseEvent& e)
 {
-    if (isEnabled())
+    // As with any button, a press the user moved away from the chip, even out of the window, is taken back.
+    const auto releasedOnChip = ! e.mouseWasDraggedSinceMouseDown() || getLocalBounds().toFloat().contains (e.position);
+
+    if (isEnabled() && releasedOnChip)
     {
         // The owner's callbacks may rebuild the rows, and with them this chip.
         juce::Component::SafePointer<FilterTagComp> self (this);

@@ -115,6 +115,29 @@ TEST_F (ChipsTest, UnconfiguredLockedAndDisabledChipsIgnoreLeftClicks)
     EXPECT_EQ (reports, 0);
 }
 
+TEST_F (ChipsTest, APressReleasedAwayFromTheChipChangesNothing)
+{
+    show (designOf ({ { "G", { "a" }, false } }));
+    comp.configureChips (true, true, {}, {}, {});
+    auto& target = chip (0, 0);
+    auto reports = 0;
+    comp.onTagStateChanged = [&] { ++reports; };
+
+    const auto inside = target.getLocalBounds().getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+
+    for (const auto away : { juce::Point<float> (-1.0f, inside.y), juce::Point<float> (inside.x, 1000.0f),
+                             juce::Point<float> (3000.0f, -400.0f) })
+        target.mouseUp (mouseEventFor (target, juce::ModifierKeys::leftButtonModifier, away, inside, now, now, true));
+
+    EXPECT_EQ (target.getState(), 2);
+    EXPECT_EQ (reports, 0);
+
+    click (target);
+    EXPECT_EQ (target.getState(), 1);
+    EXPECT_EQ (reports, 1);
+}
+
 TEST_F (ChipsTest, SetStateTakesTheInitialStateOnlyWithANewState)
 {
     show (designOf ({ { "G", { "a" }, false } }));
