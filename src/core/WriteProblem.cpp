@@ -12,10 +12,13 @@ juce::String describeWait (int milliseconds)
     if (milliseconds < 1000)
         return juce::String (milliseconds) + " milliseconds";
 
-    if (milliseconds % 1000 != 0)
-        return juce::String (milliseconds / 1000.0, 1) + " seconds";
+    // A job's wait is what was left of its time, a millisecond or two short of the whole seconds it was given.
+    const auto tenths = juce::roundToInt (milliseconds / 100.0);
 
-    return juce::String (milliseconds / 1000) + (milliseconds == 1000 ? " second" : " seconds");
+    if (tenths % 10 != 0)
+        return juce::String (tenths / 10.0, 1) + " seconds";
+
+    return juce::String (tenths / 10) + (tenths == 10 ? " second" : " seconds");
 }
 
 /** The outermost folder of the path to the folder that is not there: a link to an unmounted drive, or the first

@@ -213,3 +213,18 @@ TEST_F (FileUpdateLockTest, ABusyLockSaysWhoseFileItIsAndWhatHappened)
         MessageLoop::pump();
     }
 }
+
+TEST (BusyLockWait, IsToldInMillisecondsOrInSecondsToATenth)
+{
+    // A job's lock gets what is left of its time, a little short of the whole seconds it was given.
+    const std::pair<int, const char*> waits[] = {
+        { 300, "300 milliseconds" }, { 999, "999 milliseconds" }, { 1000, "1 second" },
+        { 1998, "2 seconds" },       { 2000, "2 seconds" },       { 2540, "2.5 seconds" },
+    };
+
+    for (const auto& [milliseconds, words] : waits)
+        EXPECT_EQ (WriteProblem::busy (juce::File ("/data/User.filter"), milliseconds).describe(),
+                   juce::String ("Another instance of the plug-in kept \"User.filter\" locked for more than ") + words +
+                       ".")
+            << milliseconds;
+}
