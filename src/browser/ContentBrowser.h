@@ -408,8 +408,8 @@ private:
     void showUnsavedReports();
     void showGroupsFailure (const WriteProblem& problem);
     void showRenameFailure (ContentItem& item, const juce::String& newName);
-    /** The items a menu, dialog or edit was answered for left their sources meanwhile, so nothing was done for them. */
     static juce::StringArray getNames (const juce::Array<ContentItem>& items);
+    /** The items a menu, dialog or edit was answered for left their sources meanwhile, so nothing was done for them. */
     void showItemsGone (const juce::StringArray& names, const juce::String& failureTitle, const juce::String& verb);
     /** Changes of items that a source refused because the items are gone (no reason) or cannot be read. */
     void showChangesRefused (const juce::StringArray& itemNames, const juce::String& reason);

@@ -709,6 +709,7 @@ void ItemInfo::applyText (const TextEditorEx& editor, const juce::String& origin
 
     tellGone (gone);
 }
+
 void ItemInfo::scrollToEditedSection()
 {
     const std::pair<juce::Component*, juce::Component*> sections[] = {

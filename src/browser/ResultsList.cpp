@@ -936,12 +936,6 @@ void ResultsList::filesDropped (const juce::StringArray& files, int, int)
         onFilesDropped (files);
 }
 
-bool ResultsList::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&,
-                                                        juce::StringArray&, bool&)
-{
-    return false;
-}
-
 //==============================================================================
 void ResultsList::rebuildEntries()
 {

@@ -203,10 +203,6 @@ public:
     void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
-    /** Always no: the list's own ExternalDrop hands a drag that leaves over to the desktop, as JUCE 7.0.5's way
-        reads freed memory. */
-    bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
-                                               juce::StringArray& files, bool& canMoveFiles) override;
 
 private:
     /** The scrolled grid; draws the column separators over the entries. */
@@ -249,7 +245,7 @@ private:
     std::atomic<bool> deleting { false };
     juce::uint32 lastKeyCallbackTime = 0;
     Style style;
-    ExternalDrop externalDrop { [this] { return writeDragFiles(); } };
+    ExternalDrop externalDrop { [this] { return writeDragFiles(); } }; // hands drags that leave to the desktop
 
     void rebuildEntries();
     void updateMarks();

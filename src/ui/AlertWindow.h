@@ -12,7 +12,7 @@ namespace Vq7
     The framework's message dialog: a title, a wrapped message and a row of typed buttons. The message is shown
     whole: the window grows with it as far as the component it is shown over allows, and beyond that the message
     scrolls. It never blocks: it is shown over the editor as a veiled front window, and the answer (the pressed button's
-   type, or 0) reaches the Caller. The window never deletes itself; whoever asked for it deletes it, usually from
+    type, or 0) reaches the Caller. The window never deletes itself; whoever asked for it deletes it, usually from
     Caller::alertWindowAnswer. Message thread only.
 */
 class AlertWindow : public WindowComponent, public juce::AsyncUpdater
