@@ -215,9 +215,10 @@ TEST_F (ResultsListDragOutDisplay, PresetsHeldOutsideTheWindowAreOfferedAsFilesA
         EXPECT_EQ (browser->getSelectedItem()->name, loadedBefore);
         EXPECT_EQ (topDialog(), nullptr);
 
-        // The pointer is free again: a click in the list selects.
+        // The pointer is free again: a click in the list selects. The X server drops a press that follows a move
+        // too closely, and more so just after the desktop's drag and drop let the pointer go.
         x.movePointer (entryCentre ("Charlie"));
-        MessageLoop::pump (200);
+        MessageLoop::pump (DisplayTests::scaledMs (600));
         x.setButton (1, true);
         x.setButton (1, false);
         EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return selectedNames() == juce::StringArray { "Charlie" }; }));
