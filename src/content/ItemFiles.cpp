@@ -1,6 +1,23 @@
 #include "content/ItemFiles.h"
 
+#include "core/FolderListingCache.h"
 #include "core/SafeFileName.h"
+
+namespace
+{
+/** Whether the name itself names the folder's child: it exists, and no other spelling of it answers, as in a folder
+    that heeds letter case. Where another spelling answers, the folder ignores case or holds several spellings, and
+    only its listing tells which one it holds. */
+bool isOnlySpelling (const juce::File& folder, const juce::String& fileName)
+{
+    if (! folder.getChildFile (fileName).exists())
+        return false;
+
+    const auto upper = fileName.toUpperCase();
+    const auto otherSpelling = upper != fileName ? upper : fileName.toLowerCase();
+    return otherSpelling == fileName || ! folder.getChildFile (otherSpelling).exists();
+}
+} // namespace
 
 bool ItemFiles::isValidItemName (const juce::String& name)
 {
@@ -16,34 +33,37 @@ juce::File ItemFiles::findChildFile (const juce::File& folder, const juce::Strin
 {
     const auto exact = folder.getChildFile (fileName);
 
-    if (! folder.isDirectory())
+    if (! folder.isDirectory() || isOnlySpelling (folder, fileName))
         return exact;
-
-    // Where no other spelling answers, the exact name is the file itself. Where one does, the folder ignores letter
-    // case or holds several spellings, and only its listing tells which one it holds.
-    if (exact.exists())
-    {
-        const auto upper = fileName.toUpperCase();
-        const auto otherSpelling = upper != fileName ? upper : fileName.toLowerCase();
-
-        if (otherSpelling == fileName || ! folder.getChildFile (otherSpelling).exists())
-            return exact;
-    }
 
     juce::File sameIgnoringCase;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    for (const auto& name : FolderListingCache::getNames (folder))
     {
-        const auto name = entry.getFile().getFileName();
-
         if (name == fileName)
-            return entry.getFile();
+            return exact;
 
         if (sameIgnoringCase == juce::File() && name.equalsIgnoreCase (fileName))
-            sameIgnoringCase = entry.getFile();
+            sameIgnoringCase = folder.getChildFile (name);
     }
 
     return sameIgnoringCase != juce::File() ? sameIgnoringCase : exact;
+}
+
+juce::File ItemFiles::findChildFileSpelledSo (const juce::File& folder, const juce::String& stem,
+                                              const juce::String& extension)
+{
+    const auto fileName = stem + extension;
+
+    if (isOnlySpelling (folder, fileName))
+        return folder.getChildFile (fileName);
+
+    for (const auto& name : FolderListingCache::getNames (folder))
+        if (name.length() == fileName.length() && name.startsWith (stem) &&
+            name.substring (stem.length()).equalsIgnoreCase (extension))
+            return folder.getChildFile (name);
+
+    return {};
 }
 
 bool ItemFiles::hasExtension (const juce::File& file, const juce::StringArray& extensions)

@@ -4,7 +4,7 @@
 
 /** File-name rules shared by the content sources that keep their items as files. File names on this platform
     are case-sensitive while item names are not, so every lookup of an item's file and every extension match
-    goes through here. Any thread.
+    goes through here. A look-up that needs the folder's listing takes it from FolderListingCache. Any thread.
 */
 class ItemFiles
 {
@@ -26,6 +26,14 @@ public:
         else the exact (missing) one. Only direct children are considered.
     */
     static juce::File findChildFile (const juce::File& folder, const juce::String& fileName);
+
+    /** The folder's child named stem plus extension with the stem spelled exactly so, as the folder spells it (the
+        extension in any letter case); an empty File when the folder holds no such child, also where it holds the
+        name in other letters only. What a change or removal of an item's file acts on: never another spelling. Only
+        direct children are considered.
+    */
+    static juce::File findChildFileSpelledSo (const juce::File& folder, const juce::String& stem,
+                                              const juce::String& extension);
 
     /** True when the file's extension equals one of the extensions (each with its dot), ignoring case. */
     static bool hasExtension (const juce::File& file, const juce::StringArray& extensions);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "content/ItemFiles.h"
+#include "core/FolderListingCache.h"
 #include "support/CaseInsensitiveDisk.h"
 #include "support/JucePrinters.h"
 #include "support/TempFolder.h"
@@ -64,6 +66,51 @@ TEST_F (ItemFilesTest, OnAFolderThatIgnoresLetterCaseFindsTheFileAsTheFolderSpel
 
     for (const auto* asked : { "lead.txprs", "LEAD.TXPRS", "Lead.txprs" })
         EXPECT_EQ (ItemFiles::findChildFile (usb, asked).getFileName(), "Lead.txprs") << asked;
+}
+
+TEST_F (ItemFilesTest, WhatAChangeActsOnIsOnlyTheFileSpelledSo)
+{
+    const auto usb = getFolder().getChildFile ("usb");
+    const CaseInsensitiveDisk disk (usb);
+    const auto local = getFolder().getChildFile ("local");
+    ASSERT_TRUE (local.createDirectory());
+
+    struct Case
+    {
+        const char* stem;
+        const char* found; // as the folder spells it; "" for none
+    };
+    const Case cases[] = {
+        { "zkick", "zkick.txprs" }, { "zKick", "" }, { "Lead", "Lead.TXPRS" }, { "lead", "" }, { "Bass", "" },
+    };
+
+    for (const auto& folder : { local, usb })
+    {
+        if (folder == usb && ! disk.isMounted())
+            continue;
+
+        ASSERT_TRUE (folder.getChildFile ("zkick.txprs").replaceWithText ("kick"));
+        ASSERT_TRUE (folder.getChildFile ("Lead.TXPRS").replaceWithText ("lead"));
+
+        // Within an action the folder is listed once; the answers are the same.
+        for (const auto withinOneAction : { false, true })
+        {
+            std::optional<FolderListingCache::Scope> action;
+
+            if (withinOneAction)
+                action.emplace();
+
+            for (const auto& c : cases)
+            {
+                const auto found = ItemFiles::findChildFileSpelledSo (folder, c.stem, ".txprs");
+                EXPECT_EQ (found.getFileName(), juce::String (c.found))
+                    << folder.getFileName() << ", " << c.stem << (withinOneAction ? ", within one action" : "");
+            }
+        }
+    }
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "the folder that ignores letter case needs root, a loop device and exfat-fuse";
 }
 
 TEST_F (ItemFilesTest, ExtensionsMatchIgnoringCase)

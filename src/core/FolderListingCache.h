@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The names a folder lists, as it spells them. Where a folder ignores letter case only its listing tells how it
+    spells a file, and a listing for every look-up of a long list stalls the host for seconds. While a Scope lives on
+    a thread, that thread lists each folder once, and the changes it makes itself, noted here, keep that listing true;
+    without a scope every call lists the folder anew. What others change during a scope is not seen, so a scope lasts
+    one action. Any thread; each thread keeps its own listings.
+*/
+class FolderListingCache
+{
+public:
+    /** The look-ups of one action on this thread share one listing of each folder. Scopes nest: the outermost one
+        forgets the listings. */
+    class Scope
+    {
+    public:
+        Scope();
+        ~Scope();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE (Scope)
+    };
+
+    /** The names of the folder's direct entries (files, folders and others), unsorted; none for a folder that cannot
+        be read. Read through the system's directory listing alone: juce::RangedDirectoryIterator also reads the
+        details of every entry, which on a FUSE file system costs as much again per file. */
+    static juce::StringArray getNames (const juce::File& folder);
+
+    /** This thread gave a file that name, or took it away: a listing of its folder held in a scope says so. */
+    static void fileAdded (const juce::File& file);
+    static void fileRemoved (const juce::File& file);
+    /** After a change that may have failed halfway, the folder is listed anew at its next look-up. */
+    static void forget (const juce::File& folder);
+
+private:
+    FolderListingCache() = delete;
+};
