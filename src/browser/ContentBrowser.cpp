@@ -589,6 +589,7 @@ void ContentBrowser::saveWindowAnswered (Vq7::AlertWindow::Answer answer)
     }
 
     overwriteName = itemName;
+    overwrittenName = existing->name;
     overwriteQuestion.reset();
     overwriteQuestion.reset (Vq7::AlertWindow::showOkCancel (
         this, "Overwrite confirmation", SavePresetWindow::getOverwriteQuestion (itemName), nullptr));
@@ -742,15 +743,22 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
     else if (window == overwriteQuestion.get())
     {
         overwriteQuestion.reset();
+        auto* userSource = getUserContentSource();
 
-        if (getUserContentSource() == nullptr)
+        if (userSource == nullptr)
             return;
 
-        // Anything but OK brings the dialog back with the name and the attributes entered before.
-        if (answer == Vq7::AlertWindow::okButton)
-            saveCurrentAs (overwriteName);
-        else
+        auto* asked = userSource->findItemSpelledSo (overwrittenName);
+
+        // Anything but OK brings the dialog back with the name and the attributes entered before; so does an OK when
+        // the name now finds another preset than the one the question named. The one it named may have gone, even
+        // where a preset of the name in other letters is left: that one is not overwritten.
+        if (answer != Vq7::AlertWindow::okButton || (asked != nullptr && userSource->findItem (overwriteName) != asked))
             showSavePresetWindow (overwriteName);
+        else if (asked == nullptr)
+            showItemsGone ({ overwrittenName }, "Save failed", "saved");
+        else
+            saveCurrentAs (overwriteName);
     }
     else if (window == runningJob.get())
         runningJob.reset();

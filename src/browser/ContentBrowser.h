@@ -350,6 +350,7 @@ private:
     std::vector<UnsavedReport> unsavedReports;
     AsyncNotification unsavedReportsNotification;
     juce::String overwriteName, pendingSelectName;
+    juce::String overwrittenName; // the preset the overwrite question named, spelled as listed
     ItemAttributes pendingAttributes, saveStartAttributes;
     bool hasPendingAttributes = false;
     bool lastAttributesOpen = false, lastTagsOpen = true, lastAuthorOpen = true, lastDescriptionOpen = true;

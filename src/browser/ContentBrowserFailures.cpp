@@ -5,6 +5,7 @@
 #include "browser/ContentBrowser.h"
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
+#include "core/FolderListingCache.h"
 #include "ui/TextHelpers.h"
 
 // What the browser tells the user when something asked for did not happen, and why.
@@ -187,12 +188,36 @@ juce::StringArray ContentBrowser::getNames (const juce::Array<ContentItem>& item
 
 void ContentBrowser::showDeleteFailure (const juce::Array<ContentItem>& undeleted)
 {
-    const auto names = getNames (undeleted);
-    auto first = undeleted.getReference (0);
+    // A source deletes nothing of an item whose file went meanwhile, and then has no problem of the file system.
+    juce::Array<ContentItem> gone, failed;
+
+    {
+        const FolderListingCache::Scope oneListing;
+
+        for (const auto& item : undeleted)
+        {
+            const auto isGone = item.source != nullptr && ! item.source->isItemThere (item.name) &&
+                                ! item.source->getWriteProblem().isProblem();
+            (isGone ? gone : failed).add (item);
+        }
+    }
+
+    if (failed.isEmpty())
+    {
+        showItemsGone (getNames (gone), "Delete failed", "deleted");
+        return;
+    }
+
+    auto first = failed.getReference (0);
     const auto file = getItemFile (&first);
-    showFailure ("Delete failed", describeItems (names) + " could not be deleted",
-                 file != juce::File() ? describeWriteProblem (*first.source, file.getParentDirectory())
-                                      : juce::String ("Its source did not allow it."));
+    auto reason = file != juce::File() ? describeWriteProblem (*first.source, file.getParentDirectory())
+                                       : juce::String ("Its source did not allow it.");
+
+    if (! gone.isEmpty())
+        reason += "\n\n" + describeItems (getNames (gone)) + (gone.size() == 1 ? " was" : " were") +
+                  " renamed or deleted" + changedMeanwhile;
+
+    showFailure ("Delete failed", describeItems (getNames (failed)) + " could not be deleted", reason);
 }
 
 juce::String ContentBrowser::findSaveProblem (ContentSource& userSource, const juce::String& itemName)
@@ -246,7 +271,8 @@ juce::String ContentBrowser::findChangedFile (ContentSource& source, const juce:
     ContentItem unlisted (&source, itemName, {});
     const auto file = getItemFile (listed != nullptr ? listed : &unlisted);
 
-    if (file == juce::File() || file.exists() == (listed != nullptr))
+    // A listed item is there under its own spelling only, whatever the folder holds in other letters.
+    if (file == juce::File() || (listed != nullptr ? source.isItemThere (listed->name) : ! file.exists()))
         return {};
 
     source.requestRescan (true);

@@ -5,6 +5,7 @@
 #include "browser/BrowserIcons.h"
 #include "browser/ItemIcons.h"
 #include "content/ContentSource.h"
+#include "core/FolderListingCache.h"
 #include "ui/EmbeddedFonts.h"
 #include "ui/UiColourIds.h"
 #include "ui/ViewportScrolling.h"
@@ -385,7 +386,7 @@ void ItemInfo::itemRenamed (ContentSource* source, const juce::String& oldName, 
     for (auto& copy : items)
         copies.add (&copy);
 
-    auto* renamed = ContentItem::findSame (copies, ContentItem (source, oldName, {}));
+    auto* renamed = ContentItem::findSame (copies, ContentItem (source, oldName, {}), true);
 
     if (renamed == nullptr)
         return;
@@ -611,7 +612,7 @@ TextEditorEx* ItemInfo::getEditedTextEditor()
 //==============================================================================
 ContentItem* ItemInfo::findLiveItem (const ContentItem& copy) const
 {
-    return copy.source != nullptr ? copy.source->findItem (copy.name) : nullptr;
+    return copy.source != nullptr ? copy.source->findItemSpelledSo (copy.name) : nullptr;
 }
 
 ItemInfo::Header* ItemInfo::getEditedHeader()
@@ -629,6 +630,9 @@ void ItemInfo::tellGone (const juce::Array<ContentItem>& gone)
 juce::Array<ContentItem> ItemInfo::writeToLiveItems (const std::function<void (ContentItem& live, int index)>& write)
 {
     juce::Array<ContentItem> gone;
+
+    // The checks of every item's file read each folder once.
+    const FolderListingCache::Scope oneListing;
 
     for (int i = 0; i < items.size(); ++i)
     {

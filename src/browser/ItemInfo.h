@@ -206,6 +206,7 @@ private:
     /** Calls write for every held item that its source still holds, with that item and the copy's index; returns
         copies of the others. */
     juce::Array<ContentItem> writeToLiveItems (const std::function<void (ContentItem& live, int index)>& write);
+    /** The source's item spelled as the copy: a write never lands on an item of the name in other letters. */
     ContentItem* findLiveItem (const ContentItem& copy) const;
     Header* getEditedHeader();
     void tellGone (const juce::Array<ContentItem>& gone);

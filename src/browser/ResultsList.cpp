@@ -9,6 +9,7 @@
 #include "browser/ItemIcons.h"
 #include "browser/ItemInfo.h"
 #include "content/ContentSource.h"
+#include "core/FolderListingCache.h"
 #include "core/WorkerMessageLock.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/EmbeddedFonts.h"
@@ -730,21 +731,30 @@ void ResultsList::itemMenuResult (int id)
         case pinId:
         case unpinId:
             if (areAllStillThere (menuSelectionCopy, "Change failed", "changed"))
+            {
+                // The checks of every item's file read each folder once.
+                const FolderListingCache::Scope oneListing;
+
                 for (auto* item : selection)
                     item->setPinned (id == pinId);
+            }
             break;
         case setFavouriteId:
         case clearFavouriteId:
             if (areAllStillThere (menuSelectionCopy, "Change failed", "changed"))
+            {
+                const FolderListingCache::Scope oneListing;
+
                 for (auto* item : selection)
                     item->setFavourite (id == setFavouriteId);
+            }
             break;
         case selectAllId:
             selectAll();
             break;
         case renameId:
             if (menuItemCopy != nullptr && areAllStillThere ({ *menuItemCopy }, "Rename failed", "renamed"))
-                showRenameDialog (menuItemCopy->source->findItem (menuItemCopy->name));
+                showRenameDialog (menuItemCopy->source->findItemSpelledSo (menuItemCopy->name));
             break;
         case deleteId:
             if (areAllStillThere (menuSelectionCopy, "Delete failed", "deleted"))
@@ -982,7 +992,7 @@ bool ResultsList::areAllStillThere (const juce::Array<ContentItem>& copies, cons
     juce::Array<ContentItem> gone;
 
     for (const auto& copy : copies)
-        if (copy.source == nullptr || copy.source->findItem (copy.name) == nullptr)
+        if (copy.source == nullptr || copy.source->findItemSpelledSo (copy.name) == nullptr)
             gone.add (copy);
 
     if (! gone.isEmpty() && onItemsGone != nullptr)
@@ -1020,7 +1030,7 @@ void ResultsList::renameAnswered (bool ok)
         ! areAllStillThere ({ *renameTarget }, "Rename failed", "renamed"))
         return;
 
-    auto* item = renameTarget->source->findItem (renameTarget->name);
+    auto* item = renameTarget->source->findItemSpelledSo (renameTarget->name);
 
     const auto oldName = item->name;
     const auto newName = renameDialog->getText();

@@ -250,7 +250,7 @@ private:
     void rebuildEntries();
     void updateMarks();
     void tellSelection (bool notify);
-    /** Tells onItemsGone about the copies whose items left their source; true when all are still there. */
+    /** Tells onItemsGone about the copies whose items left their source, spelled so; true when all are still there. */
     bool areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
                            const juce::String& verb);
     juce::Array<ContentItem> copySelection() const;

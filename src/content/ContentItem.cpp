@@ -13,7 +13,8 @@ bool ContentItem::operator== (const ContentItem& other) const
     return source == other.source && name == other.name;
 }
 
-ContentItem* ContentItem::findSame (const juce::Array<ContentItem*>& items, const ContentItem& wanted)
+ContentItem* ContentItem::findSame (const juce::Array<ContentItem*>& items, const ContentItem& wanted,
+                                    bool alsoInOtherLetters)
 {
     ContentItem* sameIgnoringCase = nullptr;
 
@@ -25,7 +26,7 @@ ContentItem* ContentItem::findSame (const juce::Array<ContentItem*>& items, cons
         if (item->name == wanted.name)
             return item;
 
-        if (sameIgnoringCase == nullptr && item->name.equalsIgnoreCase (wanted.name))
+        if (alsoInOtherLetters && sameIgnoringCase == nullptr && item->name.equalsIgnoreCase (wanted.name))
             sameIgnoringCase = item;
     }
 

@@ -26,10 +26,12 @@ struct ContentItem
     /** Same source and the same name, spelled so: names that differ only in letter case are items of their own. */
     bool operator== (const ContentItem& other) const;
 
-    /** The item among these that is the wanted one: of its source with its name spelled so, else the first whose
-        name equals it ignoring case (a save or another instance may have changed its letter case); nullptr when
-        there is none. */
-    static ContentItem* findSame (const juce::Array<ContentItem*>& items, const ContentItem& wanted);
+    /** The item among these that is the wanted one: of its source with its name spelled so, else, only when
+        alsoInOtherLetters, the first whose name equals it ignoring case; nullptr when there is none. What the user
+        chose never passes to an item of the name in other letters, which another instance may have left when it
+        deleted the chosen one. */
+    static ContentItem* findSame (const juce::Array<ContentItem*>& items, const ContentItem& wanted,
+                                  bool alsoInOtherLetters = false);
 
     /** The order of the results list, negative when a comes first: the parent link, then sub-folders, then
         items; then the last parts of the names in natural order ignoring case ("item 2" before "item 10",

@@ -132,19 +132,7 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
 
 ContentSource::~ContentSource()
 {
-    // After a restore, what the stores hold is older than the restored files, pending changes included.
-    if (host.isRestoredFromBackup())
-    {
-        userTagging.discardChanges();
-        favourites.discardChanges();
-        return;
-    }
-
-    // Each store writes only the changes this instance made: other instances' entries in the files stay.
-    userTagging.cancelPendingUpdate();
-    userTagging.save();
-    favourites.cancelPendingUpdate();
-    favourites.save();
+    saveUserDataAtClose();
 }
 
 //==============================================================================
@@ -274,6 +262,11 @@ juce::Array<ContentItem*> ContentSource::findItems (const FilterDesign& design, 
     }
 
     return result;
+}
+
+ContentItem* ContentSource::findItemSpelledSo (const juce::String& itemName)
+{
+    return itemName.isNotEmpty() ? findItemNamed (itemName, true) : nullptr;
 }
 
 ContentItem* ContentSource::findItem (const juce::String& itemName)
@@ -424,6 +417,11 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
         {
             const auto placeBefore = getItemsPlace();
             auto* existing = findItem (itemName);
+
+            // Over a preset whose file went meanwhile, nothing is written: not the file again, nor another spelling.
+            if (existing != nullptr && isGoneMeanwhile (existing->name))
+                return false;
+
             const auto oldName = existing != nullptr ? existing->name : juce::String();
             const auto caseOnly = oldName != itemName && oldName.equalsIgnoreCase (itemName);
 
@@ -494,7 +492,7 @@ bool ContentSource::renameItem (const juce::String& oldName, const juce::String&
     writeReports.setProblem ({});
 
     if (! canWrite() || ! ItemFiles::isValidItemName (newName) || isNameTakenByOtherItem (newName, oldName) ||
-        ! lockItems (lock) || ! renameItemData (oldName, newName))
+        ! lockItems (lock) || isGoneMeanwhile (oldName) || ! renameItemData (oldName, newName))
         return false;
 
     pins.move (oldName, newName);
@@ -518,7 +516,7 @@ bool ContentSource::deleteItem (const juce::String& itemName)
         [this, &itemName]
         {
             const auto placeBefore = getItemsPlace();
-            auto* item = findItem (itemName);
+            auto* item = findItemSpelledSo (itemName);
 
             if (item == nullptr || ! deleteItemData (item))
                 return false;
@@ -685,7 +683,8 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
                 juce::String error;
 
                 // An item that does not load would be overwritten with whatever the plug-in holds: leave it alone.
-                if (applyItem (&item, error))
+                // So is one whose file went meanwhile, which would load from another spelling of its name.
+                if (! isGoneMeanwhile (itemName) && applyItem (&item, error))
                 {
                     overwriteItem (itemName, std::nullopt);
                     cleanItem (itemName);
@@ -835,13 +834,42 @@ void ContentSource::refuseChanges (const juce::StringArray& itemNames, const juc
 
 bool ContentSource::refuseIfGone (const juce::String& itemName)
 {
+    if (! isGoneMeanwhile (itemName))
+        return false;
+
+    refuseChanges ({ itemName });
+    return true;
+}
+
+bool ContentSource::isGoneMeanwhile (const juce::String& itemName)
+{
     if (isItemThere (itemName))
         return false;
 
     juce::Logger::writeToLog ("\"" + itemName + "\" of \"" + name +
-                              "\" was renamed or deleted meanwhile: its change is not written.");
-    refuseChanges ({ itemName });
+                              "\" was renamed or deleted meanwhile: nothing is changed for it.");
+    requestRescan (true);
     return true;
+}
+
+void ContentSource::saveUserDataAtClose()
+{
+    if (std::exchange (userDataSavedAtClose, true))
+        return;
+
+    // After a restore, what the stores hold is older than the restored files, pending changes included.
+    if (host.isRestoredFromBackup())
+    {
+        userTagging.discardChanges();
+        favourites.discardChanges();
+        return;
+    }
+
+    // Each store writes only the changes this instance made: other instances' entries in the files stay.
+    userTagging.cancelPendingUpdate();
+    userTagging.save();
+    favourites.cancelPendingUpdate();
+    favourites.save();
 }
 
 //==============================================================================

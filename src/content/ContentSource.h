@@ -12,6 +12,7 @@
 #include "content/UserDataStore.h"
 #include "content/WriteReports.h"
 #include "core/FileUpdateLock.h"
+#include "core/FolderListingCache.h"
 #include "ui/AsyncNotification.h"
 
 class ContentHost;
@@ -45,9 +46,10 @@ public:
     ContentSource (ContentHost& host, const juce::String& name, int kind, bool readOnly, bool keepsUserTags,
                    bool keepsAttributes);
 
-    /** Writes the changes this instance made to the favourites and user tags and not yet saved, unless user data
-        were restored from a backup meanwhile; then nothing pending is written over the restored files. After such a
-        restore the source also refuses every item write (save, import, rename, delete, attributes).
+    /** Writes the changes this instance made to the favourites and user tags and not yet saved, unless the kind did
+        so already (saveUserDataAtClose) or user data were restored from a backup meanwhile; then nothing pending is
+        written over the restored files. After such a restore the source also refuses every item write (save, import,
+        rename, delete, attributes).
     */
     virtual ~ContentSource();
 
@@ -123,6 +125,9 @@ public:
     /** The item of that name: the one spelled so, else the first whose name equals it ignoring case; nullptr when
         there is none. Names that differ only in letter case are items of their own. */
     ContentItem* findItem (const juce::String& name);
+    /** The item whose name is spelled so; nullptr when there is none. What an action the user chose on an item acts
+        on: never an item of the name in other letters. */
+    ContentItem* findItemSpelledSo (const juce::String& name);
     /** Any thread. Whether the item's content is there under exactly that name now, whatever the list shows: for items
         that are files, a file spelled so. Marks and tags are written only for items that are there. */
     virtual bool isItemThere (const juce::String& itemName) const;
@@ -161,7 +166,8 @@ public:
 
     /** Any thread. Stores the plug-in's current content under the name, over an item of that name (ignoring
         case; a save that changes only the letter case gives the item the new spelling, with its pin and
-        favourite mark) or as a new item. Over an item, its tags, author and description are those it holds at the
+        favourite mark) or as a new item. Over an item that is no longer there (isItemThere) nothing is written and a
+        rescan shows the folder as it is. Over an item, its tags, author and description are those it holds at the
         moment of the write, with the user's edit applied: what changed from editedFrom to the attributes the
         plug-in's content carries (no edit without editedFrom); another instance's edits of the others stay. False
         for a name that cannot be a file name, and when the items' files could not be written (getWriteProblem).
@@ -174,12 +180,15 @@ public:
     juce::String importFile (const juce::File& file);
 
     /** Gives an item a new name, also one that differs only in letter case; refused when another item already
-        has the new name (ignoring case) or the name cannot be a file name. Moves the pin and favourite mark.
+        has the new name (ignoring case) or the name cannot be a file name, and, with a rescan that shows the folder
+        as it is, when the item is no longer there (isItemThere). Moves the pin and favourite mark.
         The item takes its new name itself (ContentItem::rename). The name it has already is no change, and true.
     */
     bool renameItem (const juce::String& oldName, const juce::String& newName);
 
-    /** Any thread. Deletes the item's content, removes it from the list and drops its pin and favourite mark. */
+    /** Any thread. Deletes the content of the item spelled so, removes it from the list and drops its pin and
+        favourite mark. False, deleting nothing, when the list has no item spelled so, and, with a rescan that shows
+        the folder as it is, when nothing of its name spelled so is left to delete. */
     bool deleteItem (const juce::String& itemName);
 
     /** Message thread. Why the last save, import, rename or delete of an item could not write its file, when the
@@ -239,7 +248,8 @@ public:
         items' lock once, before the job holds the message thread off, waiting at most timeoutMs. While it lives,
         the source's item writes on this thread take no lock of their own: they run under this one, or, when it
         could not be had, fail at once with its problem (getWriteProblem). So the job waits once, whatever the
-        number of items, and never with the message thread held off. One at a time per source.
+        number of items, and never with the message thread held off; and, under that lock, its look-ups of the
+        items' files list each folder once (FolderListingCache). One at a time per source.
     */
     class ScopedItemsLock
     {
@@ -255,6 +265,7 @@ public:
         ContentSource& source;
         std::optional<FileUpdateLock> lock;
         WriteProblem problem;
+        FolderListingCache::Scope oneListing;
 
         JUCE_DECLARE_NON_COPYABLE (ScopedItemsLock)
     };
@@ -297,6 +308,15 @@ protected:
     void refuseChanges (const juce::StringArray& itemNames, const juce::String& reason = {});
     /** True, with the refusal told, when the item is no longer there. */
     bool refuseIfGone (const juce::String& itemName);
+    /** True, with a rescan asked for that shows the folder as it is, when the item is no longer there (isItemThere):
+        an action on it changes nothing, and whoever asked for the action tells the user. Any thread. */
+    bool isGoneMeanwhile (const juce::String& itemName);
+
+    /** Kinds that answer isItemThere themselves call this in their destructor, while that answer is still theirs: the
+        favourites and user tags changed and not yet saved are written, each checked under the lock as a write while
+        open is. The base destructor then writes nothing more; there, a virtual call reaches the base's answer only.
+    */
+    void saveUserDataAtClose();
 
     //==============================================================================
     /** Its lock guards each add, remove, clear and swap, not a walk over the list. A scan that reads the list anew
@@ -324,6 +344,7 @@ private:
     std::atomic<bool> held { false }, pendingWhileHeld { false };
     std::atomic<juce::Thread::ThreadID> jobLockThread { nullptr }; // the thread of the job's items lock, or none
     std::atomic<const ScopedItemsLock*> jobLock { nullptr };       // read only on that thread
+    bool userDataSavedAtClose = false;
 
     /** The items' lock, taken before the message thread is held off; none for a source without one, or on the
         thread of a job that holds it already. False, with the write problem set, when it could not be had. */

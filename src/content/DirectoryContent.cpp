@@ -8,6 +8,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/FileRename.h"
 #include "core/FileUpdateLock.h"
+#include "core/FolderListingCache.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileName.h"
@@ -24,7 +25,11 @@ DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& 
 {
 }
 
-DirectoryContent::~DirectoryContent() = default;
+DirectoryContent::~DirectoryContent()
+{
+    // Here isItemThere still answers for this folder, so the marks and tags kept for gone names are not written.
+    saveUserDataAtClose();
+}
 
 juce::String DirectoryContent::getLocation (const juce::String& itemName) const
 {
@@ -45,8 +50,12 @@ juce::File DirectoryContent::getItemFile (const juce::String& itemName) const
 
 bool DirectoryContent::isItemThere (const juce::String& itemName) const
 {
-    const auto file = getItemFile (itemName);
-    return file.getFileNameWithoutExtension() == itemName && RegularFile::exists (file);
+    return RegularFile::exists (findItemFileSpelledSo (itemName));
+}
+
+juce::File DirectoryContent::findItemFileSpelledSo (const juce::String& itemName) const
+{
+    return ItemFiles::findChildFileSpelledSo (folder, itemName, itemExtension);
 }
 
 juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
@@ -124,9 +133,9 @@ bool DirectoryContent::writeItemDescription (const juce::String& itemName, const
 bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::String& newName)
 {
     const auto newFile = getNewItemFile (newName);
-    const auto oldFile = getItemFile (oldName);
+    const auto oldFile = findItemFileSpelledSo (oldName);
 
-    if (oldName == newName || newFile == juce::File() || ! oldFile.existsAsFile())
+    if (oldName == newName || newFile == juce::File() || ! RegularFile::exists (oldFile))
         return false;
 
     // A change of letter case only moves the file onto its own new spelling.
@@ -135,17 +144,29 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
 
     if (! FileRename::withoutReplacing (oldFile, newFile))
     {
+        // A move that failed halfway may have left either name, or both.
         writeReports.setProblem (WriteProblem::fromErrorNumber (errno, newFile));
+        FolderListingCache::forget (folder);
         return false;
     }
 
+    FolderListingCache::fileRemoved (oldFile);
+    FolderListingCache::fileAdded (newFile);
     keptEdits.rename (oldName, newName);
     return true;
 }
 
 bool DirectoryContent::deleteItemData (ContentItem* item)
 {
-    const auto file = getItemFile (item->name);
+    const auto file = findItemFileSpelledSo (item->name);
+
+    // Gone meanwhile: nothing is deleted, not another spelling of the name either, and the list shows the folder as it
+    // is. (A missing file counts as deleted for juce::File::deleteFile.)
+    if (file == juce::File())
+    {
+        requestRescan (true);
+        return false;
+    }
 
     if (! file.deleteFile())
     {
@@ -153,6 +174,7 @@ bool DirectoryContent::deleteItemData (ContentItem* item)
         return false;
     }
 
+    FolderListingCache::fileRemoved (file);
     keptEdits.remove (item->name);
     return true;
 }
@@ -170,15 +192,16 @@ bool DirectoryContent::createItem (const juce::String& itemName)
         return false;
     }
 
+    FolderListingCache::fileAdded (file);
     items.add (makeItem (file));
     return true;
 }
 
 bool DirectoryContent::overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom)
 {
-    const auto file = getItemFile (itemName);
+    const auto file = findItemFileSpelledSo (itemName);
 
-    if (! file.existsAsFile())
+    if (! RegularFile::exists (file))
         return false;
 
     if (! writeCurrentState (file, editedFrom))
@@ -187,7 +210,7 @@ bool DirectoryContent::overwriteItem (const juce::String& itemName, const std::o
         return false;
     }
 
-    if (auto* item = findItem (itemName))
+    if (auto* item = findItemSpelledSo (itemName))
     {
         const auto fresh = makeItem (file);
         item->name = fresh.name;
@@ -213,6 +236,7 @@ bool DirectoryContent::importItem (const juce::File& source, const juce::String&
         return false;
     }
 
+    FolderListingCache::fileAdded (target);
     items.add (*item);
     return true;
 }
@@ -244,9 +268,9 @@ juce::String DirectoryContent::takeSnapshot()
 
 bool DirectoryContent::cleanItem (const juce::String& itemName)
 {
-    const auto file = getItemFile (itemName);
+    const auto file = findItemFileSpelledSo (itemName);
 
-    if (! file.existsAsFile())
+    if (! RegularFile::exists (file))
         return false;
 
     juce::String text, error;
@@ -270,6 +294,8 @@ void DirectoryContent::writeKeptEditsAtClose()
     // After a restore, the restored files stay as they are.
     if (keptEdits.isEmpty() || host.isRestoredFromBackup())
         return;
+
+    const FolderListingCache::Scope oneListing;
 
     // Nobody is left to tell what fails now.
     if (const FileUpdateLock lock (folder); lock.isLocked())
@@ -310,12 +336,12 @@ juce::StringArray DirectoryContent::writeKeptEdits()
 
     for (const auto& itemName : keptEdits.getItemNames())
     {
-        const auto file = getItemFile (itemName);
+        const auto file = findItemFileSpelledSo (itemName);
 
         // A file another instance renamed or deleted meanwhile is not brought back by a change of its tags.
-        if (! isItemThere (itemName))
+        if (! RegularFile::exists (file))
         {
-            juce::Logger::writeToLog ("\"" + file.getFullPathName() +
+            juce::Logger::writeToLog ("\"" + folder.getChildFile (itemName + itemExtension).getFullPathName() +
                                       "\" was renamed or deleted meanwhile: its change is not written.");
             refuseChanges ({ itemName });
             refused.add (itemName);

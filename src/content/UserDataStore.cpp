@@ -6,6 +6,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
+#include "core/FolderListingCache.h"
 #include "core/OutsideXmlReader.h"
 #include "ui/TextHelpers.h"
 
@@ -520,6 +521,9 @@ void UserDataStore<Value>::dropChangesOfGoneItems()
 {
     if (isItemThere == nullptr)
         return;
+
+    // The checks of many names read each folder once.
+    const FolderListingCache::Scope oneListing;
 
     for (size_t i = 0; i < changes.size();)
     {

@@ -106,6 +106,8 @@ UserPathContent::UserPathContent (ContentHost& hostToUse, Owner& ownerToUse, con
 
 UserPathContent::~UserPathContent()
 {
+    // Here isItemThere still answers for this folder, so nothing is written for a file gone meanwhile.
+    saveUserDataAtClose();
     descStore.cancelPendingUpdate();
     descStore.save();
     authorStore.cancelPendingUpdate();

@@ -41,7 +41,8 @@ public:
     UserPathContent (ContentHost& host, Owner& owner, const juce::String& name, const juce::File& root, int kind,
                      const juce::StringArray& patterns);
 
-    /** Saves the unsaved changes to authors and descriptions (the base saves the tags and favourites). */
+    /** Saves the unsaved changes to tags, favourites, authors and descriptions, each checked as a write while open
+        is. */
     ~UserPathContent() override;
 
     //==============================================================================

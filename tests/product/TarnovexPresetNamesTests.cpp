@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -172,6 +173,88 @@ TEST_F (TarnovexPresetNames, NamesThatDifferOnlyInLetterCaseAreTwoPresets)
     EXPECT_EQ (favouritesOnDisk(), juce::StringArray());
 }
 
+TEST_F (TarnovexPresetNames, ADeleteRenameOrSaveOverARowWhosePresetWentNeverTouchesTheOtherSpelling)
+{
+    const auto list = [this]() -> ResultsList& { return browser->getResultsList(); };
+    const auto ok = Vq7::AlertWindow::okButton;
+
+    const struct
+    {
+        const char* label;
+        juce::String failure;              // the message's title and what was not done
+        std::function<void()> ask, answer; // the dialog opened on the "zKick" row, and the user's OK
+    } actions[] = {
+        { "delete", "Delete failed|The preset \"zKick\" could not be deleted.",
+          [&]
+          {
+              select ({ "zKick" });
+              list().askDeleteSelected();
+          },
+          [&]
+          {
+              ASSERT_NE (list().getDeleteDialog(), nullptr);
+              list().alertWindowAnswer (list().getDeleteDialog(), ok);
+              waitForJob();
+          } },
+        { "rename", "Rename failed|The preset \"zKick\" could not be renamed.",
+          [&] { list().showRenameDialog (findResult ("zKick")); },
+          [&]
+          {
+              ASSERT_NE (list().getRenameDialog(), nullptr);
+              list().getRenameDialog()->getTextField().setText ("Snare", true);
+              list().alertWindowAnswer (list().getRenameDialog(), ok);
+          } },
+        { "save over", "Save failed|The preset \"zKick\" could not be saved.",
+          [this]
+          {
+              browser->showSavePresetWindow ("zKick");
+              ASSERT_NE (browser->getSaveWindow(), nullptr);
+              browser->getSaveWindow()->getTextField().setText ("zKick", true);
+              browser->getSaveWindow()->closeWithAnswer (Vq7::AlertWindow::okButton);
+          },
+          [this]
+          {
+              ASSERT_NE (browser->getOverwriteQuestion(), nullptr);
+              browser->getOverwriteQuestion()->closeWithAnswer (Vq7::AlertWindow::okButton);
+          } },
+    };
+
+    for (const auto rescanned : { false, true })
+    {
+        for (const auto& action : actions)
+        {
+            const auto label = juce::String (action.label) + (rescanned ? ", list read again before the OK" : "");
+            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "zkick", "Bass", "Ann", "1"));
+            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "zKick", "Bass", "Ann", "9"));
+            const auto zkickText = presetText ("zkick");
+            openBrowser();
+            getPlugin().getParameterManager().setParameterText (0, "5");
+            action.ask();
+
+            // Another instance or a file manager removes the preset the row shows.
+            ASSERT_TRUE (presetFile ("zKick").deleteFile()) << label;
+
+            if (rescanned)
+            {
+                userSource (*processor).requestRescan (true);
+                MessageLoop::pump();
+            }
+
+            action.answer();
+
+            EXPECT_EQ (takeMessage(), action.failure + "\n\n" + goneReason) << label;
+            EXPECT_EQ (namesInFolder (getUserPresetsFolder()), juce::StringArray ("settings", "zkick.txprs")) << label;
+            EXPECT_EQ (presetText ("zkick"), zkickText) << label << ": the other spelling is left alone";
+            EXPECT_EQ (findResult ("zKick"), nullptr) << label << ": the folder as it is";
+            EXPECT_NE (findResult ("zkick"), nullptr) << label;
+            EXPECT_EQ (takeMessage (300), juce::String()) << label << ": told once";
+
+            closeBrowser();
+            presetFile ("zkick").deleteFile();
+        }
+    }
+}
+
 TEST_F (TarnovexPresetNames, ATagOnAPresetThatCannotBeReadIsRefusedWithItsReason)
 {
     if (! ScopedOtherUser::isAvailable())
@@ -261,6 +344,21 @@ TEST_F (TarnovexPresetNames, ACaseOnlyRenameOnAFolderThatIgnoresLetterCaseKeepsT
     EXPECT_FALSE (userSource (*processor).renameItem ("Kick", "SNARE"));
     EXPECT_EQ (presetText ("Kick"), kickText);
     EXPECT_TRUE (presetText ("Snare").isNotEmpty());
+
+    // A file manager spells "Snare" in other letters while the row still shows it: the row's file is gone, and its
+    // delete deletes nothing.
+    const auto respelled = getUserPresetsFolder().getChildFile ("snare.txprs");
+    ASSERT_EQ (
+        std::rename (presetFile ("Snare").getFullPathName().toRawUTF8(), respelled.getFullPathName().toRawUTF8()), 0);
+    select ({ "Snare" });
+    list.askDeleteSelected();
+    ASSERT_NE (list.getDeleteDialog(), nullptr);
+    list.alertWindowAnswer (list.getDeleteDialog(), Vq7::AlertWindow::okButton);
+    waitForJob();
+
+    EXPECT_EQ (takeMessage(), "Delete failed|The preset \"Snare\" could not be deleted.\n\n" + goneReason);
+    EXPECT_TRUE (namesInFolder (getUserPresetsFolder()).contains ("snare.txprs"));
+    EXPECT_NE (findResult ("snare"), nullptr) << "the folder as it is";
 
     closeBrowser();
 }

@@ -194,18 +194,43 @@ TEST_F (TarnovexUserDataWrites, ChangesMadeWhileAnotherInstanceHoldsTheLockAreTo
 
 TEST_F (TarnovexUserDataWrites, AKeptChangeOfAPresetAnotherInstanceDeletedDoesNotBringItBack)
 {
-    openBrowser();
-
+    const struct
     {
-        const FileUpdateLock otherInstance (getUserPresetsFolder());
-        select ({ "Mine" });
-        addTagToSelection ("Road");
-        EXPECT_NE (takeMessage(), juce::String());
-        ASSERT_TRUE (presetFile ("Mine").deleteFile()) << "the other instance deletes it under its lock";
-    }
+        const char* label;
+        juce::File lockTarget;
+        std::function<void()> change;
+    } cases[] = {
+        { "a tag", getUserPresetsFolder(),
+          [this]
+          {
+              select ({ "Mine" });
+              addTagToSelection ("Road");
+          } },
+        { "a heart", settingsFile ("User.favorites"),
+          [this]
+          {
+              browser->getResultsList().findEntry (findResult ("Mine"))->getFavouriteButton().triggerClick();
+              MessageLoop::pump();
+          } },
+    };
 
-    closeBrowser();
-    EXPECT_FALSE (presetFile ("Mine").exists());
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
+        openBrowser();
+
+        {
+            const FileUpdateLock otherInstance (c.lockTarget);
+            c.change();
+            EXPECT_NE (takeMessage(), juce::String()) << c.label << ": kept and told";
+            ASSERT_TRUE (presetFile ("Mine").deleteFile()) << c.label << ": the other instance deletes it";
+        }
+
+        // A clean close writes what was kept, checked as any write is.
+        closeBrowser();
+        EXPECT_FALSE (presetFile ("Mine").exists()) << c.label;
+        EXPECT_FALSE (itemNamesIn (settingsFile ("User.favorites")).contains ("Mine")) << c.label;
+    }
 }
 
 TEST_F (TarnovexUserDataWrites, SeveralPresetsChangedWhileTheLockIsHeldWaitForOneTimeoutAtMost)

@@ -32,6 +32,8 @@ public:
     {
     }
 
+    ~FolderContentSource() override { saveUserDataAtClose(); }
+
     /** Writes an item file directly, as if it had been there before. */
     static void writeItemFile (const juce::File& file, const juce::String& tags, const juce::String& content)
     {
