@@ -144,7 +144,8 @@ FileUpdateLock::FileUpdateLock (const juce::File& target, int timeoutMs)
     const auto path = lockFile.getFullPathName();
     const auto earlierWait = TimedOutLocks::get().getEarlierWait (path);
     const auto wait = earlierWait > 0 || isHoldingMessageThreadOff() ? 0 : juce::jmax (0, timeoutMs);
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) wait;
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto deadline = start + (juce::uint32) wait;
 
     // flock() locks per open file, so two instances in one process exclude each other as two processes do.
     for (;;)
@@ -165,6 +166,14 @@ FileUpdateLock::FileUpdateLock (const juce::File& target, int timeoutMs)
 
         // A job of this process takes the message thread between its steps: waiting for it there only delays them.
         const auto isHeldByJob = HeldLocks::get().isHeldByJob (path);
+
+        // A job that is asked to stop (its window closes) stops waiting: whoever closes it waits for it to return.
+        if (juce::Thread::currentThreadShouldExit())
+        {
+            problem =
+                WriteProblem::busy (target, juce::jmin (wait, (int) (juce::Time::getMillisecondCounter() - start)));
+            break;
+        }
 
         if ((isHeldByJob && isOnMessageThread()) || juce::Time::getMillisecondCounter() >= deadline)
         {

@@ -116,3 +116,42 @@ TEST_F (BrowserBusyFolder, AJobWaitsOnceWithoutHoldingTheEditorAndSaysTheFolderW
         closeBrowser();
     }
 }
+
+TEST_F (BrowserBusyFolder, ClosingTheBrowserWhileItsJobWaitsForTheFolderDoesNotWaitForTheLock)
+{
+    const struct
+    {
+        const char* label;
+        std::function<bool()> start;
+    } cases[] = {
+        { "a drop of two presets",
+          [this]
+          {
+              return browser->importDroppedFiles ({ dropped.getChildFile ("Bass.txprs").getFullPathName(),
+                                                    dropped.getChildFile ("Lead.txprs").getFullPathName() });
+          } },
+        { "a delete of three presets",
+          [this]
+          {
+              browser->getResultsList().selectItems ({ findResult ("Bass"), findResult ("Lead"), findResult ("Pad") },
+                                                     true);
+              return browser->startDeleteJob();
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        openBrowser();
+        const FileUpdateLock otherInstance (getUserPresetsFolder());
+        ASSERT_TRUE (otherInstance.isLocked()) << c.label;
+        ASSERT_TRUE (c.start()) << c.label;
+        MessageLoop::pump (FileUpdateLock::defaultTimeoutMs / 10);
+        ASSERT_TRUE (browser->isJobRunning()) << c.label << ": the job is still waiting for the folder";
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        closeBrowser();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, FileUpdateLock::defaultTimeoutMs / 4)
+            << c.label << ": the close waited for the lock";
+        EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs", "Pad.txprs")) << c.label;
+    }
+}

@@ -135,6 +135,15 @@ void EditorSession::closeEditor()
     editor.reset();
 }
 
+bool EditorSession::moveEditorTo (juce::Point<int> screenPosition)
+{
+    if (window == nullptr)
+        return false;
+
+    window->setTopLeftPosition (screenPosition - getEditorBounds().getPosition() + window->getPosition());
+    return runUntil ([&] { return getEditorBounds().getPosition() == screenPosition; });
+}
+
 juce::Rectangle<int> EditorSession::getEditorBounds() const
 {
     return editor != nullptr ? editor->getScreenBounds() : juce::Rectangle<int>();

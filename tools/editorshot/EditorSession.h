@@ -46,6 +46,10 @@ public:
 
     juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
 
+    /** Moves the editor's window so that the editor's top-left corner is at that point of the screen, as a user
+        moves a window, and waits until the editor is there; false when it is not. */
+    bool moveEditorTo (juce::Point<int> screenPosition);
+
     /** Where the editor is on the screen, at the size the host gave it. */
     juce::Rectangle<int> getEditorBounds() const;
 

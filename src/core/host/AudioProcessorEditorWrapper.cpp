@@ -7,6 +7,11 @@ AudioProcessorEditorWrapper::AudioProcessorEditorWrapper (juce::AudioProcessor& 
     : juce::AudioProcessorEditor (processorToWrap), editor (editorToShow)
 {
     fitNotification.onNotify = [this] { fitToEditor(); };
+    desktopDropTarget.onDropRefused = [this] (const juce::String& reason)
+    {
+        if (editor != nullptr)
+            dropRefusedMessage.reset (Vq7::AlertWindow::showMessage (this, "Drop refused", reason, editor));
+    };
 
     if (editor != nullptr)
     {
@@ -24,6 +29,8 @@ AudioProcessorEditorWrapper::AudioProcessorEditorWrapper (juce::AudioProcessor& 
 
 AudioProcessorEditorWrapper::~AudioProcessorEditorWrapper()
 {
+    dropRefusedMessage.reset();
+
     if (editor != nullptr)
     {
         editor->setVisible (false);
@@ -69,6 +76,12 @@ void AudioProcessorEditorWrapper::childBoundsChanged (juce::Component*)
 {
     // Following the editor at once would resize the window from inside the editor's own resize.
     fitNotification.trigger();
+}
+
+void AudioProcessorEditorWrapper::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer)
+{
+    if (window == dropRefusedMessage.get())
+        dropRefusedMessage.reset();
 }
 
 void AudioProcessorEditorWrapper::updateDisplayScale()

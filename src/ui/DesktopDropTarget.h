@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    Takes the desktop's drops (XDND, from other applications) onto the window that shows a component, and gives them
+    to the drop targets under the drop point, as JUCE's own drop target would, in any number of windows of a process.
+
+    JUCE 7.0.5 places a drop in an embedded window (a plug-in's, a child of the host's window) by one parent position
+    for all such windows of the process, the one that the pointer's last entry or release in any of them measured
+    (XWindowSystem::getWindowBounds). With two editors open, a drop onto the one the pointer did not touch last lands
+    outside it and nothing takes it, while JUCE has told the source that it would. So the window's XDND messages, and
+    the drop data they ask for, are taken from Xlib's queue before JUCE reads them, and handled here with the
+    window's own position: the source hears at each move whether the drop can be taken there, and at the drop
+    whether it was. A drop that cannot be taken is reported through onDropRefused, also when the user lets go over the
+    window after the source was told so (then the source ends the drag without a drop). Without an X display it does
+    nothing.
+
+    Message thread.
+*/
+class DesktopDropTarget : private juce::ComponentMovementWatcher
+{
+public:
+    /** Takes the drops onto whatever window shows the component; the component must outlive this. */
+    explicit DesktopDropTarget (juce::Component& windowContent);
+    ~DesktopDropTarget() override;
+
+    /** Called with one sentence for the user when a drop onto the window could not be taken. */
+    std::function<void (const juce::String& reason)> onDropRefused;
+
+private:
+    class Interceptor; // takes the events from Xlib's queue and hands them over here
+    struct Event;      // one X event taken for the window
+    struct Drag;       // what the source of the drag under way told
+
+    juce::Component& content;
+    unsigned long window = 0; // the X window of the content's peer, while it has one
+    std::unique_ptr<Drag> drag;
+
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
+    void componentMovedOrResized (bool, bool) override {}
+    void componentVisibilityChanged() override {}
+    void componentPeerChanged() override;
+
+    void handle (const Event& event);
+    void requestData();
+    void answerPosition();
+    void finishDrop();
+    void endDrag();
+    /** Why the drop cannot be taken at the drag's point; empty when a target there takes it (and info holds it). */
+    juce::String findRefusal (juce::ComponentPeer::DragInfo& info);
+    void sendToSource (unsigned long messageType, long flags, unsigned long action);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesktopDropTarget)
+};
