@@ -5,6 +5,7 @@
 #include "browser/ContentBrowser.h"
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
+#include "core/LetterCase.h"
 #include "ui/TextHelpers.h"
 
 // What the browser tells the user when something asked for did not happen, and why.
@@ -229,7 +230,7 @@ juce::String ContentBrowser::findNameClash (ContentSource& source, const juce::S
     juce::StringArray clashing;
 
     for (const auto& other : source.getAllItemNames())
-        if (other != ownName && other.equalsIgnoreCase (itemName))
+        if (other != ownName && LetterCase::isSameIgnoringCase (other, itemName))
             clashing.add (other);
 
     if (clashing.isEmpty())

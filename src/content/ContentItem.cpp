@@ -1,6 +1,7 @@
 #include "content/ContentItem.h"
 
 #include "content/ContentSource.h"
+#include "core/LetterCase.h"
 
 ContentItem::ContentItem (ContentSource* sourceToUse, const juce::String& nameToUse,
                           const ItemAttributes& attributesToUse)
@@ -25,7 +26,7 @@ ContentItem* ContentItem::findSame (const juce::Array<ContentItem*>& items, cons
         if (item->name == wanted.name)
             return item;
 
-        if (sameIgnoringCase == nullptr && item->name.equalsIgnoreCase (wanted.name))
+        if (sameIgnoringCase == nullptr && LetterCase::isSameIgnoringCase (item->name, wanted.name))
             sameIgnoringCase = item;
     }
 

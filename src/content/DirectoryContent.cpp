@@ -8,6 +8,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/FileRename.h"
 #include "core/FileUpdateLock.h"
+#include "core/LetterCase.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileName.h"
@@ -130,7 +131,7 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
         return false;
 
     // A change of letter case only moves the file onto its own new spelling.
-    if (! oldName.equalsIgnoreCase (newName) && getItemFile (newName).exists())
+    if (! LetterCase::isSameIgnoringCase (oldName, newName) && getItemFile (newName).exists())
         return false;
 
     if (! FileRename::withoutReplacing (oldFile, newFile))

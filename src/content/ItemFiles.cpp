@@ -1,5 +1,6 @@
 #include "content/ItemFiles.h"
 
+#include "core/LetterCase.h"
 #include "core/SafeFileName.h"
 
 bool ItemFiles::isValidItemName (const juce::String& name)
@@ -23,8 +24,8 @@ juce::File ItemFiles::findChildFile (const juce::File& folder, const juce::Strin
     // case or holds several spellings, and only its listing tells which one it holds.
     if (exact.exists())
     {
-        const auto upper = fileName.toUpperCase();
-        const auto otherSpelling = upper != fileName ? upper : fileName.toLowerCase();
+        const auto upper = LetterCase::toUpperCase (fileName);
+        const auto otherSpelling = upper != fileName ? upper : LetterCase::toLowerCase (fileName);
 
         if (otherSpelling == fileName || ! folder.getChildFile (otherSpelling).exists())
             return exact;
@@ -39,7 +40,7 @@ juce::File ItemFiles::findChildFile (const juce::File& folder, const juce::Strin
         if (name == fileName)
             return entry.getFile();
 
-        if (sameIgnoringCase == juce::File() && name.equalsIgnoreCase (fileName))
+        if (sameIgnoringCase == juce::File() && LetterCase::isSameIgnoringCase (name, fileName))
             sameIgnoringCase = entry.getFile();
     }
 
