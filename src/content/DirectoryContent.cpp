@@ -1,6 +1,7 @@
 #include "content/DirectoryContent.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "content/ContentHost.h"
 #include "content/ItemAttributes.h"
@@ -134,14 +135,29 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
     if (! LetterCase::isSameIgnoringCase (oldName, newName) && getItemFile (newName).exists())
         return false;
 
-    if (! FileRename::withoutReplacing (oldFile, newFile))
+    juce::File strayName;
+
+    if (! FileRename::withoutReplacing (oldFile, newFile, &strayName))
     {
-        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, newFile));
+        writeReports.setProblem (describeFailedRename (errno, oldFile, newFile, strayName));
         return false;
     }
 
     keptEdits.rename (oldName, newName);
     return true;
+}
+
+WriteProblem DirectoryContent::describeFailedRename (int errorNumber, const juce::File& oldFile,
+                                                     const juce::File& newFile, const juce::File& strayName)
+{
+    if (strayName == juce::File())
+        return WriteProblem::fromErrorNumber (errorNumber, newFile);
+
+    // The step back failed too: the list shows the file where it is, and the user learns how it came there.
+    requestRescan (true);
+    const auto where = juce::String (oldFile.existsAsFile() ? "It also has the name \"" : "It now has the name \"") +
+                       strayName.getFileName() + "\".";
+    return { WriteProblem::Kind::refused, folder, juce::String (std::strerror (errorNumber)) + ". " + where };
 }
 
 bool DirectoryContent::deleteItemData (ContentItem* item)
