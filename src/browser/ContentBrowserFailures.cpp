@@ -84,6 +84,9 @@ juce::String describeWriteProblem (const ContentSource& source, const juce::File
 
 void ContentBrowser::showFailure (const juce::String& titleText, const juce::String& what, const juce::String& reason)
 {
+    // A preset found missing as it was chosen (a right-click chooses it too) and then refused the action on it is
+    // told once: the failure, which answers what the user did last, says what became of it.
+    missingFileMessage.reset();
     showMessage (failureMessage, titleText, what + ".\n\n" + reason);
 }
 

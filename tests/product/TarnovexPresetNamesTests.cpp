@@ -7,6 +7,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "support/CaseInsensitiveDisk.h"
 #include "support/FolderListing.h"
+#include "support/MouseEvents.h"
 #include "support/OtherUser.h"
 #include "support/ScopedCLocale.h"
 #include "support/StoreFiles.h"
@@ -60,6 +61,18 @@ TEST_F (TarnovexPresetNames, AMarkOrTagOnARowWhosePresetWasRenamedOrDeletedMeanw
               list.createItemMenu (list.findEntry (findResult ("Alpha")));
               list.itemMenuResult (5);
           } },
+        { "Set favorite, the row chosen with a right-click", [] {},
+          [this]
+          {
+              // The press chooses the row, which finds its file gone; the release opens the menu.
+              auto& list = browser->getResultsList();
+              auto* entry = list.findEntry (findResult ("Alpha"));
+              ASSERT_NE (entry, nullptr);
+              entry->mouseDown (mouseEventFor (*entry, juce::ModifierKeys::rightButtonModifier));
+              list.createItemMenu (list.findEntry (findResult ("Alpha")));
+              MessageLoop::pump();
+              list.itemMenuResult (5);
+          } },
         { "pin", [] {}, [&] { clickMark (false); } },
         { "tag", selectAlpha, [this] { addTagToSelection ("Road"); } },
     };
@@ -84,6 +97,7 @@ TEST_F (TarnovexPresetNames, AMarkOrTagOnARowWhosePresetWasRenamedOrDeletedMeanw
 
             EXPECT_EQ (takeMessage(), "Change failed|The preset \"Alpha\" could not be changed.\n\n" + goneReason)
                 << label;
+            EXPECT_EQ (takeMessage (300), juce::String()) << label << ": told once";
             EXPECT_EQ (favouritesOnDisk(), juce::StringArray()) << label;
             EXPECT_EQ (resultNames().contains ("Beta"), renamed) << label << ": the folder as it is";
             EXPECT_FALSE (resultNames().contains ("Alpha")) << label;
