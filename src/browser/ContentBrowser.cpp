@@ -588,11 +588,12 @@ void ContentBrowser::saveWindowAnswered (Vq7::AlertWindow::Answer answer)
         return;
     }
 
+    // The question names the preset the user would lose, spelled as the list shows it.
     overwriteName = itemName;
     overwrittenName = existing->name;
     overwriteQuestion.reset();
     overwriteQuestion.reset (Vq7::AlertWindow::showOkCancel (
-        this, "Overwrite confirmation", SavePresetWindow::getOverwriteQuestion (itemName), nullptr));
+        this, "Overwrite confirmation", SavePresetWindow::getOverwriteQuestion (existing->name), nullptr));
 }
 
 void ContentBrowser::saveCurrentAs (const juce::String& itemName)

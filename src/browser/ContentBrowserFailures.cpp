@@ -6,6 +6,7 @@
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
 #include "core/FolderListingCache.h"
+#include "core/LetterCase.h"
 #include "ui/TextHelpers.h"
 
 // What the browser tells the user when something asked for did not happen, and why.
@@ -84,6 +85,9 @@ juce::String describeWriteProblem (const ContentSource& source, const juce::File
 
 void ContentBrowser::showFailure (const juce::String& titleText, const juce::String& what, const juce::String& reason)
 {
+    // A preset found missing as it was chosen (a right-click chooses it too) and then refused the action on it is
+    // told once: the failure, which answers what the user did last, says what became of it.
+    missingFileMessage.reset();
     showMessage (failureMessage, titleText, what + ".\n\n" + reason);
 }
 
@@ -254,7 +258,7 @@ juce::String ContentBrowser::findNameClash (ContentSource& source, const juce::S
     juce::StringArray clashing;
 
     for (const auto& other : source.getAllItemNames())
-        if (other != ownName && other.equalsIgnoreCase (itemName))
+        if (other != ownName && LetterCase::isSameIgnoringCase (other, itemName))
             clashing.add (other);
 
     if (clashing.isEmpty())

@@ -1,6 +1,7 @@
 #include "content/ContentItem.h"
 
 #include "content/ContentSource.h"
+#include "core/LetterCase.h"
 
 ContentItem::ContentItem (ContentSource* sourceToUse, const juce::String& nameToUse,
                           const ItemAttributes& attributesToUse)
@@ -26,7 +27,8 @@ ContentItem* ContentItem::findSame (const juce::Array<ContentItem*>& items, cons
         if (item->name == wanted.name)
             return item;
 
-        if (alsoInOtherLetters && sameIgnoringCase == nullptr && item->name.equalsIgnoreCase (wanted.name))
+        if (alsoInOtherLetters && sameIgnoringCase == nullptr &&
+            LetterCase::isSameIgnoringCase (item->name, wanted.name))
             sameIgnoringCase = item;
     }
 

@@ -2,6 +2,7 @@
 
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
+#include "core/LetterCase.h"
 #include "core/WorkerMessageLock.h"
 #include "ui/TextHelpers.h"
 
@@ -423,7 +424,7 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
                 return false;
 
             const auto oldName = existing != nullptr ? existing->name : juce::String();
-            const auto caseOnly = oldName != itemName && oldName.equalsIgnoreCase (itemName);
+            const auto caseOnly = oldName != itemName && LetterCase::isSameIgnoringCase (oldName, itemName);
 
             // Several spellings of the name and none of them exact: which item is meant cannot be told.
             if (caseOnly && isNameTakenByOtherItem (itemName, oldName))
@@ -808,7 +809,7 @@ bool ContentSource::cleanItem (const juce::String&)
 ContentItem* ContentSource::findItemNamed (const juce::String& itemName, bool exactly)
 {
     for (auto& item : items)
-        if (exactly ? item.name == itemName : item.name.equalsIgnoreCase (itemName))
+        if (exactly ? item.name == itemName : LetterCase::isSameIgnoringCase (item.name, itemName))
             return &item;
 
     return nullptr;
@@ -944,7 +945,7 @@ bool ContentSource::canWrite() const
 bool ContentSource::isNameTakenByOtherItem (const juce::String& newName, const juce::String& oldName) const
 {
     for (const auto& item : items)
-        if (item.name.equalsIgnoreCase (newName) && item.name != oldName)
+        if (LetterCase::isSameIgnoringCase (item.name, newName) && item.name != oldName)
             return true;
 
     return false;

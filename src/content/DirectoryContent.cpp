@@ -1,6 +1,7 @@
 #include "content/DirectoryContent.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "content/ContentHost.h"
 #include "content/ItemAttributes.h"
@@ -9,6 +10,7 @@
 #include "core/FileRename.h"
 #include "core/FileUpdateLock.h"
 #include "core/FolderListingCache.h"
+#include "core/LetterCase.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileName.h"
@@ -139,13 +141,14 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
         return false;
 
     // A change of letter case only moves the file onto its own new spelling.
-    if (! oldName.equalsIgnoreCase (newName) && getItemFile (newName).exists())
+    if (! LetterCase::isSameIgnoringCase (oldName, newName) && getItemFile (newName).exists())
         return false;
 
-    if (! FileRename::withoutReplacing (oldFile, newFile))
+    juce::File strayName;
+
+    if (! FileRename::withoutReplacing (oldFile, newFile, &strayName))
     {
-        // A move that failed halfway may have left either name, or both.
-        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, newFile));
+        writeReports.setProblem (describeFailedRename (errno, oldFile, newFile, strayName));
         FolderListingCache::forget (folder);
         return false;
     }
@@ -154,6 +157,19 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
     FolderListingCache::fileAdded (newFile);
     keptEdits.rename (oldName, newName);
     return true;
+}
+
+WriteProblem DirectoryContent::describeFailedRename (int errorNumber, const juce::File& oldFile,
+                                                     const juce::File& newFile, const juce::File& strayName)
+{
+    if (strayName == juce::File())
+        return WriteProblem::fromErrorNumber (errorNumber, newFile);
+
+    // The step back failed too: the list shows the file where it is, and the user learns how it came there.
+    requestRescan (true);
+    const auto where = juce::String (oldFile.existsAsFile() ? "It also has the name \"" : "It now has the name \"") +
+                       strayName.getFileName() + "\".";
+    return { WriteProblem::Kind::refused, folder, juce::String (std::strerror (errorNumber)) + ". " + where };
 }
 
 bool DirectoryContent::deleteItemData (ContentItem* item)

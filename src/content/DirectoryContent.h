@@ -132,6 +132,9 @@ private:
         items whose changes were refused, and told so, because their files are gone or cannot be read as items. */
     juce::StringArray writeKeptEdits();
     void tellKept (const juce::StringArray& itemNames, const WriteProblem& problem);
+    /** The reason a rename failed; where the file was left under another name, that name too. */
+    WriteProblem describeFailedRename (int errorNumber, const juce::File& oldFile, const juce::File& newFile,
+                                       const juce::File& strayName);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DirectoryContent)
 };

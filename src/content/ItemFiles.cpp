@@ -1,6 +1,7 @@
 #include "content/ItemFiles.h"
 
 #include "core/FolderListingCache.h"
+#include "core/LetterCase.h"
 #include "core/SafeFileName.h"
 
 namespace
@@ -13,8 +14,8 @@ bool isOnlySpelling (const juce::File& folder, const juce::String& fileName)
     if (! folder.getChildFile (fileName).exists())
         return false;
 
-    const auto upper = fileName.toUpperCase();
-    const auto otherSpelling = upper != fileName ? upper : fileName.toLowerCase();
+    const auto upper = LetterCase::toUpperCase (fileName);
+    const auto otherSpelling = upper != fileName ? upper : LetterCase::toLowerCase (fileName);
     return otherSpelling == fileName || ! folder.getChildFile (otherSpelling).exists();
 }
 } // namespace
@@ -43,7 +44,7 @@ juce::File ItemFiles::findChildFile (const juce::File& folder, const juce::Strin
         if (name == fileName)
             return exact;
 
-        if (sameIgnoringCase == juce::File() && name.equalsIgnoreCase (fileName))
+        if (sameIgnoringCase == juce::File() && LetterCase::isSameIgnoringCase (name, fileName))
             sameIgnoringCase = folder.getChildFile (name);
     }
 

@@ -3,6 +3,7 @@
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
 #include "content/SampleDesc.h"
+#include "core/LetterCase.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
 #include "ui/TextHelpers.h"
@@ -203,7 +204,7 @@ ContentItem* UserPathContent::findItemNamed (const juce::String& itemName, bool 
         return item;
 
     for (auto& item : searchResults)
-        if (exactly ? item.name == itemName : item.name.equalsIgnoreCase (itemName))
+        if (exactly ? item.name == itemName : LetterCase::isSameIgnoringCase (item.name, itemName))
             return &item;
 
     return nullptr;

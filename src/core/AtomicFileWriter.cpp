@@ -14,16 +14,6 @@ namespace
 constexpr int maxStemLength = 50;
 constexpr int leftoverAgeMs = 60000;
 
-/** A hidden sibling whose name does not end in the target's extension, so folder scans that match extensions
-    never list a temporary file that a crash left behind. The target's name is shortened so that the sibling's
-    name stays within the file systems' 255 bytes.
-*/
-juce::File makeTemporarySibling (const juce::File& target)
-{
-    const auto random = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
-    return target.getSiblingFile ("." + target.getFileName().substring (0, maxStemLength) + "." + random + ".tmp");
-}
-
 /** Whether the name is that of a temporary sibling: "." + a stem (the given one, or any) + "." + hex + ".tmp". */
 bool isTemporaryName (const juce::String& name, const juce::String& stem)
 {
@@ -271,6 +261,13 @@ bool AtomicFileWriter::copyFile (const juce::File& source, const juce::File& tar
     AtomicFileWriter writer (target);
     juce::int64 numCopied = 0;
     return writer.writeFrom (input, -1, abort, numCopied) && numCopied == source.getSize() && writer.commit();
+}
+
+juce::File AtomicFileWriter::makeTemporarySibling (const juce::File& target)
+{
+    // Not ending in the target's extension, folder scans that match extensions never list it.
+    const auto random = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
+    return target.getSiblingFile ("." + target.getFileName().substring (0, maxStemLength) + "." + random + ".tmp");
 }
 
 void AtomicFileWriter::removeLeftovers (const juce::File& targetOrFolder)

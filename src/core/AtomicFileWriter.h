@@ -59,6 +59,11 @@ public:
         that holds the lock writes for that long. Given a folder, does so for every file inside it. */
     static void removeLeftovers (const juce::File& targetOrFolder);
 
+    /** A hidden name beside the target for a file that is written before it takes the target's name, as removeLeftovers
+        knows it: the target's name, shortened so that this one stays within the file systems' 255 bytes, and a
+        random number. */
+    static juce::File makeTemporarySibling (const juce::File& target);
+
 private:
     class Stream;
 

@@ -5,6 +5,7 @@
 #include "content/PresetsDirectoryContent.h"
 #include "content/PresetsPackageContent.h"
 #include "core/BasePluginCore.h"
+#include "core/DamagedFile.h"
 #include "core/DataFolders.h"
 #include "core/DeveloperSettings.h"
 #include "core/HostAutomationMap.h"
@@ -377,8 +378,41 @@ void BasePlugin::loadFactoryDefaultState()
 
 void BasePlugin::loadUserDefaultState()
 {
-    if (applyStateFile (getDefaultStateFile()))
+    std::unique_ptr<juce::XmlElement> xml;
+
+    if (readDefaultStateFile (xml) && xml != nullptr)
+    {
+        setStateXml (*xml);
         onUserDefaultStateLoaded();
+    }
+}
+
+bool BasePlugin::readDefaultStateFile (std::unique_ptr<juce::XmlElement>& xml)
+{
+    const auto file = getDefaultStateFile();
+    WriteProblem problem;
+
+    return DamagedFile::read (
+        file, false,
+        [this, &file, &xml] (juce::String& error)
+        {
+            xml.reset();
+
+            // No file, or an empty one, is the start before the user saved a default state.
+            if (! file.exists() || (file.existsAsFile() && file.getSize() == 0))
+                return true;
+
+            if (! OutsideXmlReader::parseFile (file, xml, error))
+                return false;
+
+            if (isValidStateXml (*xml))
+                return true;
+
+            xml.reset();
+            error = "\"" + file.getFileName() + "\" is not a default state of " + getName() + ".";
+            return false;
+        },
+        problem);
 }
 
 void BasePlugin::onFactoryDefaultStateLoaded() {}
@@ -415,7 +449,9 @@ juce::File BasePlugin::getDefaultStateFile() const
 
 bool BasePlugin::saveDefaultState()
 {
-    return writeStateFile (getDefaultStateFile(), true);
+    // A damaged file that could not be set aside is the user's still: nothing goes over it.
+    std::unique_ptr<juce::XmlElement> onDisk;
+    return readDefaultStateFile (onDisk) && writeStateFile (getDefaultStateFile(), true);
 }
 
 bool BasePlugin::restoreFactoryDefaultState()

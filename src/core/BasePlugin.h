@@ -147,7 +147,7 @@ public:
     void loadFactoryDefaultState();
 
     /** Message thread. Applies the user default state file, then calls onUserDefaultStateLoaded(); nothing when
-        it is missing or does not parse. */
+        it is missing. A file that does not read as a default state is set aside and logged (DamagedFile). */
     void loadUserDefaultState();
 
     /** Called after the factory default state was applied (at start-up and by "Restore factory"); empty. */
@@ -160,7 +160,8 @@ public:
     juce::File getDefaultStateFile() const;
 
     /** Message thread. Writes the current state as the user default state, replacing the file through a temporary
-        file. False when nothing could be written. */
+        file; a damaged file there is set aside first. False when nothing could be written, or a damaged file could
+        not be moved away. */
     bool saveDefaultState();
 
     /** Message thread. Deletes the user default state and applies the factory default state. False when the file
@@ -480,6 +481,11 @@ private:
 
     /** Applies the state document in the file; false, doing nothing, when it is missing or does not parse. */
     bool applyStateFile (const juce::File& file);
+
+    /** Reads the user default state file into xml, which stays empty when there is none. A damaged file is set
+        aside and logged, once (DamagedFile::read); false while it stays in place, so that nothing is written over
+        it. */
+    bool readDefaultStateFile (std::unique_ptr<juce::XmlElement>& xml);
 
     /** Writes the state document through a temporary file; false when nothing could be written. */
     bool writeStateFile (const juce::File& file, bool forDefaultState);

@@ -4,6 +4,7 @@
 #include "content/ContentSource.h"
 #include "core/BasePlugin.h"
 #include "core/BasePluginCore.h"
+#include "core/LetterCase.h"
 #include "core/NestedContentList.h"
 #include "core/UndoHistory.h"
 #include "core/parameters/ParameterManager.h"
@@ -60,8 +61,8 @@ void ContentSlots::contentItemRenamed (const ContentSource* source, const juce::
 
     // Another item may have the loaded name in other letters: the loaded one is the item spelled so, or the renamed one
     // when no item has that spelling any more.
-    const auto isLoaded = loadedName == oldName ||
-                          (loadedName.equalsIgnoreCase (oldName) && ! source->getAllItemNames().contains (loadedName));
+    const auto isLoaded = loadedName == oldName || (LetterCase::isSameIgnoringCase (loadedName, oldName) &&
+                                                    ! source->getAllItemNames().contains (loadedName));
 
     if (plugin.getContentSourceForId (location, slot) != source || ! isLoaded)
         return;

@@ -1,5 +1,6 @@
 #include "ui/InputTextWindow.h"
 
+#include "core/LetterCase.h"
 #include "ui/UiColourIds.h"
 
 namespace Vq7
@@ -83,7 +84,7 @@ bool InputTextWindow::isTextValid() const
     if (const auto own = otherNames.indexOf (initialText); own >= 0)
         otherNames.remove (own);
 
-    return ! otherNames.contains (text, ! caseSensitive);
+    return caseSensitive ? ! otherNames.contains (text) : ! LetterCase::isAnySameIgnoringCase (otherNames, text);
 }
 
 //==============================================================================

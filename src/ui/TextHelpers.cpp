@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/LetterCase.h"
 #include "core/SafeFileName.h"
 
 namespace
@@ -14,11 +15,14 @@ juce::String numbered (const juce::String& base, int n, const juce::String& exte
 
 juce::String makeUniqueName (const juce::StringArray& existingNames, const juce::String& base, bool ignoreCase)
 {
-    if (! existingNames.contains (base, ignoreCase))
+    const auto isTaken = [&] (const juce::String& name)
+    { return ignoreCase ? LetterCase::isAnySameIgnoringCase (existingNames, name) : existingNames.contains (name); };
+
+    if (! isTaken (base))
         return base;
 
     for (int n = 1;; ++n)
-        if (const auto candidate = numbered (base, n, {}); ! existingNames.contains (candidate, ignoreCase))
+        if (const auto candidate = numbered (base, n, {}); ! isTaken (candidate))
             return candidate;
 }
 
@@ -28,7 +32,7 @@ juce::String makeUniqueFileName (const juce::StringArray& existingNames, const j
     if (! SafeFileName::isValid (fileName, true))
         return {};
 
-    if (! existingNames.contains (fileName, true))
+    if (! LetterCase::isAnySameIgnoringCase (existingNames, fileName))
         return fileName;
 
     const auto dot = fileName.lastIndexOfChar ('.');
@@ -36,7 +40,8 @@ juce::String makeUniqueFileName (const juce::StringArray& existingNames, const j
     const auto extension = dot < 0 ? juce::String() : fileName.substring (dot);
 
     for (int n = 1;; ++n)
-        if (const auto candidate = numbered (base, n, extension); ! existingNames.contains (candidate, true))
+        if (const auto candidate = numbered (base, n, extension);
+            ! LetterCase::isAnySameIgnoringCase (existingNames, candidate))
             return candidate;
 }
 

@@ -85,7 +85,8 @@ TEST_F (BrowserSave, AnExistingNameInAnotherCaseIsOverwrittenOnlyAfterOk)
     auto* question = browser->getOverwriteQuestion();
     ASSERT_NE (question, nullptr);
     EXPECT_EQ (question->getTitle(), "Overwrite confirmation");
-    EXPECT_EQ (question->getMessageText().getText(), "'warm bass' already exists.\nDo you want to overwrite it?");
+    // The question names the preset the user would lose, as the list shows it.
+    EXPECT_EQ (question->getMessageText().getText(), "'Warm Bass' already exists.\nDo you want to overwrite it?");
     EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\""));
 
     question->closeWithAnswer (Vq7::AlertWindow::okButton);

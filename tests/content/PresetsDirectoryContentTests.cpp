@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/PresetsDirectoryContent.h"
+#include "core/AtomicFileWriter.h"
 #include "support/InvalidUtf8.h"
 #include "support/MessageLoop.h"
 #include "support/TempFolder.h"
@@ -177,6 +178,45 @@ TEST_F (PresetsDirectoryContentTest, ImportRewritesAForeignPresetUnderAFreeName)
     const auto imported = presetFile ("Bass (1)").loadFileAsString();
     EXPECT_TRUE (imported.contains ("version=\"1.0\"")) << imported;
     EXPECT_FALSE (imported.contains ("Unknown Knob")) << imported;
+}
+
+TEST_F (PresetsDirectoryContentTest, WhatKilledWritersLeftInTheFolderGoesWithTheNextChange)
+{
+    const auto outside = getFolder().getChildFile ("Pad.txprs");
+    outside.replaceWithText (presetText);
+
+    const std::pair<const char*, std::function<bool()>> changes[] = {
+        { "save", [this] { return source.saveItem ("New"); } },
+        { "import", [this, outside] { return source.importFile (outside).isNotEmpty(); } },
+        { "rename", [this] { return source.renameItem ("Bass", "Lead"); } },
+        { "delete", [this] { return source.deleteItem ("Bass"); } },
+    };
+
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE (what);
+        ASSERT_TRUE (presetsFolder.deleteRecursively() && presetsFolder.createDirectory());
+        presetFile ("Bass").replaceWithText (presetText);
+
+        // A preset written by an import that was killed, and a preset moved in from another drive by a move that
+        // was; the newest may still be another process's write at work.
+        const auto killedImport = AtomicFileWriter::makeTemporarySibling (presetFile ("Imported"));
+        const auto killedMove = AtomicFileWriter::makeTemporarySibling (presetFile ("Moved"));
+        const auto atWork = AtomicFileWriter::makeTemporarySibling (presetFile ("Saving"));
+
+        for (const auto& file : { killedImport, killedMove, atWork })
+            ASSERT_TRUE (file.replaceWithText ("half"));
+
+        for (const auto& file : { killedImport, killedMove })
+            ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
+
+        source.rebuildItems (true);
+        ASSERT_TRUE (change());
+
+        EXPECT_FALSE (killedImport.exists());
+        EXPECT_FALSE (killedMove.exists());
+        EXPECT_TRUE (atWork.exists());
+    }
 }
 
 TEST_F (PresetsDirectoryContentTest, ExportCopiesIntoAFolderNamedAfterTheSourceReplacingOldCopies)

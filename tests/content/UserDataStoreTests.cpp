@@ -4,6 +4,7 @@
 #include "core/FileStamp.h"
 #include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
+#include "support/CapturedLog.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
 #include "support/StoreFiles.h"
@@ -179,15 +180,6 @@ TEST_F (UserDataStoreTest, NeverReplacesItsFileWithoutHavingReadIt)
 namespace
 {
 /** Collects what is logged while it lives. */
-struct CapturedLog : public juce::Logger
-{
-    CapturedLog() { juce::Logger::setCurrentLogger (this); }
-    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { text << message << "\n"; }
-
-    juce::String text;
-};
-
 juce::MemoryBlock bytesOf (const char* text)
 {
     return { text, std::strlen (text) };

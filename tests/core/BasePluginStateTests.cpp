@@ -6,6 +6,7 @@
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
 #include "product/Tarnovex.h"
+#include "support/CapturedLog.h"
 #include "support/InvalidUtf8.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -294,14 +295,28 @@ TEST (BasePluginDefaultState, SavedDefaultStateAppliesAtStartUpUntilFactoryIsRes
         EXPECT_EQ (textOf (second.getPlugin(), "Low Boost"), factoryLowBoost) << "applied at once";
     }
 
+    // A file that is not a default state is set aside, told once, and not written over by the next save.
+    const auto keptAs = file.getSiblingFile ("Tarnovex.ini.damaged");
+
     for (const auto* content : { "<PluginState application=\"OtherProduct\"><ParametersState><Preset><Parameters>"
                                  "<param name=\"Low Boost\" value=\"9\"/></Parameters></Preset></ParametersState>"
                                  "</PluginState>",
                                  "<PluginState application=\"Tarnovex\"><ParametersState>", "\x01\x02 not xml at all" })
     {
         ASSERT_TRUE (file.replaceWithText (content));
+        CapturedLog log;
         PluginAudioProcessor third;
+
         EXPECT_EQ (textOf (third.getPlugin(), "Low Boost"), factoryLowBoost) << content;
+        EXPECT_EQ (keptAs.loadFileAsString(), content);
+        EXPECT_TRUE (log.text.contains (keptAs.getFullPathName())) << log.text;
+        EXPECT_EQ (log.text.indexOf (keptAs.getFullPathName()), log.text.lastIndexOf (keptAs.getFullPathName()))
+            << "told once: " << log.text;
+
+        setText (third.getPlugin(), "Low Boost", "6");
+        ASSERT_TRUE (third.getPlugin().saveDefaultState());
+        EXPECT_EQ (keptAs.loadFileAsString(), content) << "not written over";
+        keptAs.deleteFile();
     }
 
     EXPECT_TRUE (plugin.restoreFactoryDefaultState());
@@ -402,4 +417,5 @@ TEST (BasePluginDefaultState, EachAppliedDefaultStateIsFollowedByItsHook)
     }
 
     file.deleteFile();
+    file.getSiblingFile ("Tarnovex.ini.damaged").deleteFile(); // where the file that is not XML was set aside
 }

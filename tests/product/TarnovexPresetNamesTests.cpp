@@ -8,7 +8,9 @@
 #include "core/parameters/ParameterManager.h"
 #include "support/CaseInsensitiveDisk.h"
 #include "support/FolderListing.h"
+#include "support/MouseEvents.h"
 #include "support/OtherUser.h"
+#include "support/ScopedCLocale.h"
 #include "support/StoreFiles.h"
 #include "support/UserPresetsBrowserTest.h"
 #include "ui/InputTextWindow.h"
@@ -60,6 +62,18 @@ TEST_F (TarnovexPresetNames, AMarkOrTagOnARowWhosePresetWasRenamedOrDeletedMeanw
               list.createItemMenu (list.findEntry (findResult ("Alpha")));
               list.itemMenuResult (5);
           } },
+        { "Set favorite, the row chosen with a right-click", [] {},
+          [this]
+          {
+              // The press chooses the row, which finds its file gone; the release opens the menu.
+              auto& list = browser->getResultsList();
+              auto* entry = list.findEntry (findResult ("Alpha"));
+              ASSERT_NE (entry, nullptr);
+              entry->mouseDown (mouseEventFor (*entry, juce::ModifierKeys::rightButtonModifier));
+              list.createItemMenu (list.findEntry (findResult ("Alpha")));
+              MessageLoop::pump();
+              list.itemMenuResult (5);
+          } },
         { "pin", [] {}, [&] { clickMark (false); } },
         { "tag", selectAlpha, [this] { addTagToSelection ("Road"); } },
     };
@@ -84,6 +98,7 @@ TEST_F (TarnovexPresetNames, AMarkOrTagOnARowWhosePresetWasRenamedOrDeletedMeanw
 
             EXPECT_EQ (takeMessage(), "Change failed|The preset \"Alpha\" could not be changed.\n\n" + goneReason)
                 << label;
+            EXPECT_EQ (takeMessage (300), juce::String()) << label << ": told once";
             EXPECT_EQ (favouritesOnDisk(), juce::StringArray()) << label;
             EXPECT_EQ (resultNames().contains ("Beta"), renamed) << label << ": the folder as it is";
             EXPECT_FALSE (resultNames().contains ("Alpha")) << label;
@@ -359,6 +374,65 @@ TEST_F (TarnovexPresetNames, ACaseOnlyRenameOnAFolderThatIgnoresLetterCaseKeepsT
     EXPECT_EQ (takeMessage(), "Delete failed|The preset \"Snare\" could not be deleted.\n\n" + goneReason);
     EXPECT_TRUE (namesInFolder (getUserPresetsFolder()).contains ("snare.txprs"));
     EXPECT_NE (findResult ("snare"), nullptr) << "the folder as it is";
+
+    closeBrowser();
+}
+
+TEST_F (TarnovexPresetNames, OnAFolderThatIgnoresLetterCaseAnyLettersAreOneNameWhateverTheLocale)
+{
+    // Most hosts leave the C locale, where the C library folds ASCII letters only.
+    const ScopedCLocale cLocale;
+    ASSERT_EQ (ScopedCLocale::current(), "C");
+
+    const CaseInsensitiveDisk disk (getUserPresetsFolder());
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "needs root, a loop device and exfat-fuse";
+
+    const auto name = [] (const char* utf8) { return juce::String::fromUTF8 (utf8); };
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name ("ärger"), "Bass", "Ann", "3"));
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name ("Ωmega"), "Bass", "Ann", "5"));
+    openBrowser();
+    auto& list = browser->getResultsList();
+
+    // A save under other letters asks about the preset the user would lose, then gives it the typed spelling.
+    getPlugin().getParameterManager().setParameterText (0, "8");
+    browser->showSavePresetWindow ("Whatever");
+    ASSERT_NE (browser->getSaveWindow(), nullptr);
+    browser->getSaveWindow()->getTextField().setText (name ("ÄRGER"), true);
+    browser->getSaveWindow()->closeWithAnswer (Vq7::AlertWindow::okButton);
+    auto* question = browser->getOverwriteQuestion();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getMessageText().getText(), name ("'ärger' already exists.\nDo you want to overwrite it?"));
+    question->closeWithAnswer (Vq7::AlertWindow::okButton);
+    EXPECT_EQ (takeMessage (300), juce::String());
+    EXPECT_TRUE (presetText (name ("ÄRGER")).contains ("value=\"8\""));
+
+    // A rename that changes only the letter case keeps the file.
+    list.showRenameDialog (findResult (name ("Ωmega")));
+    ASSERT_NE (list.getRenameDialog(), nullptr);
+    list.getRenameDialog()->getTextField().setText (name ("ωMEGA"), true);
+    list.alertWindowAnswer (list.getRenameDialog(), Vq7::AlertWindow::okButton);
+    MessageLoop::pump();
+    EXPECT_EQ (takeMessage (300), juce::String());
+    EXPECT_EQ (namesInFolder (getUserPresetsFolder()),
+               juce::StringArray (name ("settings"), name ("ÄRGER.txprs"), name ("ωMEGA.txprs")));
+
+    // Another preset's name in other letters is refused where it is typed, and said so if it gets through.
+    list.showRenameDialog (findResult (name ("ÄRGER")));
+    auto* rename = list.getRenameDialog();
+    ASSERT_NE (rename, nullptr);
+    rename->getTextField().setText (name ("Ωmega"), true);
+    EXPECT_FALSE (rename->isTextValid());
+    list.alertWindowAnswer (rename, Vq7::AlertWindow::okButton);
+    EXPECT_EQ (takeMessage(), name ("Rename failed|The preset \"ÄRGER\" could not be renamed.\n\nThe preset "
+                                    "\"ωMEGA\" has that name already (letter case aside)."));
+
+    // An import of a name in other letters takes a free name.
+    const auto outside = getFolder().getChildFile (name ("ärger.txprs"));
+    ASSERT_TRUE (presetFile (name ("ÄRGER")).copyFileTo (outside));
+    EXPECT_EQ (userSource (*processor).importFile (outside), name ("ärger (1)"));
+    EXPECT_EQ (presetText (name ("ÄRGER")), outside.loadFileAsString());
 
     closeBrowser();
 }

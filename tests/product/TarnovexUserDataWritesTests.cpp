@@ -392,7 +392,32 @@ TEST_F (TarnovexUserDataWrites, OneActionThatFailsInTwoSourcesIsToldInOneMessage
     EXPECT_EQ (takeMessage (300), juce::String()) << "told once";
 }
 
-TEST_F (TarnovexUserDataWrites, EachReasonIsToldWhole)
+namespace
+{
+/** The reasons a write of the favourites can fail, in the order of the table below. */
+enum class WriteFailure
+{
+    lockBusy,
+    unmountedDrive,
+    diskFull,
+    lockFileOfAnotherUser,
+    readOnlyFolder,
+    unreadableFile
+};
+
+class TarnovexUserDataWriteFailures : public TarnovexUserDataWrites, public testing::WithParamInterface<WriteFailure>
+{
+};
+
+std::string nameOf (const testing::TestParamInfo<WriteFailure>& info)
+{
+    const char* const names[] = { "LockBusy",       "UnmountedDrive", "DiskFull", "LockFileOfAnotherUser",
+                                  "ReadOnlyFolder", "UnreadableFile" };
+    return names[(size_t) info.param];
+}
+} // namespace
+
+TEST_P (TarnovexUserDataWriteFailures, EachReasonIsToldWhole)
 {
     const auto favouritesFile = settingsFile ("User.favorites");
     const auto settingsFolder = favouritesFile.getParentDirectory();
@@ -456,41 +481,42 @@ TEST_F (TarnovexUserDataWrites, EachReasonIsToldWhole)
           "The file \"" + favouritesFile.getFullPathName() + "\" cannot be opened (Permission denied)." },
     };
 
-    for (const auto& c : cases)
+    const auto& c = cases[(size_t) GetParam()];
+
+    if (c.needs == Needs::secondUser && ! ScopedOtherUser::isAvailable())
+        GTEST_SKIP() << c.label << ": needs a second user, which only root can switch to";
+
+    openBrowser();
+    ASSERT_TRUE (settingsFolder.createDirectory());
+    ScopedOtherUser::giveAway (userDataRoot);
+
+    if (! c.makeProblem())
+        GTEST_SKIP() << c.label << ": this machine cannot make the problem (a small disk needs root to mount)";
+
     {
-        if (c.needs == Needs::secondUser && ! ScopedOtherUser::isAvailable())
-            continue;
+        std::optional<FileUpdateLock> otherInstance;
+        std::optional<ScopedOtherUser> ordinaryUser;
 
-        openBrowser();
-        ASSERT_TRUE (settingsFolder.createDirectory());
-        ScopedOtherUser::giveAway (userDataRoot);
+        if (GetParam() == WriteFailure::lockBusy)
+            otherInstance.emplace (favouritesFile);
 
-        if (! c.makeProblem())
-        {
-            closeBrowser();
-            continue;
-        }
+        if (c.needs != Needs::anyUser && ScopedOtherUser::isAvailable())
+            ordinaryUser.emplace();
 
-        {
-            std::optional<FileUpdateLock> otherInstance;
-            std::optional<ScopedOtherUser> ordinaryUser;
-
-            if (juce::String (c.label) == "the lock is busy")
-                otherInstance.emplace (favouritesFile);
-
-            if (c.needs != Needs::anyUser && ScopedOtherUser::isAvailable())
-                ordinaryUser.emplace();
-
-            presetSource (*processor, false).setItemFavourite (*findResult ("Mine"), true);
-            EXPECT_EQ (takeMessage(), notSaved ("The favorites of \"User\"", c.reason, favouritesNote)) << c.label;
-            browser.reset();
-            host.reset();
-        }
-
-        disk.reset();
-        ::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0755);
-        EXPECT_FALSE (settingsFolder.getChildFile ("User.favorites.damaged").exists()) << c.label << ": not damaged";
-        processor.reset();
-        ASSERT_TRUE (settingsFolder.deleteRecursively());
+        presetSource (*processor, false).setItemFavourite (*findResult ("Mine"), true);
+        EXPECT_EQ (takeMessage(), notSaved ("The favorites of \"User\"", c.reason, favouritesNote)) << c.label;
+        browser.reset();
+        host.reset();
     }
+
+    disk.reset();
+    ::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0755);
+    EXPECT_FALSE (settingsFolder.getChildFile ("User.favorites.damaged").exists()) << c.label << ": not damaged";
+    processor.reset();
 }
+
+INSTANTIATE_TEST_SUITE_P (Reasons, TarnovexUserDataWriteFailures,
+                          testing::Values (WriteFailure::lockBusy, WriteFailure::unmountedDrive, WriteFailure::diskFull,
+                                           WriteFailure::lockFileOfAnotherUser, WriteFailure::readOnlyFolder,
+                                           WriteFailure::unreadableFile),
+                          nameOf);

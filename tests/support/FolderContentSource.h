@@ -3,6 +3,7 @@
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
 #include "core/FileRename.h"
+#include "core/LetterCase.h"
 
 /** A content source over a folder of ".txt" item files, standing in for the preset folder and the package.
     An item file's first line holds its tags ("Bass|Warm"), the rest is its content; with keepsAuthorAndDescription,
@@ -124,7 +125,7 @@ protected:
         if (oldName == newName || ! oldFile.existsAsFile())
             return false;
 
-        if (! oldName.equalsIgnoreCase (newName) && fileFor (newName).exists())
+        if (! LetterCase::isSameIgnoringCase (oldName, newName) && fileFor (newName).exists())
             return false;
 
         return FileRename::withoutReplacing (oldFile, folder.getChildFile (newName + extension));
