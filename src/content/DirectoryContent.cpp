@@ -240,9 +240,19 @@ bool DirectoryContent::importItem (const juce::File& source, const juce::String&
 {
     const auto target = getNewItemFile (itemName);
 
-    if (! RegularFile::exists (source) || target == juce::File() || getItemFile (itemName).exists() ||
-        findItem (itemName) != nullptr || ! folder.createDirectory())
+    if (! RegularFile::exists (source) || target == juce::File() || findItem (itemName) != nullptr ||
+        ! folder.createDirectory())
         return false;
+
+    // The list did not hold the name, yet the folder does: another instance added it since the last scan.
+    if (getItemFile (itemName).exists())
+    {
+        requestRescan (true);
+        writeReports.setProblem ({ WriteProblem::Kind::refused, folder,
+                                   "A file of that name was added meanwhile, perhaps by another instance of the "
+                                   "plug-in" });
+        return false;
+    }
 
     const auto item = importFileAs (source, target);
 

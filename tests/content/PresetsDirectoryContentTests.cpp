@@ -180,6 +180,17 @@ TEST_F (PresetsDirectoryContentTest, ImportRewritesAForeignPresetUnderAFreeName)
     EXPECT_FALSE (imported.contains ("Unknown Knob")) << imported;
 }
 
+TEST_F (PresetsDirectoryContentTest, AnImportWhoseNameWasTakenSinceTheLastScanSaysSoAndKeepsTheNewFile)
+{
+    const auto outside = getFolder().getChildFile ("Pad.txprs");
+    outside.replaceWithText (presetText);
+    presetFile ("Pad").replaceWithText ("<Preset/>");
+
+    EXPECT_EQ (source.importFile (outside), "");
+    EXPECT_EQ (presetFile ("Pad").loadFileAsString(), "<Preset/>");
+    EXPECT_TRUE (source.getImportFailureReason().contains ("was added meanwhile")) << source.getImportFailureReason();
+}
+
 TEST_F (PresetsDirectoryContentTest, WhatKilledWritersLeftInTheFolderGoesWithTheNextChange)
 {
     const auto outside = getFolder().getChildFile ("Pad.txprs");
