@@ -4,6 +4,7 @@
 #include "browser/ExternalDrop.h"
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
+#include "ui/QueuedXEventDispatcher.h"
 
 // Presets dragged out of the plug-in's window, with the real pointer: the X server presses, moves and releases it as
 // a desktop does, so JUCE sees the button held as it asks the server.
@@ -110,6 +111,9 @@ protected:
         host->toFront (true);
         ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return host->isShowing(); }));
 
+        // As the plug-in's window in a host has: the drag's polling of the X server must not hold back the events.
+        queuedEvents = std::make_unique<QueuedXEventDispatcher> (*host);
+
         if (! x.movePointer (outside()))
             GTEST_SKIP() << "the X server fakes no input";
 
@@ -120,6 +124,7 @@ protected:
     {
         x.setButton (1, false);
         MessageLoop::pump (300);
+        queuedEvents.reset();
         TarnovexBrowserTest::TearDown();
     }
 
@@ -204,6 +209,12 @@ protected:
         return MessageLoop::pumpUntil ([&] { return selectedNames() == juce::StringArray { name }; });
     }
 
+    /** Whether JUCE soon knows the button is up after a release that the X server sent to another window. */
+    static bool isReleaseKnown()
+    {
+        return MessageLoop::pumpUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); });
+    }
+
     /** The drag image: the window on the desktop besides the test's. */
     juce::Component* findDragImage() const
     {
@@ -232,6 +243,7 @@ protected:
 
     DisplayTests::ExclusiveDisplay exclusive;
     XDisplay x;
+    std::unique_ptr<QueuedXEventDispatcher> queuedEvents;
     juce::File exportFolder;
 };
 } // namespace
@@ -372,7 +384,7 @@ TEST_F (ResultsListDragOutDisplay, ADragEndsWithItsWindowHiddenOrItsBrowserGone)
         EXPECT_NE (windowOfTheDrop(), hostWindow()) << "the files are no longer offered";
 
         x.setButton (1, false);
-        MessageLoop::pump (400);
+        EXPECT_TRUE (isReleaseKnown());
         ASSERT_TRUE (x.setWindowMapped (hostWindow(), true));
         ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return host->isShowing(); }));
 
@@ -386,7 +398,8 @@ TEST_F (ResultsListDragOutDisplay, ADragEndsWithItsWindowHiddenOrItsBrowserGone)
             browser->setState ({});
         }
 
-        MessageLoop::pump (300);
+        // The X server can drop a press that comes too soon after the window under the pointer was mapped.
+        MessageLoop::pump (DisplayTests::scaledMs (1000));
         EXPECT_EQ (numOtherWindows(), 0) << "none is left after the release either";
         EXPECT_NE (windowOfTheDrop(), hostWindow());
 
@@ -409,7 +422,7 @@ TEST_F (ResultsListDragOutDisplay, AClickAfterARightClickDuringTheHandedOverDrag
     MessageLoop::pump (300);
     moveTo (outside() + juce::Point<int> (40, 60));
     x.setButton (1, false);
-    MessageLoop::pump (400);
+    EXPECT_TRUE (isReleaseKnown());
 
     EXPECT_TRUE (clickSelects ("Charlie"));
     EXPECT_TRUE (clickSelects ("Alpha"));
