@@ -2,17 +2,31 @@
 
 #include <utility>
 
+#include "ui/NativeWindows.h"
+
 namespace
 {
-// Often enough to catch a short tap of the key.
-constexpr int escapePollMs = 30;
+// Often enough to catch a short tap of the key, and to hand over close to the time.
+constexpr int pollMs = 30;
+// A release that JUCE is about to hear may already show in the pointer's state: only one that long unheard counts.
+constexpr juce::uint32 unheardReleaseMs = 250;
+
+bool isMouseButtonDown()
+{
+    return juce::ComponentPeer::getCurrentModifiersRealtime().isAnyMouseButtonDown();
+}
 } // namespace
 
 ExternalDrop::ExternalDrop (std::function<juce::StringArray()> filesWriter) : writeFiles (std::move (filesWriter)) {}
 
 ExternalDrop::~ExternalDrop()
 {
+    if (! isWatching)
+        return;
+
+    endDrag();
     stopWatching();
+    releaseMouseSource();
 }
 
 bool ExternalDrop::start (juce::DragAndDropContainer& container, juce::Component& sourceComponent,
@@ -37,45 +51,27 @@ bool ExternalDrop::start (juce::DragAndDropContainer& container, juce::Component
         return false;
 
     source = &sourceComponent;
+    offeringWindow = nullptr;
     outsideSince.reset();
-    isHandoverPosted = false;
+    releasedUnheardSince.reset();
 
     // The press's entry may be rebuilt while the drag lasts; the desktop reports its events whatever gets them.
     if (! std::exchange (isWatching, true))
         desktop.addGlobalMouseListener (this);
 
-    startTimer (escapePollMs);
+    startTimer (pollMs);
     return true;
 }
 
-void ExternalDrop::mouseDrag (const juce::MouseEvent& e)
+juce::String ExternalDrop::toFileUri (const juce::String& fullPath)
 {
-    // Without its image (cancelled with Escape), JUCE's drag is over.
-    if (isHandoverPosted || dragImage == nullptr)
-        return;
+    juce::StringArray parts;
+    parts.addTokens (fullPath, "/", {});
 
-    if (juce::Desktop::getInstance().findComponentAt (e.getScreenPosition()) != nullptr)
-    {
-        outsideSince.reset();
-        return;
-    }
+    for (auto& part : parts)
+        part = juce::URL::addEscapeChars (part, true);
 
-    const auto now = juce::Time::getMillisecondCounter();
-
-    if (! outsideSince.has_value())
-        outsideSince = now;
-
-    if (now - *outsideSince < (juce::uint32) outsideTimeMs)
-        return;
-
-    // Posted: JUCE's image is about to handle this event too, and must not be ended inside that.
-    isHandoverPosted = true;
-    juce::MessageManager::callAsync (
-        [weakThis = juce::WeakReference<ExternalDrop> (this)]
-        {
-            if (weakThis != nullptr)
-                weakThis->handOver();
-        });
+    return "file://" + parts.joinIntoString ("/");
 }
 
 void ExternalDrop::mouseUp (const juce::MouseEvent&)
@@ -85,15 +81,67 @@ void ExternalDrop::mouseUp (const juce::MouseEvent&)
 
 void ExternalDrop::timerCallback()
 {
-    if (! isHandoverPosted && dragImage != nullptr && juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::escapeKey))
+    const auto now = juce::Time::getMillisecondCounter();
+
+    // The window system sent the release elsewhere (to whatever the pointer was over when the window was hidden,
+    // or after the desktop's drag and drop, ended by another button, let the pointer go): JUCE would take the next
+    // press for the end of this one.
+    if (! isMouseButtonDown() && juce::Desktop::getInstance().getMainMouseSource().isDragging())
+    {
+        if (! releasedUnheardSince.has_value())
+            releasedUnheardSince = now;
+        else if (now - *releasedUnheardSince >= unheardReleaseMs)
+        {
+            endDrag();
+            stopWatching();
+            releaseMouseSource();
+        }
+
+        return;
+    }
+
+    releasedUnheardSince.reset();
+
+    // JUCE is told the button is up only once it is: a press held on over the window shown again stays this one.
+    if (! isSourceShown())
+    {
+        endDrag();
+        return;
+    }
+
+    if (dragImage == nullptr)
+        return;
+
+    if (juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::escapeKey))
+    {
         endJuceDrag();
+        return;
+    }
+
+    // Timed here rather than on pointer moves: a user who holds the pointer still outside is handed over too.
+    if (juce::Desktop::getInstance().findComponentAt (juce::Desktop::getMousePosition()) != nullptr)
+    {
+        outsideSince.reset();
+        return;
+    }
+
+    if (! outsideSince.has_value())
+        outsideSince = now;
+
+    if (now - *outsideSince >= (juce::uint32) outsideTimeMs)
+        handOver();
+}
+
+bool ExternalDrop::isSourceShown() const
+{
+    auto* peer = source != nullptr && source->isShowing() ? source->getPeer() : nullptr;
+    return peer != nullptr && NativeWindows::isViewable (peer->getNativeHandle());
 }
 
 void ExternalDrop::handOver()
 {
     // The desktop's drag takes the pointer until a release: with the button already up, none would come.
-    if (! isWatching || dragImage == nullptr || source == nullptr ||
-        ! juce::ComponentPeer::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+    if (dragImage == nullptr || source == nullptr || ! isMouseButtonDown())
         return;
 
     const auto files = writeFiles != nullptr ? writeFiles() : juce::StringArray();
@@ -101,8 +149,16 @@ void ExternalDrop::handOver()
     if (files.isEmpty())
         return;
 
+    juce::StringArray uris;
+
+    for (const auto& file : files)
+        uris.add (toFileUri (file));
+
     endJuceDrag();
-    juce::DragAndDropContainer::performExternalDragDropOfFiles (files, false, source);
+
+    if (auto* peer = source->getPeer();
+        peer != nullptr && juce::DragAndDropContainer::performExternalDragDropOfFiles (uris, false, source))
+        offeringWindow = peer->getNativeHandle();
 }
 
 void ExternalDrop::endJuceDrag()
@@ -113,6 +169,39 @@ void ExternalDrop::endJuceDrag()
         image->setVisible (false);
         image->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     }
+
+    dragImage = nullptr;
+}
+
+void ExternalDrop::endDrag()
+{
+    endJuceDrag();
+
+    if (offeringWindow != nullptr)
+        NativeWindows::withdrawDragOffer (std::exchange (offeringWindow, nullptr));
+}
+
+void ExternalDrop::releaseMouseSource()
+{
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+
+    if (! mouse.isDragging())
+        return;
+
+    // JUCE has no call for a release that never came; a window's own event carries it, as if the window got it.
+    auto* peer = source != nullptr ? source->getPeer() : nullptr;
+
+    if (peer == nullptr && juce::ComponentPeer::getNumPeers() > 0)
+        peer = juce::ComponentPeer::getPeer (0);
+
+    if (peer == nullptr)
+        return;
+
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                            peer->globalToLocal (mouse.getScreenPosition()), juce::ModifierKeys::currentModifiers,
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis());
 }
 
 void ExternalDrop::stopWatching()
@@ -123,5 +212,7 @@ void ExternalDrop::stopWatching()
         juce::Desktop::getInstance().removeGlobalMouseListener (this);
 
     dragImage = nullptr;
+    offeringWindow = nullptr;
     outsideSince.reset();
+    releasedUnheardSince.reset();
 }

@@ -7,12 +7,19 @@
 
 /**
     A drag of items that leaves the plug-in: once the pointer has stayed outside every window of the plug-in for
-    outsideTimeMs, JUCE's drag ends, image and all, and the items' files are offered to other applications through the
-    desktop's drag and drop, from a posted message.
+    outsideTimeMs, moving or not, JUCE's drag ends, image and all, and the items' files are offered to other
+    applications through the desktop's drag and drop. A release before that lets JUCE's image fly back to the list:
+    nothing was dropped.
 
     JUCE 7.0.5 can do that handover by itself when its container answers shouldDropFilesWhenDraggedExternally with
-    files, but its drag image then deletes itself in the middle of its own update and goes on using the freed memory.
-    A container that drags through this answers no there.
+    files, but its drag image then deletes itself in the middle of its own update and goes on using the freed memory,
+    and it does so only on a pointer move. A container that drags through this answers no there.
+
+    The drag ends with its window: when the window is hidden (a host hides its plug-in window without telling the
+    plug-in) or the source goes, JUCE's image goes without a drop, the desktop's drag and drop is withdrawn, and
+    JUCE is told the button is up. JUCE would otherwise wait for a release that the window system sends elsewhere,
+    leaving the image on the desktop and taking the next press for the end of the drag; the same holds after a
+    desktop drag and drop that another button ended.
 
     Escape cancels the drag until the handover, also while the host's window has the keyboard focus (where JUCE's
     image never hears the key).
@@ -27,6 +34,7 @@ public:
     /** writeFiles writes the files to offer when the handover comes, and returns their full paths; none offers
         nothing, and JUCE's drag goes on. */
     explicit ExternalDrop (std::function<juce::StringArray()> writeFiles);
+    /** Ends a drag still running, as when its window goes. */
     ~ExternalDrop() override;
 
     /** Starts the container's drag of the source, as DragAndDropContainer::startDragging does with other windows
@@ -35,21 +43,29 @@ public:
     bool start (juce::DragAndDropContainer& container, juce::Component& source, const juce::var& description,
                 const juce::Image& image, juce::Point<int> imageOffset);
 
+    /** The text/uri-list line of a file: JUCE's own puts the path after "file://" as it is, spaces and all. */
+    static juce::String toFileUri (const juce::String& fullPath);
+
 private:
     std::function<juce::StringArray()> writeFiles;
     juce::Component::SafePointer<juce::Component> source;
     juce::Component::SafePointer<juce::Component> dragImage; // JUCE's, on the desktop while its drag lasts
-    std::optional<juce::uint32> outsideSince;                // when the pointer last left the plug-in's windows
-    bool isWatching = false, isHandoverPosted = false;
+    void* offeringWindow = nullptr;                   // the native window of the desktop's drag, once handed over
+    std::optional<juce::uint32> outsideSince;         // when the pointer last left the plug-in's windows
+    std::optional<juce::uint32> releasedUnheardSince; // when the button was found up while JUCE holds it down
+    bool isWatching = false;
 
-    void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void timerCallback() override;
+    bool isSourceShown() const;
     void handOver();
-    /** Ends JUCE's drag; never from inside a call that JUCE's image is handling. */
+    /** Ends JUCE's drag without a drop or a flight back; never from inside a call that JUCE's image is handling. */
     void endJuceDrag();
+    /** Ends whatever part of the drag still runs: JUCE's or the desktop's. */
+    void endDrag();
+    /** Tells JUCE that the button of the drag's press is up, when it still holds it down. */
+    void releaseMouseSource();
     void stopWatching();
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (ExternalDrop)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ExternalDrop)
 };

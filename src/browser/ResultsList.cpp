@@ -159,7 +159,9 @@ void ResultsList::Item::mouseExit (const juce::MouseEvent&)
 
 void ResultsList::Item::mouseDown (const juce::MouseEvent& e)
 {
+    // A press starts anew, whatever became of the last one's release.
     dragTried = false;
+    dragging = false;
 
     if (! isEnabled() || e.getNumberOfClicks() > 1)
         return;

@@ -9,6 +9,7 @@
 #include "core/DataFolders.h"
 #include "core/DeveloperSettings.h"
 #include "core/HostAutomationMap.h"
+#include "core/InstanceFolderClaim.h"
 #include "core/OutsideXmlReader.h"
 #include "core/SharedXmlDocuments.h"
 #include "core/UserContentPaths.h"
@@ -19,6 +20,10 @@
 
 namespace
 {
+// Older than any instance needs between creating its folder and claiming it; a killed host's copies go at the
+// next start after that.
+const juce::RelativeTime unusedInstanceFolderAge = juce::RelativeTime::minutes (10);
+
 /** Raises the manager's applying-state flag for its lifetime, so the flag is lowered on every way out. */
 class ApplyingStateGuard
 {
@@ -63,7 +68,10 @@ BasePlugin::~BasePlugin()
     contentSlots.setPresetSources (nullptr, nullptr);
 
     if (instanceFolder != juce::File())
+    {
         DataFolders::deleteInstanceFolder (instanceFolder);
+        InstanceFolderClaim::release (instanceFolder);
+    }
 
     parameterManager->removeListenerFromAll (this);
     midiControl.removeListener (this);
@@ -502,8 +510,16 @@ void BasePlugin::setUpFolders()
 
     juce::String error;
 
-    if (! DataFolders::createInstanceFolder (juce::File::getSpecialLocation (juce::File::tempDirectory), getName(),
-                                             instanceFolder, error))
+    if (DataFolders::createInstanceFolder (juce::File::getSpecialLocation (juce::File::tempDirectory), getName(),
+                                           instanceFolder, error))
+    {
+        // A folder whose claim could not be made is never cleared by another start; this instance deletes it at
+        // its close all the same.
+        InstanceFolderClaim::claim (instanceFolder);
+
+        InstanceFolderClaim::deleteUnused (instanceFolder.getParentDirectory(), unusedInstanceFolderAge);
+    }
+    else
         folderErrors.add (error);
 
     userData = DataFolders::applyBuildCommitFolder (userData, getBuildCommit());

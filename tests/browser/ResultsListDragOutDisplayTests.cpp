@@ -4,6 +4,7 @@
 #include "browser/ExternalDrop.h"
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
+#include "ui/QueuedXEventDispatcher.h"
 
 // Presets dragged out of the plug-in's window, with the real pointer: the X server presses, moves and releases it as
 // a desktop does, so JUCE sees the button held as it asks the server.
@@ -67,6 +68,30 @@ private:
     void componentBeingDeleted (juce::Component&) override { wasDeletedWhileHandlingADrag = isHandlingDrag; }
 };
 
+/** Counts the times a component is shown again, until it is deleted. */
+class ImageShownAgain : private juce::ComponentListener
+{
+public:
+    explicit ImageShownAgain (juce::Component* watched) : image (watched)
+    {
+        if (image != nullptr)
+            image->addComponentListener (this);
+    }
+
+    ~ImageShownAgain() override
+    {
+        if (image != nullptr)
+            image->removeComponentListener (this);
+    }
+
+    int timesShown = 0;
+
+private:
+    juce::Component::SafePointer<juce::Component> image;
+
+    void componentVisibilityChanged (juce::Component& c) override { timesShown += c.isVisible() ? 1 : 0; }
+};
+
 class ResultsListDragOutDisplay : public TarnovexBrowserTest
 {
 protected:
@@ -77,7 +102,7 @@ protected:
 
         TarnovexBrowserTest::SetUp();
 
-        for (const auto* name : { "Alpha", "Bravo", "Charlie" })
+        for (const auto* name : { "Alpha", "Bravo", "Charlie", "Delta Echo" })
             ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "", "Ann"));
 
         openBrowser (600, 400);
@@ -85,6 +110,9 @@ protected:
         host->setVisible (true);
         host->toFront (true);
         ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return host->isShowing(); }));
+
+        // As the plug-in's window in a host has: the drag's polling of the X server must not hold back the events.
+        queuedEvents = std::make_unique<QueuedXEventDispatcher> (*host);
 
         if (! x.movePointer (outside()))
             GTEST_SKIP() << "the X server fakes no input";
@@ -96,6 +124,7 @@ protected:
     {
         x.setButton (1, false);
         MessageLoop::pump (300);
+        queuedEvents.reset();
         TarnovexBrowserTest::TearDown();
     }
 
@@ -148,7 +177,8 @@ protected:
     {
         juce::StringArray names;
 
-        for (const auto& file : exportFolder.findChildFiles (juce::File::findFiles, true))
+        for (const auto& file :
+             exportFolder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true))
             names.add (file.getFileNameWithoutExtension());
 
         names.sort (true);
@@ -168,6 +198,44 @@ protected:
 
     unsigned long windowOfTheDrop() const { return x.getSelectionOwner ("XdndSelection"); }
 
+    /** Whether a tap on the entry, after the pointer rested there, selects it alone. The X server drops a press
+        that follows a move too closely, and more so just after the desktop's drag and drop let the pointer go. */
+    bool clickSelects (const juce::String& name)
+    {
+        x.movePointer (entryCentre (name));
+        MessageLoop::pump (DisplayTests::scaledMs (600));
+        x.setButton (1, true);
+        x.setButton (1, false);
+        return MessageLoop::pumpUntil ([&] { return selectedNames() == juce::StringArray { name }; });
+    }
+
+    /** Whether JUCE soon knows the button is up after a release that the X server sent to another window. */
+    static bool isReleaseKnown()
+    {
+        return MessageLoop::pumpUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); });
+    }
+
+    /** The drag image: the window on the desktop besides the test's. */
+    juce::Component* findDragImage() const
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != host.get())
+                return c;
+
+        return nullptr;
+    }
+
+    /** The windows on the desktop besides the test's: a drag image, or its copy flying back. */
+    int numOtherWindows() const { return juce::Desktop::getInstance().getNumComponents() - 1; }
+
+    /** Drags out until the desktop's drag and drop runs from the plug-in's window. */
+    void dragOutAndHandOver (const juce::String& name)
+    {
+        pressAndStartDrag (name);
+        moveTo (outside());
+        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return windowOfTheDrop() == hostWindow(); }));
+    }
+
     unsigned long hostWindow() const
     {
         return (unsigned long) (juce::pointer_sized_uint) host->getPeer()->getNativeHandle();
@@ -175,6 +243,7 @@ protected:
 
     DisplayTests::ExclusiveDisplay exclusive;
     XDisplay x;
+    std::unique_ptr<QueuedXEventDispatcher> queuedEvents;
     juce::File exportFolder;
 };
 } // namespace
@@ -195,10 +264,13 @@ TEST_F (ResultsListDragOutDisplay, PresetsHeldOutsideTheWindowAreOfferedAsFilesA
         ASSERT_TRUE (watch.findImage (*host));
 
         moveTo (outside());
-        MessageLoop::pump (ExternalDrop::outsideTimeMs + 100);
         EXPECT_TRUE (exportedNames().isEmpty()) << "nothing is written before the drag is handed over";
-        moveTo (outside() + juce::Point<int> (40, 60));
+
+        // Held still: the handover comes on time without a further move.
+        const auto stillSince = juce::Time::getMillisecondCounter();
         ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return watch.isImageGone(); }));
+        EXPECT_GE (juce::Time::getMillisecondCounter() - stillSince + 200, (juce::uint32) ExternalDrop::outsideTimeMs);
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return windowOfTheDrop() == hostWindow(); }, 1000));
         MessageLoop::pump (100);
 
         EXPECT_FALSE (watch.wasDeletedWhileHandlingADrag) << "JUCE's image ended inside its own update";
@@ -217,11 +289,7 @@ TEST_F (ResultsListDragOutDisplay, PresetsHeldOutsideTheWindowAreOfferedAsFilesA
 
         // The pointer is free again: a click in the list selects. The X server drops a press that follows a move
         // too closely, and more so just after the desktop's drag and drop let the pointer go.
-        x.movePointer (entryCentre ("Charlie"));
-        MessageLoop::pump (DisplayTests::scaledMs (600));
-        x.setButton (1, true);
-        x.setButton (1, false);
-        EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return selectedNames() == juce::StringArray { "Charlie" }; }));
+        EXPECT_TRUE (clickSelects ("Charlie"));
     }
 }
 
@@ -229,7 +297,16 @@ TEST_F (ResultsListDragOutDisplay, ADragEndedBeforeTheHandoverWritesAndOffersNot
 {
     // Escape works wherever the keyboard focus is: in a host, its own window keeps it while the user drags.
     const std::pair<const char*, std::function<void()>> endings[] = {
-        { "released outside at once", [this] { x.setButton (1, false); } },
+        { "released outside at once",
+          [this]
+          {
+              // The user sees nothing was dropped: the image, hidden at the release, is shown again to fly back
+              // to the list (a drag ended without a flight hides it for good), and is gone after.
+              ImageShownAgain watch (findDragImage());
+              x.setButton (1, false);
+              EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return watch.timesShown > 0; }, 1000));
+              EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return numOtherWindows() == 0; }));
+          } },
         { "cancelled with Escape outside",
           [this]
           {
@@ -261,4 +338,111 @@ TEST_F (ResultsListDragOutDisplay, ADragEndedBeforeTheHandoverWritesAndOffersNot
         EXPECT_EQ (selectedNames(), juce::StringArray ({ "Alpha", "Bravo" }));
         EXPECT_EQ (topDialog(), nullptr);
     }
+}
+
+TEST_F (ResultsListDragOutDisplay, ADragEndsWithItsWindowHiddenOrItsBrowserGone)
+{
+    // Hosts hide a plug-in's window when the user closes it, and delete its editor; either may come mid-drag.
+    const auto hideWindow = [this]
+    {
+        ASSERT_TRUE (x.setWindowMapped (hostWindow(), false));
+        MessageLoop::pump (300);
+    };
+    const auto closeBrowser = [this]
+    {
+        browser.reset();
+        MessageLoop::pump (100);
+    };
+
+    struct Case
+    {
+        const char* what;
+        bool handedOver;
+        std::function<void()> end;
+    };
+
+    const Case cases[] = {
+        { "window hidden during the drag", false, hideWindow },
+        { "window hidden after the handover", true, hideWindow },
+        { "browser gone during the drag", false, closeBrowser },
+        { "browser gone after the handover", true, closeBrowser },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        exportFolder.deleteRecursively();
+        select ({ "Alpha", "Bravo" });
+
+        if (c.handedOver)
+            dragOutAndHandOver ("Alpha");
+        else
+            pressAndStartDrag ("Alpha");
+
+        c.end();
+        EXPECT_EQ (numOtherWindows(), 0) << "no drag image is left";
+        EXPECT_NE (windowOfTheDrop(), hostWindow()) << "the files are no longer offered";
+
+        x.setButton (1, false);
+        EXPECT_TRUE (isReleaseKnown());
+        ASSERT_TRUE (x.setWindowMapped (hostWindow(), true));
+        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return host->isShowing(); }));
+
+        if (browser == nullptr)
+        {
+            browser = std::make_unique<ContentBrowser> (*getPlugin().getEditor(), 0,
+                                                        ContentBrowser::Resources { "main", "preset", "presets" });
+            browser->setBounds (0, 0, 600, 400);
+            host->addAndMakeVisible (*browser);
+            browser->sendLookAndFeelChange();
+            browser->setState ({});
+        }
+
+        // The X server can drop a press that comes too soon after the window under the pointer was mapped.
+        MessageLoop::pump (DisplayTests::scaledMs (1000));
+        EXPECT_EQ (numOtherWindows(), 0) << "none is left after the release either";
+        EXPECT_NE (windowOfTheDrop(), hostWindow());
+
+        if (! c.handedOver)
+            EXPECT_TRUE (exportedNames().isEmpty());
+
+        EXPECT_TRUE (clickSelects ("Charlie")) << "the next click acts";
+    }
+}
+
+TEST_F (ResultsListDragOutDisplay, AClickAfterARightClickDuringTheHandedOverDragActs)
+{
+    select ({ "Bravo" });
+    dragOutAndHandOver ("Bravo");
+
+    // The right button ends the desktop's drag and drop; the left one is let go after, away from the plug-in.
+    x.setButton (3, true);
+    MessageLoop::pump (100);
+    x.setButton (3, false);
+    MessageLoop::pump (300);
+    moveTo (outside() + juce::Point<int> (40, 60));
+    x.setButton (1, false);
+    EXPECT_TRUE (isReleaseKnown());
+
+    EXPECT_TRUE (clickSelects ("Charlie"));
+    EXPECT_TRUE (clickSelects ("Alpha"));
+}
+
+TEST_F (ResultsListDragOutDisplay, TheFilesAreOfferedAsAUriListWithTheirPathsEscaped)
+{
+    select ({ "Delta Echo" });
+    dragOutAndHandOver ("Delta Echo");
+
+    // Asked for as an application asks that the drop reached.
+    juce::String uriList;
+    ASSERT_TRUE (x.requestSelection ("XdndSelection", "text/uri-list"));
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return x.receiveSelection (uriList); }));
+
+    const auto exported = exportFolder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true);
+    ASSERT_EQ (exported.size(), 1);
+    const auto path = exported[0].getFullPathName();
+    ASSERT_TRUE (path.contains (" "));
+
+    EXPECT_EQ (uriList, "file://" + path.replace (" ", "%20"));
+    EXPECT_EQ (juce::URL::removeEscapeChars (uriList.fromFirstOccurrenceOf ("file://", false, false)), path);
 }

@@ -37,6 +37,15 @@ struct XDisplay::Library
         fakeKey = reinterpret_cast<decltype (fakeKey)> (xtst.getFunction ("XTestFakeKeyEvent"));
         keysymToKeycode = reinterpret_cast<decltype (keysymToKeycode)> (x11.getFunction ("XKeysymToKeycode"));
         stringToKeysym = reinterpret_cast<decltype (stringToKeysym)> (x11.getFunction ("XStringToKeysym"));
+        mapWindow = reinterpret_cast<decltype (mapWindow)> (x11.getFunction ("XMapWindow"));
+        unmapWindow = reinterpret_cast<decltype (unmapWindow)> (x11.getFunction ("XUnmapWindow"));
+        createSimpleWindow = reinterpret_cast<decltype (createSimpleWindow)> (x11.getFunction ("XCreateSimpleWindow"));
+        destroyWindow = reinterpret_cast<decltype (destroyWindow)> (x11.getFunction ("XDestroyWindow"));
+        convertSelection = reinterpret_cast<decltype (convertSelection)> (x11.getFunction ("XConvertSelection"));
+        checkTypedWindowEvent =
+            reinterpret_cast<decltype (checkTypedWindowEvent)> (x11.getFunction ("XCheckTypedWindowEvent"));
+        getWindowProperty = reinterpret_cast<decltype (getWindowProperty)> (x11.getFunction ("XGetWindowProperty"));
+        xfree = reinterpret_cast<decltype (xfree)> (x11.getFunction ("XFree"));
 
         // A bare X server without a window manager lacks atoms JUCE sets on new windows; Xlib's default handler
         // would end the process over that.
@@ -88,11 +97,25 @@ struct XDisplay::Library
     int (*fakeKey) (Display*, unsigned, Bool, unsigned long) = nullptr;
     KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
     KeySym (*stringToKeysym) (const char*) = nullptr;
+    int (*mapWindow) (Display*, Window) = nullptr;
+    int (*unmapWindow) (Display*, Window) = nullptr;
+    Window (*createSimpleWindow) (Display*, Window, int, int, unsigned, unsigned, unsigned, unsigned long,
+                                  unsigned long) = nullptr;
+    int (*destroyWindow) (Display*, Window) = nullptr;
+    int (*convertSelection) (Display*, Atom, Atom, Atom, Window, Time) = nullptr;
+    Bool (*checkTypedWindowEvent) (Display*, Window, int, XEvent*) = nullptr;
+    int (*getWindowProperty) (Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                              unsigned long*, unsigned char**) = nullptr;
+    int (*xfree) (void*) = nullptr;
 };
 
 XDisplay::XDisplay() : x (std::make_unique<Library>()) {}
 
-XDisplay::~XDisplay() = default;
+XDisplay::~XDisplay()
+{
+    if (requestor != None && x->destroyWindow != nullptr)
+        x->destroyWindow (x->display, requestor);
+}
 
 juce::Image XDisplay::grab (juce::Rectangle<int> area) const
 {
@@ -155,4 +178,59 @@ unsigned long XDisplay::getSelectionOwner (const char* selectionName) const
         return None;
 
     return x->getSelectionOwner (x->display, x->internAtom (x->display, selectionName, False));
+}
+
+bool XDisplay::setWindowMapped (unsigned long window, bool isMapped)
+{
+    if (x->display == nullptr || x->mapWindow == nullptr || x->unmapWindow == nullptr)
+        return false;
+
+    return x->sent ((isMapped ? x->mapWindow (x->display, window) : x->unmapWindow (x->display, window)) != 0);
+}
+
+bool XDisplay::requestSelection (const char* selectionName, const char* targetName)
+{
+    if (x->display == nullptr || x->internAtom == nullptr || x->createSimpleWindow == nullptr ||
+        x->convertSelection == nullptr)
+        return false;
+
+    if (requestor == None)
+        requestor = x->createSimpleWindow (x->display, x->defaultRoot (x->display), 0, 0, 1, 1, 0, 0, 0);
+
+    return x->sent (requestor != None &&
+                    x->convertSelection (x->display, x->internAtom (x->display, selectionName, False),
+                                         x->internAtom (x->display, targetName, False),
+                                         x->internAtom (x->display, "XDisplaySelection", False), requestor,
+                                         CurrentTime) != 0);
+}
+
+bool XDisplay::receiveSelection (juce::String& text)
+{
+    XEvent event;
+
+    if (requestor == None || x->checkTypedWindowEvent == nullptr || x->getWindowProperty == nullptr ||
+        x->checkTypedWindowEvent (x->display, requestor, SelectionNotify, &event) == False)
+        return false;
+
+    text = {};
+
+    if (event.xselection.property == None)
+        return true;
+
+    Atom type = None;
+    int format = 0;
+    unsigned long numItems = 0, bytesLeft = 0;
+    unsigned char* data = nullptr;
+
+    if (x->getWindowProperty (x->display, requestor, event.xselection.property, 0, 1 << 20, True, AnyPropertyType,
+                              &type, &format, &numItems, &bytesLeft, &data) == Success &&
+        data != nullptr)
+    {
+        text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) (numItems * (unsigned) format / 8));
+
+        if (x->xfree != nullptr)
+            x->xfree (data);
+    }
+
+    return true;
 }

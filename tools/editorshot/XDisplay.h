@@ -34,9 +34,21 @@ public:
     /** The window that owns the X selection of that name (such as "XdndSelection"), or 0 when none does. */
     unsigned long getSelectionOwner (const char* selectionName) const;
 
+    /** Maps or unmaps a window, as a host does that shows or hides its window. */
+    bool setWindowMapped (unsigned long window, bool isMapped);
+
+    /** Asks the selection's owner for its content in the target type (such as "text/uri-list"), as an application
+        does that a drop reached; receiveSelection then takes the answer. */
+    bool requestSelection (const char* selectionName, const char* targetName);
+
+    /** The answer to the last request once it came: true and its text, or an empty text when the owner had none in
+        that type. False while none came. */
+    bool receiveSelection (juce::String& text);
+
 private:
     struct Library;
     std::unique_ptr<Library> x;
+    unsigned long requestor = 0; // the window that receives selections, made at the first request
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDisplay)
 };
