@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "BenchPresets.h"
 #include "browser/ItemInfo.h"
 #include "browser/ResultsList.h"
 #include "content/ContentSource.h"
@@ -32,15 +33,7 @@ struct CaseIgnoringFolderBench
         if (! disk.isMounted())
             return;
 
-        for (int i = 0; i < numPresets; ++i)
-        {
-            juce::XmlElement preset ("Preset");
-            preset.setAttribute ("tags", i % 2 == 0 ? "Bass|Warm" : "Drums");
-            auto* value = preset.createNewChildElement ("Parameters")->createNewChildElement ("param");
-            value->setAttribute ("name", "Low Boost");
-            value->setAttribute ("value", juce::String (i % 10));
-            preset.writeTo (folder.getChildFile ("Preset " + juce::String (i) + ".txprs"));
-        }
+        writeBenchPresets (folder, numPresets);
 
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         processor = std::make_unique<PluginAudioProcessor>();

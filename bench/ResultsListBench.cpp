@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "BenchPresets.h"
 #include "browser/ItemInfo.h"
 #include "browser/ResultsList.h"
 #include "content/ContentSource.h"
@@ -24,15 +25,7 @@ struct ResultsBench
         const auto folder = plugin.getUserContentDirectory (0);
         folder.createDirectory();
 
-        for (int i = 0; i < numPresets; ++i)
-        {
-            juce::XmlElement preset ("Preset");
-            preset.setAttribute ("tags", i % 2 == 0 ? "Bass|Warm" : "Drums");
-            auto* value = preset.createNewChildElement ("Parameters")->createNewChildElement ("param");
-            value->setAttribute ("name", "Low Boost");
-            value->setAttribute ("value", juce::String (i % 10));
-            preset.writeTo (folder.getChildFile ("Preset " + juce::String (i) + ".txprs"));
-        }
+        writeBenchPresets (folder, numPresets);
 
         auto& source = *plugin.getContentSlots().getUserContentSource (0);
         source.rebuildItems (true);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/AtomicFileWriter.h"
+#include "core/FolderListingCache.h"
 #include "core/LetterCase.h"
 #include "core/RegularFile.h"
 
@@ -66,6 +67,21 @@ private:
             *strayName = file;
     }
 
+    /** The file has both names: the old one goes, else the new one goes again and errno tells why the move failed. */
+    bool removeOldNameOrNew (const juce::File& from, const juce::File& to, const juce::String& strayHow)
+    {
+        if (unlink (from))
+            return true;
+
+        const auto reason = errno;
+
+        if (! unlink (to))
+            tellStray (to, strayHow);
+
+        errno = reason;
+        return false;
+    }
+
     /** rename() that fails with EEXIST rather than replace the target: the system's flag where the file system knows
         it, else a hard link, which refuses an existing name too, else a look just before the rename (file systems
         without hard links, and folders; the callers hold the update locks, so only another program can come in
@@ -80,20 +96,9 @@ private:
         if (errno != EINVAL && errno != ENOSYS)
             return false;
 
+        // When the old name cannot go, the file keeps it alone.
         if (calls.link (source.toRawUTF8(), target.toRawUTF8()) == 0)
-        {
-            if (unlink (from))
-                return true;
-
-            // The file has both names now: the new one goes again, so that it keeps its one old name.
-            const auto reason = errno;
-
-            if (! unlink (to))
-                tellStray (to, "the file kept its old name and also has the name");
-
-            errno = reason;
-            return false;
-        }
+            return removeOldNameOrNew (from, to, "the file kept its old name and also has the name");
 
         if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
             return false;
@@ -117,12 +122,7 @@ private:
             ! LetterCase::isSameIgnoringCase (name, newName))
             return false;
 
-        for (const auto& entry :
-             juce::RangedDirectoryIterator (to.getParentDirectory(), false, "*", juce::File::findFilesAndDirectories))
-            if (entry.getFile().getFileName() == newName)
-                return false;
-
-        return true;
+        return ! FolderListingCache::getNames (to.getParentDirectory()).contains (newName);
     }
 
     /** The folder knows the name only in its old spelling: the file goes to a free name first and from there to the
@@ -181,17 +181,8 @@ private:
             return false;
         }
 
-        if (unlink (from))
-            return true;
-
         // A source that stays means the move did not happen: the copy, ours alone, goes again.
-        const auto reason = errno;
-
-        if (! unlink (to))
-            tellStray (to, "the file stayed and a copy of it has the name");
-
-        errno = reason;
-        return false;
+        return removeOldNameOrNew (from, to, "the file stayed and a copy of it has the name");
     }
 };
 } // namespace
