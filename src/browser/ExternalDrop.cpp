@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/DesktopDragButtons.h"
 #include "ui/NativeWindows.h"
 
 namespace
@@ -118,6 +119,12 @@ void ExternalDrop::timerCallback()
         return;
     }
 
+    if (isOverOtherWindow())
+    {
+        handOver();
+        return;
+    }
+
     // Timed here rather than on pointer moves: a user who holds the pointer still outside is handed over too.
     if (juce::Desktop::getInstance().findComponentAt (juce::Desktop::getMousePosition()) != nullptr)
     {
@@ -136,6 +143,23 @@ bool ExternalDrop::isSourceShown() const
 {
     auto* peer = source != nullptr && source->isShowing() ? source->getPeer() : nullptr;
     return peer != nullptr && NativeWindows::isViewable (peer->getNativeHandle());
+}
+
+bool ExternalDrop::isOverOtherWindow() const
+{
+    auto* under = NativeWindows::findWindowUnderPointer();
+    auto* sourcePeer = source != nullptr ? source->getPeer() : nullptr;
+    auto* imagePeer = dragImage != nullptr ? dragImage->getPeer() : nullptr;
+
+    if (under == nullptr || sourcePeer == nullptr || under == sourcePeer->getNativeHandle() ||
+        (imagePeer != nullptr && under == imagePeer->getNativeHandle()))
+        return false;
+
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (juce::ComponentPeer::getPeer (i)->getNativeHandle() == under)
+            return true;
+
+    return false;
 }
 
 void ExternalDrop::handOver()
@@ -158,7 +182,10 @@ void ExternalDrop::handOver()
 
     if (auto* peer = source->getPeer();
         peer != nullptr && juce::DragAndDropContainer::performExternalDragDropOfFiles (uris, false, source))
+    {
         offeringWindow = peer->getNativeHandle();
+        otherButtons = std::make_unique<DesktopDragButtons> ([this] { endDrag(); });
+    }
 }
 
 void ExternalDrop::endJuceDrag()
@@ -207,6 +234,7 @@ void ExternalDrop::releaseMouseSource()
 void ExternalDrop::stopWatching()
 {
     stopTimer();
+    otherButtons.reset();
 
     if (std::exchange (isWatching, false))
         juce::Desktop::getInstance().removeGlobalMouseListener (this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,7 +10,8 @@
     A drag of items that leaves the plug-in: once the pointer has stayed outside every window of the plug-in for
     outsideTimeMs, moving or not, JUCE's drag ends, image and all, and the items' files are offered to other
     applications through the desktop's drag and drop. A release before that lets JUCE's image fly back to the list:
-    nothing was dropped.
+    nothing was dropped. Over another window of the plug-in (another editor, whose list takes the files as it takes
+    any desktop drop) the handover comes at once: JUCE would drop there onto nothing.
 
     JUCE 7.0.5 can do that handover by itself when its container answers shouldDropFilesWhenDraggedExternally with
     files, but its drag image then deletes itself in the middle of its own update and goes on using the freed memory,
@@ -22,10 +24,12 @@
     desktop drag and drop that another button ended.
 
     Escape cancels the drag until the handover, also while the host's window has the keyboard focus (where JUCE's
-    image never hears the key).
+    image never hears the key); after it, a click of another button does (JUCE would drop at its release).
 
     Message thread.
 */
+class DesktopDragButtons;
+
 class ExternalDrop : private juce::MouseListener, private juce::Timer
 {
 public:
@@ -53,11 +57,14 @@ private:
     void* offeringWindow = nullptr;                   // the native window of the desktop's drag, once handed over
     std::optional<juce::uint32> outsideSince;         // when the pointer last left the plug-in's windows
     std::optional<juce::uint32> releasedUnheardSince; // when the button was found up while JUCE holds it down
+    std::unique_ptr<DesktopDragButtons> otherButtons; // from the handover until the press ends
     bool isWatching = false;
 
     void mouseUp (const juce::MouseEvent& e) override;
     void timerCallback() override;
     bool isSourceShown() const;
+    /** Whether the pointer is over a window of the plug-in that neither shows the source nor is the drag image. */
+    bool isOverOtherWindow() const;
     void handOver();
     /** Ends JUCE's drag without a drop or a flight back; never from inside a call that JUCE's image is handling. */
     void endJuceDrag();
