@@ -92,6 +92,26 @@ private:
     void componentVisibilityChanged (juce::Component& c) override { timesShown += c.isVisible() ? 1 : 0; }
 };
 
+/** Another application's window that takes dropped files, as a file manager's does: JUCE's own handling of the
+    desktop's drag and drop accepts any drop onto its window. */
+struct DropTargetWindow : public juce::Component, public juce::FileDragAndDropTarget
+{
+    explicit DropTargetWindow (juce::Rectangle<int> screenArea)
+    {
+        setBounds (screenArea);
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    bool isInterestedInFileDrag (const juce::StringArray&) override { return true; }
+    void fileDragEnter (const juce::StringArray&, int, int) override { isDragOver = true; }
+    void fileDragExit (const juce::StringArray&) override { isDragOver = false; }
+    void filesDropped (const juce::StringArray& files, int, int) override { dropped.addArray (files); }
+
+    bool isDragOver = false;
+    juce::StringArray dropped;
+};
+
 class ResultsListDragOutDisplay : public TarnovexBrowserTest
 {
 protected:
@@ -445,4 +465,40 @@ TEST_F (ResultsListDragOutDisplay, TheFilesAreOfferedAsAUriListWithTheirPathsEsc
 
     EXPECT_EQ (uriList, "file://" + path.replace (" ", "%20"));
     EXPECT_EQ (juce::URL::removeEscapeChars (uriList.fromFirstOccurrenceOf ("file://", false, false)), path);
+}
+
+TEST_F (ResultsListDragOutDisplay, AnotherButtonsClickOverAnApplicationThatTakesTheFilesCancelsTheHandedOverDrag)
+{
+    DropTargetWindow application ({ outside().x - 50, outside().y + 100, 200, 200 });
+    const juce::Point<int> overApplication { outside().x + 50, outside().y + 200 };
+    MessageLoop::pump (300);
+
+    const unsigned int buttons[] = { 3, 2 };
+
+    for (const auto button : buttons)
+    {
+        SCOPED_TRACE ("button " + juce::String (button));
+        application.dropped.clear();
+        select ({ "Bravo" });
+        dragOutAndHandOver ("Bravo");
+
+        moveTo (overApplication);
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return application.isDragOver; }))
+            << "the application takes no drop";
+
+        // A click as a desktop sends it, the left button still held.
+        x.setButton (button, true);
+        x.setButton (button, false);
+        MessageLoop::pump (500);
+
+        EXPECT_TRUE (application.dropped.isEmpty()) << "the click dropped the files";
+        EXPECT_FALSE (application.isDragOver) << "the application still waits for a drop";
+        EXPECT_NE (windowOfTheDrop(), hostWindow()) << "the files are still offered";
+
+        x.setButton (1, false);
+        MessageLoop::pump (300);
+        EXPECT_TRUE (application.dropped.isEmpty()) << "the release dropped the files";
+        EXPECT_TRUE (isReleaseKnown());
+        EXPECT_TRUE (clickSelects ("Charlie")) << "the next click acts";
+    }
 }

@@ -1,5 +1,7 @@
 #include "support/XdndSource.h"
 
+#include <utility>
+
 // After JUCE: Xlib's macros (Bool, None, Status...) must not reach JUCE's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -147,14 +149,14 @@ bool XdndSource::enter (unsigned long window, juce::Point<int> screenPosition, c
 
     x->setSelectionOwner (x->display, x->atom ("XdndSelection"), x->window, CurrentTime);
     send (x->atom ("XdndEnter"), 5L << 24, (long) x->atom ("text/uri-list"), 0, 0);
-    send (x->atom ("XdndPosition"), 0, ((long) screenPosition.x << 16) | (long) screenPosition.y, CurrentTime,
+    send (x->atom ("XdndPosition"), 0, ((long) screenPosition.x << 16) | (long) screenPosition.y, (long) time,
           (long) x->atom ("XdndActionCopy"));
     return true;
 }
 
 void XdndSource::drop()
 {
-    send (x->atom ("XdndDrop"), 0, CurrentTime, 0, 0);
+    send (x->atom ("XdndDrop"), 0, (long) time, 0, 0);
 }
 
 void XdndSource::leave()
@@ -175,24 +177,13 @@ void XdndSource::process()
         if (event.type == SelectionRequest)
         {
             const auto& request = event.xselectionrequest;
-            XEvent reply {};
-            reply.xselection.type = SelectionNotify;
-            reply.xselection.requestor = request.requestor;
-            reply.xselection.selection = request.selection;
-            reply.xselection.target = request.target;
-            reply.xselection.time = request.time;
-            reply.xselection.property = None;
+            const HeldAnswer answerToGive { request.requestor, request.property, request.target, request.time,
+                                            uriList };
 
-            if (request.target == x->atom ("text/uri-list"))
-            {
-                x->changeProperty (x->display, request.requestor, request.property, request.target, 8, PropModeReplace,
-                                   reinterpret_cast<const unsigned char*> (uriList.toRawUTF8()),
-                                   (int) uriList.getNumBytesAsUTF8());
-                reply.xselection.property = request.property;
-            }
-
-            x->sendEvent (x->display, request.requestor, False, NoEventMask, &reply);
-            x->flush (x->display);
+            if (isHoldingAnswers)
+                held.push_back (answerToGive);
+            else
+                answer (answerToGive, true);
         }
         else if (event.type == ClientMessage && event.xclient.message_type == x->atom ("XdndStatus"))
         {
@@ -203,6 +194,34 @@ void XdndSource::process()
             finished = (event.xclient.data.l[1] & 1) != 0;
         }
     }
+}
+
+void XdndSource::answerHeld (bool withFiles)
+{
+    for (const auto& request : std::exchange (held, {}))
+        answer (request, withFiles);
+}
+
+void XdndSource::answer (const HeldAnswer& request, bool withFiles)
+{
+    XEvent reply {};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = x->atom ("XdndSelection");
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    reply.xselection.property = None;
+
+    if (withFiles && request.target == x->atom ("text/uri-list"))
+    {
+        x->changeProperty (x->display, request.requestor, request.property, request.target, 8, PropModeReplace,
+                           reinterpret_cast<const unsigned char*> (request.uriList.toRawUTF8()),
+                           (int) request.uriList.getNumBytesAsUTF8());
+        reply.xselection.property = request.property;
+    }
+
+    x->sendEvent (x->display, request.requestor, False, NoEventMask, &reply);
+    x->flush (x->display);
 }
 
 void XdndSource::send (unsigned long messageType, long data1, long data2, long data3, long data4)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -37,13 +38,38 @@ public:
     /** Whether the target's XdndFinished said it took the drop; nothing before it came. */
     std::optional<bool> getFinished() const noexcept { return finished; }
 
+    //==============================================================================
+    /** A slow source: while on, process() keeps the target's requests for the files unanswered. */
+    void holdAnswers (bool shouldHold) noexcept { isHoldingAnswers = shouldHold; }
+
+    /** The requests held so far. */
+    int getNumHeldAnswers() const noexcept { return (int) held.size(); }
+
+    /** Answers the held requests now, oldest first, with the files of the drag each came in, or refuses them. */
+    void answerHeld (bool withFiles);
+
+    /** The time the next XdndPosition and XdndDrop carry, as the desktop's events that start them do; CurrentTime
+        (0) until set. */
+    void setTime (unsigned long serverTime) noexcept { time = serverTime; }
+
 private:
     struct Library;
     std::unique_ptr<Library> x;
     unsigned long target = 0;
     juce::String uriList;
     std::optional<bool> status, finished;
+    bool isHoldingAnswers = false;
 
+    struct HeldAnswer
+    {
+        unsigned long requestor, property, target, time;
+        juce::String uriList; // of the drag it came in
+    };
+
+    std::vector<HeldAnswer> held;
+    unsigned long time = 0;
+
+    void answer (const HeldAnswer& request, bool withFiles);
     void send (unsigned long messageType, long data1, long data2, long data3, long data4);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XdndSource)
