@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/DesktopDragButtons.h"
+#include "ui/DesktopDropTarget.h"
 #include "ui/NativeWindows.h"
 
 namespace
@@ -77,6 +78,10 @@ juce::String ExternalDrop::toFileUri (const juce::String& fullPath)
 
 void ExternalDrop::mouseUp (const juce::MouseEvent&)
 {
+    // Heard before JUCE's image hears the release.
+    if (auto* window = findOtherWindowUnderPointer(); window != nullptr && dragImage != nullptr)
+        dropOntoOtherWindow (window);
+
     stopWatching();
 }
 
@@ -119,14 +124,9 @@ void ExternalDrop::timerCallback()
         return;
     }
 
-    if (isOverOtherWindow())
-    {
-        handOver();
-        return;
-    }
-
     // Timed here rather than on pointer moves: a user who holds the pointer still outside is handed over too.
-    if (juce::Desktop::getInstance().findComponentAt (juce::Desktop::getMousePosition()) != nullptr)
+    if (findOtherWindowUnderPointer() != nullptr ||
+        juce::Desktop::getInstance().findComponentAt (juce::Desktop::getMousePosition()) != nullptr)
     {
         outsideSince.reset();
         return;
@@ -145,7 +145,7 @@ bool ExternalDrop::isSourceShown() const
     return peer != nullptr && NativeWindows::isViewable (peer->getNativeHandle());
 }
 
-bool ExternalDrop::isOverOtherWindow() const
+void* ExternalDrop::findOtherWindowUnderPointer() const
 {
     auto* under = NativeWindows::findWindowUnderPointer();
     auto* sourcePeer = source != nullptr ? source->getPeer() : nullptr;
@@ -153,13 +153,28 @@ bool ExternalDrop::isOverOtherWindow() const
 
     if (under == nullptr || sourcePeer == nullptr || under == sourcePeer->getNativeHandle() ||
         (imagePeer != nullptr && under == imagePeer->getNativeHandle()))
-        return false;
+        return nullptr;
 
     for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
         if (juce::ComponentPeer::getPeer (i)->getNativeHandle() == under)
-            return true;
+            return under;
 
-    return false;
+    return nullptr;
+}
+
+void ExternalDrop::dropOntoOtherWindow (void* window)
+{
+    const auto files = writeFiles != nullptr ? writeFiles() : juce::StringArray();
+
+    if (files.isEmpty())
+        return;
+
+    // Hidden before JUCE's image hears the release, it goes without flying back: the files went somewhere.
+    dragImage->setVisible (false);
+
+    // The drop may start a job or show a message: not from inside the release. The window is looked up anew then.
+    const auto point = juce::Desktop::getInstance().getDisplays().logicalToPhysical (juce::Desktop::getMousePosition());
+    juce::MessageManager::callAsync ([window, files, point] { DesktopDropTarget::takeDrop (window, files, point); });
 }
 
 void ExternalDrop::handOver()

@@ -10,8 +10,10 @@
     A drag of items that leaves the plug-in: once the pointer has stayed outside every window of the plug-in for
     outsideTimeMs, moving or not, JUCE's drag ends, image and all, and the items' files are offered to other
     applications through the desktop's drag and drop. A release before that lets JUCE's image fly back to the list:
-    nothing was dropped. Over another window of the plug-in (another editor, whose list takes the files as it takes
-    any desktop drop) the handover comes at once: JUCE would drop there onto nothing.
+    nothing was dropped. A release over another window of the plug-in (another editor) gives it the items' files as
+    a drop from the desktop there, taken or refused by its own rules: JUCE places such windows by one of them, finds
+    nothing to drop onto there, and would let the image fly back without a word. The pointer counts as inside the
+    plug-in there, so the drag is not handed over (the desktop's drag and drop would go to the host's window).
 
     JUCE 7.0.5 can do that handover by itself when its container answers shouldDropFilesWhenDraggedExternally with
     files, but its drag image then deletes itself in the middle of its own update and goes on using the freed memory,
@@ -63,8 +65,11 @@ private:
     void mouseUp (const juce::MouseEvent& e) override;
     void timerCallback() override;
     bool isSourceShown() const;
-    /** Whether the pointer is over a window of the plug-in that neither shows the source nor is the drag image. */
-    bool isOverOtherWindow() const;
+    /** The native window of the plug-in under the pointer that neither shows the source nor is the drag image, or
+        null. */
+    void* findOtherWindowUnderPointer() const;
+    /** Gives the items' files to the other window under the pointer, as a drop there. */
+    void dropOntoOtherWindow (void* window);
     void handOver();
     /** Ends JUCE's drag without a drop or a flight back; never from inside a call that JUCE's image is handling. */
     void endJuceDrag();

@@ -215,6 +215,14 @@ public:
     /** The interceptor while a target exists. Message thread. */
     static Interceptor* get() { return owned.get(); }
 
+    /** The target that shows the window, or null. Message thread. */
+    DesktopDropTarget* findTargetOf (::Window window)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        const auto found = targets.find (window);
+        return found != targets.end() ? found->second : nullptr;
+    }
+
     explicit Interceptor (::Display& displayToWatch)
         : display (displayToWatch), atoms (juce::XWindowSystem::getInstance()->getAtoms())
     {
@@ -377,6 +385,32 @@ void DesktopDropTarget::componentPeerChanged()
 
     if (auto* interceptor = Interceptor::get(); interceptor != nullptr && window != 0)
         requests = std::make_unique<Requests> (interceptor->dataProperties);
+}
+
+bool DesktopDropTarget::takeDrop (void* nativeWindow, const juce::StringArray& files, juce::Point<int> screenPosition)
+{
+    auto* interceptor = Interceptor::get();
+    auto* target = interceptor != nullptr
+                       ? interceptor->findTargetOf ((::Window) (juce::pointer_sized_uint) nativeWindow)
+                       : nullptr;
+
+    if (target == nullptr)
+        return false;
+
+    target->takeDrop (files, screenPosition);
+    return true;
+}
+
+void DesktopDropTarget::takeDrop (const juce::StringArray& files, juce::Point<int> screenPosition)
+{
+    // A drag of the target's own is ended: the user let go of this one.
+    endDrag();
+    drag = std::make_unique<Drag>();
+    drag->window = window;
+    drag->offersFiles = true;
+    drag->files = files;
+    drag->rootPosition = screenPosition;
+    finishDrop();
 }
 
 void DesktopDropTarget::handle (const Event& e)
@@ -647,7 +681,8 @@ void DesktopDropTarget::sendToSource (unsigned long messageType, long flags, uns
 {
     auto* display = getDisplay();
 
-    if (display == nullptr)
+    // A drop from within the plug-in has no source to tell.
+    if (display == nullptr || drag->source == 0)
         return;
 
     XEvent event {};
@@ -685,6 +720,11 @@ DesktopDropTarget::DesktopDropTarget (juce::Component& windowContent)
 }
 
 DesktopDropTarget::~DesktopDropTarget() = default;
+
+bool DesktopDropTarget::takeDrop (void*, const juce::StringArray&, juce::Point<int>)
+{
+    return false;
+}
 
 void DesktopDropTarget::componentPeerChanged() {}
 

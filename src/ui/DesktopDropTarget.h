@@ -36,6 +36,11 @@ public:
     /** Called with one sentence for the user when a drop onto the window could not be taken. */
     std::function<void (const juce::String& reason)> onDropRefused;
 
+    /** Takes files dragged within the plug-in and let go over one of its windows, at that point of the screen (in
+        its pixels), as a drop from another application there: given to the target under it, or refused and the user
+        told why. False when no DesktopDropTarget takes the window's drops. */
+    static bool takeDrop (void* nativeWindow, const juce::StringArray& files, juce::Point<int> screenPosition);
+
 private:
     class Interceptor; // takes the events from Xlib's queue and hands them over here
     struct Event;      // one X event taken for the window
@@ -54,6 +59,7 @@ private:
     void componentPeerChanged() override;
 
     void handle (const Event& event);
+    void takeDrop (const juce::StringArray& files, juce::Point<int> screenPosition);
     void takeData (const Event& event);
     void requestData();
     void answerPosition();
