@@ -4,6 +4,7 @@
 #include "browser/ExternalDrop.h"
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
+#include "support/XdndSource.h"
 #include "ui/QueuedXEventDispatcher.h"
 
 // Presets dragged out of the plug-in's window, with the real pointer: the X server presses, moves and releases it as
@@ -90,26 +91,6 @@ private:
     juce::Component::SafePointer<juce::Component> image;
 
     void componentVisibilityChanged (juce::Component& c) override { timesShown += c.isVisible() ? 1 : 0; }
-};
-
-/** Another application's window that takes dropped files, as a file manager's does: JUCE's own handling of the
-    desktop's drag and drop accepts any drop onto its window. */
-struct DropTargetWindow : public juce::Component, public juce::FileDragAndDropTarget
-{
-    explicit DropTargetWindow (juce::Rectangle<int> screenArea)
-    {
-        setBounds (screenArea);
-        addToDesktop (0);
-        setVisible (true);
-    }
-
-    bool isInterestedInFileDrag (const juce::StringArray&) override { return true; }
-    void fileDragEnter (const juce::StringArray&, int, int) override { isDragOver = true; }
-    void fileDragExit (const juce::StringArray&) override { isDragOver = false; }
-    void filesDropped (const juce::StringArray& files, int, int) override { dropped.addArray (files); }
-
-    bool isDragOver = false;
-    juce::StringArray dropped;
 };
 
 class ResultsListDragOutDisplay : public TarnovexBrowserTest
@@ -469,8 +450,10 @@ TEST_F (ResultsListDragOutDisplay, TheFilesAreOfferedAsAUriListWithTheirPathsEsc
 
 TEST_F (ResultsListDragOutDisplay, AnotherButtonsClickOverAnApplicationThatTakesTheFilesCancelsTheHandedOverDrag)
 {
-    DropTargetWindow application ({ outside().x - 50, outside().y + 100, 200, 200 });
+    // Another application's window below the point where the drag is handed over, which takes every drop.
+    XdndSource application;
     const juce::Point<int> overApplication { outside().x + 50, outside().y + 200 };
+    ASSERT_TRUE (application.takeDrops ({ outside().x - 50, outside().y + 100, 200, 200 }));
     MessageLoop::pump (300);
 
     const unsigned int buttons[] = { 3, 2 };
@@ -478,26 +461,39 @@ TEST_F (ResultsListDragOutDisplay, AnotherButtonsClickOverAnApplicationThatTakes
     for (const auto button : buttons)
     {
         SCOPED_TRACE ("button " + juce::String (button));
-        application.dropped.clear();
         select ({ "Bravo" });
         dragOutAndHandOver ("Bravo");
 
         moveTo (overApplication);
-        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return application.isDragOver; }))
-            << "the application takes no drop";
+        ASSERT_TRUE (MessageLoop::pumpUntil (
+            [&]
+            {
+                application.process();
+                return application.isDragOver();
+            }))
+            << "the drag never reaches the application";
+        MessageLoop::pump (300);
+        application.process();
 
         // A click as a desktop sends it, the left button still held.
         x.setButton (button, true);
         x.setButton (button, false);
-        MessageLoop::pump (500);
+        MessageLoop::pumpUntil (
+            [&]
+            {
+                application.process();
+                return ! application.isDragOver();
+            },
+            1000);
 
-        EXPECT_TRUE (application.dropped.isEmpty()) << "the click dropped the files";
-        EXPECT_FALSE (application.isDragOver) << "the application still waits for a drop";
+        EXPECT_EQ (application.getNumDropsTaken(), 0) << "the click dropped the files";
+        EXPECT_FALSE (application.isDragOver()) << "the application still waits for a drop";
         EXPECT_NE (windowOfTheDrop(), hostWindow()) << "the files are still offered";
 
         x.setButton (1, false);
         MessageLoop::pump (300);
-        EXPECT_TRUE (application.dropped.isEmpty()) << "the release dropped the files";
+        application.process();
+        EXPECT_EQ (application.getNumDropsTaken(), 0) << "the release dropped the files";
         EXPECT_TRUE (isReleaseKnown());
         EXPECT_TRUE (clickSelects ("Charlie")) << "the next click acts";
     }

@@ -64,14 +64,22 @@ public:
     /** The one of the texts whose window the editor shows, or an empty string when it shows none of them. */
     juce::String read (EditorSession& session, const juce::StringArray& texts)
     {
-        const auto screen = session.grabEditor();
+        // Only what is on the screen can be read: the upper editor reaches above it.
         const auto editorOnScreen = session.getEditorBounds();
+        const auto shownPart =
+            editorOnScreen.getIntersection (juce::Desktop::getInstance().getDisplays().getTotalBounds (true)) -
+            editorOnScreen.getPosition();
+        const auto screen = session.grabEditor (shownPart);
         juce::String best;
         auto bestMismatch = maxMismatch;
 
         for (const auto& text : texts)
         {
-            if (const auto mismatch = findMismatch (screen, editorOnScreen, draw (text)); mismatch < bestMismatch)
+            const auto window = draw (text);
+            const auto centred = editorOnScreen.withZeroOrigin().getCentre() - window.getBounds().getCentre();
+
+            if (const auto mismatch = findMismatch (screen, window, centred - shownPart.getPosition());
+                mismatch < bestMismatch)
             {
                 best = text;
                 bestMismatch = mismatch;
@@ -104,14 +112,15 @@ private:
         return drawn[text] = image;
     }
 
-    /** The least share of the window's pixels on the screen that differ from the drawing, near the editor's
-        centre; 1 when the window is not on the screen. */
-    static double findMismatch (const juce::Image& screen, juce::Rectangle<int> editorOnScreen,
-                                const juce::Image& window)
+    /** The least share of the window's pixels that differ from the screen's near where it is centred, among
+        those the screen shows; 1 when it shows less than a third of them. */
+    static double findMismatch (const juce::Image& screen, const juce::Image& window, juce::Point<int> centred)
     {
+        if (! screen.isValid() || ! window.isValid())
+            return 1.0;
+
         const juce::Image::BitmapData shown (screen, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData expected (window, juce::Image::BitmapData::readOnly);
-        const auto centred = (screen.getBounds().getCentre() - window.getBounds().getCentre());
         auto least = 1.0;
 
         for (int dy = -3; dy <= 3; ++dy)
@@ -121,21 +130,17 @@ private:
                 const auto origin = centred + juce::Point<int> (dx, dy);
                 int differing = 0, compared = 0;
 
-                for (int y = 0; y < expected.height; ++y)
+                for (int y = juce::jmax (0, -origin.y); y < expected.height && origin.y + y < shown.height; ++y)
                 {
-                    // Rows above the screen's top edge show nothing.
-                    if (editorOnScreen.getY() + origin.y + y < 0 || origin.y + y >= shown.height)
-                        continue;
-
-                    for (int x = 0; x < expected.width && origin.x + x < shown.width; ++x, ++compared)
+                    for (int x = juce::jmax (0, -origin.x); x < expected.width && origin.x + x < shown.width;
+                         ++x, ++compared)
                     {
-                        const auto a = expected.getPixelColour (x, y),
-                                   b = shown.getPixelColour (origin.x + x, origin.y + y);
-                        differing += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) +
-                                                 std::abs (a.getBlue() - b.getBlue()) >
-                                             30
-                                         ? 1
-                                         : 0;
+                        const auto a = expected.getPixelColour (x, y);
+                        const auto b = shown.getPixelColour (origin.x + x, origin.y + y);
+                        const auto difference = std::abs (a.getRed() - b.getRed()) +
+                                                std::abs (a.getGreen() - b.getGreen()) +
+                                                std::abs (a.getBlue() - b.getBlue());
+                        differing += difference > 30 ? 1 : 0;
                     }
                 }
 
@@ -470,7 +475,7 @@ TEST_F (TarnovexDropDisplay, APresetDraggedFromOneEditorsListOntoTheOthersIsImpo
             settle (40);
         }
 
-        // Over the other editor the files are offered at once, and it answers once it has them.
+        // Held still there for longer than a drag outside the plug-in takes to be handed to the desktop.
         settle (1000);
         x.setButton (1, false);
         settle (300);

@@ -29,6 +29,8 @@ struct XdndSource::Library
         load (pending, "XPending");
         load (nextEvent, "XNextEvent");
         load (translate, "XTranslateCoordinates");
+        load (mapRaised, "XMapRaised");
+        load (moveResize, "XMoveResizeWindow");
 
         if (! isComplete || (display = openDisplay (nullptr)) == nullptr)
             return;
@@ -81,6 +83,8 @@ struct XdndSource::Library
     int (*pending) (Display*) = nullptr;
     int (*nextEvent) (Display*, XEvent*) = nullptr;
     Bool (*translate) (Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    int (*mapRaised) (Display*, Window) = nullptr;
+    int (*moveResize) (Display*, Window, int, int, unsigned, unsigned) = nullptr;
 };
 
 XdndSource::XdndSource() : x (std::make_unique<Library>()) {}
@@ -185,6 +189,12 @@ void XdndSource::process()
             else
                 answer (answerToGive, true);
         }
+        else if (event.type == ClientMessage && event.xclient.window == x->window &&
+                 event.xclient.message_type != x->atom ("XdndStatus") &&
+                 event.xclient.message_type != x->atom ("XdndFinished"))
+        {
+            answerAsTarget (event);
+        }
         else if (event.type == ClientMessage && event.xclient.message_type == x->atom ("XdndStatus"))
         {
             status = (event.xclient.data.l[1] & 1) != 0;
@@ -193,6 +203,53 @@ void XdndSource::process()
         {
             finished = (event.xclient.data.l[1] & 1) != 0;
         }
+    }
+}
+
+bool XdndSource::takeDrops (juce::Rectangle<int> screenArea)
+{
+    if (x->display == nullptr)
+        return false;
+
+    const long version = 5;
+    x->changeProperty (x->display, x->window, x->atom ("XdndAware"), XA_ATOM, 32, PropModeReplace,
+                       reinterpret_cast<const unsigned char*> (&version), 1);
+    x->moveResize (x->display, x->window, screenArea.getX(), screenArea.getY(), (unsigned) screenArea.getWidth(),
+                   (unsigned) screenArea.getHeight());
+    x->mapRaised (x->display, x->window);
+    x->flush (x->display);
+    return true;
+}
+
+void XdndSource::answerAsTarget (const XEvent& event)
+{
+    const auto& message = event.xclient;
+    const auto source = (unsigned long) message.data.l[0];
+    const auto reply = [&] (const char* type, long data1, long data4)
+    {
+        XEvent answer {};
+        answer.xclient.type = ClientMessage;
+        answer.xclient.window = source;
+        answer.xclient.message_type = x->atom (type);
+        answer.xclient.format = 32;
+        answer.xclient.data.l[0] = (long) x->window;
+        answer.xclient.data.l[1] = data1;
+        answer.xclient.data.l[4] = data4;
+        x->sendEvent (x->display, source, False, NoEventMask, &answer);
+        x->flush (x->display);
+    };
+
+    if (message.message_type == x->atom ("XdndEnter"))
+        dragOverFrom = source;
+    else if (message.message_type == x->atom ("XdndPosition"))
+        reply ("XdndStatus", 1 | 2, (long) x->atom ("XdndActionCopy"));
+    else if (message.message_type == x->atom ("XdndLeave"))
+        dragOverFrom = 0;
+    else if (message.message_type == x->atom ("XdndDrop"))
+    {
+        dragOverFrom = 0;
+        ++numDropsTaken;
+        reply ("XdndFinished", 1, 0);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+union _XEvent;
+
 /**
     Another application that drags files onto a window, on a connection of its own to the X display: an unmapped
     window of its own owns the drag's selection, sends the XDND messages a file manager sends, hands the files over
@@ -52,6 +54,15 @@ public:
         (0) until set. */
     void setTime (unsigned long serverTime) noexcept { time = serverTime; }
 
+    //==============================================================================
+    /** The other way round, a file manager's window that takes drops: shows the application's window over that area
+        of the screen, and process() accepts every drag over it and every drop onto it. */
+    bool takeDrops (juce::Rectangle<int> screenArea);
+
+    /** While it takes drops: whether a drag is over its window, and how many drops it took. */
+    bool isDragOver() const noexcept { return dragOverFrom != 0; }
+    int getNumDropsTaken() const noexcept { return numDropsTaken; }
+
 private:
     struct Library;
     std::unique_ptr<Library> x;
@@ -68,6 +79,10 @@ private:
 
     std::vector<HeldAnswer> held;
     unsigned long time = 0;
+    unsigned long dragOverFrom = 0; // the source of the drag over the window, while it takes drops
+    int numDropsTaken = 0;
+
+    void answerAsTarget (const union _XEvent& event);
 
     void answer (const HeldAnswer& request, bool withFiles);
     void send (unsigned long messageType, long data1, long data2, long data3, long data4);
