@@ -57,7 +57,8 @@ juce::StringArray parseFileUris (const juce::String& text)
 // A source that never answers keeps its request's property taken; past this many, the oldest one's is used again.
 constexpr int numDataProperties = 8;
 
-const juce::String closeDialogFirst ("Close the open dialog first, then drop the files again."),
+const juce::String onlyFiles ("Only files can be dropped here."),
+    closeDialogFirst ("Close the open dialog first, then drop the files again."),
     closeMenuFirst ("Close the menu first, then drop the files again."),
     nothingTakesFiles ("Nothing there takes files: drop them onto the list of the open browser.");
 
@@ -616,12 +617,15 @@ juce::String DesktopDropTarget::findRefusal (juce::ComponentPeer::DragInfo& info
         return "The window is closed.";
 
     if (drag->isOverOtherWindow)
-        return ! drag->offersFiles                ? "Only files can be dropped here."
-               : isMenu (findPeer (drag->window)) ? closeMenuFirst
-                                                  : nothingTakesFiles;
+    {
+        if (! drag->offersFiles)
+            return onlyFiles;
+
+        return isMenu (findPeer (drag->window)) ? closeMenuFirst : nothingTakesFiles;
+    }
 
     if (! drag->files.has_value() || drag->files->isEmpty())
-        return "Only files can be dropped here.";
+        return onlyFiles;
 
     if (peer->getComponent().isCurrentlyBlockedByAnotherModalComponent())
     {

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include <juce_core/juce_core.h>
+
 union _XEvent;
 
 /**
@@ -30,6 +32,5 @@ private:
     void* display = nullptr; // JUCE's, while installed
     std::vector<int> types;  // installed for
 
-    XEventFilter (const XEventFilter&) = delete;
-    XEventFilter& operator= (const XEventFilter&) = delete;
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XEventFilter)
 };
