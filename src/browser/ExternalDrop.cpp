@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/DesktopDragButtons.h"
+#include "ui/DesktopDropTarget.h"
 #include "ui/NativeWindows.h"
 
 namespace
@@ -76,6 +78,10 @@ juce::String ExternalDrop::toFileUri (const juce::String& fullPath)
 
 void ExternalDrop::mouseUp (const juce::MouseEvent&)
 {
+    // Heard before JUCE's image hears the release.
+    if (auto* window = findOtherWindowUnderPointer(); window != nullptr && dragImage != nullptr)
+        dropOntoOtherWindow (window);
+
     stopWatching();
 }
 
@@ -119,7 +125,8 @@ void ExternalDrop::timerCallback()
     }
 
     // Timed here rather than on pointer moves: a user who holds the pointer still outside is handed over too.
-    if (juce::Desktop::getInstance().findComponentAt (juce::Desktop::getMousePosition()) != nullptr)
+    if (findOtherWindowUnderPointer() != nullptr ||
+        juce::Desktop::getInstance().findComponentAt (juce::Desktop::getMousePosition()) != nullptr)
     {
         outsideSince.reset();
         return;
@@ -136,6 +143,38 @@ bool ExternalDrop::isSourceShown() const
 {
     auto* peer = source != nullptr && source->isShowing() ? source->getPeer() : nullptr;
     return peer != nullptr && NativeWindows::isViewable (peer->getNativeHandle());
+}
+
+void* ExternalDrop::findOtherWindowUnderPointer() const
+{
+    auto* under = NativeWindows::findWindowUnderPointer();
+    auto* sourcePeer = source != nullptr ? source->getPeer() : nullptr;
+    auto* imagePeer = dragImage != nullptr ? dragImage->getPeer() : nullptr;
+
+    if (under == nullptr || sourcePeer == nullptr || under == sourcePeer->getNativeHandle() ||
+        (imagePeer != nullptr && under == imagePeer->getNativeHandle()))
+        return nullptr;
+
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (juce::ComponentPeer::getPeer (i)->getNativeHandle() == under)
+            return under;
+
+    return nullptr;
+}
+
+void ExternalDrop::dropOntoOtherWindow (void* window)
+{
+    const auto files = writeFiles != nullptr ? writeFiles() : juce::StringArray();
+
+    if (files.isEmpty())
+        return;
+
+    // Hidden before JUCE's image hears the release, it goes without flying back: the files went somewhere.
+    dragImage->setVisible (false);
+
+    // The drop may start a job or show a message: not from inside the release. The window is looked up anew then.
+    const auto point = juce::Desktop::getInstance().getDisplays().logicalToPhysical (juce::Desktop::getMousePosition());
+    juce::MessageManager::callAsync ([window, files, point] { DesktopDropTarget::takeDrop (window, files, point); });
 }
 
 void ExternalDrop::handOver()
@@ -158,7 +197,10 @@ void ExternalDrop::handOver()
 
     if (auto* peer = source->getPeer();
         peer != nullptr && juce::DragAndDropContainer::performExternalDragDropOfFiles (uris, false, source))
+    {
         offeringWindow = peer->getNativeHandle();
+        otherButtons = std::make_unique<DesktopDragButtons> ([this] { endDrag(); });
+    }
 }
 
 void ExternalDrop::endJuceDrag()
@@ -207,6 +249,7 @@ void ExternalDrop::releaseMouseSource()
 void ExternalDrop::stopWatching()
 {
     stopTimer();
+    otherButtons.reset();
 
     if (std::exchange (isWatching, false))
         juce::Desktop::getInstance().removeGlobalMouseListener (this);

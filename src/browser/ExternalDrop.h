@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,7 +10,10 @@
     A drag of items that leaves the plug-in: once the pointer has stayed outside every window of the plug-in for
     outsideTimeMs, moving or not, JUCE's drag ends, image and all, and the items' files are offered to other
     applications through the desktop's drag and drop. A release before that lets JUCE's image fly back to the list:
-    nothing was dropped.
+    nothing was dropped. A release over another window of the plug-in (another editor) gives it the items' files as
+    a drop from the desktop there, taken or refused by its own rules: JUCE places such windows by one of them, finds
+    nothing to drop onto there, and would let the image fly back without a word. The pointer counts as inside the
+    plug-in there, so the drag is not handed over (the desktop's drag and drop would go to the host's window).
 
     JUCE 7.0.5 can do that handover by itself when its container answers shouldDropFilesWhenDraggedExternally with
     files, but its drag image then deletes itself in the middle of its own update and goes on using the freed memory,
@@ -22,10 +26,12 @@
     desktop drag and drop that another button ended.
 
     Escape cancels the drag until the handover, also while the host's window has the keyboard focus (where JUCE's
-    image never hears the key).
+    image never hears the key); after it, a click of another button does (JUCE would drop at its release).
 
     Message thread.
 */
+class DesktopDragButtons;
+
 class ExternalDrop : private juce::MouseListener, private juce::Timer
 {
 public:
@@ -53,11 +59,17 @@ private:
     void* offeringWindow = nullptr;                   // the native window of the desktop's drag, once handed over
     std::optional<juce::uint32> outsideSince;         // when the pointer last left the plug-in's windows
     std::optional<juce::uint32> releasedUnheardSince; // when the button was found up while JUCE holds it down
+    std::unique_ptr<DesktopDragButtons> otherButtons; // from the handover until the press ends
     bool isWatching = false;
 
     void mouseUp (const juce::MouseEvent& e) override;
     void timerCallback() override;
     bool isSourceShown() const;
+    /** The native window of the plug-in under the pointer that neither shows the source nor is the drag image, or
+        null. */
+    void* findOtherWindowUnderPointer() const;
+    /** Gives the items' files to the other window under the pointer, as a drop there. */
+    void dropOntoOtherWindow (void* window);
     void handOver();
     /** Ends JUCE's drag without a drop or a flight back; never from inside a call that JUCE's image is handling. */
     void endJuceDrag();

@@ -3,14 +3,20 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "ui/DesktopDropTarget.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/FrontWindow.h"
+#include "ui/XEventFilter.h"
 
 #if JUCE_LINUX || JUCE_BSD
 
@@ -47,6 +53,46 @@ juce::StringArray parseFileUris (const juce::String& text)
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
 }
+
+// A source that never answers keeps its request's property taken; past this many, the oldest one's is used again.
+constexpr int numDataProperties = 8;
+
+const juce::String onlyFiles ("Only files can be dropped here."),
+    closeDialogFirst ("Close the open dialog first, then drop the files again."),
+    closeMenuFirst ("Close the menu first, then drop the files again."),
+    nothingTakesFiles ("Nothing there takes files: drop them onto the list of the open browser.");
+
+juce::ComponentPeer* findPeer (::Window window)
+{
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (auto* peer = juce::ComponentPeer::getPeer (i);
+            (::Window) (juce::pointer_sized_uint) peer->getNativeHandle() == window)
+            return peer;
+
+    return nullptr;
+}
+
+/** JUCE's pop-up menus are its temporary windows. */
+bool isMenu (const juce::ComponentPeer* peer)
+{
+    return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
+}
+
+/** Where the window is on the screen, in its pixels; empty when the server does not know it. */
+juce::Rectangle<int> getScreenArea (::Display* display, ::Window window)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock xLock;
+    auto* x11 = juce::X11Symbols::getInstance();
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, screenX = 0, screenY = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+
+    if (! x11->xGetGeometry (display, window, &root, &x, &y, &width, &height, &border, &depth) ||
+        ! x11->xTranslateCoordinates (display, window, root, 0, 0, &screenX, &screenY, &child))
+        return {};
+
+    return { screenX, screenY, (int) width, (int) height };
+}
 } // namespace
 
 //==============================================================================
@@ -58,20 +104,83 @@ struct DesktopDropTarget::Event
 struct DesktopDropTarget::Drag
 {
     ::Window source = 0;
+    ::Window window = 0;            // the one the source talks to: the target's, or another window of the plug-in's
+    bool isOverOtherWindow = false; // then the drop is refused, and no data is asked for
     bool offersFiles = false;
     bool isDataRequested = false, isPositionUnanswered = false, isDropPending = false;
     std::optional<juce::StringArray> files; // once the data came
     juce::Point<int> rootPosition;          // the pointer's last position, in the screen's pixels
     ::Time time = CurrentTime;
+    ::Atom property = None; // where the answer to the data request is to come
+    ::Time requestTime = CurrentTime;
     juce::String refusal; // why the last position could not take the drop
 };
 
 //==============================================================================
+class DesktopDropTarget::Requests
+{
+public:
+    explicit Requests (const std::vector<::Atom>& propertiesToUse) : properties (propertiesToUse) {}
+
+    /** The property for a new request at that time: one that no unanswered request has, else the oldest one's. */
+    ::Atom start (::Time time)
+    {
+        auto property = properties.front();
+
+        for (const auto candidate : properties)
+        {
+            if (std::none_of (pending.begin(), pending.end(),
+                              [candidate] (const Request& r) { return r.property == candidate; }))
+            {
+                property = candidate;
+                break;
+            }
+        }
+
+        pending.erase (std::remove_if (pending.begin(), pending.end(),
+                                       [property] (const Request& r) { return r.property == property; }),
+                       pending.end());
+        pending.push_back ({ property, time });
+        return property;
+    }
+
+    /** Takes the request that the answer is for off the list; false when it is none of them. A refusal names no
+        property, so its time alone tells; among requests of the same time it goes to the latest. */
+    bool answer (::Atom property, ::Time time)
+    {
+        for (auto i = pending.rbegin(); i != pending.rend(); ++i)
+        {
+            if (i->time == time && (property == None || i->property == property))
+            {
+                pending.erase (std::next (i).base());
+                return true;
+            }
+        }
+
+        return false;
+    }
+
+private:
+    struct Request
+    {
+        ::Atom property;
+        ::Time time;
+    };
+
+    const std::vector<::Atom> properties;
+    std::vector<Request> pending; // oldest first
+};
+
+//==============================================================================
 /**
-    Takes the XDND messages to the targets' windows, and the drop data sent to them, out of Xlib's queue as Xlib
-    reads them from the connection (a wire-to-event converter of Xlib's, which drops an event by answering false),
-    and hands them to their targets from a posted message. Exists while a target does. Xlib calls the converter
-    with the display locked, on whatever thread reads the connection; it calls nothing of Xlib's nor JUCE's.
+    Takes the XDND messages to the plug-in's windows, and the drop data sent to the targets' windows, out of Xlib's
+    queue as Xlib reads them from the connection (an XEventFilter), and hands them to their targets from a posted
+    message; a message to another window of the plug-in goes to the target whose window that one lies over. Exists
+    while a target does.
+
+    Xlib calls the filter with the display locked, on whatever thread reads the connection, after the converter it
+    replaced (Xlib's own, or another library's). It takes the interceptor's own mutex and posts its message through
+    triggerAsyncUpdate, which touches no display: nothing there waits for the display's lock.
 */
 class DesktopDropTarget::Interceptor : private juce::AsyncUpdater
 {
@@ -107,65 +216,54 @@ public:
     /** The interceptor while a target exists. Message thread. */
     static Interceptor* get() { return owned.get(); }
 
+    /** The target that shows the window, or null. Message thread. */
+    DesktopDropTarget* findTargetOf (::Window window)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        const auto found = targets.find (window);
+        return found != targets.end() ? found->second : nullptr;
+    }
+
     explicit Interceptor (::Display& displayToWatch)
         : display (displayToWatch), atoms (juce::XWindowSystem::getInstance()->getAtoms())
     {
-        if (! xlib.open ("libX11.so.6"))
-            return;
-
-        setWireToEvent = reinterpret_cast<SetWireToEvent> (xlib.getFunction ("XESetWireToEvent"));
-
-        if (setWireToEvent == nullptr)
-            return;
-
         uriList = juce::XWindowSystemUtilities::Atoms::getCreating (&display, "text/uri-list");
-        dataProperty = juce::XWindowSystemUtilities::Atoms::getCreating (&display, "TarnovexDropData");
+
+        for (int i = 0; i < numDataProperties; ++i)
+            dataProperties.push_back (juce::XWindowSystemUtilities::Atoms::getCreating (
+                &display, ("TarnovexDropData" + juce::String (i)).toRawUTF8()));
+
         instance = this;
-
-        for (const auto type : { ClientMessage, SelectionNotify })
-            previous[(size_t) type] = setWireToEvent (&display, type, takeEvent);
-
-        isInstalled = true;
+        filter =
+            std::make_unique<XEventFilter> (std::initializer_list<int> { ClientMessage, SelectionNotify }, takeEvent);
+        isInstalled = filter->isInstalled();
     }
 
     ~Interceptor() override
     {
-        // Xlib calls the converter with the display locked, and putting the old one back locks it too: once that is
-        // done, no call of ours runs or comes.
-        if (isInstalled && getDisplay() == &display)
-            for (const auto type : { ClientMessage, SelectionNotify })
-                setWireToEvent (&display, type, previous[(size_t) type]);
-
+        filter.reset();
         instance = nullptr;
     }
 
-    ::Atom uriList = 0, dataProperty = 0;
+    ::Atom uriList = 0;
+    std::vector<::Atom> dataProperties; // numDataProperties names for the data requests
 
 private:
-    using WireToEvent = Bool (*) (::Display*, XEvent*, void*);
-    using SetWireToEvent = WireToEvent (*) (::Display*, int, WireToEvent);
     static inline std::unique_ptr<Interceptor> owned;
-    static inline std::atomic<Interceptor*> instance { nullptr }; // what the converter reads: owned, once installed
-    static inline std::array<WireToEvent, LASTEvent> previous {};
+    static inline std::atomic<Interceptor*> instance { nullptr }; // what the filter reads: owned, once made
 
     ::Display& display;
     const juce::XWindowSystemUtilities::Atoms atoms;
-    juce::DynamicLibrary xlib;
-    SetWireToEvent setWireToEvent = nullptr;
     bool isInstalled = false;
     std::mutex lock; // guards the two below
     std::map<::Window, DesktopDropTarget*> targets;
     std::vector<XEvent> taken;
+    std::unique_ptr<XEventFilter> filter;
 
-    static Bool takeEvent (::Display* eventDisplay, XEvent* event, void* wire)
+    static bool takeEvent (const XEvent& event)
     {
-        const auto type = (size_t) (*static_cast<const unsigned char*> (wire) & 0x7f);
-
-        if (! previous[type](eventDisplay, event, wire))
-            return False;
-
         auto* self = instance.load();
-        return self == nullptr || ! self->take (*event);
+        return self != nullptr && self->take (event);
     }
 
     /** Keeps the event for its target; false when it is none of ours. */
@@ -183,7 +281,9 @@ private:
         {
             const std::lock_guard<std::mutex> guard (lock);
 
-            if (targets.count (event.xany.window) == 0)
+            // The connection is the plug-in's: a drag message comes to one of its windows, which JUCE would accept
+            // blindly. The data come only to the targets' windows, which asked for them.
+            if (isDropData && targets.count (event.xany.window) == 0)
                 return false;
 
             taken.push_back (event);
@@ -204,19 +304,49 @@ private:
 
         // A target may go while an earlier event is handled: each one is looked up anew.
         for (const auto& event : events)
-        {
-            DesktopDropTarget* target = nullptr;
-
-            {
-                const std::lock_guard<std::mutex> guard (lock);
-
-                if (const auto found = targets.find (event.xany.window); found != targets.end())
-                    target = found->second;
-            }
-
-            if (target != nullptr)
+            if (auto* target = findTarget (event.xany.window))
                 target->handle ({ event });
+    }
+
+    /** The window's target; for another window, the target whose drag is over it, else the one whose window it
+        covers most (a pop-up menu opens over the window it belongs to), else the nearest. */
+    DesktopDropTarget* findTarget (::Window window)
+    {
+        std::map<::Window, DesktopDropTarget*> current;
+
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            current = targets;
         }
+
+        if (const auto found = current.find (window); found != current.end())
+            return found->second;
+
+        for (const auto& [targetWindow, target] : current)
+            if (target->drag != nullptr && target->drag->window == window)
+                return target;
+
+        const auto area = getScreenArea (&display, window);
+        DesktopDropTarget* best = nullptr;
+        auto bestOverlap = -1;
+        auto bestDistance = std::numeric_limits<int>::max();
+
+        for (const auto& [targetWindow, target] : current)
+        {
+            const auto targetArea = getScreenArea (&display, targetWindow);
+            const auto overlap = area.getIntersection (targetArea);
+            const auto overlapSize = overlap.getWidth() * overlap.getHeight();
+            const auto distance = (int) area.getCentre().getDistanceFrom (targetArea.getCentre());
+
+            if (overlapSize > bestOverlap || (overlapSize == bestOverlap && distance < bestDistance))
+            {
+                best = target;
+                bestOverlap = overlapSize;
+                bestDistance = distance;
+            }
+        }
+
+        return best;
     }
 };
 
@@ -244,6 +374,7 @@ void DesktopDropTarget::componentPeerChanged()
         return;
 
     drag.reset();
+    requests.reset();
 
     if (window != 0)
         Interceptor::remove (window);
@@ -252,6 +383,35 @@ void DesktopDropTarget::componentPeerChanged()
 
     if (window != 0)
         Interceptor::add (*this, window);
+
+    if (auto* interceptor = Interceptor::get(); interceptor != nullptr && window != 0)
+        requests = std::make_unique<Requests> (interceptor->dataProperties);
+}
+
+bool DesktopDropTarget::takeDrop (void* nativeWindow, const juce::StringArray& files, juce::Point<int> screenPosition)
+{
+    auto* interceptor = Interceptor::get();
+    auto* target = interceptor != nullptr
+                       ? interceptor->findTargetOf ((::Window) (juce::pointer_sized_uint) nativeWindow)
+                       : nullptr;
+
+    if (target == nullptr)
+        return false;
+
+    target->takeDrop (files, screenPosition);
+    return true;
+}
+
+void DesktopDropTarget::takeDrop (const juce::StringArray& files, juce::Point<int> screenPosition)
+{
+    // A drag of the target's own is ended: the user let go of this one.
+    endDrag();
+    drag = std::make_unique<Drag>();
+    drag->window = window;
+    drag->offersFiles = true;
+    drag->files = files;
+    drag->rootPosition = screenPosition;
+    finishDrop();
 }
 
 void DesktopDropTarget::handle (const Event& e)
@@ -266,27 +426,7 @@ void DesktopDropTarget::handle (const Event& e)
 
     if (event.type == SelectionNotify)
     {
-        if (drag == nullptr || ! drag->isDataRequested || drag->files.has_value())
-            return;
-
-        drag->files = juce::StringArray();
-
-        if (event.xselection.property != None)
-        {
-            const juce::XWindowSystemUtilities::GetXProperty data (display, window, event.xselection.property, 0,
-                                                                   0x1000000, true, AnyPropertyType);
-
-            if (data.success && data.data != nullptr && data.actualFormat == 8)
-                drag->files = parseFileUris (
-                    juce::String::fromUTF8 (reinterpret_cast<const char*> (data.data), (int) data.numItems));
-        }
-
-        if (drag->isPositionUnanswered)
-            answerPosition();
-
-        if (drag != nullptr && drag->isDropPending)
-            finishDrop();
-
+        takeData (e);
         return;
     }
 
@@ -299,6 +439,8 @@ void DesktopDropTarget::handle (const Event& e)
         endDrag();
         drag = std::make_unique<Drag>();
         drag->source = source;
+        drag->window = message.window;
+        drag->isOverOtherWindow = message.window != window;
 
         juce::Array<::Atom> types;
 
@@ -319,8 +461,11 @@ void DesktopDropTarget::handle (const Event& e)
         return;
     }
 
-    if (drag == nullptr || drag->source != source)
+    if (drag == nullptr || drag->source != source || drag->window != message.window)
         return;
+
+    // Over another window the drop is refused whatever the files are: they are not asked for.
+    const auto needsFiles = drag->offersFiles && ! drag->isOverOtherWindow && ! drag->files.has_value();
 
     if (message.message_type == atoms.XdndPosition)
     {
@@ -329,7 +474,7 @@ void DesktopDropTarget::handle (const Event& e)
         drag->isPositionUnanswered = true;
 
         // The files decide whether the drop can be taken: the answer waits for them.
-        if (drag->offersFiles && ! drag->files.has_value())
+        if (needsFiles)
             requestData();
         else
             answerPosition();
@@ -339,7 +484,7 @@ void DesktopDropTarget::handle (const Event& e)
         drag->time = (::Time) message.data.l[2];
         drag->isDropPending = true;
 
-        if (drag->offersFiles && ! drag->files.has_value())
+        if (needsFiles)
             requestData();
         else
             finishDrop();
@@ -348,22 +493,7 @@ void DesktopDropTarget::handle (const Event& e)
     {
         // A source that was told no ends the drag without a drop, also when the user lets go over this window.
         const auto refusal = drag->refusal;
-        ::Window root = 0, child = 0;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned int buttons = 0;
-        bool isLetGoHere = false;
-
-        if (auto* peer = content.getPeer(); peer != nullptr && refusal.isNotEmpty())
-        {
-            const juce::XWindowSystemUtilities::ScopedXLock xLock;
-
-            if (juce::X11Symbols::getInstance()->xQueryPointer (display, window, &root, &child, &rootX, &rootY, &x, &y,
-                                                                &buttons))
-                isLetGoHere = (buttons & (Button1Mask | Button2Mask | Button3Mask)) == 0 &&
-                              peer->getComponent().getLocalBounds().contains (
-                                  (juce::Point<float> ((float) x, (float) y) / (float) peer->getPlatformScaleFactor())
-                                      .roundToInt());
-        }
+        const auto isLetGoHere = refusal.isNotEmpty() && isLetGoOverDragWindow();
 
         endDrag();
 
@@ -372,18 +502,58 @@ void DesktopDropTarget::handle (const Event& e)
     }
 }
 
+void DesktopDropTarget::takeData (const Event& e)
+{
+    const auto& answer = e.event.xselection;
+
+    // Each request has a property and a time of its own; an answer that matches none (another drag's, come late
+    // or twice) is not this drag's.
+    if (requests == nullptr || ! requests->answer (answer.property, answer.time))
+        return;
+
+    const auto isThisDrags = drag != nullptr && drag->isDataRequested && ! drag->files.has_value() &&
+                             answer.time == drag->requestTime &&
+                             (answer.property == None || answer.property == drag->property);
+    juce::StringArray files;
+
+    // Read, and so deleted, also when the answer is an earlier drag's: its property may be asked for again.
+    if (answer.property != None)
+    {
+        const juce::XWindowSystemUtilities::GetXProperty data (getDisplay(), window, answer.property, 0, 0x1000000,
+                                                               true, AnyPropertyType);
+
+        if (data.success && data.data != nullptr && data.actualFormat == 8)
+            files =
+                parseFileUris (juce::String::fromUTF8 (reinterpret_cast<const char*> (data.data), (int) data.numItems));
+    }
+
+    if (! isThisDrags)
+        return;
+
+    drag->files = files;
+
+    if (drag->isPositionUnanswered)
+        answerPosition();
+
+    if (drag != nullptr && drag->isDropPending)
+        finishDrop();
+}
+
 void DesktopDropTarget::requestData()
 {
     auto* display = getDisplay();
 
-    if (drag->isDataRequested || display == nullptr)
+    if (drag->isDataRequested || display == nullptr || requests == nullptr)
         return;
 
     drag->isDataRequested = true;
+    drag->requestTime = drag->time;
+    drag->property = requests->start (drag->requestTime);
+
     const auto& atoms = juce::XWindowSystem::getInstance()->getAtoms();
     const juce::XWindowSystemUtilities::ScopedXLock xLock;
     juce::X11Symbols::getInstance()->xConvertSelection (display, atoms.XdndSelection, Interceptor::get()->uriList,
-                                                        Interceptor::get()->dataProperty, window, drag->time);
+                                                        drag->property, window, drag->requestTime);
     juce::X11Symbols::getInstance()->xFlush (display);
 }
 
@@ -446,43 +616,77 @@ juce::String DesktopDropTarget::findRefusal (juce::ComponentPeer::DragInfo& info
     if (peer == nullptr || display == nullptr)
         return "The window is closed.";
 
-    if (! drag->files.has_value() || drag->files->isEmpty())
-        return "Only files can be dropped here.";
-
-    if (peer->getComponent().isCurrentlyBlockedByAnotherModalComponent())
-        return "Close the open dialog first, then drop the files again.";
-
-    // The window's own place on the screen: JUCE's may be another window's (see the class comment).
-    int windowX = 0, windowY = 0;
-
+    if (drag->isOverOtherWindow)
     {
-        const juce::XWindowSystemUtilities::ScopedXLock xLock;
-        auto* x11 = juce::X11Symbols::getInstance();
-        ::Window child = 0;
-        x11->xTranslateCoordinates (display, window, x11->xRootWindow (display, x11->xDefaultScreen (display)), 0, 0,
-                                    &windowX, &windowY, &child);
+        if (! drag->offersFiles)
+            return onlyFiles;
+
+        return isMenu (findPeer (drag->window)) ? closeMenuFirst : nothingTakesFiles;
     }
 
+    if (! drag->files.has_value() || drag->files->isEmpty())
+        return onlyFiles;
+
+    if (peer->getComponent().isCurrentlyBlockedByAnotherModalComponent())
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        return modal != nullptr && isMenu (modal->getPeer()) ? closeMenuFirst : closeDialogFirst;
+    }
+
+    // The window's own place on the screen: JUCE's may be another window's (see the class comment).
+    const auto windowArea = getScreenArea (display, window);
+
     info.files = *drag->files;
-    info.position =
-        ((drag->rootPosition - juce::Point<int> (windowX, windowY)).toFloat() / (float) peer->getPlatformScaleFactor())
-            .roundToInt();
+    info.position = ((drag->rootPosition - windowArea.getPosition()).toFloat() / (float) peer->getPlatformScaleFactor())
+                        .roundToInt();
 
     if (peer->handleDragMove (info))
         return {};
 
-    for (auto* c = peer->getComponent().getComponentAt (info.position); c != nullptr; c = c->getParentComponent())
+    auto* hit = peer->getComponent().getComponentAt (info.position);
+
+    // A dialog over the content veils all of it: what lies behind takes nothing until it is closed.
+    if (auto* frontWindow = FrontWindow::find (hit); frontWindow != nullptr && frontWindow->isVeiled())
+        return closeDialogFirst;
+
+    for (auto* c = hit; c != nullptr; c = c->getParentComponent())
         if (dynamic_cast<juce::FileDragAndDropTarget*> (c) != nullptr)
             return "These files cannot be imported here.";
 
-    return "Nothing there takes files: drop them onto the list of the open browser.";
+    return nothingTakesFiles;
+}
+
+bool DesktopDropTarget::isLetGoOverDragWindow() const
+{
+    auto* display = getDisplay();
+    auto* peer = findPeer (drag->window);
+
+    if (display == nullptr || peer == nullptr)
+        return false;
+
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock xLock;
+
+        if (! juce::X11Symbols::getInstance()->xQueryPointer (display, drag->window, &root, &child, &rootX, &rootY, &x,
+                                                              &y, &buttons))
+            return false;
+    }
+
+    return (buttons & (Button1Mask | Button2Mask | Button3Mask)) == 0 &&
+           peer->getComponent().getLocalBounds().contains (
+               (juce::Point<float> ((float) x, (float) y) / (float) peer->getPlatformScaleFactor()).roundToInt());
 }
 
 void DesktopDropTarget::sendToSource (unsigned long messageType, long flags, unsigned long action)
 {
     auto* display = getDisplay();
 
-    if (display == nullptr)
+    // A drop from within the plug-in has no source to tell.
+    if (display == nullptr || drag->source == 0)
         return;
 
     XEvent event {};
@@ -492,7 +696,7 @@ void DesktopDropTarget::sendToSource (unsigned long messageType, long flags, uns
     message.window = drag->source;
     message.message_type = messageType;
     message.format = 32;
-    message.data.l[0] = (long) window;
+    message.data.l[0] = (long) drag->window;
     message.data.l[1] = flags;
 
     // XdndStatus carries its action in the last field, after the rectangle it may ask to hear no moves in.
@@ -510,12 +714,21 @@ struct DesktopDropTarget::Drag
 {
 };
 
+class DesktopDropTarget::Requests
+{
+};
+
 DesktopDropTarget::DesktopDropTarget (juce::Component& windowContent)
     : juce::ComponentMovementWatcher (&windowContent), content (windowContent)
 {
 }
 
 DesktopDropTarget::~DesktopDropTarget() = default;
+
+bool DesktopDropTarget::takeDrop (void*, const juce::StringArray&, juce::Point<int>)
+{
+    return false;
+}
 
 void DesktopDropTarget::componentPeerChanged() {}
 

@@ -16,8 +16,13 @@
     the drop data they ask for, are taken from Xlib's queue before JUCE reads them, and handled here with the
     window's own position: the source hears at each move whether the drop can be taken there, and at the drop
     whether it was. A drop that cannot be taken is reported through onDropRefused, also when the user lets go over the
-    window after the source was told so (then the source ends the drag without a drop). Without an X display it does
-    nothing.
+    window after the source was told so (then the source ends the drag without a drop). Drops onto the plug-in's other
+    windows (a pop-up menu open over the content) are taken too and refused, through the target whose window they lie
+    over: JUCE would tell the source that it took them, and do nothing.
+
+    Each drag asks its source for the files under a property of its own, and an answer counts only when its property
+    and time are those of the drag's request: a slow source's answer for an earlier drag is never taken for a later
+    one. Without an X display it does nothing.
 
     Message thread.
 */
@@ -31,14 +36,21 @@ public:
     /** Called with one sentence for the user when a drop onto the window could not be taken. */
     std::function<void (const juce::String& reason)> onDropRefused;
 
+    /** Takes files dragged within the plug-in and let go over one of its windows, at that point of the screen (in
+        its pixels), as a drop from another application there: given to the target under it, or refused and the user
+        told why. False when no DesktopDropTarget takes the window's drops. */
+    static bool takeDrop (void* nativeWindow, const juce::StringArray& files, juce::Point<int> screenPosition);
+
 private:
     class Interceptor; // takes the events from Xlib's queue and hands them over here
     struct Event;      // one X event taken for the window
     struct Drag;       // what the source of the drag under way told
+    class Requests;    // the data requests sent from the window and not yet answered
 
     juce::Component& content;
     unsigned long window = 0; // the X window of the content's peer, while it has one
     std::unique_ptr<Drag> drag;
+    std::unique_ptr<Requests> requests; // of the window
 
     using juce::ComponentMovementWatcher::componentMovedOrResized;
     using juce::ComponentMovementWatcher::componentVisibilityChanged;
@@ -47,12 +59,16 @@ private:
     void componentPeerChanged() override;
 
     void handle (const Event& event);
+    void takeDrop (const juce::StringArray& files, juce::Point<int> screenPosition);
+    void takeData (const Event& event);
     void requestData();
     void answerPosition();
     void finishDrop();
     void endDrag();
     /** Why the drop cannot be taken at the drag's point; empty when a target there takes it (and info holds it). */
     juce::String findRefusal (juce::ComponentPeer::DragInfo& info);
+    /** Whether the pointer's buttons are up over the window the drag went to. */
+    bool isLetGoOverDragWindow() const;
     void sendToSource (unsigned long messageType, long flags, unsigned long action);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesktopDropTarget)

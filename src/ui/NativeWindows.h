@@ -12,8 +12,12 @@ public:
     /** Whether the native window and all its ancestors are mapped. */
     static bool isViewable (void* nativeWindow);
 
-    /** Ends the desktop drag and drop that the native window offers, if it offers one: it gives up the drag's
-        selection, so no application can take the files any more, and JUCE, told so by the window system, lets the
-        pointer go and ends its drag. */
+    /** The innermost native window under the pointer, by the window system's own count (JUCE places a plug-in's
+        windows by one of them: it may take one for another); null over none. */
+    static void* findWindowUnderPointer();
+
+    /** Ends the desktop drag and drop that the native window offers, if it offers one: the application under the
+        pointer is told that the drag left it, the drag's selection is given up, so no application can take the files
+        any more, and JUCE, told so by the window system, lets the pointer go and ends its drag. */
     static void withdrawDragOffer (void* nativeWindow);
 };

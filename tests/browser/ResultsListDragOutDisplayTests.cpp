@@ -4,6 +4,7 @@
 #include "browser/ExternalDrop.h"
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
+#include "support/XdndSource.h"
 #include "ui/QueuedXEventDispatcher.h"
 
 // Presets dragged out of the plug-in's window, with the real pointer: the X server presses, moves and releases it as
@@ -445,4 +446,55 @@ TEST_F (ResultsListDragOutDisplay, TheFilesAreOfferedAsAUriListWithTheirPathsEsc
 
     EXPECT_EQ (uriList, "file://" + path.replace (" ", "%20"));
     EXPECT_EQ (juce::URL::removeEscapeChars (uriList.fromFirstOccurrenceOf ("file://", false, false)), path);
+}
+
+TEST_F (ResultsListDragOutDisplay, AnotherButtonsClickOverAnApplicationThatTakesTheFilesCancelsTheHandedOverDrag)
+{
+    // Another application's window below the point where the drag is handed over, which takes every drop.
+    XdndSource application;
+    const juce::Point<int> overApplication { outside().x + 50, outside().y + 200 };
+    ASSERT_TRUE (application.takeDrops ({ outside().x - 50, outside().y + 100, 200, 200 }));
+    MessageLoop::pump (300);
+
+    const unsigned int buttons[] = { 3, 2 };
+
+    for (const auto button : buttons)
+    {
+        SCOPED_TRACE ("button " + juce::String (button));
+        select ({ "Bravo" });
+        dragOutAndHandOver ("Bravo");
+
+        moveTo (overApplication);
+        ASSERT_TRUE (MessageLoop::pumpUntil (
+            [&]
+            {
+                application.process();
+                return application.isDragOver();
+            }))
+            << "the drag never reaches the application";
+        MessageLoop::pump (300);
+        application.process();
+
+        // A click as a desktop sends it, the left button still held.
+        x.setButton (button, true);
+        x.setButton (button, false);
+        MessageLoop::pumpUntil (
+            [&]
+            {
+                application.process();
+                return ! application.isDragOver();
+            },
+            1000);
+
+        EXPECT_EQ (application.getNumDropsTaken(), 0) << "the click dropped the files";
+        EXPECT_FALSE (application.isDragOver()) << "the application still waits for a drop";
+        EXPECT_NE (windowOfTheDrop(), hostWindow()) << "the files are still offered";
+
+        x.setButton (1, false);
+        MessageLoop::pump (300);
+        application.process();
+        EXPECT_EQ (application.getNumDropsTaken(), 0) << "the release dropped the files";
+        EXPECT_TRUE (isReleaseKnown());
+        EXPECT_TRUE (clickSelects ("Charlie")) << "the next click acts";
+    }
 }

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "EditorSession.h"
+#include "XDisplay.h"
+#include "core/BasePlugin.h"
+#include "core/host/PluginAudioProcessor.h"
+#include "editor/BasePluginEditor.h"
 #include "support/DisplayTests.h"
 #include "support/HostedPlugin.h"
 #include "support/PresetFiles.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TarnovexInBundle.h"
 #include "support/TempFolder.h"
 #include "support/XdndSource.h"
+#include "ui/AlertWindow.h"
 
 // Files dropped from another application onto two editors of the built bundle in one process, as a host shows them:
 // each plug-in window a child of a host window. JUCE places drops in such windows by the parent of the one the
@@ -23,7 +29,129 @@ constexpr int mainHeight = 381;
 // above the screen but for its lowest part, so that both browsers show.
 const juce::Point<int> inList { 300, 480 }, onFaceplate { 600, 340 }, restingPoint { 900, 600 };
 const juce::Point<int> upperEditor { 0, -300 }, lowerEditor { 0, 380 };
-const juce::Rectangle<int> shownOfBoth { 0, 400, 1180, 240 }; // of the browser, on the screen in both editors
+
+// The list's first row, and a point of the menu that a right click on it opens below it.
+const juce::Point<int> firstRow { 260, 442 }, onRowMenu { 290, 490 };
+
+// What the editor tells the user when it refuses a drop.
+const juce::String cannotImport ("These files cannot be imported here."),
+    nothingTakesFiles ("Nothing there takes files: drop them onto the list of the open browser."),
+    closeMenuFirst ("Close the menu first, then drop the files again."),
+    closeDialogFirst ("Close the open dialog first, then drop the files again."),
+    onlyFiles ("Only files can be dropped here.");
+
+/**
+    Reads the message that an editor of the bundle shows over itself, as the user reads it: each text it may say is
+    drawn as the editor's message window by the plug-in's own code, in this process over an editor of its own, and
+    compared with what the screen shows where that window stands, centred over the editor.
+*/
+class ShownMessage : private Vq7::AlertWindow::Caller
+{
+public:
+    ShownMessage()
+    {
+        processor = std::make_unique<PluginAudioProcessor> (
+            std::make_unique<TarnovexInBundle> (HostedPlugin::getBuiltBundle()));
+        wrapper.reset (processor->createEditor());
+    }
+
+    ~ShownMessage() override
+    {
+        wrapper.reset();
+        processor.reset();
+    }
+
+    /** The one of the texts whose window the editor shows, or an empty string when it shows none of them. */
+    juce::String read (EditorSession& session, const juce::StringArray& texts)
+    {
+        // Only what is on the screen can be read: the upper editor reaches above it.
+        const auto editorOnScreen = session.getEditorBounds();
+        const auto shownPart =
+            editorOnScreen.getIntersection (juce::Desktop::getInstance().getDisplays().getTotalBounds (true)) -
+            editorOnScreen.getPosition();
+        const auto screen = session.grabEditor (shownPart);
+        juce::String best;
+        auto bestMismatch = maxMismatch;
+
+        for (const auto& text : texts)
+        {
+            const auto window = draw (text);
+            const auto centred = editorOnScreen.withZeroOrigin().getCentre() - window.getBounds().getCentre();
+
+            if (const auto mismatch = findMismatch (screen, window, centred - shownPart.getPosition());
+                mismatch < bestMismatch)
+            {
+                best = text;
+                bestMismatch = mismatch;
+            }
+        }
+
+        return best;
+    }
+
+private:
+    // A window drawn with other words differs in far more of its pixels than this.
+    static constexpr double maxMismatch = 0.01;
+
+    std::unique_ptr<PluginAudioProcessor> processor;
+    std::unique_ptr<juce::AudioProcessorEditor> wrapper;
+    std::map<juce::String, juce::Image> drawn;
+
+    void alertWindowAnswer (Vq7::AlertWindow*, Vq7::AlertWindow::Answer) override {}
+
+    juce::Image draw (const juce::String& text)
+    {
+        if (const auto found = drawn.find (text); found != drawn.end())
+            return found->second;
+
+        auto* editor = processor->getPlugin().getEditor();
+        const std::unique_ptr<Vq7::AlertWindow> window (
+            Vq7::AlertWindow::showMessage (this, "Drop refused", text, editor));
+        const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+        FrontWindow::close (window.get());
+        return drawn[text] = image;
+    }
+
+    /** The least share of the window's pixels that differ from the screen's near where it is centred, among
+        those the screen shows; 1 when it shows less than a third of them. */
+    static double findMismatch (const juce::Image& screen, const juce::Image& window, juce::Point<int> centred)
+    {
+        if (! screen.isValid() || ! window.isValid())
+            return 1.0;
+
+        const juce::Image::BitmapData shown (screen, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData expected (window, juce::Image::BitmapData::readOnly);
+        auto least = 1.0;
+
+        for (int dy = -3; dy <= 3; ++dy)
+        {
+            for (int dx = -3; dx <= 3; ++dx)
+            {
+                const auto origin = centred + juce::Point<int> (dx, dy);
+                int differing = 0, compared = 0;
+
+                for (int y = juce::jmax (0, -origin.y); y < expected.height && origin.y + y < shown.height; ++y)
+                {
+                    for (int x = juce::jmax (0, -origin.x); x < expected.width && origin.x + x < shown.width;
+                         ++x, ++compared)
+                    {
+                        const auto a = expected.getPixelColour (x, y);
+                        const auto b = shown.getPixelColour (origin.x + x, origin.y + y);
+                        const auto difference = std::abs (a.getRed() - b.getRed()) +
+                                                std::abs (a.getGreen() - b.getGreen()) +
+                                                std::abs (a.getBlue() - b.getBlue());
+                        differing += difference > 30 ? 1 : 0;
+                    }
+                }
+
+                if (compared > expected.width * expected.height / 3)
+                    least = juce::jmin (least, (double) differing / compared);
+            }
+        }
+
+        return least;
+    }
+};
 
 class TarnovexDropDisplay : public ::testing::Test
 {
@@ -66,39 +194,58 @@ protected:
 
     void settle (int milliseconds) const { sessions[0]->run (DisplayTests::scaledMs (milliseconds)); }
 
-    /** Runs the editors until the condition holds, with the source answering the editors meanwhile. */
+    /** Runs the editors until the condition holds, with the sources answering the editors meanwhile. */
     bool waitFor (const std::function<bool()>& condition, int milliseconds = 5000)
     {
         return sessions[0]->runUntil (
             [&]
             {
                 source.process();
+                slowSource.process();
                 return condition();
             },
             DisplayTests::scaledMs (milliseconds));
     }
 
-    /** Whether most of the editor's browser changed since the image: a dialog veils the whole editor in a light
-        tint. */
-    static bool isMostlyChanged (EditorSession& session, const juce::Image& before)
+    /** The refusal that the editor tells the user: the awaited one once it shows, else the last one read (an empty
+        string for none). */
+    juce::String readMessage (int editor, const juce::String& awaited)
     {
-        const auto now = session.grabEditor (shownOfBoth);
-        int changed = 0, count = 0;
+        if (shownMessage == nullptr)
+            shownMessage = std::make_unique<ShownMessage>();
 
-        for (int y = 0; y < now.getHeight() && y < before.getHeight(); y += 8)
-        {
-            for (int x = 0; x < now.getWidth() && x < before.getWidth(); x += 8, ++count)
+        juce::String shown;
+        waitFor (
+            [&]
             {
-                const auto a = now.getPixelAt (x, y), b = before.getPixelAt (x, y);
-                const auto difference = std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) +
-                                        std::abs (a.getBlue() - b.getBlue());
+                shown =
+                    shownMessage->read (*sessions[(size_t) editor], { cannotImport, nothingTakesFiles, closeMenuFirst,
+                                                                      closeDialogFirst, onlyFiles });
+                return shown == awaited;
+            },
+            3000);
+        return shown;
+    }
 
-                if (difference > 10)
-                    ++changed;
-            }
-        }
+    /** Starts a drag of the files from the source at the point of the editor, the pointer resting over the other
+        one; false when no window takes drops there. */
+    bool enter (XdndSource& from, int editor, juce::Point<int> point, const juce::StringArray& paths)
+    {
+        sessions[(size_t) (1 - editor)]->movePointerTo (restingPoint);
+        settle (300);
+        const auto onScreen = sessions[(size_t) editor]->getEditorBounds().getPosition() + point;
+        return from.enter (from.findDropWindow (onScreen), onScreen, paths);
+    }
 
-        return count > 0 && changed > count / 3;
+    juce::StringArray importedNames() const
+    {
+        juce::StringArray names;
+
+        for (const auto& file : presetsFolder.findChildFiles (juce::File::findFiles, false, "*.txprs"))
+            names.add (file.getFileNameWithoutExtension());
+
+        names.sort (true);
+        return names;
     }
 
     TempFolder userData;
@@ -107,7 +254,8 @@ protected:
     juce::File dropped { userData.folder.getChildFile ("Drag Source") };
     DisplayTests::ExclusiveDisplay exclusive;
     std::array<std::unique_ptr<EditorSession>, 2> sessions;
-    XdndSource source;
+    XdndSource source, slowSource;
+    std::unique_ptr<ShownMessage> shownMessage; // made at the first message read
 };
 } // namespace
 
@@ -142,15 +290,38 @@ TEST_F (TarnovexDropDisplay, ADropThatCannotBeTakenIsRefusedToTheSourceAndTheUse
 {
     const auto notes = dropped.getChildFile ("notes.txt");
     ASSERT_TRUE (notes.replaceWithText ("not a preset"));
+    const auto preset = dropped.getChildFile ("Kept Out.txprs");
+    ASSERT_TRUE (PresetFiles::write (dropped, "Kept Out", "", "Ann"));
+
+    const auto openRowMenu = [this] (EditorSession& session)
+    {
+        ASSERT_TRUE (session.clickEditorAt (firstRow, 3, 0));
+        settle (500);
+    };
+    // A refused drop leaves its message open over the list.
+    const auto refuseADrop = [this, &notes] (EditorSession& session)
+    {
+        const auto point = session.getEditorBounds().getPosition() + inList;
+        ASSERT_TRUE (source.enter (source.findDropWindow (point), point, { notes.getFullPathName() }));
+        ASSERT_TRUE (waitFor ([&] { return source.getStatus().has_value(); }));
+        source.drop();
+        ASSERT_TRUE (waitFor ([&] { return source.getFinished().has_value(); }));
+        settle (500);
+    };
 
     const struct
     {
         const char* label;
+        std::function<void (EditorSession&)> setUp;
         juce::Point<int> point;
+        const juce::File& file;
         bool sourceDropsAnyway; // else it leaves, as a source does when it was told no
+        const juce::String& reason;
     } cases[] = {
-        { "onto the list, dropped anyway", inList, true },
-        { "onto the faceplate, left", onFaceplate, false },
+        { "onto the list, dropped anyway", {}, inList, notes, true, cannotImport },
+        { "onto the faceplate, left", {}, onFaceplate, notes, false, nothingTakesFiles },
+        { "onto the list's open row menu", openRowMenu, onRowMenu, preset, true, closeMenuFirst },
+        { "onto the list under an open message", refuseADrop, inList, preset, true, closeDialogFirst },
     };
 
     for (const auto& c : cases)
@@ -161,35 +332,162 @@ TEST_F (TarnovexDropDisplay, ADropThatCannotBeTakenIsRefusedToTheSourceAndTheUse
 
         for (int target = 0; target < 2; ++target)
         {
+            SCOPED_TRACE (juce::String (c.label) + ", editor " + juce::String (target));
             auto& session = *sessions[(size_t) target];
             auto& other = *sessions[(size_t) (1 - target)];
-            const auto before = session.grabEditor (shownOfBoth);
             other.movePointerTo (restingPoint);
             settle (300);
+
+            if (c.setUp != nullptr)
+                c.setUp (session);
 
             // A source that leaves was told no and the user let go: over the window, with no button held.
             if (! c.sourceDropsAnyway)
                 session.movePointerTo (c.point);
 
             const auto point = session.getEditorBounds().getPosition() + c.point;
-            ASSERT_TRUE (source.enter (source.findDropWindow (point), point, { notes.getFullPathName() })) << c.label;
-            ASSERT_TRUE (waitFor ([&] { return source.getStatus().has_value(); })) << c.label << ", " << target;
-            EXPECT_EQ (source.getStatus(), false) << c.label << ", " << target;
+            ASSERT_TRUE (source.enter (source.findDropWindow (point), point, { c.file.getFullPathName() }));
+            ASSERT_TRUE (waitFor ([&] { return source.getStatus().has_value(); }));
+            EXPECT_EQ (source.getStatus(), false);
 
             if (c.sourceDropsAnyway)
             {
                 source.drop();
-                ASSERT_TRUE (waitFor ([&] { return source.getFinished().has_value(); })) << c.label;
-                EXPECT_EQ (source.getFinished(), false) << c.label << ", " << target;
+                ASSERT_TRUE (waitFor ([&] { return source.getFinished().has_value(); }));
+                EXPECT_EQ (source.getFinished(), false);
             }
             else
             {
                 source.leave();
             }
 
-            EXPECT_TRUE (waitFor ([&] { return isMostlyChanged (session, before); }, 3000))
-                << c.label << ", " << target << ": no message veils the editor";
-            EXPECT_FALSE (presetsFolder.getChildFile ("notes.txt").exists()) << c.label;
+            // A click beside the message closes the menu, which would hide part of it.
+            if (c.reason == closeMenuFirst)
+                session.clickEditorAt (onFaceplate);
+
+            EXPECT_EQ (readMessage (target, c.reason), c.reason);
+            EXPECT_TRUE (importedNames().isEmpty());
+        }
+    }
+}
+
+TEST_F (TarnovexDropDisplay, AnAnswerThatComesAfterTheNextDragBeganIsNotTakenForIt)
+{
+    // A slow source still answers for the drag that the user began first, after the second one began: without a
+    // time of its own (CurrentTime) its answer has only the property that the target asked it for, to tell it.
+    const struct
+    {
+        const char* label;
+        bool isLateAnswerFiles; // else the slow source refuses
+        unsigned long firstTime, secondTime;
+    } cases[] = {
+        { "the first drag's files, at the same time", true, 0, 0 },
+        { "the first drag's files, at its own time", true, 1000, 2000 },
+        { "the first drag's refusal, at its own time", false, 3000, 4000 },
+    };
+
+    const int target = 1;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto first = "First " + juce::String (&c - cases), second = "Second " + juce::String (&c - cases);
+        ASSERT_TRUE (PresetFiles::write (dropped, first, "", "Ann"));
+        ASSERT_TRUE (PresetFiles::write (dropped, second, "", "Ann"));
+
+        slowSource.holdAnswers (true);
+        slowSource.setTime (c.firstTime);
+        ASSERT_TRUE (enter (slowSource, target, inList, { dropped.getChildFile (first + ".txprs").getFullPathName() }));
+        ASSERT_TRUE (waitFor ([&] { return slowSource.getNumHeldAnswers() == 1; }));
+        slowSource.leave();
+
+        source.holdAnswers (true);
+        source.setTime (c.secondTime);
+        ASSERT_TRUE (enter (source, target, inList, { dropped.getChildFile (second + ".txprs").getFullPathName() }));
+        ASSERT_TRUE (waitFor ([&] { return source.getNumHeldAnswers() == 1; }));
+
+        slowSource.answerHeld (c.isLateAnswerFiles);
+        settle (300);
+        source.holdAnswers (false);
+        source.answerHeld (true);
+
+        ASSERT_TRUE (waitFor ([&] { return source.getStatus().has_value(); }));
+        EXPECT_EQ (source.getStatus(), true);
+        source.drop();
+        ASSERT_TRUE (waitFor ([&] { return source.getFinished().has_value(); }));
+        EXPECT_EQ (source.getFinished(), true);
+        EXPECT_TRUE (waitFor ([&] { return importedNames().contains (second); }));
+        settle (300);
+        EXPECT_FALSE (importedNames().contains (first));
+    }
+}
+
+TEST_F (TarnovexDropDisplay, APresetDraggedFromOneEditorsListOntoTheOthersIsImportedThereOrTheUserIsToldWhyNot)
+{
+    XDisplay x;
+
+    if (! x.movePointer (restingPoint))
+        GTEST_SKIP() << "the X server fakes no input";
+
+    const auto notes = dropped.getChildFile ("notes.txt");
+    ASSERT_TRUE (notes.replaceWithText ("not a preset"));
+
+    const struct
+    {
+        const char* label;
+        bool isMessageOpen; // over the list the row is dropped onto
+    } cases[] = {
+        { "onto the list", false },
+        { "onto the list under an open message", true },
+    };
+
+    const int from = 0, to = 1;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+
+        if (&c != cases)
+            openEditors();
+
+        presetsFolder.deleteRecursively();
+
+        if (c.isMessageOpen)
+        {
+            ASSERT_TRUE (enter (source, to, inList, { notes.getFullPathName() }));
+            ASSERT_TRUE (waitFor ([&] { return source.getStatus().has_value(); }));
+            source.drop();
+            ASSERT_TRUE (waitFor ([&] { return source.getFinished().has_value(); }));
+            ASSERT_EQ (readMessage (to, cannotImport), cannotImport);
+        }
+
+        // Pressed on a row after resting there, dragged onto the other editor's list and let go there.
+        const auto start = sessions[from]->getEditorBounds().getPosition() + firstRow;
+        const auto end = sessions[to]->getEditorBounds().getPosition() + inList;
+        x.movePointer (start);
+        settle (600);
+        x.setButton (1, true);
+        settle (200);
+
+        for (int i = 1; i <= 12; ++i)
+        {
+            x.movePointer (start + (end - start) * i / 12);
+            settle (40);
+        }
+
+        // Held still there for longer than a drag outside the plug-in takes to be handed to the desktop.
+        settle (1000);
+        x.setButton (1, false);
+        settle (300);
+
+        if (c.isMessageOpen)
+        {
+            EXPECT_EQ (readMessage (to, closeDialogFirst), closeDialogFirst);
+            EXPECT_TRUE (importedNames().isEmpty());
+        }
+        else
+        {
+            EXPECT_TRUE (waitFor ([&] { return importedNames().size() == 1; })) << "nothing was imported";
         }
     }
 }

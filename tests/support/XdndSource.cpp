@@ -1,5 +1,7 @@
 #include "support/XdndSource.h"
 
+#include <utility>
+
 // After JUCE: Xlib's macros (Bool, None, Status...) must not reach JUCE's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -27,6 +29,8 @@ struct XdndSource::Library
         load (pending, "XPending");
         load (nextEvent, "XNextEvent");
         load (translate, "XTranslateCoordinates");
+        load (mapRaised, "XMapRaised");
+        load (moveResize, "XMoveResizeWindow");
 
         if (! isComplete || (display = openDisplay (nullptr)) == nullptr)
             return;
@@ -79,6 +83,8 @@ struct XdndSource::Library
     int (*pending) (Display*) = nullptr;
     int (*nextEvent) (Display*, XEvent*) = nullptr;
     Bool (*translate) (Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    int (*mapRaised) (Display*, Window) = nullptr;
+    int (*moveResize) (Display*, Window, int, int, unsigned, unsigned) = nullptr;
 };
 
 XdndSource::XdndSource() : x (std::make_unique<Library>()) {}
@@ -147,14 +153,14 @@ bool XdndSource::enter (unsigned long window, juce::Point<int> screenPosition, c
 
     x->setSelectionOwner (x->display, x->atom ("XdndSelection"), x->window, CurrentTime);
     send (x->atom ("XdndEnter"), 5L << 24, (long) x->atom ("text/uri-list"), 0, 0);
-    send (x->atom ("XdndPosition"), 0, ((long) screenPosition.x << 16) | (long) screenPosition.y, CurrentTime,
+    send (x->atom ("XdndPosition"), 0, ((long) screenPosition.x << 16) | (long) screenPosition.y, (long) time,
           (long) x->atom ("XdndActionCopy"));
     return true;
 }
 
 void XdndSource::drop()
 {
-    send (x->atom ("XdndDrop"), 0, CurrentTime, 0, 0);
+    send (x->atom ("XdndDrop"), 0, (long) time, 0, 0);
 }
 
 void XdndSource::leave()
@@ -175,24 +181,19 @@ void XdndSource::process()
         if (event.type == SelectionRequest)
         {
             const auto& request = event.xselectionrequest;
-            XEvent reply {};
-            reply.xselection.type = SelectionNotify;
-            reply.xselection.requestor = request.requestor;
-            reply.xselection.selection = request.selection;
-            reply.xselection.target = request.target;
-            reply.xselection.time = request.time;
-            reply.xselection.property = None;
+            const HeldAnswer answerToGive { request.requestor, request.property, request.target, request.time,
+                                            uriList };
 
-            if (request.target == x->atom ("text/uri-list"))
-            {
-                x->changeProperty (x->display, request.requestor, request.property, request.target, 8, PropModeReplace,
-                                   reinterpret_cast<const unsigned char*> (uriList.toRawUTF8()),
-                                   (int) uriList.getNumBytesAsUTF8());
-                reply.xselection.property = request.property;
-            }
-
-            x->sendEvent (x->display, request.requestor, False, NoEventMask, &reply);
-            x->flush (x->display);
+            if (isHoldingAnswers)
+                held.push_back (answerToGive);
+            else
+                answer (answerToGive, true);
+        }
+        else if (event.type == ClientMessage && event.xclient.window == x->window &&
+                 event.xclient.message_type != x->atom ("XdndStatus") &&
+                 event.xclient.message_type != x->atom ("XdndFinished"))
+        {
+            answerAsTarget (event);
         }
         else if (event.type == ClientMessage && event.xclient.message_type == x->atom ("XdndStatus"))
         {
@@ -203,6 +204,81 @@ void XdndSource::process()
             finished = (event.xclient.data.l[1] & 1) != 0;
         }
     }
+}
+
+bool XdndSource::takeDrops (juce::Rectangle<int> screenArea)
+{
+    if (x->display == nullptr)
+        return false;
+
+    const long version = 5;
+    x->changeProperty (x->display, x->window, x->atom ("XdndAware"), XA_ATOM, 32, PropModeReplace,
+                       reinterpret_cast<const unsigned char*> (&version), 1);
+    x->moveResize (x->display, x->window, screenArea.getX(), screenArea.getY(), (unsigned) screenArea.getWidth(),
+                   (unsigned) screenArea.getHeight());
+    x->mapRaised (x->display, x->window);
+    x->flush (x->display);
+    return true;
+}
+
+void XdndSource::answerAsTarget (const XEvent& event)
+{
+    const auto& message = event.xclient;
+    const auto source = (unsigned long) message.data.l[0];
+    const auto reply = [&] (const char* type, long data1, long data4)
+    {
+        XEvent answer {};
+        answer.xclient.type = ClientMessage;
+        answer.xclient.window = source;
+        answer.xclient.message_type = x->atom (type);
+        answer.xclient.format = 32;
+        answer.xclient.data.l[0] = (long) x->window;
+        answer.xclient.data.l[1] = data1;
+        answer.xclient.data.l[4] = data4;
+        x->sendEvent (x->display, source, False, NoEventMask, &answer);
+        x->flush (x->display);
+    };
+
+    if (message.message_type == x->atom ("XdndEnter"))
+        dragOverFrom = source;
+    else if (message.message_type == x->atom ("XdndPosition"))
+        reply ("XdndStatus", 1 | 2, (long) x->atom ("XdndActionCopy"));
+    else if (message.message_type == x->atom ("XdndLeave"))
+        dragOverFrom = 0;
+    else if (message.message_type == x->atom ("XdndDrop"))
+    {
+        dragOverFrom = 0;
+        ++numDropsTaken;
+        reply ("XdndFinished", 1, 0);
+    }
+}
+
+void XdndSource::answerHeld (bool withFiles)
+{
+    for (const auto& request : std::exchange (held, {}))
+        answer (request, withFiles);
+}
+
+void XdndSource::answer (const HeldAnswer& request, bool withFiles)
+{
+    XEvent reply {};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = x->atom ("XdndSelection");
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    reply.xselection.property = None;
+
+    if (withFiles && request.target == x->atom ("text/uri-list"))
+    {
+        x->changeProperty (x->display, request.requestor, request.property, request.target, 8, PropModeReplace,
+                           reinterpret_cast<const unsigned char*> (request.uriList.toRawUTF8()),
+                           (int) request.uriList.getNumBytesAsUTF8());
+        reply.xselection.property = request.property;
+    }
+
+    x->sendEvent (x->display, request.requestor, False, NoEventMask, &reply);
+    x->flush (x->display);
 }
 
 void XdndSource::send (unsigned long messageType, long data1, long data2, long data3, long data4)

@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <juce_graphics/juce_graphics.h>
+
+union _XEvent;
 
 /**
     Another application that drags files onto a window, on a connection of its own to the X display: an unmapped
@@ -37,13 +40,51 @@ public:
     /** Whether the target's XdndFinished said it took the drop; nothing before it came. */
     std::optional<bool> getFinished() const noexcept { return finished; }
 
+    //==============================================================================
+    /** A slow source: while on, process() keeps the target's requests for the files unanswered. */
+    void holdAnswers (bool shouldHold) noexcept { isHoldingAnswers = shouldHold; }
+
+    /** The requests held so far. */
+    int getNumHeldAnswers() const noexcept { return (int) held.size(); }
+
+    /** Answers the held requests now, oldest first, with the files of the drag each came in, or refuses them. */
+    void answerHeld (bool withFiles);
+
+    /** The time the next XdndPosition and XdndDrop carry, as the desktop's events that start them do; CurrentTime
+        (0) until set. */
+    void setTime (unsigned long serverTime) noexcept { time = serverTime; }
+
+    //==============================================================================
+    /** The other way round, a file manager's window that takes drops: shows the application's window over that area
+        of the screen, and process() accepts every drag over it and every drop onto it. */
+    bool takeDrops (juce::Rectangle<int> screenArea);
+
+    /** While it takes drops: whether a drag is over its window, and how many drops it took. */
+    bool isDragOver() const noexcept { return dragOverFrom != 0; }
+    int getNumDropsTaken() const noexcept { return numDropsTaken; }
+
 private:
     struct Library;
     std::unique_ptr<Library> x;
     unsigned long target = 0;
     juce::String uriList;
     std::optional<bool> status, finished;
+    bool isHoldingAnswers = false;
 
+    struct HeldAnswer
+    {
+        unsigned long requestor, property, target, time;
+        juce::String uriList; // of the drag it came in
+    };
+
+    std::vector<HeldAnswer> held;
+    unsigned long time = 0;
+    unsigned long dragOverFrom = 0; // the source of the drag over the window, while it takes drops
+    int numDropsTaken = 0;
+
+    void answerAsTarget (const union _XEvent& event);
+
+    void answer (const HeldAnswer& request, bool withFiles);
     void send (unsigned long messageType, long data1, long data2, long data3, long data4);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XdndSource)
