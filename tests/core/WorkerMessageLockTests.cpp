@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "core/MessageLoopTurns.h"
 #include "core/WorkerMessageLock.h"
@@ -7,7 +8,8 @@
 namespace
 {
 /** A job that takes the message thread's lock again at once after each release, until it is stopped or its time is
-    up. */
+    up. While it holds the lock, a message of the plug-in's own comes in, as timers and repaints do, and runs until
+    the job has asked for the lock again: the message thread never finds the queue empty by chance. */
 class LockingJob : public juce::Thread
 {
 public:
@@ -21,12 +23,21 @@ public:
 
         while (! threadShouldExit() && juce::Time::getMillisecondCounter() < end)
         {
+            const auto asked = ++*numRequests;
             const WorkerMessageLock lock;
 
             if (! lock.isHeld())
                 return;
 
             ++numLocks;
+            juce::MessageManager::callAsync (
+                [requests = numRequests, asked]
+                {
+                    for (int waited = 0; waited < 20 && requests->load() == asked; ++waited)
+                        juce::Thread::sleep (1);
+
+                    juce::Thread::sleep (1);
+                });
         }
     }
 
@@ -34,6 +45,7 @@ public:
 
 private:
     MessageLoopTurns& turns;
+    std::shared_ptr<std::atomic<int>> numRequests = std::make_shared<std::atomic<int>> (0);
 };
 } // namespace
 

@@ -56,8 +56,8 @@ TEST_F (ProgressFixture, AFinishedJobAnswersOkOnceAfterOnFinished)
         [&] { events.push_back ("finished"); }, &owner, "Working", nullptr);
 
     EXPECT_EQ (owner.job->getParentComponent(), &editor);
-    EXPECT_EQ (owner.job->getWidth(), 276);
-    EXPECT_EQ (owner.job->getHeight(), 82);
+    EXPECT_EQ (owner.job->getWidth(), 326);
+    EXPECT_EQ (owner.job->getHeight(), 117);
     EXPECT_TRUE (editor.isVeiled());
 
     ASSERT_TRUE (tickUntilAnswered());
