@@ -37,8 +37,9 @@ MessageLoopTurns::~MessageLoopTurns()
 
 bool MessageLoopTurns::waitForTurn (juce::Thread* thread, int timeoutMs)
 {
-    // Elsewhere the message loop handles other events between messages: nothing to wait for.
-    if (pipeEnds[1] < 0)
+    // Elsewhere the message loop handles other events between messages: nothing to wait for. A loop that let a wait
+    // run out may not serve the descriptor at all: the job goes on unpaced until it does.
+    if (pipeEnds[1] < 0 || ! isServing.load())
         return true;
 
     const auto seen = numTurns.load();
@@ -61,7 +62,10 @@ bool MessageLoopTurns::waitForTurn (juce::Thread* thread, int timeoutMs)
             return false;
 
         if (juce::Time::getMillisecondCounter() >= end)
+        {
+            isServing = false;
             break;
+        }
 
         turned.wait_for (lock, std::chrono::milliseconds (stopCheckMs));
     }
@@ -81,6 +85,7 @@ void MessageLoopTurns::serve()
 #endif
 
     lastTurnTime = juce::Time::getMillisecondCounter();
+    isServing = true;
 
     {
         const std::lock_guard<std::mutex> lock (mutex);

@@ -28,8 +28,8 @@ public:
     ~MessageLoopTurns();
 
     /** Any thread but the message thread. Returns true once the loop has served this after the call began, or after
-        timeoutMs when it has not (a loop that never serves it must not stop the job); false as soon as the thread is
-        asked to stop (it may be null).
+        timeoutMs when it has not; from then on at once, until the loop serves it again (a loop that never serves it
+        must not slow the job down). False as soon as the thread is asked to stop (it may be null).
     */
     bool waitForTurn (juce::Thread* thread, int timeoutMs);
 
@@ -38,7 +38,7 @@ public:
 
 private:
     int pipeEnds[2] { -1, -1 }; // read, write
-    std::atomic<bool> isRequested { false };
+    std::atomic<bool> isRequested { false }, isServing { true };
     std::atomic<juce::uint32> lastTurnTime;
     std::atomic<juce::uint64> numTurns { 0 };
     std::mutex mutex;
