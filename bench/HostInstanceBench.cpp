@@ -68,15 +68,15 @@ juce::StringPairArray runProbe (const juce::String& task, int plugin, juce::Stri
     return results;
 }
 
-/** Runs one probe of the task per iteration on the plug-in of the benchmark's first argument and hands its results
-    on; the first failing probe ends the benchmark with its reason. */
+/** Runs one probe of the task per iteration on the plug-in and hands its results on; the first failing probe ends
+    the benchmark with its reason. */
 template <typename Record>
-void runProbes (benchmark::State& state, const juce::String& task, Record record)
+void runProbes (benchmark::State& state, const juce::String& task, int plugin, Record record)
 {
     for (auto _ : state)
     {
         juce::String error;
-        const auto results = runProbe (task, (int) state.range (0), error);
+        const auto results = runProbe (task, plugin, error);
 
         if (error.isNotEmpty())
         {
@@ -100,7 +100,7 @@ void hostedCreateDestroy (benchmark::State& state)
         ::setenv ("JUCE_FONT_PATH", fonts->folder.getFullPathName().toRawUTF8(), 1);
     }
 
-    runProbes (state, "create",
+    runProbes (state, "create", (int) state.range (0),
                [&state] (const juce::StringPairArray& results)
                { state.SetIterationTime (results["ms"].getDoubleValue() / 1000.0); });
     ::unsetenv ("JUCE_FONT_PATH");
@@ -109,7 +109,7 @@ void hostedCreateDestroy (benchmark::State& state)
 /** What one prepared instance adds to a host's memory, among 30 in one process. */
 void hostedMemoryPerInstance (benchmark::State& state)
 {
-    runProbes (state, "memory",
+    runProbes (state, "memory", (int) state.range (0),
                [&state] (const juce::StringPairArray& results)
                {
                    state.SetIterationTime (0.001);
@@ -127,11 +127,30 @@ void hostedEditorOpen (benchmark::State& state)
         return;
     }
 
-    runProbes (state, "open",
+    runProbes (state, "open", (int) state.range (0),
                [&state] (const juce::StringPairArray& results)
                {
                    state.SetIterationTime (results["firstOpenMs"].getDoubleValue() / 1000.0);
                    state.counters["reopen_ms"] = results["reopenMs"].getDoubleValue();
+               });
+}
+
+/** Presets (the benchmark's argument) dropped from another application onto the browser's list of a fresh instance:
+    the time until all are imported, and the longest time the plug-in kept the host's loop meanwhile ("max_hold_ms").
+    Needs an X display. */
+void hostedDropImport (benchmark::State& state)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        state.SkipWithError ("no X display");
+        return;
+    }
+
+    runProbes (state, "drop" + juce::String (state.range (0)), product,
+               [&state] (const juce::StringPairArray& results)
+               {
+                   state.SetIterationTime (results["jobMs"].getDoubleValue() / 1000.0);
+                   state.counters["max_hold_ms"] = results["maxHoldMs"].getDoubleValue();
                });
 }
 
@@ -149,3 +168,11 @@ BENCHMARK (hostedCreateDestroy)
     ->ArgNames ({ "bare", "fonts" });
 BENCHMARK (hostedMemoryPerInstance)->Apply (asProbes)->Arg (product)->Arg (bare)->ArgName ("bare");
 BENCHMARK (hostedEditorOpen)->Apply (asProbes)->Arg (product)->Arg (bare)->ArgName ("bare");
+BENCHMARK (hostedDropImport)
+    ->UseManualTime()
+    ->Iterations (1)
+    ->Repetitions (3)
+    ->Unit (benchmark::kMillisecond)
+    ->Arg (300)
+    ->Arg (3000)
+    ->ArgName ("presets");

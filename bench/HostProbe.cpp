@@ -6,8 +6,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "BenchPresets.h"
 #include "EditorSession.h"
 #include "support/HostedPlugin.h"
+#include "support/XdndSource.h"
 
 namespace
 {
@@ -161,6 +163,102 @@ int open (const juce::File& bundle)
     std::cout << "firstOpenMs=" << firstOpen << "\nreopenMs=" << reopen << std::endl;
     return 0;
 }
+/** The host's own timer, called as often as its loop lets it: the longest time between two calls. */
+class HoldMeter : private juce::Timer
+{
+public:
+    HoldMeter()
+    {
+        last = juce::Time::getMillisecondCounterHiRes();
+        startTimer (1);
+    }
+
+    ~HoldMeter() override { stopTimer(); }
+
+    double maxGapMs = 0.0;
+
+private:
+    double last;
+
+    void timerCallback() override
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        maxGapMs = juce::jmax (maxGapMs, now - last);
+        last = now;
+    }
+};
+
+int drop (const juce::File& bundle, int numPresets)
+{
+    // Where the browser's button and its list of presets are in the editor.
+    const juce::Point<int> browseButton { 803, 23 }, inList { 300, 480 };
+    constexpr int mainHeight = 381, afterImportMs = 3000, importTimeoutMs = 600000;
+
+    const auto userData = juce::File::createTempFile ("-bench-user");
+    const auto dropped = userData.getChildFile ("Drag Source");
+    const auto presets = userData.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets");
+    dropped.createDirectory();
+    ::setenv ("XDG_DATA_HOME", userData.getFullPathName().toRawUTF8(), 1);
+    writeBenchPresets (dropped, numPresets);
+
+    const auto fail = [&userData] (const char* why)
+    {
+        std::cerr << why << std::endl;
+        userData.deleteRecursively();
+        return 1;
+    };
+
+    juce::StringArray paths;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (dropped, false, "*.txprs"))
+        paths.add (entry.getFile().getFullPathName());
+
+    EditorSession session (bundle);
+    XdndSource source;
+    session.setSoundPlaying (false);
+
+    if (session.getPlugin() == nullptr || ! session.openEditor() || ! session.clickEditorAt (browseButton) ||
+        ! session.runUntil ([&] { return session.getEditorBounds().getHeight() > mainHeight; }))
+        return fail ("the browser did not open");
+
+    session.run (500);
+    const auto point = session.getEditorBounds().getPosition() + inList;
+
+    if (! source.enter (source.findDropWindow (point), point, paths) ||
+        ! session.runUntil (
+            [&]
+            {
+                source.process();
+                return source.getStatus().has_value();
+            }) ||
+        source.getStatus() != true)
+        return fail ("the list did not take the drop");
+
+    const auto countImported = [&presets] { return presets.getNumberOfChildFiles (juce::File::findFiles, "*.txprs"); };
+    const auto start = (double) juce::Time::getHighResolutionTicks();
+    double jobMs = 0.0;
+
+    {
+        const HoldMeter meter;
+        source.drop();
+
+        if (! session.runUntil (
+                [&]
+                {
+                    source.process();
+                    return countImported() == numPresets;
+                },
+                importTimeoutMs))
+            return fail ("not every preset was imported");
+
+        jobMs = millisecondsSince (start);
+        session.run (afterImportMs);
+        std::cout << "jobMs=" << jobMs << "\nmaxHoldMs=" << meter.maxGapMs << std::endl;
+    }
+
+    userData.deleteRecursively();
+    return 0;
+}
 } // namespace
 
 namespace HostProbe
@@ -191,6 +289,9 @@ int run (int argc, char** argv)
 
     if (task == "open")
         return open (bundle);
+
+    if (task.startsWith ("drop"))
+        return drop (bundle, task.substring (4).getIntValue());
 
     std::cerr << "unknown task " << task << std::endl;
     return 1;

@@ -14,6 +14,10 @@
     - "memory": "kB" is what each of 30 instances, prepared at once, adds to the process's resident memory.
     - "open": opens the editor in a window and waits until the screen shows it ("firstOpenMs"), closes it, and opens
       it again ("reopenMs"). Needs an X display.
+    - "drop<N>" ("drop300"): opens the editor's preset browser with a user folder of its own and drops N presets on
+      its list from another application; "jobMs" is the time from the drop until the folder holds all of them,
+      "maxHoldMs" the longest time the host's own timer went without a call from the drop until a few seconds after
+      that, while the plug-in kept the host's loop. Needs an X display.
 */
 namespace HostProbe
 {

@@ -8,6 +8,7 @@
 #include "content/ContentSource.h"
 #include "core/BasePlugin.h"
 #include "core/ContentSlots.h"
+#include "core/FolderListingCache.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "ui/DefaultLookAndFeel.h"
 
@@ -80,7 +81,28 @@ void resultsSelectionStep (benchmark::State& state)
         bench.list.moveSelection (false, step, true);
     }
 }
+/** "Set favorite" and "Clear favorite" of 2,000 selected items, as the item menu does them on the message thread. */
+void resultsFavouriteOfAll (benchmark::State& state)
+{
+    ResultsBench bench;
+    bench.list.setItems (bench.items);
+    bench.list.selectAll();
+    auto shouldBeFavourite = true;
+
+    for (auto _ : state)
+    {
+        const FolderListingCache::Scope oneListing;
+
+        for (auto* item : bench.list.getSelection())
+            item->setFavourite (shouldBeFavourite);
+
+        shouldBeFavourite = ! shouldBeFavourite;
+    }
+
+    state.SetItemsProcessed (state.iterations() * numPresets);
+}
 } // namespace
 
 BENCHMARK (resultsFill)->Unit (benchmark::kMillisecond);
 BENCHMARK (resultsSelectionStep)->Unit (benchmark::kMillisecond);
+BENCHMARK (resultsFavouriteOfAll)->Unit (benchmark::kMillisecond);

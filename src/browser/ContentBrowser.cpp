@@ -185,7 +185,14 @@ void ContentBrowser::wireCallbacks()
     // Paints, hovers and clicks read the results pane's items: it takes the new ones before any of these can run.
     sourcesManager.onSourceItemsReplaced = [this] (ContentSource&)
     {
-        if (resultsList.holdsItems())
+        if (! resultsList.holdsItems())
+            return;
+
+        // A job may move the items at each of its steps: the list lets go of them until the job's end searches
+        // anew, rather than searching all sources at every step.
+        if (isJobRunning())
+            resultsList.setItems ({});
+        else
             updateResults();
     };
     sourcesManager.onActiveSourcesChanged = [this] (ContentSource*)
@@ -762,7 +769,13 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
             saveCurrentAs (overwriteName);
     }
     else if (window == runningJob.get())
+    {
         runningJob.reset();
+
+        // The list let go of its items when the job moved them; a job whose end searches anew has them back already.
+        if (! resultsList.holdsItems())
+            updateResults();
+    }
     else if (window == missingFileMessage.get())
         missingFileMessage.reset();
     else if (window == failureMessage.get())

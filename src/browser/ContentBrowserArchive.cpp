@@ -76,19 +76,22 @@ bool ContentBrowser::startExportJob (const juce::File& archive)
 
     const auto job = [this, archive] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
     {
-        bool collected = false;
+        // Copies: the lists may change between the export's steps.
+        juce::Array<ContentItem> selected;
 
-        {
-            // The items and their sources must not change while they are read.
-            const WorkerMessageLock lock;
+        if (! WorkerMessageLock::run (
+                [this, &selected]
+                {
+                    for (auto* item : resultsList.getSelection())
+                        selected.add (*item);
 
-            if (! lock.isHeld())
-                return;
+                    return true;
+                }))
+            return;
 
-            resultsList.busy = 1;
-            collected = archiveExport->collect (resultsList.getSelection(), progress, cancel);
-            resultsList.busy = 0;
-        }
+        resultsList.busy = 1;
+        const auto collected = archiveExport->collect (selected, progress, cancel);
+        resultsList.busy = 0;
 
         if (collected)
             archiveExport->write (archive, progress, cancel);

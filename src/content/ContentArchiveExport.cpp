@@ -41,7 +41,7 @@ juce::String ContentArchiveExport::getDefaultFileName (const juce::String& produ
 }
 
 //==============================================================================
-bool ContentArchiveExport::collect (const juce::Array<ContentItem*>& items, juce::Atomic<float>& progress,
+bool ContentArchiveExport::collect (const juce::Array<ContentItem>& items, juce::Atomic<float>& progress,
                                     const std::atomic<bool>& abort)
 {
     for (int i = 0; i < items.size(); ++i)
@@ -51,11 +51,12 @@ bool ContentArchiveExport::collect (const juce::Array<ContentItem*>& items, juce
 
         progress = (float) i / (float) items.size();
 
-        if (items[i] != nullptr)
-            addItem (*items[i]);
+        if (! addItem (items.getReference (i)))
+            return false;
     }
 
-    addQueuedSamples();
+    if (! addQueuedSamples())
+        return false;
 
     if (! sampleTags.getAllKeys().isEmpty())
         archive.addText (UserPathContent::tagsToTree (sampleTags).toXmlString(), samplesFolder + ".tagging");
@@ -66,16 +67,32 @@ bool ContentArchiveExport::collect (const juce::Array<ContentItem*>& items, juce
     return true;
 }
 
-void ContentArchiveExport::addItem (const ContentItem& item)
+bool ContentArchiveExport::addItem (const ContentItem& item)
 {
     const auto shortName = shortNameOf (item);
-    const auto* folderSource = dynamic_cast<const DirectoryContent*> (item.source);
-    const auto file = folderSource != nullptr ? folderSource->getItemFile (item.name) : juce::File();
-    const auto isItemFile = RegularFile::exists (file);
+    juce::File file;
+    juce::String text;
+    auto isItemFile = false;
+
+    // The source is asked with the message thread held off; the file is read after.
+    if (! WorkerMessageLock::run (
+            [&]
+            {
+                const auto* folderSource = dynamic_cast<const DirectoryContent*> (item.source);
+                file = folderSource != nullptr ? folderSource->getItemFile (item.name) : juce::File();
+                isItemFile = RegularFile::exists (file);
+
+                if (! isItemFile)
+                    text = item.getText();
+
+                return true;
+            }))
+        return false;
+
     std::unique_ptr<juce::XmlElement> doc;
     juce::String error;
     juce::ignoreUnused (isItemFile ? OutsideXmlReader::parseFile (file, doc, error)
-                                   : OutsideXmlReader::parseText (item.getText(), shortName, doc, error));
+                                   : OutsideXmlReader::parseText (text, shortName, doc, error));
 
     // Paths are checked first, so that a skipped item adds no sample.
     juce::Array<std::pair<juce::XmlElement*, juce::File>> references;
@@ -94,14 +111,14 @@ void ContentArchiveExport::addItem (const ContentItem& item)
             if (! sampleFile.existsAsFile())
             {
                 skipped.add ({ shortName, "missing sample: " + path });
-                return;
+                return true;
             }
 
             // Only sound leaves the machine: a preset naming any other file would otherwise carry it off.
             if (sampleFile.isSymbolicLink() || ! isAudioFile (sampleFile))
             {
                 skipped.add ({ shortName, "not an audio file: " + path });
-                return;
+                return true;
             }
 
             references.add ({ sample, sampleFile });
@@ -113,13 +130,13 @@ void ContentArchiveExport::addItem (const ContentItem& item)
     if (entryName.isEmpty())
     {
         skipped.add ({ shortName, "unsafe name" });
-        return;
+        return true;
     }
 
     if (doc == nullptr && ! isItemFile)
     {
         skipped.add ({ shortName, "unreadable" });
-        return;
+        return true;
     }
 
     for (auto& [element, sampleFile] : references)
@@ -150,26 +167,38 @@ void ContentArchiveExport::addItem (const ContentItem& item)
 
     itemEntryNames.add (entryName);
     ++exportedCount;
+    return true;
 }
 
-void ContentArchiveExport::addQueuedSamples()
+bool ContentArchiveExport::addQueuedSamples()
 {
-    for (const auto& [sampleFile, sampleName] : queuedSamples)
+    for (const auto& queued : queuedSamples)
     {
+        const auto& sampleFile = queued.first;
+        const auto& sampleName = queued.second;
         archive.addFile (sampleFile, samplesFolder + sampleName);
         packedSamples.add ({ samplesFolder + sampleName, sampleFile.getFullPathName() });
 
-        for (auto* folder : sampleFolders)
-        {
-            if (const auto tags = folder->getUserTags (sampleFile); ! tags.isEmpty())
-                sampleTags.set (sampleName, tags.joinIntoString ("|"));
+        // The folders' user data belong to the message thread.
+        if (! WorkerMessageLock::run (
+                [&]
+                {
+                    for (auto* folder : sampleFolders)
+                    {
+                        if (const auto tags = folder->getUserTags (sampleFile); ! tags.isEmpty())
+                            sampleTags.set (sampleName, tags.joinIntoString ("|"));
 
-            if (const auto author = folder->getUserAuthor (sampleFile); author.isNotEmpty())
-                sampleAuthors.set (sampleName, author);
-        }
+                        if (const auto author = folder->getUserAuthor (sampleFile); author.isNotEmpty())
+                            sampleAuthors.set (sampleName, author);
+                    }
+
+                    return true;
+                }))
+            return false;
     }
 
     queuedSamples.clear();
+    return true;
 }
 
 bool ContentArchiveExport::isAudioFile (const juce::File& file)
@@ -203,21 +232,10 @@ void ContentArchiveExport::write (const juce::File& target, juce::Atomic<float>&
         packedSamples.clear();
 }
 
-void ContentArchiveExport::run (const juce::Array<ContentItem*>& items, const juce::File& target,
+void ContentArchiveExport::run (const juce::Array<ContentItem>& items, const juce::File& target,
                                 juce::Atomic<float>& progress, const std::atomic<bool>& abort)
 {
-    bool collected = false;
-
-    {
-        const WorkerMessageLock lock;
-
-        if (! lock.isHeld())
-            return;
-
-        collected = collect (items, progress, abort);
-    }
-
-    if (collected)
+    if (collect (items, progress, abort))
         write (target, progress, abort);
 }
 

@@ -27,8 +27,9 @@ class AudioFormatManager;
     came from, so the user sees which files leave the machine.
 
     The target is replaced whole or not at all: an aborted, failed or empty export leaves a file that was there as
-    it was. collect() reads the items and sources and must run on the message thread or under its lock; write()
-    only writes files and runs on the job's worker thread.
+    it was. collect() and run() work on a progress job's worker thread (or the message thread): they hold the message
+    thread off (WorkerMessageLock) only while they read what an item's source holds, one item at a time, and read the
+    files themselves without it; write() only writes files.
 */
 class ContentArchiveExport
 {
@@ -53,19 +54,19 @@ public:
                                             const juce::String& archiveExtension, juce::Time time);
 
     //==============================================================================
-    /** Message thread, or a worker that holds its lock (WorkerMessageLock). Adds the items' entries in order;
-        progress goes from 0 towards 1 item by item. False when abort was raised: nothing is to be written then.
+    /** Worker thread of a progress job, or the message thread. Adds the entries of the items (copies, so that the
+        lists they came from may change meanwhile) in order; progress goes from 0 towards 1 item by item. False when
+        abort was raised or the job was asked to stop: nothing is to be written then.
     */
-    bool collect (const juce::Array<ContentItem*>& items, juce::Atomic<float>& progress,
-                  const std::atomic<bool>& abort);
+    bool collect (const juce::Array<ContentItem>& items, juce::Atomic<float>& progress, const std::atomic<bool>& abort);
 
     /** Worker thread. Writes the collected archive over target unless abort is raised or no item was added; a
         failure sets hasWriteFailed(). The target is untouched unless the whole archive was written.
     */
     void write (const juce::File& target, juce::Atomic<float>& progress, const std::atomic<bool>& abort);
 
-    /** Worker thread of a progress job: collect() while holding the message thread off, then write(). */
-    void run (const juce::Array<ContentItem*>& items, const juce::File& target, juce::Atomic<float>& progress,
+    /** Worker thread of a progress job: collect(), then write(). */
+    void run (const juce::Array<ContentItem>& items, const juce::File& target, juce::Atomic<float>& progress,
               const std::atomic<bool>& abort);
 
     //==============================================================================
@@ -93,8 +94,9 @@ private:
 
     juce::Array<std::pair<juce::File, juce::String>> queuedSamples; // sample file, entry name after "samples/"
 
-    void addItem (const ContentItem& item);
-    void addQueuedSamples();
+    /** False when the message thread's lock was refused. */
+    bool addItem (const ContentItem& item);
+    bool addQueuedSamples();
     bool isAudioFile (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentArchiveExport)

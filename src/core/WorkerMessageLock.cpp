@@ -1,12 +1,35 @@
 #include "core/WorkerMessageLock.h"
 
+#include "core/MessageLoopTurns.h"
+
+namespace
+{
+thread_local WorkerMessageLock::Pacing* threadPacing = nullptr;
+
+// A loop that never serves the turns must not stop the job; by then the host has had its turn anyway.
+constexpr int maxTurnWaitMs = 500;
+} // namespace
+
 WorkerMessageLock::WorkerMessageLock()
 {
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr ||
         juce::MessageManager::existsAndIsLockedByCurrentThread())
         return;
 
-    lock.emplace (juce::Thread::getCurrentThread());
+    auto* thread = juce::Thread::getCurrentThread();
+
+    if (auto* pacing = threadPacing;
+        pacing != nullptr &&
+        juce::Time::getMillisecondCounter() - pacing->turns.getLastTurnTime() >= (juce::uint32) sliceMs)
+    {
+        if (! pacing->turns.waitForTurn (thread, maxTurnWaitMs))
+        {
+            held = false;
+            return;
+        }
+    }
+
+    lock.emplace (thread);
     held = lock->lockWasGained();
 }
 
@@ -14,4 +37,15 @@ bool WorkerMessageLock::run (const std::function<bool()>& change)
 {
     const WorkerMessageLock lock;
     return lock.isHeld() && change();
+}
+
+//==============================================================================
+WorkerMessageLock::Pacing::Pacing (MessageLoopTurns& turnsToWaitFor) : turns (turnsToWaitFor), outer (threadPacing)
+{
+    threadPacing = this;
+}
+
+WorkerMessageLock::Pacing::~Pacing()
+{
+    threadPacing = outer;
 }

@@ -48,7 +48,7 @@ void SkinLoader::start (const SkinDesc& descToLoad, bool asynchronous, bool rest
         return;
     }
 
-    load();
+    build (openSkin());
     install();
 }
 
@@ -70,15 +70,19 @@ std::unique_ptr<PackageSkin> SkinLoader::takePreparedSkin()
     return std::move (preparedSkin);
 }
 
-void SkinLoader::load()
+std::unique_ptr<PackageSkin> SkinLoader::openSkin()
 {
     file = editor.getSkinCatalogue().getSkinFile (desc);
 
     if (auto prepared = takePreparedSkin(); prepared != nullptr && preparedDesc == desc && preparedFile == file)
-        skin = std::move (prepared);
-    else
-        skin = std::make_unique<PackageSkin> (file, editor.getPlugin(), editor.getSkinCatalogue().getPackageKey());
+        return prepared;
 
+    return std::make_unique<PackageSkin> (file, editor.getPlugin(), editor.getSkinCatalogue().getPackageKey());
+}
+
+void SkinLoader::build (std::unique_ptr<PackageSkin> opened)
+{
+    skin = std::move (opened);
     auto built = skin->build ({});
 
     if (auto* builtPanel = dynamic_cast<Panel*> (built.get()))
@@ -103,10 +107,23 @@ void SkinLoader::install()
 
 void SkinLoader::run()
 {
+    std::unique_ptr<PackageSkin> opened;
+
+    // The catalogue and a prepared skin belong to the message thread.
+    if (! WorkerMessageLock::run (
+            [this, &opened]
+            {
+                opened = openSkin();
+                return true;
+            }))
+        return;
+
+    // Decoding the images, most of the work, needs no message thread; building the components does.
+    opened->decodeImages();
     const WorkerMessageLock lock;
 
     if (lock.isHeld() && ! threadShouldExit())
-        load();
+        build (std::move (opened));
 }
 
 void SkinLoader::timerCallback()

@@ -15,9 +15,10 @@ class Skin;
 
 /**
     Loads one skin variant for the editor behind a cover ("LOADING SKIN" / "RESTORING SKIN") shown over it. A
-    synchronous load reads and builds the package at once on the message thread; an asynchronous one builds it on
-    the "SkinLoader" thread while that thread holds the message-manager lock (bound to the thread, so stopping it
-    ends the wait), and a 50 ms timer hands the result to the editor on the message thread.
+    synchronous load reads and builds the package at once on the message thread; an asynchronous one decodes the
+    package's images on the "SkinLoader" thread and builds the skin there while that thread holds the message-manager
+    lock (bound to the thread, so stopping it ends the wait), and a 50 ms timer hands the result to the editor on the
+    message thread.
 
     The editor owns the loader and outlives it. Destroying the loader stops its thread and waits for it; a skin
     built but not yet installed is deleted with the loader. Message thread, except run().
@@ -62,8 +63,12 @@ private:
     /** The prepared skin, once its images are decoded; null when none is prepared. */
     std::unique_ptr<PackageSkin> takePreparedSkin();
 
-    /** Builds the variant's package; on the loader thread it runs while the message thread is locked. */
-    void load();
+    /** The prepared skin when it is the variant's, else the variant's package opened anew. On the loader thread it
+        runs while the message thread is locked, as build() does. */
+    std::unique_ptr<PackageSkin> openSkin();
+
+    /** Builds the opened skin's components and takes it as the one to install. */
+    void build (std::unique_ptr<PackageSkin> opened);
 
     /** Message thread: hands the result to the editor and closes the cover. */
     void install();

@@ -1,10 +1,16 @@
 #include "ui/ProgressAlert.h"
 
+#include "core/WorkerMessageLock.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/UiColourIds.h"
 
 namespace Vq7
 {
+namespace
+{
+constexpr int barHeight = 25;
+} // namespace
+
 void ProgressAlert::ProgressBar::paint (juce::Graphics& g)
 {
     const auto colour = findColour (UiColourIds::mainText);
@@ -35,6 +41,8 @@ ProgressAlert::Operation::~Operation()
 
 void ProgressAlert::Operation::run()
 {
+    const WorkerMessageLock::Pacing pacing (turns);
+
     if (job != nullptr)
         job (progress, cancel);
 }
@@ -50,6 +58,7 @@ ProgressAlert::ProgressAlert (const Job& job, const std::function<void()>& finis
         parent = dynamic_cast<juce::Component*> (callerToTell);
 
     operation = std::make_unique<Operation> (job);
+    addButton (cancelButton, true, false);
     addAndMakeVisible (bar);
     updateSize();
     showWindow (this, parent);
@@ -64,14 +73,28 @@ ProgressAlert::~ProgressAlert()
 
 void ProgressAlert::getContentSize (int& width, int& height)
 {
-    width = 250;
-    height = 25;
+    // The bar stands where a message would, above the row of buttons.
+    AlertWindow::getContentSize (width, height);
+    height += barHeight;
 }
 
 void ProgressAlert::resized()
 {
     AlertWindow::resized();
-    bar.setBounds (contentArea);
+    bar.setBounds (contentArea.withHeight (barHeight));
+}
+
+void ProgressAlert::buttonClicked (juce::Button* button)
+{
+    if (button != getEscapeButton())
+    {
+        AlertWindow::buttonClicked (button);
+        return;
+    }
+
+    // The job stops after its current step and finishes as usual: its report tells what it did.
+    operation->cancel = true;
+    button->setEnabled (false);
 }
 
 void ProgressAlert::timerCallback()

@@ -3,22 +3,25 @@
 #include <atomic>
 #include <functional>
 
+#include "core/MessageLoopTurns.h"
 #include "ui/AlertWindow.h"
 
 namespace Vq7
 {
 /**
-    Runs one job on its own thread behind a veiled dialog with a progress bar, and answers 3 ("OK") once the job
-    has returned. The dialog has no buttons: destroying it is the only way to cancel the job, and the destructor
-    waits for the job to return (a thread is never killed).
+    Runs one job on its own thread behind a veiled dialog with a progress bar and a "Cancel" button (escape), and
+    answers 3 ("OK") once the job has returned. "Cancel" raises the job's cancel flag: the job stops after the step it
+    is in, keeping what it has done whole, and finishes as usual, so that its report tells what was done. Destroying
+    the dialog cancels the job too, and the destructor waits for the job to return (a thread is never killed).
 
-    The job runs on the "Progress Window Operation Thread". It writes progress (0 to 1) and watches cancel, which
-    is raised when the dialog is destroyed; it should return soon after. A job that needs the message-manager lock
-    takes the form bound to its own thread and gives up when that fails, so destroying the dialog from the message
-    thread cannot deadlock:
+    The job runs on the "Progress Window Operation Thread". It writes progress (0 to 1) and watches cancel; it should
+    return soon after cancel is raised. A job that needs the message thread takes WorkerMessageLock for each step: the
+    lock is bound to the job's thread and gives up when the dialog is destroyed, so that cannot deadlock, and on this
+    thread it is paced by the message loop's turns (WorkerMessageLock::Pacing), so that a job of any length leaves the
+    host's loop its turns:
 
-        juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
-        if (! lock.lockWasGained())
+        const WorkerMessageLock lock;
+        if (! lock.isHeld())
             return;
 
     onFinished and the caller's answer follow on the message thread after the job has returned. The caller owns the
@@ -46,14 +49,15 @@ public:
     class Operation : public juce::Thread
     {
     public:
-        /** Starts the thread at once. */
+        /** Message thread. Starts the thread at once. */
         explicit Operation (Job job);
 
-        /** Raises cancel, asks the thread to exit and waits until the job has returned. */
+        /** Message thread. Raises cancel, asks the thread to exit and waits until the job has returned. */
         ~Operation() override;
 
         void run() override;
 
+        MessageLoopTurns turns; // paces the job's message-thread locks; outlives the thread
         Job job;
         juce::Atomic<float> progress { 0.0f };
         std::atomic<bool> cancel { false };
@@ -72,6 +76,8 @@ public:
     //==============================================================================
     void resized() override;
     void getContentSize (int& width, int& height) override;
+    /** "Cancel" raises the job's cancel flag and is disabled; the dialog stays until the job has returned. */
+    void buttonClicked (juce::Button* button) override;
 
     /** Message thread, every 50 ms: shows the progress and, once the job has returned, finishes. */
     void timerCallback() override;

@@ -6,6 +6,7 @@
 #include "support/TestArchives.h"
 #include "support/TestSamples.h"
 #include "ui/ExportReportWindow.h"
+#include "ui/ProgressAlert.h"
 
 namespace
 {
@@ -195,4 +196,62 @@ TEST_F (BrowserArchive, AnArchiveWithSamplesStaysOutWholeWithoutASamplesBrowser)
     EXPECT_FALSE (browser->isJobRunning());
     EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs"));
     EXPECT_EQ (browser->getImportMessage(), nullptr);
+}
+
+TEST_F (BrowserArchive, ACancelledImportKeepsOnlyWholePresetsAndSelectsWhatItImported)
+{
+    constexpr int numPresets = 200;
+    const auto outside = getFolder().getChildFile ("Outside");
+    ASSERT_TRUE (outside.createDirectory());
+    juce::StringArray paths;
+    std::vector<TestArchiveEntry> entries;
+
+    for (int i = 0; i < numPresets; ++i)
+    {
+        const auto name = "Many " + juce::String (i).paddedLeft ('0', 3);
+        ASSERT_TRUE (PresetFiles::write (outside, name, "", "Ann"));
+        const auto file = outside.getChildFile (name + ".txprs");
+        paths.add (file.getFullPathName());
+        entries.push_back (TestArchiveEntry::text (file.getFileName(), file.loadFileAsString()));
+    }
+
+    writeTestArchive (archive, entries);
+    openBrowser();
+
+    const struct
+    {
+        const char* label;
+        juce::StringArray dropped;
+    } cases[] = { { "dropped presets", paths }, { "a dropped archive", { archive.getFullPathName() } } };
+
+    for (const auto& c : cases)
+    {
+        const auto before = userPresetFiles();
+        ASSERT_TRUE (browser->importDroppedFiles (c.dropped)) << c.label;
+
+        // Cancelled once the first preset is in: the job is stopped early, however fast the machine.
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return userPresetFiles().size() > before.size(); })) << c.label;
+        auto* job = dynamic_cast<Vq7::ProgressAlert*> (topDialog());
+        ASSERT_NE (job, nullptr) << c.label;
+        ASSERT_NE (job->getEscapeButton(), nullptr) << c.label;
+        job->getEscapeButton()->triggerClick();
+        waitForJob();
+
+        juce::StringArray imported;
+
+        for (const auto& name : userPresetFiles())
+        {
+            if (before.contains (name))
+                continue;
+
+            imported.add (name.upToLastOccurrenceOf (".txprs", false, false));
+            const auto xml = juce::parseXML (getUserPresetsFolder().getChildFile (name));
+            EXPECT_TRUE (xml != nullptr && xml->hasTagName ("Preset") && xml->getChildByName ("Parameters") != nullptr)
+                << c.label << ": " << name << " is not a whole preset";
+        }
+
+        EXPECT_GT (imported.size(), 0) << c.label;
+        EXPECT_LT (imported.size(), numPresets) << c.label << ": the job went on after it was cancelled";
+        EXPECT_EQ (selectedNames(), imported) << c.label << ": the selection shows what was imported";
+    }
 }

@@ -47,20 +47,20 @@ protected:
     }
 
     /** The items of the sources, found after the last file was added: a rescan invalidates item pointers. */
-    juce::Array<ContentItem*>
+    juce::Array<ContentItem>
     itemsOf (const std::vector<std::pair<PresetsDirectoryContent<Preset>*, const char*>>& names)
     {
         user.rebuildItems (true);
         other.rebuildItems (true);
-        juce::Array<ContentItem*> items;
+        juce::Array<ContentItem> items;
 
         for (const auto& [source, name] : names)
-            items.add (source->findItem (name));
+            items.add (*source->findItem (name));
 
         return items;
     }
 
-    void runExport (const juce::Array<ContentItem*>& items, bool abort = false)
+    void runExport (const juce::Array<ContentItem>& items, bool abort = false)
     {
         const std::atomic<bool> abortFlag { abort };
         exporter.run (items, target, progress, abortFlag);
@@ -127,8 +127,8 @@ TEST_F (ContentArchiveExportTest, AnAbortedOrEmptyExportLeavesAnExistingTargetAl
     addPreset (user, "Bass", presetWithSamples ({ kick.getFullPathName() }));
     addPreset (user, "Gone", presetWithSamples ({ "/nowhere/x.wav" }));
     const auto items = itemsOf ({ { &user, "Bass" }, { &user, "Gone" } });
-    auto* bass = items[0];
-    auto* gone = items[1];
+    const auto& bass = items.getReference (0);
+    const auto& gone = items.getReference (1);
 
     runExport ({ bass }, true);
     EXPECT_EQ (target.loadFileAsString(), "an older archive") << "aborted";

@@ -77,7 +77,7 @@ TEST_F (ContentArchiveImportTest, ARoundTripSharesOneSampleAndReusesItOnTheNextI
 
     const auto archive = getFolder().getChildFile ("Presets.txprs_pack");
     ContentArchiveExport exporter (".txprs", {});
-    exporter.run ({ exported.findItem ("Bass"), exported.findItem ("Lead") }, archive, progress, abort);
+    exporter.run ({ *exported.findItem ("Bass"), *exported.findItem ("Lead") }, archive, progress, abort);
     ASSERT_EQ (exporter.getExportedCount(), 2);
     EXPECT_TRUE (ContentArchiveImport::hasSamples (archive));
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "EditorSession.h"
 #include "XDisplay.h"
@@ -151,6 +152,34 @@ private:
 
         return least;
     }
+};
+
+/** A timer of the host's own: notes in which tenths of the import of a drop it was called, by the number of files the
+    folder held then. A plug-in that keeps the host's loop while it imports leaves it no turn until the end. */
+class HostTurnsDuringImport : private juce::Timer
+{
+public:
+    HostTurnsDuringImport (const juce::File& folderToWatch, int numFilesToCome)
+        : folder (folderToWatch), numToCome (numFilesToCome)
+    {
+        startTimer (10);
+    }
+
+    ~HostTurnsDuringImport() override { stopTimer(); }
+
+    int getNumFiles() const { return folder.getNumberOfChildFiles (juce::File::findFiles, "*.txprs"); }
+
+    std::set<int> tenthsWithATurn;
+
+private:
+    void timerCallback() override
+    {
+        if (const auto numFiles = getNumFiles(); numFiles > 0 && numFiles < numToCome)
+            tenthsWithATurn.insert (numFiles * 10 / numToCome);
+    }
+
+    const juce::File folder;
+    const int numToCome;
 };
 
 class TarnovexDropDisplay : public ::testing::Test
@@ -490,4 +519,36 @@ TEST_F (TarnovexDropDisplay, APresetDraggedFromOneEditorsListOntoTheOthersIsImpo
             EXPECT_TRUE (waitFor ([&] { return importedNames().size() == 1; })) << "nothing was imported";
         }
     }
+}
+
+TEST_F (TarnovexDropDisplay, ALargeDropLeavesTheHostItsTurnsWhileItImportsAndImportsEveryFile)
+{
+    constexpr int numFiles = 300;
+    juce::StringArray paths;
+
+    for (int i = 0; i < numFiles; ++i)
+    {
+        const auto name = "Dropped " + juce::String (i).paddedLeft ('0', 3);
+        ASSERT_TRUE (PresetFiles::write (dropped, name, "", "Ann"));
+        paths.add (dropped.getChildFile (name + ".txprs").getFullPathName());
+    }
+
+    auto& session = *sessions[1];
+    sessions[0]->movePointerTo (restingPoint);
+    settle (300);
+
+    const auto point = session.getEditorBounds().getPosition() + inList;
+    ASSERT_TRUE (source.enter (source.findDropWindow (point), point, paths));
+    ASSERT_TRUE (waitFor ([&] { return source.getStatus().has_value(); }));
+    ASSERT_EQ (source.getStatus(), true);
+
+    HostTurnsDuringImport host (presetsFolder, numFiles);
+    source.drop();
+    ASSERT_TRUE (waitFor ([&] { return host.getNumFiles() == numFiles; }, 120000))
+        << host.getNumFiles() << " of " << numFiles << " imported";
+
+    // Each of the host's turns is one message of its own queue: a turn in every tenth of the import shows that the
+    // plug-in gave them all along, not only when it happened to find its queue empty.
+    EXPECT_EQ (host.tenthsWithATurn.size(), 10u)
+        << "the host's timer ran in only " << host.tenthsWithATurn.size() << " tenths of the import";
 }

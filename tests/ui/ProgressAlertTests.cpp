@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/MessageLoop.h"
+#include "support/Snapshots.h"
 #include "support/TestEditor.h"
 #include "ui/ProgressAlert.h"
 
@@ -55,16 +56,56 @@ TEST_F (ProgressFixture, AFinishedJobAnswersOkOnceAfterOnFinished)
         [&] { events.push_back ("finished"); }, &owner, "Working", nullptr);
 
     EXPECT_EQ (owner.job->getParentComponent(), &editor);
-    EXPECT_EQ (owner.job->getWidth(), 276);
-    EXPECT_EQ (owner.job->getHeight(), 82);
+    EXPECT_EQ (owner.job->getWidth(), 326);
+    EXPECT_EQ (owner.job->getHeight(), 117);
     EXPECT_TRUE (editor.isVeiled());
-    EXPECT_FALSE (owner.job->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))) << "it cannot be answered 0";
 
     ASSERT_TRUE (tickUntilAnswered());
     EXPECT_EQ (runs.load(), 1);
     EXPECT_EQ (events, std::vector<juce::String> { "finished" });
     EXPECT_EQ (owner.answers, std::vector<int> { Vq7::AlertWindow::okButton });
     EXPECT_EQ (editor.getNumWindows(), 0);
+}
+
+TEST_F (ProgressFixture, CancelStopsTheJobAfterItsStepAndTheJobFinishesAsUsual)
+{
+    std::atomic<bool> stepping { false }, sawCancel { false };
+    std::vector<juce::String> events;
+
+    owner.job = std::make_unique<Vq7::ProgressAlert> (
+        [&] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+        {
+            for (int step = 0; ! cancel; ++step)
+            {
+                progress = (float) (step % 100) / 100.0f;
+                stepping = true;
+                juce::Thread::sleep (1);
+            }
+
+            sawCancel = true;
+        },
+        [&] { events.push_back ("finished"); }, &owner, "Working", nullptr);
+
+    auto* cancelButton = owner.job->getEscapeButton();
+    ASSERT_NE (cancelButton, nullptr);
+    EXPECT_EQ (cancelButton->getButtonText(), "Cancel");
+    EXPECT_TRUE (owner.job->getBounds().contains (
+        cancelButton->getBoundsInParent().translated (owner.job->getX(), owner.job->getY())));
+
+    for (int waited = 0; ! stepping && waited < 30000; ++waited)
+        juce::Thread::sleep (1);
+
+    Snapshots::keep (editor, "progress-alert.png");
+
+    // Escape is "Cancel": the dialog stays until the job has returned, and then answers as after any job.
+    EXPECT_TRUE (owner.job->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (cancelButton->isEnabled()) << "a second press has nothing left to do";
+    EXPECT_TRUE (owner.answers.empty());
+
+    ASSERT_TRUE (tickUntilAnswered());
+    EXPECT_TRUE (sawCancel);
+    EXPECT_EQ (events, std::vector<juce::String> { "finished" });
+    EXPECT_EQ (owner.answers, std::vector<int> { Vq7::AlertWindow::okButton });
 }
 
 TEST_F (ProgressFixture, ShowsProgressClampedToTheBar)
