@@ -158,6 +158,32 @@ void ContentBrowser::showGroupsFailure (const WriteProblem& problem)
                  problem.describe() + "\n\n" + keptChangesNote ("your next change to the filter groups"));
 }
 
+void ContentBrowser::showMissingItemFiles (const juce::Array<ContentItem>& items)
+{
+    juce::StringArray paths;
+
+    for (auto item : items)
+    {
+        if (const auto file = getItemFile (&item); file != juce::File())
+        {
+            paths.add (file.getFullPathName());
+
+            // Another instance may have renamed or deleted it: the list shows the folder as it is.
+            item.source->requestRescan (true);
+        }
+    }
+
+    if (paths.isEmpty())
+        return;
+
+    const auto capitalised = [] (const juce::String& noun)
+    { return noun.substring (0, 1).toUpperCase() + noun.substring (1); };
+    const auto several = paths.size() > 1;
+    showMessage (missingFileMessage, "Missing " + capitalised (several ? pluralOf (resources, getNoun()) : getNoun()),
+                 capitalised (getNoun()) + (several ? " files" : " file") + " not found:\n\n" +
+                     paths.joinIntoString ("\n"));
+}
+
 void ContentBrowser::showRenameFailure (ContentItem& item, const juce::String& newName)
 {
     const auto what = describeItems ({ item.name }) + " could not be renamed";

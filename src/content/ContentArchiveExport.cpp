@@ -5,6 +5,7 @@
 #include "content/ContentItem.h"
 #include "content/DirectoryContent.h"
 #include "content/UserPathContent.h"
+#include "core/FolderListingCache.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileName.h"
@@ -44,6 +45,9 @@ juce::String ContentArchiveExport::getDefaultFileName (const juce::String& produ
 bool ContentArchiveExport::collect (const juce::Array<ContentItem*>& items, juce::Atomic<float>& progress,
                                     const std::atomic<bool>& abort)
 {
+    // The look-ups of every item's file list each folder once.
+    const FolderListingCache::Scope oneListing;
+
     for (int i = 0; i < items.size(); ++i)
     {
         if (abort.load())
@@ -70,8 +74,19 @@ void ContentArchiveExport::addItem (const ContentItem& item)
 {
     const auto shortName = shortNameOf (item);
     const auto* folderSource = dynamic_cast<const DirectoryContent*> (item.source);
-    const auto file = folderSource != nullptr ? folderSource->getItemFile (item.name) : juce::File();
+    const auto file = folderSource != nullptr ? folderSource->findItemFileSpelledSo (item.name) : juce::File();
     const auto isItemFile = RegularFile::exists (file);
+
+    // Gone meanwhile: nothing of another spelling of the name goes in its place, and the list shows the folder as it
+    // is.
+    if (folderSource != nullptr && ! isItemFile)
+    {
+        skipped.add ({ shortName, "file not found" });
+        missingItems.add (item);
+        item.source->requestRescan (true);
+        return;
+    }
+
     std::unique_ptr<juce::XmlElement> doc;
     juce::String error;
     juce::ignoreUnused (isItemFile ? OutsideXmlReader::parseFile (file, doc, error)
