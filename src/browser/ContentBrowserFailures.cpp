@@ -47,9 +47,12 @@ juce::String keptChangesNote (const juce::String& nextChange)
 
 juce::String keptChangesNote (UserDataKind what)
 {
-    return keptChangesNote (what == UserDataKind::itemChanges
-                                ? juce::String ("the next change you make in their folder")
-                                : "your next change to these " + nameOf (what));
+    if (what == UserDataKind::itemChanges)
+        return keptChangesNote ("the next change you make in their folder");
+
+    // A store that still cannot write when the plug-in closes keeps its changes beside its file for the next start.
+    return "They are kept, and saved with your next change to these " + nameOf (what) +
+           " or when the plug-in closes, or else the next time it starts.";
 }
 
 /** "A", "A" and "B", or "A", "B", "C" and 2 more: each name cut short so a reason after it stays in view. */

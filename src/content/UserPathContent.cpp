@@ -110,9 +110,9 @@ UserPathContent::~UserPathContent()
     // Here isItemThere still answers for this folder, so nothing is written for a file gone meanwhile.
     saveUserDataAtClose();
     descStore.cancelPendingUpdate();
-    descStore.save();
+    descStore.saveAtClose();
     authorStore.cancelPendingUpdate();
-    authorStore.save();
+    authorStore.saveAtClose();
 }
 
 //==============================================================================
