@@ -251,7 +251,7 @@ juce::Array<ContentItem*> ContentSource::findItems (const FilterDesign& design, 
         if ((pinnedOnly && ! item.pinned) || (favouritesOnly && ! item.favourite))
             continue;
 
-        if (text.isNotEmpty() && ! item.name.containsIgnoreCase (text))
+        if (! LetterCase::containsIgnoringCase (item.name, text))
             continue;
 
         bool accepted = true;

@@ -559,6 +559,36 @@ TEST_F (TarnovexPresetNames, OnAFolderThatIgnoresLetterCaseAnyLettersAreOneNameW
     closeBrowser();
 }
 
+TEST_F (TarnovexPresetNames, ASearchFindsANameInOtherLettersWhateverTheLocale)
+{
+    const ScopedCLocale cLocale;
+    ASSERT_EQ (ScopedCLocale::current(), "C");
+
+    const auto name = [] (const char* utf8) { return juce::String::fromUTF8 (utf8); };
+
+    for (const auto* preset : { "Bass Ärger", "Ωmega Pad", "Arger" })
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name (preset), "Bass", "Ann"));
+
+    openBrowser();
+
+    const struct
+    {
+        const char* typed;
+        juce::StringArray found;
+    } cases[] = {
+        { "äRGER", { name ("Bass Ärger") } },
+        { "ωmega", { name ("Ωmega Pad") } },
+        { "ARGER", { "Arger" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        browser->getSearchInput().setText (name (c.typed), true);
+        MessageLoop::pump();
+        EXPECT_EQ (resultNames(), c.found) << c.typed;
+    }
+}
+
 TEST_F (TarnovexPresetNames, DeletingOrRenamingPresetsWithoutAHeartWhileTheFavouritesAreLockedSaysNothing)
 {
     for (const auto* name : { "One", "Two" })
