@@ -131,7 +131,9 @@ public:
     /** The results' current item while it is selected, else null. */
     ContentItem* getSelectedItem() const;
     void loadSelectedItem();
-    void showMissingItemFile (ContentItem* item);
+    /** "Missing Preset": the files of these items of folders were not found, renamed or deleted since the list was
+        read, which is read again. Nothing for items that are not files of a folder. */
+    void showMissingItemFiles (const juce::Array<ContentItem>& items);
 
     /** Opens the save dialog for the slot's content, offering its name without a modified mark; nothing without a
         user source. */

@@ -105,6 +105,15 @@ void ContentBrowser::showExportReport (const juce::File& archive)
 {
     const auto& skipped = archiveExport->getSkippedItems();
     const auto& packed = archiveExport->getPackedSamples();
+    const auto& missing = archiveExport->getMissingItems();
+
+    // Items whose files went are told as they are when chosen, unless the report has more to say.
+    if (! missing.isEmpty() && missing.size() == skipped.size() && packed.isEmpty() &&
+        ! archiveExport->hasWriteFailed())
+    {
+        showMissingItemFiles (missing);
+        return;
+    }
 
     if (skipped.isEmpty() && packed.isEmpty())
     {

@@ -47,9 +47,12 @@ juce::String keptChangesNote (const juce::String& nextChange)
 
 juce::String keptChangesNote (UserDataKind what)
 {
-    return keptChangesNote (what == UserDataKind::itemChanges
-                                ? juce::String ("the next change you make in their folder")
-                                : "your next change to these " + nameOf (what));
+    if (what == UserDataKind::itemChanges)
+        return keptChangesNote ("the next change you make in their folder");
+
+    // A store that still cannot write when the plug-in closes keeps its changes beside its file for the next start.
+    return "They are kept, and saved with your next change to these " + nameOf (what) +
+           " or when the plug-in closes, or else the next time it starts.";
 }
 
 /** "A", "A" and "B", or "A", "B", "C" and 2 more: each name cut short so a reason after it stays in view. */
@@ -156,6 +159,32 @@ void ContentBrowser::showGroupsFailure (const WriteProblem& problem)
 {
     showFailure ("Save failed", "The filter groups could not be saved",
                  problem.describe() + "\n\n" + keptChangesNote ("your next change to the filter groups"));
+}
+
+void ContentBrowser::showMissingItemFiles (const juce::Array<ContentItem>& items)
+{
+    juce::StringArray paths;
+
+    for (auto item : items)
+    {
+        if (const auto file = getItemFile (&item); file != juce::File())
+        {
+            paths.add (file.getFullPathName());
+
+            // Another instance may have renamed or deleted it: the list shows the folder as it is.
+            item.source->requestRescan (true);
+        }
+    }
+
+    if (paths.isEmpty())
+        return;
+
+    const auto capitalised = [] (const juce::String& noun)
+    { return noun.substring (0, 1).toUpperCase() + noun.substring (1); };
+    const auto several = paths.size() > 1;
+    showMessage (missingFileMessage, "Missing " + capitalised (several ? pluralOf (resources, getNoun()) : getNoun()),
+                 capitalised (getNoun()) + (several ? " files" : " file") + " not found:\n\n" +
+                     paths.joinIntoString ("\n"));
 }
 
 void ContentBrowser::showRenameFailure (ContentItem& item, const juce::String& newName)

@@ -237,24 +237,8 @@ void ContentBrowser::loadSelectedItem()
     // Otherwise the row stays highlighted while the slot keeps what it had, and nothing says why.
     if (error.isNotEmpty())
         showFailure ("Load failed", describeItems ({ item->name }) + " could not be loaded", error);
-    else
-        showMissingItemFile (item);
-}
-
-void ContentBrowser::showMissingItemFile (ContentItem* item)
-{
-    const auto file = getItemFile (item);
-
-    if (file == juce::File() || file.exists())
-        return;
-
-    const auto noun = getNoun();
-    const auto capitalised = noun.substring (0, 1).toUpperCase() + noun.substring (1);
-    showMessage (missingFileMessage, "Missing " + capitalised,
-                 capitalised + " file not found:\n\n" + file.getFullPathName());
-
-    // Another instance may have renamed or deleted it: the list shows the folder as it is.
-    item->source->requestRescan (true);
+    else if (! item->source->isItemThere (item->name))
+        showMissingItemFiles ({ *item });
 }
 
 void ContentBrowser::showFilterMenu()

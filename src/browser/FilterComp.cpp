@@ -1,6 +1,7 @@
 #include "browser/FilterComp.h"
 
 #include "browser/TagAndGroupNamesInputFilter.h"
+#include "core/LetterCase.h"
 #include "core/parameters/Preset.h"
 #include "ui/ScaledGui.h"
 #include "ui/TextHelpers.h"
@@ -28,10 +29,17 @@ enum GroupMenuIds
 int indexOfGroupIgnoringCase (const FilterDesign& design, const juce::String& groupName)
 {
     for (int i = 0; i < design.groups.size(); ++i)
-        if (design.groups.getReference (i).name.equalsIgnoreCase (groupName))
+        if (LetterCase::isSameIgnoringCase (design.groups.getReference (i).name, groupName))
             return i;
 
     return -1;
+}
+
+void removeIgnoringCase (juce::StringArray& names, const juce::String& name)
+{
+    for (auto index = LetterCase::indexOfIgnoringCase (names, name); index >= 0;
+         index = LetterCase::indexOfIgnoringCase (names, name))
+        names.remove (index);
 }
 
 int indexOfGroupHolding (const FilterDesign& design, const juce::String& tag)
@@ -162,17 +170,17 @@ void FilterComp::setTagState (const juce::String& tag, int state)
 {
     if (state == off)
     {
-        onTags.removeString (tag, true);
-        mixedTags.removeString (tag, true);
+        removeIgnoringCase (onTags, tag);
+        removeIgnoringCase (mixedTags, tag);
     }
     else if (state == on)
     {
         onTags.addIfNotAlreadyThere (tag);
-        mixedTags.removeString (tag, true);
+        removeIgnoringCase (mixedTags, tag);
     }
     else if (state == mixed)
     {
-        onTags.removeString (tag, true);
+        removeIgnoringCase (onTags, tag);
         mixedTags.addIfNotAlreadyThere (tag);
     }
 
@@ -188,7 +196,8 @@ bool FilterComp::isAuthorOnlyGroup (const juce::String& groupName) const
 
 bool FilterComp::isFixedGroup (const juce::String& groupName) const
 {
-    return groupName.isEmpty() || fixedDesign.groupNames().contains (groupName, true) || isAuthorOnlyGroup (groupName);
+    return groupName.isEmpty() || LetterCase::isAnySameIgnoringCase (fixedDesign.groupNames(), groupName) ||
+           isAuthorOnlyGroup (groupName);
 }
 
 void FilterComp::configureRow (FilterGroupComp& row)
@@ -309,7 +318,7 @@ bool FilterComp::removeTagFromItsGroup (const juce::String& tag)
     if (index < 0)
         return false;
 
-    design.groups.getReference (index).tags.removeString (tag, true);
+    removeIgnoringCase (design.groups.getReference (index).tags, tag);
     return true;
 }
 

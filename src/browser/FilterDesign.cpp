@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AtomicFileWriter.h"
+#include "core/LetterCase.h"
 #include "core/OutsideXmlReader.h"
 #include "core/parameters/Preset.h"
 
@@ -27,7 +28,7 @@ juce::StringArray keepTags (const juce::StringArray& tags, Predicate&& keep)
 int indexOfGroupIgnoringCase (const juce::Array<TagGroup>& groups, const juce::String& groupName)
 {
     for (int i = 0; i < groups.size(); ++i)
-        if (groups.getReference (i).name.equalsIgnoreCase (groupName))
+        if (LetterCase::isSameIgnoringCase (groups.getReference (i).name, groupName))
             return i;
 
     return -1;
@@ -38,7 +39,9 @@ int indexOfGroupIgnoringCase (const juce::Array<TagGroup>& groups, const juce::S
 int insertionIndex (const juce::StringArray& target, const juce::StringArray& order, int position, bool ignoreCase)
 {
     for (int i = position; --i >= 0;)
-        if (const auto index = target.indexOf (order[i], ignoreCase); index >= 0)
+        if (const auto index =
+                ignoreCase ? LetterCase::indexOfIgnoringCase (target, order[i]) : target.indexOf (order[i]);
+            index >= 0)
             return index + 1;
 
     return 0;
@@ -88,16 +91,17 @@ void sortLike (juce::Array<TagGroup>& groups, const juce::StringArray& order)
 
     for (int i = 0; i < groups.size(); ++i)
     {
-        if (order.contains (groups.getReference (i).name, true))
+        if (LetterCase::isAnySameIgnoringCase (order, groups.getReference (i).name))
         {
             places.add (i);
             sorted.add (groups.getReference (i));
         }
     }
 
-    std::stable_sort (sorted.begin(), sorted.end(),
-                      [&] (const TagGroup& a, const TagGroup& b)
-                      { return order.indexOf (a.name, true) < order.indexOf (b.name, true); });
+    std::stable_sort (
+        sorted.begin(), sorted.end(),
+        [&] (const TagGroup& a, const TagGroup& b)
+        { return LetterCase::indexOfIgnoringCase (order, a.name) < LetterCase::indexOfIgnoringCase (order, b.name); });
 
     for (int i = 0; i < places.size(); ++i)
         groups.set (places[i], sorted[i]);

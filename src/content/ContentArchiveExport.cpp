@@ -5,6 +5,7 @@
 #include "content/ContentItem.h"
 #include "content/DirectoryContent.h"
 #include "content/UserPathContent.h"
+#include "core/FolderListingCache.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileName.h"
@@ -44,6 +45,9 @@ juce::String ContentArchiveExport::getDefaultFileName (const juce::String& produ
 bool ContentArchiveExport::collect (const juce::Array<ContentItem>& items, juce::Atomic<float>& progress,
                                     const std::atomic<bool>& abort)
 {
+    // The look-ups of every item's file list each folder once.
+    const FolderListingCache::Scope oneListing;
+
     for (int i = 0; i < items.size(); ++i)
     {
         if (abort.load())
@@ -72,22 +76,34 @@ bool ContentArchiveExport::addItem (const ContentItem& item)
     const auto shortName = shortNameOf (item);
     juce::File file;
     juce::String text;
-    auto isItemFile = false;
+    auto isItemFile = false, isGone = false;
 
     // The source is asked with the message thread held off; the file is read after.
     if (! WorkerMessageLock::run (
             [&]
             {
                 const auto* folderSource = dynamic_cast<const DirectoryContent*> (item.source);
-                file = folderSource != nullptr ? folderSource->getItemFile (item.name) : juce::File();
+                file = folderSource != nullptr ? folderSource->findItemFileSpelledSo (item.name) : juce::File();
                 isItemFile = RegularFile::exists (file);
+                isGone = folderSource != nullptr && ! isItemFile;
 
-                if (! isItemFile)
+                // Gone meanwhile: nothing of another spelling of the name goes in its place, and the list shows the
+                // folder as it is.
+                if (isGone)
+                    item.source->requestRescan (true);
+                else if (! isItemFile)
                     text = item.getText();
 
                 return true;
             }))
         return false;
+
+    if (isGone)
+    {
+        skipped.add ({ shortName, "file not found" });
+        missingItems.add (item);
+        return true;
+    }
 
     std::unique_ptr<juce::XmlElement> doc;
     juce::String error;

@@ -5,9 +5,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include "content/ContentItem.h"
 #include "core/ArchiveWriter.h"
 
-struct ContentItem;
 class UserPathContent;
 
 namespace juce
@@ -23,7 +23,8 @@ class AudioFormatManager;
     An item is its own file when it names no samples; otherwise its document with every sample path pointing at
     the sample's entry. Only absolute paths of existing audio files are packed: anything else that an item names
     as a sample (a relative path, or a file that no audio format reads) stays out of the archive, and an item
-    naming a missing or non-audio file is skipped with the reason. Every packed sample is listed with the path it
+    naming a missing or non-audio file is skipped with the reason. An item of a folder is the file spelled as its name
+    alone: one whose file went is skipped, and its folder read again. Every packed sample is listed with the path it
     came from, so the user sees which files leave the machine.
 
     The target is replaced whole or not at all: an aborted, failed or empty export leaves a file that was there as
@@ -74,6 +75,8 @@ public:
     bool hasWriteFailed() const noexcept { return writeFailed; }
     /** Skipped items: (short item name, reason). */
     const Report& getSkippedItems() const noexcept { return skipped; }
+    /** The skipped items of folders whose files were gone, renamed or deleted since the list was read. */
+    const juce::Array<ContentItem>& getMissingItems() const noexcept { return missingItems; }
     /** The samples in the written archive: (entry name, the path it was packed from). Empty when no archive was
         written: a cancelled or failed write takes nothing off the machine. */
     const Report& getPackedSamples() const noexcept { return packedSamples; }
@@ -88,6 +91,7 @@ private:
     juce::StringArray itemEntryNames, sampleNames;
     juce::StringPairArray sampleEntryByPath { true }, sampleTags { true }, sampleAuthors { true };
     Report skipped, packedSamples;
+    juce::Array<ContentItem> missingItems;
     int exportedCount = 0;
     bool writeFailed = false;
     std::unique_ptr<juce::AudioFormatManager> audioFormats;

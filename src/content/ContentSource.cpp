@@ -103,6 +103,8 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
         favourites.isItemThere = [this] (const juce::String& itemName) { return isItemThere (itemName); };
     userTagging.onChangesRefused =
         favourites.onChangesRefused = [this] (const juce::StringArray& itemNames) { refuseChanges (itemNames); };
+    // Marks and tags an instance kept when it closed, written now, show on the items.
+    userTagging.onKeptChangesWritten = favourites.onKeptChangesWritten = [this] { requestRescan (false); };
 
     userTagging.onWriteFailed = [this] (const WriteProblem& problem)
     { writeReports.notSaved (UserDataKind::tags, {}, problem); };
@@ -249,7 +251,7 @@ juce::Array<ContentItem*> ContentSource::findItems (const FilterDesign& design, 
         if ((pinnedOnly && ! item.pinned) || (favouritesOnly && ! item.favourite))
             continue;
 
-        if (text.isNotEmpty() && ! item.name.containsIgnoreCase (text))
+        if (! LetterCase::containsIgnoringCase (item.name, text))
             continue;
 
         bool accepted = true;
@@ -868,9 +870,9 @@ void ContentSource::saveUserDataAtClose()
 
     // Each store writes only the changes this instance made: other instances' entries in the files stay.
     userTagging.cancelPendingUpdate();
-    userTagging.save();
+    userTagging.saveAtClose();
     favourites.cancelPendingUpdate();
-    favourites.save();
+    favourites.saveAtClose();
 }
 
 //==============================================================================

@@ -108,8 +108,16 @@ void DirectoryContent::scan (bool force)
 
 bool DirectoryContent::applyItem (ContentItem* item, juce::String& error)
 {
-    const auto file = getItemFile (item->name);
-    return file.existsAsFile() && loadFile (file, error);
+    const auto file = findItemFileSpelledSo (item->name);
+
+    // Gone meanwhile: no other spelling of the name is loaded instead, and the list shows the folder as it is.
+    if (! RegularFile::exists (file))
+    {
+        requestRescan (true);
+        return false;
+    }
+
+    return loadFile (file, error);
 }
 
 bool DirectoryContent::restoreSnapshot (const juce::String& snapshot)
@@ -269,13 +277,13 @@ bool DirectoryContent::importItem (const juce::File& source, const juce::String&
 
 juce::File DirectoryContent::exportItem (const juce::String& itemName, const juce::File& destination)
 {
-    const auto file = getItemFile (itemName);
+    const auto file = findItemFileSpelledSo (itemName);
     const auto target =
         ItemFiles::isValidItemName (itemName)
             ? SafeFileName::getChild (SafeFileName::getChild (destination, getName()), itemName + itemExtension, true)
             : juce::File();
 
-    if (target == juce::File() || ! file.existsAsFile() || ! AtomicFileWriter::copyFile (file, target))
+    if (target == juce::File() || ! RegularFile::exists (file) || ! AtomicFileWriter::copyFile (file, target))
         return {};
 
     return target;
@@ -284,7 +292,7 @@ juce::File DirectoryContent::exportItem (const juce::String& itemName, const juc
 juce::String DirectoryContent::getItemText (const juce::String& itemName)
 {
     juce::String text, error;
-    return OutsideXmlReader::readTextFile (getItemFile (itemName), text, error) ? text : juce::String();
+    return OutsideXmlReader::readTextFile (findItemFileSpelledSo (itemName), text, error) ? text : juce::String();
 }
 
 juce::String DirectoryContent::takeSnapshot()

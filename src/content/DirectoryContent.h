@@ -9,9 +9,9 @@
 /**
     A writable content source over one folder of item files with one extension, not looking into sub-folders.
     An item named N is the file N plus the extension; its location is "dir/", the folder's name, "/" and N.
-    Lookups of an item's file for reading find the file spelled so first, else one whose name differs only in letter
-    case, and the extension matches ignoring case; names that differ only in letter case are items of their own, and a
-    save, rename, delete or attribute change acts only on the file spelled so: when that one is gone, nothing changes.
+    The extension of an item's file matches ignoring case; names that differ only in letter case are items of their
+    own, and a load, export, save, rename, delete or attribute change acts only on the file spelled so: when that one
+    is gone, nothing is read or changed, and the list is read again.
     Only regular files (RegularFile) are items: a pipe or a device is never listed or opened. What an item file holds
     is left to the kind (PresetsDirectoryContent). A rebuild reads the folder again when its modification time moved,
     so files other instances added, renamed or deleted show then.
@@ -36,9 +36,13 @@ public:
     /** With its dot. */
     const juce::String& getItemExtension() const noexcept { return itemExtension; }
 
-    /** The item's file to read, found ignoring the letter case of its name where no file is spelled so; may not
-        exist. */
+    /** The folder's file of the item's name in any letter case, the one spelled so first; may not exist. Whether a
+        name is taken on the disk; what is read, written or exported is findItemFileSpelledSo's. */
     juce::File getItemFile (const juce::String& itemName) const;
+
+    /** The item's file as the folder spells it, the name spelled so (the extension in any letter case); an empty File
+        when there is none. What a load, export, change or removal acts on: never another spelling. Any thread. */
+    juce::File findItemFileSpelledSo (const juce::String& itemName) const;
 
     /** The id that finds the item again through the plug-in: "dir/", the folder's name, "/" and the item name. */
     juce::String getLocation (const juce::String& itemName) const;
@@ -121,9 +125,6 @@ private:
     FileStamp scannedStamp; // the folder as the last scan found it; empty when it is to be read again
     KeptItemEdits keptEdits;
 
-    /** The item's file as the folder spells it, the name spelled so (the extension in any letter case); an empty File
-        when there is none. What a change or removal acts on. */
-    juce::File findItemFileSpelledSo (const juce::String& itemName) const;
     /** Keeps the change of the item's attributes and writes it with any others kept, under the folder's lock.
         False, with the refusal told, when the item's file is gone or cannot be read as an item; true when written or
         kept. */

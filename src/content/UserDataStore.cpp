@@ -1,5 +1,8 @@
 #include "content/UserDataStore.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "content/ItemAttributes.h"
@@ -12,6 +15,9 @@
 
 namespace
 {
+const juce::Identifier newNameAttribute { "newName" }, beforeAttribute { "before" }, afterAttribute { "after" };
+const juce::String changeTypeNames[] = { "set", "remove", "move" }; // in the order of Change::Type
+
 juce::String relativeKey (const juce::File& file, const juce::File& root)
 {
     return toForwardSlashes (file.getRelativePathFrom (root));
@@ -126,7 +132,7 @@ UserDataStore<Value>::~UserDataStore()
     if (isUpdatePending())
     {
         cancelPendingUpdate();
-        save();
+        saveAtClose();
     }
 }
 
@@ -134,7 +140,10 @@ template <typename Value>
 void UserDataStore<Value>::setFile (const juce::File& newFile)
 {
     if (newFile != file)
+    {
         changes.clear();
+        keptChangesLookedFor = keptChangesFound = false;
+    }
 
     file = newFile;
     fileRead = false;
@@ -209,7 +218,7 @@ bool UserDataStore<Value>::save()
     problem = {};
 
     // An empty File stands for "/" here, so it must never be written to.
-    if (file == juce::File() || ! kept || changes.empty() || isHeld())
+    if (file == juce::File() || ! kept || (changes.empty() && ! keptChangesFound) || isHeld())
         return false;
 
     if (! writeChanges())
@@ -237,24 +246,121 @@ bool UserDataStore<Value>::writeChanges()
     }
 
     AtomicFileWriter::removeLeftovers (file);
+    const auto keptElsewhere = KeptChangesFiles::read (file);
+    takeKeptChanges (keptElsewhere);
     readFile (true);
     const auto onDisk = toTree();
     dropChangesOfGoneItems();
     applyChanges();
 
-    if (! fileRead)
-        return false;
+    if (fileRead)
+    {
+        // Changes that leave the file as it is (a mark another instance set too, a move of a name the file lacks)
+        // write nothing.
+        const auto updated = toTree();
 
-    // Changes that leave the file as it is (a mark another instance set too, a move of a name the file lacks) write
-    // nothing.
-    const auto updated = toTree();
+        if (updated.isEquivalentTo (onDisk) ||
+            AtomicFileWriter::replaceWithText (file, updated.toXmlString(), false, false, nullptr))
+        {
+            KeptChangesFiles::remove (keptElsewhere);
+            keptChangesFound = false;
+            keptChangesWritten = keptChangesWritten || ! keptElsewhere.empty();
+            return true;
+        }
 
-    if (updated.isEquivalentTo (onDisk) ||
-        AtomicFileWriter::replaceWithText (file, updated.toXmlString(), false, false, nullptr))
-        return true;
+        problem = WriteProblem::fromErrorNumber (errno, file);
+    }
 
-    problem = WriteProblem::fromErrorNumber (errno, file);
+    // The changes kept beside the file stay there until they are written.
+    changes.erase (std::remove_if (changes.begin(), changes.end(), [] (const Change& c) { return c.isKeptElsewhere; }),
+                   changes.end());
     return false;
+}
+
+template <typename Value>
+void UserDataStore<Value>::saveAtClose()
+{
+    if (save() || changes.empty() || ! recordsChanges() || isHeld())
+        return;
+
+    juce::XmlElement list ("changes");
+
+    for (const auto& own : changes)
+        list.addChildElement (toXml (own).release());
+
+    if (! KeptChangesFiles::keep (file, list))
+    {
+        juce::Logger::writeToLog (
+            "The changes to \"" + file.getFullPathName() +
+            "\" could not be kept for later either, and are lost: " + juce::String (std::strerror (errno)));
+        return;
+    }
+
+    juce::Logger::writeToLog ("The changes to \"" + file.getFullPathName() +
+                              "\" are kept beside it for its next write.");
+    changes.clear();
+}
+
+template <typename Value>
+void UserDataStore<Value>::takeKeptChanges (const std::vector<KeptChangesFiles::Kept>& keptElsewhere)
+{
+    std::vector<Change> taken;
+
+    for (const auto& keptFile : keptElsewhere)
+    {
+        for (const auto* element : keptFile.changes->getChildIterator())
+        {
+            auto change = fromXml (*element);
+
+            // What another process left is outside input: a change without a name or of no known kind is no change.
+            if (change.name.isNotEmpty() && (change.type != Change::Type::move || change.newName.isNotEmpty()))
+                taken.push_back (std::move (change));
+        }
+    }
+
+    // They were made before anything this store did since it last wrote.
+    changes.insert (changes.begin(), taken.begin(), taken.end());
+}
+
+template <typename Value>
+std::unique_ptr<juce::XmlElement> UserDataStore<Value>::toXml (const Change& own)
+{
+    auto element = std::make_unique<juce::XmlElement> (changeTypeNames[(int) own.type]);
+    element->setAttribute (UserDataFormat::nameAttribute, own.name);
+
+    if (own.type == Change::Type::move)
+        element->setAttribute (newNameAttribute, own.newName);
+
+    // An empty value is no attribute at all: the text of a mark is empty, and its presence says it is set.
+    if (own.type == Change::Type::set && ! isEmptyValue (own.before))
+        element->setAttribute (beforeAttribute, toText (own.before));
+
+    if (own.type == Change::Type::set && ! isEmptyValue (own.after))
+        element->setAttribute (afterAttribute, toText (own.after));
+
+    return element;
+}
+
+template <typename Value>
+typename UserDataStore<Value>::Change UserDataStore<Value>::fromXml (const juce::XmlElement& element)
+{
+    Change change { Change::Type::set, {}, {}, {}, {}, true };
+    const auto type = std::find (std::begin (changeTypeNames), std::end (changeTypeNames), element.getTagName());
+
+    if (type == std::end (changeTypeNames))
+        return change;
+
+    change.type = (typename Change::Type) std::distance (std::begin (changeTypeNames), type);
+    change.name = element.getStringAttribute (UserDataFormat::nameAttribute);
+    change.newName = element.getStringAttribute (newNameAttribute);
+
+    if (element.hasAttribute (beforeAttribute.toString()))
+        change.before = fromText (element.getStringAttribute (beforeAttribute));
+
+    if (element.hasAttribute (afterAttribute.toString()))
+        change.after = fromText (element.getStringAttribute (afterAttribute));
+
+    return change;
 }
 
 template <typename Value>
@@ -269,6 +375,13 @@ bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
 {
     if (! kept)
         return false;
+
+    // Changes an owner kept beside the file when it closed are written at the first chance.
+    if (recordsChanges() && ! std::exchange (keptChangesLookedFor, true) && KeptChangesFiles::hasAny (file))
+    {
+        keptChangesFound = true;
+        triggerAsyncUpdate();
+    }
 
     const auto before = toTree();
     readFile (false);
@@ -451,6 +564,9 @@ void UserDataStore<Value>::handleAsyncUpdate()
     // Also after a save that wrote nothing else.
     if (! refusedNames.isEmpty() && onChangesRefused != nullptr)
         onChangesRefused (std::exchange (refusedNames, {}));
+
+    if (std::exchange (keptChangesWritten, false) && onKeptChangesWritten != nullptr)
+        onKeptChangesWritten();
 
     if (onUpdate != nullptr)
         onUpdate();

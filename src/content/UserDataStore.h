@@ -6,6 +6,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
+#include "core/KeptChangesFiles.h"
 #include "core/WriteProblem.h"
 
 /** Names of the user-data files' elements and attributes, spelled once. */
@@ -28,7 +29,9 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
     replaces it atomically: tags are merged tag by tag, a removal or a move acts on whatever the file holds for the
     name, and a value set back to what it was is no change. A store without changes of its own writes nothing, and
     neither does a save whose changes leave the file as it is. When the lock or the write fails, the changes stay,
-    go with the next save, and the owner hears of it once (onWriteFailed).
+    go with the next save, and the owner hears of it once (onWriteFailed). Those that still cannot be written when
+    the owner closes are kept beside the file (KeptChangesFiles) for its next writer: every save applies the changes
+    kept there first, under the lock and checked as its own are, and a store looks for them when it first loads.
 
     File: the root element with one "item" child per entry, sorted naturally ignoring case, each with "name"
     and, unless the store only marks names, the value attribute. Marks (bool) are stored as present names.
@@ -47,7 +50,8 @@ public:
     UserDataStore (const juce::Identifier& rootType, const juce::Identifier& valueAttribute,
                    const juce::String& storeName, bool isKept);
 
-    /** Saves the changes of a still pending update, without calling onUpdate: the owner is being destroyed. */
+    /** Saves the changes of a still pending update as saveAtClose does, without calling onUpdate: the owner is being
+        destroyed. */
     ~UserDataStore() override;
 
     //==============================================================================
@@ -75,6 +79,10 @@ public:
         not there (isItemThere).
     */
     std::function<void (const juce::StringArray& names)> onChangesRefused;
+
+    /** Message thread; called before onUpdate when an asynchronous update wrote changes that were kept at an owner's
+        close (saveAtClose): the entries changed. */
+    std::function<void()> onKeptChangesWritten;
 
     /** An empty File means the store has no file and writes nothing. The new file is read before the next
         change at the latest; changes not yet written to another file are forgotten.
@@ -114,6 +122,12 @@ public:
     */
     bool save();
 
+    /** For an owner that closes: save(), and what that could not write is kept beside the file for its next writer,
+        in this process or another, or for the plug-in's next start, which write it under the lock as a save does,
+        dropping the changes of items that are no longer there (isItemThere). Nothing is kept while writes are held.
+    */
+    void saveAtClose();
+
     /** Why the last save wrote nothing, when the lock, the file or the write was to blame; none otherwise. */
     const WriteProblem& getProblem() const noexcept { return problem; }
 
@@ -129,7 +143,8 @@ public:
         beside it ("<its name>(2).damaged" and so on when taken) and the reason logged; while it cannot be moved,
         nothing is written over it. A file the user may not read stays where it is and is never written over.
         Then hides every name that namesToKeep lacks, unless it is empty; the file keeps them. Nothing at all when
-        the store is not kept. Returns whether the entries changed.
+        the store is not kept. The first load schedules a save when changes were kept beside the file at an owner's
+        close. Returns whether the entries changed.
     */
     bool load (const juce::StringArray& namesToKeep);
 
@@ -167,6 +182,7 @@ private:
         Type type;
         juce::String name, newName;
         Value before, after;
+        bool isKeptElsewhere = false; // read from a file of kept changes for this save only
     };
 
     const juce::Identifier rootType, valueAttribute;
@@ -179,6 +195,9 @@ private:
     bool hasUntoldChanges = false;                  // changes made since the owner last heard of a failed write
     juce::StringArray refusedNames;                 // of the changes saves dropped, until the owner hears of them
     WriteProblem problem;
+    bool keptChangesLookedFor = false; // the first load looked for changes kept beside the file
+    bool keptChangesFound = false;     // changes are kept beside the file: a save writes them even without own ones
+    bool keptChangesWritten = false;   // the last save wrote them; the owner hears of it after an update
 
     static juce::String toText (const Value& value);
     static Value fromText (const juce::String& text);
@@ -208,6 +227,10 @@ private:
     void readFileOnce();
     /** save() under the file's lock; false with the problem set. */
     bool writeChanges();
+    /** The kept changes, read under the file's lock, go before this store's own for one save. */
+    void takeKeptChanges (const std::vector<KeptChangesFiles::Kept>& kept);
+    static std::unique_ptr<juce::XmlElement> toXml (const Change& own);
+    static Change fromXml (const juce::XmlElement& element);
     bool readFileTree (juce::ValueTree& tree, juce::String& error) const;
     bool hideNamesNotIn (const juce::StringArray& namesToKeep);
 

@@ -110,9 +110,9 @@ UserPathContent::~UserPathContent()
     // Here isItemThere still answers for this folder, so nothing is written for a file gone meanwhile.
     saveUserDataAtClose();
     descStore.cancelPendingUpdate();
-    descStore.save();
+    descStore.saveAtClose();
     authorStore.cancelPendingUpdate();
-    authorStore.save();
+    authorStore.saveAtClose();
 }
 
 //==============================================================================
@@ -178,11 +178,11 @@ juce::Array<ContentItem*> UserPathContent::findItems (const FilterDesign&, const
         if (searchResults.size() >= maxSearchResults)
             break;
 
-        if (! key.startsWithIgnoreCase (prefix) || (pinnedOnly && ! pins.contains (key)) ||
-            (favouritesOnly && ! favourites.contains (key)))
+        if (! LetterCase::isSameIgnoringCase (key.substring (0, prefix.length()), prefix) ||
+            (pinnedOnly && ! pins.contains (key)) || (favouritesOnly && ! favourites.contains (key)))
             continue;
 
-        if (text.isNotEmpty() && ! key.fromLastOccurrenceOf ("/", false, false).containsIgnoreCase (text))
+        if (! LetterCase::containsIgnoringCase (key.fromLastOccurrenceOf ("/", false, false), text))
             continue;
 
         auto item = makeFileItem (key, root.getChildFile (key));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/FolderListingCache.h"
 #include "core/RegularFile.h"
 
 namespace
@@ -277,7 +278,15 @@ void AtomicFileWriter::removeLeftovers (const juce::File& targetOrFolder)
     const auto stem = isFolder ? juce::String() : targetOrFolder.getFileName().substring (0, maxStemLength);
     const auto oldest = juce::Time::getCurrentTime() - juce::RelativeTime::milliseconds (leftoverAgeMs);
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.tmp", juce::File::findFiles))
-        if (isTemporaryName (entry.getFile().getFileName(), stem) && entry.getModificationTime() < oldest)
-            entry.getFile().deleteFile();
+    // The action's listing of the folder: an action that writes many files of one folder, each after a sweep, lists
+    // it once.
+    for (const auto& name : FolderListingCache::getNames (folder))
+    {
+        if (! isTemporaryName (name, stem))
+            continue;
+
+        if (const auto file = folder.getChildFile (name);
+            file.existsAsFile() && file.getLastModificationTime() < oldest && file.deleteFile())
+            FolderListingCache::fileRemoved (file);
+    }
 }

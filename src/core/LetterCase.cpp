@@ -135,9 +135,35 @@ bool LetterCase::isSameIgnoringCase (const juce::String& a, const juce::String& 
 
 bool LetterCase::isAnySameIgnoringCase (const juce::StringArray& names, const juce::String& name) noexcept
 {
-    for (const auto& other : names)
-        if (isSameIgnoringCase (other, name))
+    return indexOfIgnoringCase (names, name) >= 0;
+}
+
+int LetterCase::indexOfIgnoringCase (const juce::StringArray& names, const juce::String& name) noexcept
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (isSameIgnoringCase (names[i], name))
+            return i;
+
+    return -1;
+}
+
+bool LetterCase::containsIgnoringCase (const juce::String& text, const juce::String& part) noexcept
+{
+    for (auto start = text.getCharPointer();; ++start)
+    {
+        auto p = start;
+        auto q = part.getCharPointer();
+
+        while (! q.isEmpty() && ! p.isEmpty() && toUpper (*p) == toUpper (*q))
+        {
+            ++p;
+            ++q;
+        }
+
+        if (q.isEmpty())
             return true;
 
-    return false;
+        if (p.isEmpty())
+            return false;
+    }
 }

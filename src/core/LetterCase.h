@@ -26,6 +26,12 @@ public:
     /** True when one of the names is the same as the name apart from letter case. */
     static bool isAnySameIgnoringCase (const juce::StringArray& names, const juce::String& name) noexcept;
 
+    /** The index of the first of the names that is the same as the name apart from letter case; -1 when none is. */
+    static int indexOfIgnoringCase (const juce::StringArray& names, const juce::String& name) noexcept;
+
+    /** True when the part occurs in the text apart from letter case; an empty part occurs in every text. */
+    static bool containsIgnoringCase (const juce::String& text, const juce::String& part) noexcept;
+
 private:
     LetterCase() = delete;
 };

@@ -4,6 +4,7 @@
 #include "browser/FilterDesign.h"
 #include "support/DesignText.h"
 #include "support/JucePrinters.h"
+#include "support/ScopedCLocale.h"
 #include "support/TempFolder.h"
 
 namespace
@@ -130,6 +131,52 @@ TEST (FilterDesign, InPlaceOperationsFollowTheirMergeAndCaseRules)
         auto design = makeDesign (c.start);
         EXPECT_EQ (c.operation (design), c.expectedResult) << c.what;
         EXPECT_EQ (describe (design), c.expected) << c.what;
+    }
+}
+
+TEST (FilterDesign, GroupNamesInOtherLettersAreOneGroupWhateverTheLocale)
+{
+    // Most hosts leave the C locale, where the C library folds ASCII letters only.
+    const ScopedCLocale cLocale;
+    ASSERT_EQ (ScopedCLocale::current(), "C");
+
+    const auto utf8 = [] (const char* text) { return juce::String::fromUTF8 (text); };
+    const struct
+    {
+        const char* what;
+        std::function<bool (FilterDesign&)> operation;
+        const char *start, *expected;
+    } cases[] = {
+        { "addIfNew: a name taken in other letters refuses",
+          [&] (FilterDesign& d)
+          {
+              d.addGroupIfNew (makeDesign (utf8 ("ÄRGER:x")).groups[0]);
+              return true;
+          },
+          "Ärger:a", "Ärger:a" },
+        { "removeIfEmpty: matched in other letters",
+          [&] (FilterDesign& d) { return d.removeGroupIfEmpty (utf8 ("äRGER")); }, "Ärger:;B:b", "B:b" },
+        { "copyOperators: partner found in other letters",
+          [&] (FilterDesign& d)
+          {
+              d.copyOperatorsFrom (makeDesign (utf8 ("*ωMEGA:")));
+              return true;
+          },
+          "Ωmega:a", "*Ωmega:a" },
+        { "applyChanges: a rename of the letter case",
+          [&] (FilterDesign& d)
+          {
+              d.applyChanges (makeDesign (utf8 ("ärger:a")), makeDesign (utf8 ("Ärger:a")));
+              return true;
+          },
+          "ärger:a", "Ärger:a" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto design = makeDesign (utf8 (c.start));
+        EXPECT_TRUE (c.operation (design)) << c.what;
+        EXPECT_EQ (describe (design), utf8 (c.expected)) << c.what;
     }
 }
 

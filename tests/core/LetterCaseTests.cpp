@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "core/LetterCase.h"
 #include "support/CaseInsensitiveDisk.h"
@@ -56,6 +57,37 @@ TEST (LetterCase, NamesAreTheSameApartFromLetterCaseAsExFatCompares)
     EXPECT_FALSE (LetterCase::isAnySameIgnoringCase ({ "Snare", utf8 ("Ärger") }, utf8 ("Arger")));
 }
 
+TEST (LetterCase, ATextContainsAPartInOtherLettersWhateverTheLocale)
+{
+    const ScopedCLocale cLocale;
+    ASSERT_EQ (ScopedCLocale::current(), "C");
+
+    const struct
+    {
+        const char *text, *part;
+        bool contains;
+    } cases[] = {
+        { "Bass Ärger 2", "äRGER", true },
+        { "ärger", "ÄRGER", true },
+        { "Ωmega Pad", "ωMEGA", true },
+        { "Kick", "", true },
+        { "", "", true },
+        { "", "a", false },
+        { "Kick", "KICKS", false }, // the text ends in the middle of the part
+        { "aab", "AB", true },      // a near match first, then the match
+        { "Straße", "STRASSE", false },
+        { "ärger", "arger", false },
+        { "\xf0\x90\x90\xa8x", "\xf0\x90\x90\x80X", false }, // beyond the Basic Multilingual Plane
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (LetterCase::containsIgnoringCase (utf8 (c.text), utf8 (c.part)), c.contains)
+            << c.text << " / " << c.part;
+
+    EXPECT_EQ (LetterCase::indexOfIgnoringCase ({ "Snare", utf8 ("Ärger"), utf8 ("ärger") }, utf8 ("ÄRGER")), 1);
+    EXPECT_EQ (LetterCase::indexOfIgnoringCase ({ "Snare" }, utf8 ("Ärger")), -1);
+}
+
 TEST (LetterCase, AgreesWithAFolderThatIgnoresLetterCase)
 {
     const TempFolder temp;
@@ -65,8 +97,8 @@ TEST (LetterCase, AgreesWithAFolderThatIgnoresLetterCase)
     if (! disk.isMounted())
         GTEST_SKIP() << "needs root, a loop device and exfat-fuse";
 
-    // Every letter that has an upper case in the table names the file of its upper case there, and the letters that
-    // the table leaves alone (though Unicode gives them an upper case) name a file of their own.
+    // Every letter that has an upper case in the table names the file of its upper case there and the reverse, and
+    // the letters that the table leaves alone (though Unicode gives them an upper case) name a file of their own.
     juce::StringArray disagreements;
 
     for (juce::juce_wchar c = 0x61; c < 0xfff0; ++c)
@@ -76,15 +108,20 @@ TEST (LetterCase, AgreesWithAFolderThatIgnoresLetterCase)
         if (upper == c || (c >= 0xd800 && c < 0xe000))
             continue;
 
-        const auto file = usb.getChildFile (juce::String::charToString (c));
+        // Each direction under names of its own: the kernel keeps what a look-up found for a while.
+        for (const auto& [made, lookedUp, prefix] :
+             { std::tuple (c, upper, "lower "), std::tuple (upper, c, "upper ") })
+        {
+            const auto file = usb.getChildFile (prefix + juce::String::charToString (made));
 
-        if (! file.create().wasOk())
-            continue;
+            if (! file.create().wasOk())
+                continue;
 
-        if (! usb.getChildFile (juce::String::charToString (upper)).existsAsFile())
-            disagreements.add (juce::String::toHexString ((int) c));
+            if (! usb.getChildFile (prefix + juce::String::charToString (lookedUp)).existsAsFile())
+                disagreements.add (juce::String (prefix) + juce::String::toHexString ((int) made));
 
-        file.deleteFile();
+            file.deleteFile();
+        }
     }
 
     const std::pair<juce::juce_wchar, juce::juce_wchar> leftAlone[] = {

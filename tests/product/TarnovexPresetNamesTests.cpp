@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "content/ContentSource.h"
+#include "core/ArchiveReader.h"
 #include "core/FileUpdateLock.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
@@ -34,6 +35,71 @@ protected:
     juce::StringArray favouritesOnDisk() const { return itemNamesIn (settingsFile ("User.favorites")); }
 
     juce::String presetText (const juce::String& name) const { return presetFile (name).loadFileAsString(); }
+
+    /** A left click, a right click and an export of the row of stale after its file went (takeAway), with the folder
+        then holding other, the name in other letters (makeFiles writes them): each loads and exports nothing, leaves
+        other's file alone, says "Missing Preset" once and shows the folder as it is. */
+    void expectStaleRowTakesNoOtherSpelling (const juce::String& stale, const juce::String& other,
+                                             const std::function<void()>& makeFiles,
+                                             const std::function<void()>& takeAway)
+    {
+        const auto archive = getFolder().getChildFile ("Export.txprs_pack");
+        // The press chooses the row; a right button's release would open the item menu, which needs a display.
+        const auto click = [this, &stale] (juce::ModifierKeys button)
+        {
+            auto* entry = browser->getResultsList().findEntry (findResult (stale));
+            ASSERT_NE (entry, nullptr);
+            entry->mouseDown (mouseEventFor (*entry, button));
+
+            if (! button.isPopupMenu())
+                entry->mouseUp (mouseEventFor (*entry, button));
+        };
+
+        const struct
+        {
+            const char* label;
+            std::function<void()> prepare, act; // before and after the file goes
+        } actions[] = {
+            { "left click", [] {}, [&] { click (juce::ModifierKeys::leftButtonModifier); } },
+            { "right click", [] {}, [&] { click (juce::ModifierKeys::rightButtonModifier); } },
+            { "export", [&] { select ({ stale }); },
+              [&]
+              {
+                  ASSERT_TRUE (browser->startExportJob (archive));
+                  waitForJob();
+              } },
+        };
+
+        for (const auto& action : actions)
+        {
+            makeFiles();
+            openBrowser();
+            action.prepare();
+            auto& manager = getPlugin().getParameterManager();
+            manager.setParameterText (0, "5");
+            MessageLoop::pump();
+            const auto lowBoost = manager.getParameterText (0);
+            const auto presetName = manager.getParameterText (ParameterManager::presetNameIndex);
+
+            takeAway();
+            const auto otherText = presetText (other);
+            action.act();
+
+            EXPECT_EQ (takeMessage(),
+                       "Missing Preset|Preset file not found:\n\n" + presetFile (stale).getFullPathName())
+                << action.label;
+            EXPECT_EQ (takeMessage (300), juce::String()) << action.label << ": told once";
+            EXPECT_EQ (manager.getParameterText (0), lowBoost) << action.label << ": nothing loaded";
+            EXPECT_EQ (manager.getParameterText (ParameterManager::presetNameIndex), presetName) << action.label;
+            EXPECT_FALSE (archive.exists()) << action.label << ": nothing exported";
+            EXPECT_EQ (presetText (other), otherText) << action.label << ": the other spelling is left alone";
+            EXPECT_EQ (findResult (stale), nullptr) << action.label << ": the folder as it is";
+            EXPECT_NE (findResult (other), nullptr) << action.label;
+
+            closeBrowser();
+            presetFile (other).deleteFile();
+        }
+    }
 };
 } // namespace
 
@@ -270,6 +336,62 @@ TEST_F (TarnovexPresetNames, ADeleteRenameOrSaveOverARowWhosePresetWentNeverTouc
     }
 }
 
+TEST_F (TarnovexPresetNames, AClickOrExportOfARowWhosePresetWentLoadsOrExportsNoOtherSpelling)
+{
+    const auto makeFiles = [this]
+    {
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "zkick", "Bass", "Ann", "1"));
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "zKick", "Bass", "Ann", "9"));
+    };
+
+    expectStaleRowTakesNoOtherSpelling ("zKick", "zkick", makeFiles,
+                                        [this] { ASSERT_TRUE (presetFile ("zKick").deleteFile()); });
+
+    // Exported beside a row whose file went, the other spelling goes under its own name alone.
+    makeFiles();
+    openBrowser();
+    select ({ "zKick", "zkick" });
+    ASSERT_TRUE (presetFile ("zKick").deleteFile());
+    const auto archive = getFolder().getChildFile ("Both.txprs_pack");
+    ASSERT_TRUE (browser->startExportJob (archive));
+    waitForJob();
+
+    EXPECT_EQ (takeMessage(), "Missing Preset|Preset file not found:\n\n" + presetFile ("zKick").getFullPathName());
+    ArchiveReader reader (archive, {});
+    ASSERT_EQ (reader.getNumEntries(), 1);
+    EXPECT_EQ (reader.getEntryName (0), "zkick.txprs");
+    juce::String exported, reason;
+    ASSERT_TRUE (reader.readEntryAsText (0, exported, reason)) << reason;
+    EXPECT_EQ (exported, presetText ("zkick"));
+    EXPECT_EQ (findResult ("zKick"), nullptr);
+}
+
+TEST_F (TarnovexPresetNames, OnAFolderThatIgnoresLetterCaseARowRespelledElsewhereLoadsOrExportsNothing)
+{
+    const CaseInsensitiveDisk disk (getUserPresetsFolder());
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "needs root, a loop device and exfat-fuse";
+
+    // A file manager spells "Snare" in other letters while the row still shows it.
+    const auto respelled = getUserPresetsFolder().getChildFile ("snare.txprs");
+    expectStaleRowTakesNoOtherSpelling (
+        "Snare", "snare", [this] { ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Snare", "Bass", "Ann")); },
+        [this, respelled]
+        {
+            ASSERT_EQ (std::rename (presetFile ("Snare").getFullPathName().toRawUTF8(),
+                                    respelled.getFullPathName().toRawUTF8()),
+                       0);
+        });
+
+    // The row of a file spelled as it is loads it.
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Snare", "Bass", "Ann", "7"));
+    openBrowser();
+    select ({ "Snare" });
+    EXPECT_EQ (takeMessage (300), juce::String());
+    EXPECT_EQ (getPlugin().getParameterManager().getParameterText (ParameterManager::presetNameIndex), "Snare");
+}
+
 TEST_F (TarnovexPresetNames, ATagOnAPresetThatCannotBeReadIsRefusedWithItsReason)
 {
     if (! ScopedOtherUser::isAvailable())
@@ -360,12 +482,12 @@ TEST_F (TarnovexPresetNames, ACaseOnlyRenameOnAFolderThatIgnoresLetterCaseKeepsT
     EXPECT_EQ (presetText ("Kick"), kickText);
     EXPECT_TRUE (presetText ("Snare").isNotEmpty());
 
-    // A file manager spells "Snare" in other letters while the row still shows it: the row's file is gone, and its
-    // delete deletes nothing.
+    // A file manager spells "Snare" in other letters while the row is chosen: the row's file is gone, and its delete
+    // deletes nothing.
+    select ({ "Snare" });
     const auto respelled = getUserPresetsFolder().getChildFile ("snare.txprs");
     ASSERT_EQ (
         std::rename (presetFile ("Snare").getFullPathName().toRawUTF8(), respelled.getFullPathName().toRawUTF8()), 0);
-    select ({ "Snare" });
     list.askDeleteSelected();
     ASSERT_NE (list.getDeleteDialog(), nullptr);
     list.alertWindowAnswer (list.getDeleteDialog(), Vq7::AlertWindow::okButton);
@@ -435,6 +557,36 @@ TEST_F (TarnovexPresetNames, OnAFolderThatIgnoresLetterCaseAnyLettersAreOneNameW
     EXPECT_EQ (presetText (name ("ÄRGER")), outside.loadFileAsString());
 
     closeBrowser();
+}
+
+TEST_F (TarnovexPresetNames, ASearchFindsANameInOtherLettersWhateverTheLocale)
+{
+    const ScopedCLocale cLocale;
+    ASSERT_EQ (ScopedCLocale::current(), "C");
+
+    const auto name = [] (const char* utf8) { return juce::String::fromUTF8 (utf8); };
+
+    for (const auto* preset : { "Bass Ärger", "Ωmega Pad", "Arger" })
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name (preset), "Bass", "Ann"));
+
+    openBrowser();
+
+    const struct
+    {
+        const char* typed;
+        juce::StringArray found;
+    } cases[] = {
+        { "äRGER", { name ("Bass Ärger") } },
+        { "ωmega", { name ("Ωmega Pad") } },
+        { "ARGER", { "Arger" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        browser->getSearchInput().setText (name (c.typed), true);
+        MessageLoop::pump();
+        EXPECT_EQ (resultNames(), c.found) << c.typed;
+    }
 }
 
 TEST_F (TarnovexPresetNames, DeletingOrRenamingPresetsWithoutAHeartWhileTheFavouritesAreLockedSaysNothing)

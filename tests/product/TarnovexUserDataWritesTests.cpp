@@ -5,6 +5,7 @@
 #include "content/ItemFiles.h"
 #include "core/FileUpdateLock.h"
 #include "core/host/PluginAudioProcessor.h"
+#include "support/FolderListing.h"
 #include "support/OtherUser.h"
 #include "support/SmallDisk.h"
 #include "support/StoreFiles.h"
@@ -16,9 +17,13 @@
 
 namespace
 {
-// When the kept changes are written: with the next change of the same kind, or when the plug-in closes.
-const juce::String favouritesNote ("your next change to these favorites"), tagsNote ("your next change to these tags"),
-    groupsNote ("your next change to the filter groups"), folderNote ("the next change you make in their folder");
+// When the kept changes are written: with the next change of the same kind, or when the plug-in closes; marks and
+// tags that cannot be written then either, the next time it starts.
+const juce::String
+    favouritesNote ("your next change to these favorites or when the plug-in closes, or else the next time it starts"),
+    tagsNote ("your next change to these tags or when the plug-in closes, or else the next time it starts"),
+    groupsNote ("your next change to the filter groups or when the plug-in closes"),
+    folderNote ("the next change you make in their folder or when the plug-in closes");
 
 ContentSource& presetSource (PluginAudioProcessor& processor, bool factory)
 {
@@ -68,7 +73,7 @@ protected:
     static juce::String notSaved (const juce::String& what, const juce::String& reason, const juce::String& nextChange)
     {
         return "Save failed|" + what + " could not be saved.\n\n" + reason + "\n\nThey are kept, and saved with " +
-               nextChange + " or when the plug-in closes.";
+               nextChange + ".";
     }
 };
 } // namespace
@@ -230,6 +235,70 @@ TEST_F (TarnovexUserDataWrites, AKeptChangeOfAPresetAnotherInstanceDeletedDoesNo
         closeBrowser();
         EXPECT_FALSE (presetFile ("Mine").exists()) << c.label;
         EXPECT_FALSE (itemNamesIn (settingsFile ("User.favorites")).contains ("Mine")) << c.label;
+    }
+}
+
+TEST_F (TarnovexUserDataWrites, AHeartKeptWhileTheLockIsHeldPastTheCloseIsWrittenAtTheNextStart)
+{
+    const auto favourites = settingsFile ("User.favorites");
+    const auto keptFiles = [&favourites]
+    {
+        juce::StringArray kept;
+
+        for (const auto& name : namesInFolder (favourites.getParentDirectory()))
+            if (name.endsWith (".kept"))
+                kept.add (name);
+
+        return kept;
+    };
+
+    const struct
+    {
+        const char* label;
+        bool isDeletedMeanwhile; // by another instance, before the next start
+    } cases[] = {
+        { "the preset is there", false },
+        { "the preset was deleted", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
+        openBrowser();
+
+        {
+            // Another instance holds the favourites' lock until after this one closed.
+            const FileUpdateLock otherInstance (favourites);
+            ASSERT_TRUE (otherInstance.isLocked());
+            browser->getResultsList().findEntry (findResult ("Mine"))->getFavouriteButton().triggerClick();
+            MessageLoop::pump();
+            EXPECT_EQ (takeMessage(),
+                       notSaved ("The favorites of \"User\"", busyReason ("User.favorites"), favouritesNote))
+                << c.label;
+
+            closeBrowser();
+            EXPECT_FALSE (itemNamesIn (favourites).contains ("Mine")) << c.label;
+            EXPECT_EQ (keptFiles().size(), 1) << c.label << ": kept for later";
+        }
+
+        if (c.isDeletedMeanwhile)
+        {
+            ASSERT_TRUE (presetFile ("Mine").deleteFile());
+        }
+
+        // The next start writes it, checked under the lock as any write is.
+        openBrowser();
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&keptFiles] { return keptFiles().isEmpty(); })) << c.label;
+        MessageLoop::pump();
+        EXPECT_EQ (itemNamesIn (favourites).contains ("Mine"), ! c.isDeletedMeanwhile) << c.label;
+        EXPECT_FALSE (presetFile ("Mine").exists() && c.isDeletedMeanwhile) << c.label << ": not brought back";
+
+        auto* mine = findResult ("Mine");
+        EXPECT_EQ (mine != nullptr && mine->favourite, ! c.isDeletedMeanwhile) << c.label << ": shown";
+
+        closeBrowser();
+        presetFile ("Mine").deleteFile();
+        ASSERT_TRUE (favourites.deleteFile());
     }
 }
 
