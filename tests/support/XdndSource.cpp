@@ -168,6 +168,15 @@ void XdndSource::leave()
     send (x->atom ("XdndLeave"), 0, 0, 0, 0);
 }
 
+void XdndSource::quit()
+{
+    if (x->display == nullptr)
+        return;
+
+    x->destroyWindow (x->display, x->window);
+    x->closeDisplay (std::exchange (x->display, nullptr));
+}
+
 void XdndSource::process()
 {
     if (x->display == nullptr)

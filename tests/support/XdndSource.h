@@ -31,6 +31,10 @@ public:
     void drop();
     void leave();
 
+    /** Quits at once, as an application that ends right after its drop: its window goes and its connection closes
+        with no answer awaited. Every call after does nothing. */
+    void quit();
+
     /** Answers the target's requests for the files and records its answers. */
     void process();
 

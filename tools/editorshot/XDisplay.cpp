@@ -48,11 +48,18 @@ struct XDisplay::Library
         xfree = reinterpret_cast<decltype (xfree)> (x11.getFunction ("XFree"));
 
         // A bare X server without a window manager lacks atoms JUCE sets on new windows; Xlib's default handler
-        // would end the process over that.
+        // would end the process over that. A handler the process has installed already stays.
         using ErrorHandler = int (*) (Display*, XErrorEvent*);
-        if (auto setErrorHandler =
-                reinterpret_cast<ErrorHandler (*) (ErrorHandler)> (x11.getFunction ("XSetErrorHandler")))
-            setErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+        auto setErrorHandler = reinterpret_cast<ErrorHandler (*) (ErrorHandler)> (x11.getFunction ("XSetErrorHandler"));
+        auto defaultHandler = reinterpret_cast<ErrorHandler> (x11.getFunction ("_XDefaultError"));
+
+        if (setErrorHandler != nullptr)
+        {
+            const auto installed = setErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
+            if (installed != defaultHandler)
+                setErrorHandler (installed);
+        }
 
         if (openDisplay == nullptr || closeDisplay == nullptr || getImage == nullptr || flush == nullptr ||
             defaultRoot == nullptr)

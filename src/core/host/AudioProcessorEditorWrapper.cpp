@@ -1,11 +1,15 @@
 #include "core/host/AudioProcessorEditorWrapper.h"
 
 #include "editor/BasePluginEditor.h"
+#include "ui/DisplayErrorHandler.h"
 
 AudioProcessorEditorWrapper::AudioProcessorEditorWrapper (juce::AudioProcessor& processorToWrap,
                                                           BasePluginEditor* editorToShow)
     : juce::AudioProcessorEditor (processorToWrap), editor (editorToShow)
 {
+    // The window's display may have been opened after the instance was made.
+    DisplayErrorHandler::coverJuceDisplay();
+
     fitNotification.onNotify = [this] { fitToEditor(); };
     desktopDropTarget.onDropRefused = [this] (const juce::String& reason)
     {

@@ -5,6 +5,7 @@
 #include "core/host/AudioProcessorEditorWrapper.h"
 #include "core/parameters/ParameterManager.h"
 #include "product/Tarnovex.h"
+#include "ui/DisplayErrorHandler.h"
 
 namespace
 {
@@ -23,6 +24,10 @@ PluginAudioProcessor::PluginAudioProcessor (std::unique_ptr<BasePlugin> pluginTo
     // plug-in keeps one until an editor is attached), and the editor's components are built here. An instance is
     // built even by a thread asked to stop before the lock came.
     const WorkerMessageLock messageThreadHeldOff;
+
+    // On Linux the plug-in's message thread opened JUCE's display before the first instance was made: its errors
+    // are kept from the host from here on.
+    DisplayErrorHandler::coverJuceDisplay();
 
     plugin->setAudioProcessor (this);
     plugin->initialise();
