@@ -259,7 +259,8 @@ bool ContentArchiveImport::importItem (ArchiveReader& reader, int index, Content
 
     juce::String text, reason;
 
-    if (! reader.readEntryAsText (index, text, reason) || text.isEmpty())
+    // In the reader's own words: an empty entry, or bytes that are not text or not XML, do not become presets.
+    if (! reader.readEntryAsText (index, text, reason))
     {
         skipped.add ({ name, reason.isNotEmpty() ? reason : juce::String ("unreadable") });
         return true;
@@ -306,6 +307,11 @@ bool ContentArchiveImport::importItem (ArchiveReader& reader, int index, Content
 
         if (changed)
             text = doc->toString();
+    }
+    else
+    {
+        skipped.add ({ name, reason });
+        return true;
     }
 
     if (! AtomicFileWriter::replaceWithText (temporary, text, false, false, "\r\n"))

@@ -14,7 +14,9 @@ class UserPathContent;
 
     Everything in the archive is outside input. Entries are read by a checked loop (ArchiveReader: plain files
     only, no links, bounded sizes and count); a sample or item entry whose name is not a plain safe file name
-    ("samples/~root", "..\x.txprs", an absolute path) is refused and reported, never written. Sample files go
+    ("samples/~root", "..\x.txprs", an absolute path) is refused and reported, never written; an item entry that
+    does not read as an item of the source, as a load reads it (empty, not text, not XML, not an item), is reported
+    in the reader's words and not imported. Sample files go
     only into the chosen folder, items only through a temporary file in the plug-in instance's own folder into
     the content source. An imported item keeps only the sample references that point into the archive and were
     unpacked; any other sample path (absolute, or not in the archive) is dropped from the item and reported, so

@@ -465,11 +465,23 @@ juce::String ContentSource::importFile (const juce::File& file)
     WorkerMessageLock::run (
         [this, &file, &importedName]
         {
-            // Item files of names that differ only in letter case must not stand side by side.
-            const auto newName = makeUniqueName (getAllItemNames(), file.getFileNameWithoutExtension(), true);
+            importRefusal = {};
+
+            // Item files of names that differ only in letter case must not stand side by side; the name is chosen
+            // against what the store holds now, as other instances may have added the same names since the last
+            // scan.
+            const auto newName = makeUniqueName (getNamesInUse(), file.getFileNameWithoutExtension(), true);
+
+            if (isReadOnly())
+                refuseImport ("\"" + name + "\" is read-only.");
+            else if (! canWrite())
+                refuseImport ("The user data were restored from a backup: nothing is written into them until the "
+                              "plug-in is loaded again.");
+            else if (! ItemFiles::isValidItemName (newName))
+                refuseImport (ItemFiles::getNameProblem (newName));
 
             const auto placeBefore = getItemsPlace();
-            const auto imported = canWrite() && ItemFiles::isValidItemName (newName) && importItem (file, newName);
+            const auto imported = importRefusal.isEmpty() && importItem (file, newName);
             tellIfItemsMoved (placeBefore);
 
             if (! imported)
@@ -824,6 +836,16 @@ juce::File ContentSource::getItemsLockTarget() const
 
 void ContentSource::itemsLocked() {}
 
+juce::StringArray ContentSource::getNamesInUse()
+{
+    return getAllItemNames();
+}
+
+void ContentSource::refuseImport (const juce::String& reason)
+{
+    importRefusal = reason;
+}
+
 void ContentSource::refuseChanges (const juce::StringArray& itemNames, const juce::String& reason)
 {
     if (itemNames.isEmpty())
@@ -884,6 +906,11 @@ WriteProblem ContentSource::getWriteProblem() const
 juce::String ContentSource::getImportFailureReason() const
 {
     const auto problem = getWriteProblem();
+
+    // When the lock could not be had, the file was not looked at, and a refusal is an older import's.
+    if (! problem.isProblem() && importRefusal.isNotEmpty())
+        return importRefusal;
+
     return "couldn't import" + (problem.isProblem() ? ": " + problem.describe().replace ("\n", " ") : juce::String());
 }
 

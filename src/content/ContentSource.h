@@ -174,8 +174,10 @@ public:
     */
     bool saveItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom = std::nullopt);
 
-    /** Any thread. Imports the file as a new item named after it, numbered when an item of that name exists
-        ignoring case ("Bass (1)"). Returns the item's name, or "" when nothing was imported.
+    /** Any thread. Imports the file as a new item named after it, numbered when the name is in use ignoring case
+        ("Bass (1)"): by an item of the list, or by anything the items' store holds now, whatever other instances
+        added since the list was read. Only a file that reads as an item is imported. Returns the item's name, or ""
+        when nothing was imported (getImportFailureReason says why).
     */
     juce::String importFile (const juce::File& file);
 
@@ -195,8 +197,9 @@ public:
         lock or the file system was to blame; none when it worked or failed for another reason. */
     WriteProblem getWriteProblem() const;
 
-    /** Why the last import failed, in one line for a list of skipped files: "couldn't import", with the write
-        problem when there is one. Message thread, or a job's thread that holds it off. */
+    /** Why the last import failed, for a list of skipped files: why the file was refused (it does not read as an
+        item, its name cannot be an item name...), else "couldn't import", with the write problem when there is one.
+        Message thread, or a job's thread that holds it off. */
     juce::String getImportFailureReason() const;
 
     /** Writes the tags into the item, or keeps them as its user tags when the item cannot be written (tags the
@@ -302,6 +305,11 @@ protected:
     virtual juce::File getItemsLockTarget() const;
     /** Called with the items' lock just taken: the kind writes what it kept for the next write. */
     virtual void itemsLocked();
+    /** Called with the items' lock held: the names a new item may not take, ignoring case. The list's names; kinds
+        whose items are files add those their folder holds now. */
+    virtual juce::StringArray getNamesInUse();
+    /** For importItem: the file is not imported, for that reason (one line for the user), not for a write problem. */
+    void refuseImport (const juce::String& reason);
 
     /** Any thread. The changes of these items were not written: they are gone (no reason), and a rescan shows the
         folder as it is, or they cannot be read (why). Tells so once per message-loop pass (onItemChangesRefused). */
@@ -345,6 +353,7 @@ private:
     std::atomic<juce::Thread::ThreadID> jobLockThread { nullptr }; // the thread of the job's items lock, or none
     std::atomic<const ScopedItemsLock*> jobLock { nullptr };       // read only on that thread
     bool userDataSavedAtClose = false;
+    juce::String importRefusal; // why the last import refused its file; empty when it did not
 
     /** The items' lock, taken before the message thread is held off; none for a source without one, or on the
         thread of a job that holds it already. False, with the write problem set, when it could not be had. */

@@ -248,30 +248,46 @@ bool DirectoryContent::importItem (const juce::File& source, const juce::String&
 {
     const auto target = getNewItemFile (itemName);
 
-    if (! RegularFile::exists (source) || target == juce::File() || findItem (itemName) != nullptr ||
-        ! folder.createDirectory())
+    if (target == juce::File() || findItem (itemName) != nullptr)
         return false;
 
-    // The list did not hold the name, yet the folder does: another instance added it since the last scan.
-    if (getItemFile (itemName).exists())
+    if (! folder.createDirectory())
     {
-        requestRescan (true);
-        writeReports.setProblem ({ WriteProblem::Kind::refused, folder,
-                                   "A file of that name was added meanwhile, perhaps by another instance of the "
-                                   "plug-in" });
+        writeReports.setProblem (WriteProblem::ofFolder (folder));
         return false;
     }
 
-    const auto item = importFileAs (source, target);
+    // Written beside the target, then given its name without replacing anything: a file that took the name meanwhile,
+    // from a program that does not take the folder's lock, stays as it is.
+    const auto staged = AtomicFileWriter::makeTemporarySibling (target);
+    juce::String error;
+    const auto written = importFileAs (source, staged, error);
 
-    if (! item.has_value())
+    if (written == FileWrite::refused)
     {
-        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, target));
+        refuseImport (error);
+        return false;
+    }
+
+    if (written == FileWrite::failed || ! FileRename::withoutReplacing (staged, target))
+    {
+        const auto errorNumber = errno;
+        staged.deleteFile();
+
+        if (errorNumber != EEXIST)
+        {
+            writeReports.setProblem (WriteProblem::fromErrorNumber (errorNumber, target));
+            return false;
+        }
+
+        requestRescan (true);
+        refuseImport ("Another program added a file named \"" + target.getFileName() +
+                      "\" to the folder while this one was written; that file is left as it is.");
         return false;
     }
 
     FolderListingCache::fileAdded (target);
-    items.add (*item);
+    items.add (makeItem (target));
     return true;
 }
 
@@ -321,6 +337,18 @@ bool DirectoryContent::cleanItem (const juce::String& itemName)
 void DirectoryContent::itemsLocked()
 {
     writeKeptEdits();
+}
+
+juce::StringArray DirectoryContent::getNamesInUse()
+{
+    auto names = ContentSource::getNamesInUse();
+
+    // A folder or any other entry of an item file's name keeps the name from a new file too.
+    for (const auto& fileName : FolderListingCache::getNames (folder))
+        if (const auto file = folder.getChildFile (fileName); ItemFiles::hasExtension (file, { itemExtension }))
+            names.add (file.getFileNameWithoutExtension());
+
+    return names;
 }
 
 void DirectoryContent::writeKeptEditsAtClose()

@@ -76,6 +76,7 @@ protected:
     bool cleanItem (const juce::String& itemName) override;
     juce::File getItemsLockTarget() const override { return folder; }
     void itemsLocked() override;
+    juce::StringArray getNamesInUse() override;
 
     //==================================================================================================================
     /** How a write into an item's file ended. */
@@ -94,8 +95,10 @@ protected:
         description are the file's, with the edit from editedFrom to the plug-in's attributes applied (none without
         editedFrom); into a new file go the plug-in's own. False, with errno, when it could not be written. */
     virtual bool writeCurrentState (const juce::File& file, const std::optional<ItemAttributes>& editedFrom) = 0;
-    /** Rewrites a foreign item file as the target in this product's form; the new item, or none on failure. */
-    virtual std::optional<ContentItem> importFileAs (const juce::File& source, const juce::File& target) = 0;
+    /** Reads a foreign item file as loadFile reads it and writes it as the new file target in this product's form.
+        refused, with the reader's own error, when the source does not read as an item; failed, with errno, when the
+        target could not be written. */
+    virtual FileWrite importFileAs (const juce::File& source, const juce::File& target, juce::String& error) = 0;
     /** Loads the file into the plug-in; error says why it could not. */
     virtual bool loadFile (const juce::File& file, juce::String& error) = 0;
     /** Puts the plug-in back to content taken with getCurrentStateText. */

@@ -2,6 +2,7 @@
 
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
+#include "core/RegularFile.h"
 #include "core/WorkerMessageLock.h"
 
 namespace
@@ -17,6 +18,29 @@ juce::StringArray extensionsOf (const juce::String& list)
     extensions.removeEmptyStrings();
     return extensions;
 }
+
+/** Why the dropped file is not imported, whatever it holds; empty when it may be, being a regular file of one of the
+    extensions. */
+juce::String whyNotImported (const juce::File& file, const juce::File& temporaryFolder,
+                             const juce::StringArray& extensions)
+{
+    if (isFromTemporaryFolder (file, temporaryFolder))
+        return "dragged out of this plug-in";
+
+    if (! file.exists())
+        return "no longer there";
+
+    if (file.isDirectory())
+        return "a folder, not a file";
+
+    if (! ItemFiles::hasExtension (file, extensions))
+        return "not a " + extensions.joinIntoString (" or ") + " file";
+
+    if (! RegularFile::exists (file))
+        return "not an ordinary file";
+
+    return {};
+}
 } // namespace
 
 DroppedFiles::Kind DroppedFiles::classify (const juce::StringArray& paths, const juce::File& temporaryFolder,
@@ -27,7 +51,7 @@ DroppedFiles::Kind DroppedFiles::classify (const juce::StringArray& paths, const
     {
         const juce::File file (paths[0]);
 
-        if (! isFromTemporaryFolder (file, temporaryFolder) && ItemFiles::hasExtension (file, { archiveExtension }))
+        if (whyNotImported (file, temporaryFolder, { archiveExtension }).isEmpty())
             return Kind::contentArchive;
     }
 
@@ -38,12 +62,8 @@ DroppedFiles::Kind DroppedFiles::classify (const juce::StringArray& paths, const
     extensions.addArray (extensionsOf (extraFileExtension));
 
     for (const auto& path : paths)
-    {
-        const juce::File file (path);
-
-        if (! isFromTemporaryFolder (file, temporaryFolder) && ItemFiles::hasExtension (file, extensions))
+        if (whyNotImported (juce::File (path), temporaryFolder, extensions).isEmpty())
             return Kind::itemFiles;
-    }
 
     return Kind::none;
 }
@@ -58,7 +78,10 @@ DroppedFiles::Result DroppedFiles::importItemFiles (const juce::StringArray& pat
     const ContentSource::ScopedNotificationHold hold (userSource);
     const ContentSource::ScopedItemsLock itemsLock (userSource);
     const auto extensions = extensionsOf (userSource.getFileExtensions());
-    const auto extraExtensions = extensionsOf (extraFileExtension);
+    auto importedExtensions = extensions;
+
+    if (onExtraFile != nullptr)
+        importedExtensions.addArray (extensionsOf (extraFileExtension));
 
     for (int i = 0; i < paths.size(); ++i)
     {
@@ -68,8 +91,11 @@ DroppedFiles::Result DroppedFiles::importItemFiles (const juce::StringArray& pat
         progress = (float) (i + 1) / (float) paths.size();
         const juce::File file (paths[i]);
 
-        if (isFromTemporaryFolder (file, temporaryFolder))
+        if (const auto reason = whyNotImported (file, temporaryFolder, importedExtensions); reason.isNotEmpty())
+        {
+            result.skipped.add ({ file.getFileName(), reason });
             continue;
+        }
 
         const WorkerMessageLock lock;
 
@@ -83,7 +109,7 @@ DroppedFiles::Result DroppedFiles::importItemFiles (const juce::StringArray& pat
             else
                 result.skipped.add ({ file.getFileName(), userSource.getImportFailureReason() });
         }
-        else if (ItemFiles::hasExtension (file, extraExtensions) && onExtraFile != nullptr)
+        else
         {
             onExtraFile (file);
         }

@@ -51,18 +51,20 @@ protected:
         return preset.saveToFile (file, manager());
     }
 
-    std::optional<ContentItem> importFileAs (const juce::File& source, const juce::File& target) override
+    FileWrite importFileAs (const juce::File& source, const juce::File& target, juce::String& error) override
     {
-        PresetType preset (source, manager(), false);
+        // Read as a load reads it: empty or foreign bytes would otherwise become a preset without values.
+        PresetType preset;
+
+        if (! preset.readFile (source, manager(), false, error))
+            return FileWrite::refused;
+
         const auto& version = presetHost.getContentSlotDescription (getKind()).version;
 
         if (version.isNotEmpty())
             preset.version = version;
 
-        if (! preset.saveToFile (target, manager()))
-            return std::nullopt;
-
-        return ContentItem (this, target.getFileNameWithoutExtension(), preset.attributes);
+        return preset.saveToFile (target, manager()) ? FileWrite::written : FileWrite::failed;
     }
 
     bool loadFile (const juce::File& file, juce::String& error) override

@@ -12,12 +12,17 @@ constexpr const char* informationSvg = R"(<svg xmlns="http://www.w3.org/2000/svg
 
 constexpr int rowHeight = 20;
 constexpr int headerTop = 28;
+constexpr int maxLinesPerCell = 1000; // far more than any name or reason takes: a cell never cuts its text
 } // namespace
 
 //==============================================================================
-ExportReportWindow::ItemList::ListComp::ListLabel::ListLabel (const juce::String& text) : juce::Label (text, text)
+ExportReportWindow::ItemList::ListComp::ListLabel::ListLabel (const juce::String& text) : MultiLineText (text)
 {
-    setBorderSize (juce::BorderSize<int> (0, 8, 0, 8));
+    // One line fills a row, its text as high as a single-line label of the row's height would draw it.
+    setBorderSize (juce::BorderSize<int> (2, 8, 2, 8));
+    setFont (getFont().withHeight (0.8f * (float) rowHeight));
+    setJustificationType (juce::Justification::topLeft);
+    setMaxLines (maxLinesPerCell);
 }
 
 void ExportReportWindow::ItemList::ListComp::ListLabel::updateTooltip()
@@ -28,13 +33,14 @@ void ExportReportWindow::ItemList::ListComp::ListLabel::updateTooltip()
 
 void ExportReportWindow::ItemList::ListComp::ListLabel::lookAndFeelChanged()
 {
+    // Not fitted to its own text here: the list gives every cell of a row the row's height (ItemList).
     juce::Label::lookAndFeelChanged();
     updateTooltip();
 }
 
 void ExportReportWindow::ItemList::ListComp::ListLabel::resized()
 {
-    juce::Label::resized();
+    MultiLineText::resized();
     updateTooltip();
 }
 
@@ -78,13 +84,29 @@ ExportReportWindow::ItemList::ListComp::getLabel (int row, bool right) const noe
 void ExportReportWindow::ItemList::ListComp::resized()
 {
     columnWidth = juce::roundToInt ((float) getWidth() * ratio);
+    const auto rightWidth = getWidth() - columnWidth;
+    auto y = 5;
 
     for (int i = 0; i < leftLabels.size(); ++i)
     {
-        const auto y = 5 + rowHeight * i;
-        leftLabels[i]->setBounds (0, y, columnWidth, rowHeight);
-        rightLabels[i]->setBounds (columnWidth, y, getWidth() - columnWidth, rowHeight);
+        auto& left = *leftLabels[i];
+        auto& right = *rightLabels[i];
+        auto height = rowHeight;
+
+        // A cell without width has no lines to count; fitToWidth would keep its last width.
+        if (columnWidth > 0 && rightWidth > 0)
+        {
+            left.fitToWidth (columnWidth);
+            right.fitToWidth (rightWidth);
+            height = juce::jmax (height, left.getHeight(), right.getHeight());
+        }
+
+        left.setBounds (0, y, columnWidth, height);
+        right.setBounds (columnWidth, y, rightWidth, height);
+        y += height;
     }
+
+    contentHeight = y + 5;
 }
 
 //==============================================================================
@@ -104,12 +126,21 @@ ExportReportWindow::ItemList::ItemList (const juce::String& leftHeaderText, cons
     }
 }
 
+void ExportReportWindow::ItemList::lookAndFeelChanged()
+{
+    // Another font wraps the cells differently.
+    resized();
+}
+
 void ExportReportWindow::ItemList::resized()
 {
     const auto w = getWidth();
     viewport.setBounds (0, headerTop, w, juce::jmax (getHeight() - headerTop, 0));
-    rows.setSize (w - viewport.getScrollBarThickness(),
-                  juce::jmax (viewport.getHeight(), rowHeight * rows.getNumRows() + 10));
+
+    // The rows' heights follow from their width: they are placed at the new width first, then given their height.
+    rows.setSize (w - viewport.getScrollBarThickness(), rows.getHeight());
+    rows.resized();
+    rows.setSize (rows.getWidth(), juce::jmax (viewport.getHeight(), rows.getContentHeight()));
 
     const auto column = rows.getColumnWidth();
     leftHeader.setBounds (0, 3, column, 22);

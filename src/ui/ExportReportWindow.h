@@ -2,12 +2,14 @@
 
 #include "ui/DialogButtonLF.h"
 #include "ui/Icon.h"
+#include "ui/MultiLineText.h"
 #include "ui/WindowComponent.h"
 
 /**
     Reports a batch operation item by item: a summary line with an information icon, a two-column list of (item,
-    reason) pairs and "OK", which closes the window the way its close button would. The window only shows what it is
-    given; its owner shows it (veiled, mode 2) and deletes it. Message thread only.
+    reason) pairs, each shown whole however long (wrapped to the column's width), and "OK", which closes the window the
+   way its close button would. The window only shows what it is given; its owner shows it (veiled, mode 2) and deletes
+   it. Message thread only.
 */
 class ExportReportWindow : public WindowComponent
 {
@@ -27,8 +29,9 @@ public:
         class ListComp : public juce::Component
         {
         public:
-            /** A cell; its tooltip holds the full text when the text does not fit. */
-            class ListLabel : public juce::Label
+            /** A cell: its text wrapped to its width, whole; its tooltip holds the text when it takes more than one
+                line. */
+            class ListLabel : public MultiLineText
             {
             public:
                 explicit ListLabel (const juce::String& text);
@@ -49,12 +52,16 @@ public:
             int getNumRows() const noexcept { return leftLabels.size(); }
             int getColumnWidth() const noexcept { return columnWidth; }
             ListLabel* getLabel (int row, bool right) const noexcept;
+            /** The height the rows take at the present width: each row as high as its taller cell's text. */
+            int getContentHeight() const noexcept { return contentHeight; }
 
+            /** Places the rows for the present width. */
             void resized() override;
 
         private:
             juce::OwnedArray<ListLabel> leftLabels, rightLabels;
             int columnWidth = 0;
+            int contentHeight = 0;
             float ratio;
 
             JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ListComp)
@@ -65,6 +72,7 @@ public:
         ListComp& getRows() noexcept { return rows; }
         juce::Viewport& getViewport() noexcept { return viewport; }
 
+        void lookAndFeelChanged() override;
         void paint (juce::Graphics& g) override;
         void resized() override;
 

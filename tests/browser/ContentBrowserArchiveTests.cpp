@@ -161,6 +161,105 @@ TEST_F (BrowserArchive, DroppedPresetFilesAreImportedAndOtherFilesIgnored)
     EXPECT_FALSE (browser->importDroppedFiles ({ outside.getChildFile ("notes.txt").getFullPathName() }));
 }
 
+TEST_F (BrowserArchive, OnlyDroppedFilesThatReadAsPresetsAreImportedAndTheReportNamesEveryOtherWithItsReason)
+{
+    const auto outside = getFolder().getChildFile ("Dropped");
+    ASSERT_TRUE (outside.createDirectory());
+    ASSERT_TRUE (PresetFiles::write (outside, "Pad", "Soft", "Cy"));
+    ASSERT_TRUE (outside.getChildFile ("Empty.txprs").create().wasOk());
+    const unsigned char pngHeader[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    ASSERT_TRUE (outside.getChildFile ("Noise.txprs").replaceWithData (pngHeader, sizeof (pngHeader)));
+    ASSERT_TRUE (outside.getChildFile ("Bank.txprs").replaceWithText ("<Bank><Preset/></Bank>"));
+    ASSERT_TRUE (outside.getChildFile ("Folder.txprs").createDirectory());
+    ASSERT_TRUE (outside.getChildFile ("notes.txt").replaceWithText ("hello"));
+    openBrowser();
+
+    using Row = std::pair<const char*, const char*>;
+
+    struct DropCase
+    {
+        const char* label;
+        juce::StringArray dropped;
+        juce::StringArray newFiles;
+        const char* reportText; // null: no report
+        std::vector<Row> rows;
+    };
+
+    const DropCase cases[] = {
+        { "a preset and a text file",
+          { "Pad.txprs", "notes.txt" },
+          { "Pad.txprs" },
+          "1 preset skipped",
+          { { "notes.txt", "not a .txprs file" } } },
+        { "an empty file",
+          { "Empty.txprs" },
+          {},
+          "Nothing was imported. 1 preset skipped",
+          { { "Empty.txprs", "\"Empty.txprs\" is empty." } } },
+        { "bytes that are not text",
+          { "Noise.txprs" },
+          {},
+          "Nothing was imported. 1 preset skipped",
+          { { "Noise.txprs", "\"Noise.txprs\" is not valid UTF-8 text (at byte 0)." } } },
+        { "XML that is not a preset",
+          { "Bank.txprs" },
+          {},
+          "Nothing was imported. 1 preset skipped",
+          { { "Bank.txprs", "\"Bank.txprs\" is not a preset." } } },
+        { "one of every kind",
+          { "Pad.txprs", "Empty.txprs", "Folder.txprs", "Gone.txprs", "notes.txt" },
+          { "Pad (1).txprs" },
+          "4 presets skipped",
+          { { "Empty.txprs", "\"Empty.txprs\" is empty." },
+            { "Folder.txprs", "a folder, not a file" },
+            { "Gone.txprs", "no longer there" },
+            { "notes.txt", "not a .txprs file" } } },
+        { "only a folder, a missing file and a text file",
+          { "Folder.txprs", "Gone.txprs", "notes.txt" },
+          {},
+          nullptr,
+          {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::StringArray paths;
+
+        for (const auto& name : c.dropped)
+            paths.add (outside.getChildFile (name).getFullPathName());
+
+        auto expectedFiles = userPresetFiles();
+        expectedFiles.addArray (c.newFiles);
+        expectedFiles.sort (true);
+        const auto isTaken = c.reportText != nullptr;
+
+        // What the results list answers the drag's source while the drag moves over it.
+        EXPECT_EQ (browser->classifyDroppedFiles (paths), isTaken ? 1 : 0) << c.label;
+        EXPECT_EQ (browser->importDroppedFiles (paths), isTaken) << c.label;
+        waitForJob();
+
+        EXPECT_EQ (userPresetFiles(), expectedFiles) << c.label;
+
+        if (! isTaken)
+            continue;
+
+        auto* report = browser->getImportReport();
+        ASSERT_NE (report, nullptr) << c.label;
+        EXPECT_EQ (report->getMessage(), c.reportText) << c.label;
+        auto& rows = report->getItemList().getRows();
+        ASSERT_EQ (rows.getNumRows(), (int) c.rows.size()) << c.label;
+
+        for (int i = 0; i < rows.getNumRows(); ++i)
+        {
+            EXPECT_EQ (rows.getLabel (i, false)->getText(), c.rows[(size_t) i].first) << c.label;
+            EXPECT_EQ (rows.getLabel (i, true)->getText(), c.rows[(size_t) i].second) << c.label;
+        }
+
+        report->getOkButton().triggerClick();
+        MessageLoop::pump();
+    }
+}
+
 TEST_F (BrowserArchive, AHostileOrUnreadableArchiveIsReported)
 {
     writeTestArchive (archive, { TestArchiveEntry::text ("Good.txprs", "<Preset/>"),

@@ -191,6 +191,63 @@ TEST_F (ContentArchiveImportTest, EntriesWhoseNamesAreNotUtf8AreReportedAndNothi
     EXPECT_EQ (filesBelow (instanceFolder), juce::StringArray());
 }
 
+TEST_F (ContentArchiveImportTest, OnlyEntriesThatReadAsPresetsAreImportedAndTheOthersSayWhyInTheReadersWords)
+{
+    juce::MemoryBlock noise (300);
+    juce::Random random (7);
+
+    for (size_t i = 0; i < noise.getSize(); ++i)
+        noise[i] = (char) random.nextInt (256);
+
+    struct EntryCase
+    {
+        TestArchiveEntry entry;
+        const char* reason; // null: the reason a load of the same bytes gives
+    };
+
+    const EntryCase cases[] = {
+        { TestArchiveEntry::text ("Empty.txprs", ""), nullptr },
+        { { "Noise.txprs", noise }, nullptr },
+        { TestArchiveEntry::text ("Text.txprs", "Low Boost = 4.5"), nullptr },
+        { TestArchiveEntry::text ("Bank.txprs", "<Bank><Preset/></Bank>"), nullptr },
+        { TestArchiveEntry::text ("notes.txt", "hello"), "unrecognized file" },
+    };
+
+    std::vector<TestArchiveEntry> entries { TestArchiveEntry::text ("Good.txprs", "<Preset author=\"Ann\"/>") };
+
+    for (const auto& c : cases)
+        entries.push_back (c.entry);
+
+    runImport (writeTestArchive (getFolder().getChildFile ("mixed.txprs_pack"), entries), {});
+
+    EXPECT_EQ (importer.getImportedNames(), juce::StringArray ("Good"));
+    EXPECT_EQ (filesBelow (importFolder), juce::StringArray ("Good.txprs"));
+    EXPECT_EQ (filesBelow (instanceFolder), juce::StringArray());
+    const auto& skipped = importer.getSkippedEntries();
+    ASSERT_EQ (skipped.size(), (int) std::size (cases));
+
+    for (int i = 0; i < skipped.size(); ++i)
+    {
+        const auto& c = cases[i];
+        EXPECT_EQ (skipped[i].first, c.entry.name);
+
+        if (c.reason != nullptr)
+        {
+            EXPECT_EQ (skipped[i].second, c.reason);
+            continue;
+        }
+
+        // The same bytes as a file, loaded.
+        const auto asFile = getFolder().getChildFile (c.entry.name);
+        ASSERT_TRUE (asFile.create().wasOk());
+        ASSERT_TRUE (c.entry.data.isEmpty() || asFile.replaceWithData (c.entry.data.getData(), c.entry.data.getSize()));
+        Preset preset;
+        juce::String loadError;
+        ASSERT_FALSE (preset.readFile (asFile, host.manager, false, loadError)) << c.entry.name;
+        EXPECT_EQ (skipped[i].second, loadError) << c.entry.name;
+    }
+}
+
 TEST_F (ContentArchiveImportTest, AFileThatIsNotAnArchiveFailsToRead)
 {
     const auto notes = getFolder().getChildFile ("notes.txprs_pack");

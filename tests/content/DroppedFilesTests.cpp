@@ -24,6 +24,15 @@ protected:
 
 TEST_F (DroppedFilesTest, ClassifiesADrop)
 {
+    ASSERT_TRUE (getFolder().getChildFile ("instance/User").createDirectory());
+
+    for (const auto* name : { "a.txt_pack", "a.TXT_PACK", "b.doc", "Lead.txt", "Pad.TXT", "notes.doc", "Kit.kit",
+                              "instance/User/Lead.txt", "instance/a.txt_pack" })
+        ASSERT_TRUE (getFolder().getChildFile (name).replaceWithText ("x")) << name;
+
+    for (const auto* name : { "Folder.txt", "Folder.txt_pack" })
+        ASSERT_TRUE (getFolder().getChildFile (name).createDirectory()) << name;
+
     FolderContentSource::Options readOnly;
     readOnly.readOnly = true;
     FolderContentSource package { host, "Factory", itemsFolder, readOnly };
@@ -54,6 +63,23 @@ TEST_F (DroppedFilesTest, ClassifiesADrop)
         { "archive from the temporary folder", { path ("instance/a.txt_pack") }, &source, true, Kind::none },
         { "no user source", { path ("Lead.txt") }, nullptr, true, Kind::none },
         { "read-only source", { path ("Lead.txt") }, &package, true, Kind::none },
+        { "a missing item file", { path ("Gone.txt") }, &source, true, Kind::none },
+        { "a missing archive", { path ("Gone.txt_pack") }, &source, true, Kind::none },
+        { "folders named like an item file and an archive",
+          { path ("Folder.txt"), path ("Folder.txt_pack") },
+          &source,
+          true,
+          Kind::none },
+        { "missing, a folder and other kinds",
+          { path ("Gone.txt"), path ("Folder.txt"), path ("b.doc") },
+          &source,
+          true,
+          Kind::none },
+        { "missing, a folder and an item file",
+          { path ("Gone.txt"), path ("Folder.txt"), path ("Lead.txt") },
+          &source,
+          true,
+          Kind::itemFiles },
     };
 
     for (const auto& c : cases)
@@ -63,7 +89,7 @@ TEST_F (DroppedFilesTest, ClassifiesADrop)
             << c.label;
 }
 
-TEST_F (DroppedFilesTest, ImportsItemFilesUnderFreeNamesAndNothingFromTheTemporaryFolder)
+TEST_F (DroppedFilesTest, ImportsItemFilesUnderFreeNamesAndNamesEveryOtherFileWithItsReason)
 {
     FolderContentSource::writeItemFile (itemsFolder.getChildFile ("Lead.txt"), {}, "existing");
     source.rebuildItems (true);
@@ -79,15 +105,35 @@ TEST_F (DroppedFilesTest, ImportsItemFilesUnderFreeNamesAndNothingFromTheTempora
     const std::atomic<bool> abort { false };
     const auto result = DroppedFiles::importItemFiles (
         { path ("Lead.txt"), path ("Pad.txt"), path ("notes.doc"), path ("instance/User/Bass.txt"), path ("Kit.kit"),
-          path ("Folder.txt") },
+          path ("Folder.txt"), path ("Gone.txt") },
         temporaryFolder, source, ".kit", [&] (const juce::File& file) { extraFiles.add (file); }, progress, abort);
 
     EXPECT_EQ (result.importedNames, juce::StringArray ("Lead (1)", "Pad"));
-    ASSERT_EQ (result.skipped.size(), 1);
-    EXPECT_EQ (result.skipped[0].first, "Folder.txt");
-    EXPECT_EQ (result.skipped[0].second, "couldn't import");
+    using Skipped = std::pair<juce::String, juce::String>;
+    const juce::Array<Skipped> skipped { Skipped ("notes.doc", "not a .txt or .kit file"),
+                                         Skipped ("Bass.txt", "dragged out of this plug-in"),
+                                         Skipped ("Folder.txt", "a folder, not a file"),
+                                         Skipped ("Gone.txt", "no longer there") };
+    EXPECT_EQ (result.skipped, skipped);
     EXPECT_EQ (source.contentOf ("Lead (1)"), "Lead.txt");
     EXPECT_EQ (source.findItem ("Bass"), nullptr);
     EXPECT_EQ (extraFiles, juce::Array<juce::File> (getFolder().getChildFile ("Kit.kit")));
     EXPECT_FLOAT_EQ (progress.get(), 1.0f);
+}
+
+TEST_F (DroppedFilesTest, AFileTheSourceRefusesIsNamedWithTheSourcesReason)
+{
+    // The source refuses a file whose name cannot be an item name.
+    const auto withTab = getFolder().getChildFile ("Lead\tPad.txt");
+    FolderContentSource::writeItemFile (withTab, {}, "lead");
+
+    juce::Atomic<float> progress;
+    const std::atomic<bool> abort { false };
+    const auto result =
+        DroppedFiles::importItemFiles ({ withTab.getFullPathName() }, temporaryFolder, source, {}, {}, progress, abort);
+
+    EXPECT_TRUE (result.importedNames.isEmpty());
+    ASSERT_EQ (result.skipped.size(), 1);
+    EXPECT_EQ (result.skipped[0].first, "Lead\tPad.txt");
+    EXPECT_EQ (result.skipped[0].second, "A file name may not hold control characters such as tabs or line breaks.");
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "content/PresetsDirectoryContent.h"
 #include "core/AtomicFileWriter.h"
+#include "core/FolderListingCache.h"
 #include "support/InvalidUtf8.h"
 #include "support/MessageLoop.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 #include "support/TestPresetHost.h"
 
@@ -180,15 +183,123 @@ TEST_F (PresetsDirectoryContentTest, ImportRewritesAForeignPresetUnderAFreeName)
     EXPECT_FALSE (imported.contains ("Unknown Knob")) << imported;
 }
 
-TEST_F (PresetsDirectoryContentTest, AnImportWhoseNameWasTakenSinceTheLastScanSaysSoAndKeepsTheNewFile)
+TEST_F (PresetsDirectoryContentTest, AnImportWhoseNameWasTakenSinceTheLastScanTakesANumberedNameAndKeepsTheOtherFile)
 {
     const auto outside = getFolder().getChildFile ("Pad.txprs");
     outside.replaceWithText (presetText);
+
+    struct TakenCase
+    {
+        const char* label;
+        juce::StringArray files, folders; // what another instance put into the folder since the list was read
+        const char* expectedName;
+    };
+
+    const TakenCase cases[] = {
+        { "the same name", { "Pad.txprs" }, {}, "Pad (1)" },
+        { "the name in other letters", { "PAD.TXPRS" }, {}, "Pad (1)" },
+        { "the name and its first number, one a folder", { "Pad.txprs" }, { "Pad (1).txprs" }, "Pad (2)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (presetsFolder.deleteRecursively() && presetsFolder.createDirectory());
+        source.rebuildItems (true);
+
+        for (const auto& name : c.files)
+            ASSERT_TRUE (presetsFolder.getChildFile (name).replaceWithText ("<Preset author=\"other\"/>"));
+
+        for (const auto& name : c.folders)
+            ASSERT_TRUE (presetsFolder.getChildFile (name).createDirectory());
+
+        EXPECT_EQ (source.importFile (outside), c.expectedName) << c.label;
+        EXPECT_TRUE (presetFile (c.expectedName).loadFileAsString().contains ("author=\"Ann\"")) << c.label;
+
+        for (const auto& name : c.files)
+            EXPECT_EQ (presetsFolder.getChildFile (name).loadFileAsString(), "<Preset author=\"other\"/>") << c.label;
+
+        EXPECT_EQ (presetsFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"),
+                   c.files.size() + c.folders.size() + 1)
+            << c.label << ": no temporary file left";
+    }
+}
+
+TEST_F (PresetsDirectoryContentTest, AnImportNeverReplacesAFileThatTookItsNameWhileItWasWritten)
+{
+    const auto outside = getFolder().getChildFile ("Pad.txprs");
+    outside.replaceWithText (presetText);
+
+    // This thread's listing of the folder is taken before another program writes the file without the folder's lock.
+    const FolderListingCache::Scope oneListing;
+    ASSERT_EQ (FolderListingCache::getNames (presetsFolder), juce::StringArray());
     presetFile ("Pad").replaceWithText ("<Preset/>");
 
     EXPECT_EQ (source.importFile (outside), "");
     EXPECT_EQ (presetFile ("Pad").loadFileAsString(), "<Preset/>");
-    EXPECT_TRUE (source.getImportFailureReason().contains ("was added meanwhile")) << source.getImportFailureReason();
+    EXPECT_TRUE (source.getImportFailureReason().contains ("\"Pad.txprs\"")) << source.getImportFailureReason();
+    EXPECT_EQ (presetsFolder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "no temporary file left";
+}
+
+TEST_F (PresetsDirectoryContentTest, OnlyAFileThatLoadsAsAPresetIsImportedAndAnyOtherSaysWhyInTheReadersWords)
+{
+    const auto incoming = getFolder().getChildFile ("Incoming");
+    incoming.createDirectory();
+    juce::MemoryBlock noise (300);
+    juce::Random random (7);
+
+    for (size_t i = 0; i < noise.getSize(); ++i)
+        noise[i] = (char) random.nextInt (256);
+
+    struct ReadCase
+    {
+        const char* fileName;
+        std::function<bool (const juce::File&)> make;
+    };
+
+    const ReadCase cases[] = {
+        { "Empty.txprs", [] (const juce::File& f) { return f.create().wasOk(); } },
+        { "Noise.txprs",
+          [&noise] (const juce::File& f) { return f.replaceWithData (noise.getData(), noise.getSize()); } },
+        { "Text.txprs", [] (const juce::File& f) { return f.replaceWithText ("Low Boost = 4.5"); } },
+        { "Other.txprs", [] (const juce::File& f) { return f.replaceWithText ("<Bank><Preset/></Bank>"); } },
+        { "Folder.txprs", [] (const juce::File& f) { return f.createDirectory().wasOk(); } },
+        { "Gone.txprs", [] (const juce::File&) { return true; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = incoming.getChildFile (c.fileName);
+        ASSERT_TRUE (c.make (file)) << c.fileName;
+
+        // What a load of the file says.
+        Preset preset;
+        juce::String loadError;
+        ASSERT_FALSE (preset.readFile (file, host.manager, false, loadError)) << c.fileName;
+
+        EXPECT_EQ (source.importFile (file), "") << c.fileName;
+        EXPECT_EQ (source.getImportFailureReason(), loadError) << c.fileName;
+        EXPECT_TRUE (loadError.startsWith ("\"" + juce::String (c.fileName) + "\" ")) << loadError;
+        EXPECT_EQ (presetsFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0) << c.fileName;
+    }
+
+    ASSERT_TRUE (incoming.getChildFile ("Good.txprs").replaceWithText (presetText));
+    EXPECT_EQ (source.importFile (incoming.getChildFile ("Good.txprs")), "Good");
+}
+
+TEST_F (PresetsDirectoryContentTest, AnImportOfAFileItMayNotReadSaysSo)
+{
+    if (! ScopedOtherUser::isAvailable())
+        GTEST_SKIP() << "needs root to act as another user";
+
+    const auto outside = getFolder().getChildFile ("Locked.txprs");
+    ASSERT_TRUE (outside.replaceWithText (presetText));
+    ScopedOtherUser::giveAway (getFolder());
+    ASSERT_EQ (::chmod (outside.getFullPathName().toRawUTF8(), 0), 0);
+
+    const ScopedOtherUser ordinaryUser;
+    EXPECT_EQ (source.importFile (outside), "");
+    EXPECT_EQ (source.getImportFailureReason(), "\"Locked.txprs\" could not be read.");
+    EXPECT_EQ (presetsFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
 }
 
 TEST_F (PresetsDirectoryContentTest, WhatKilledWritersLeftInTheFolderGoesWithTheNextChange)

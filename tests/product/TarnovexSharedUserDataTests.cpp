@@ -7,6 +7,7 @@
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
 #include "support/StoreFiles.h"
+#include "ui/ExportReportWindow.h"
 
 // Two plug-in instances on one user's data: in one host (two plug-in objects over one data folder) or in two hosts
 // (two processes). What one of them marks, renames or saves must never be undone by the other.
@@ -36,6 +37,71 @@ juce::String sharedPresetName (int index)
     return "Shared " + juce::String (index);
 }
 
+const char* const dropModeVariable = "TARNOVEX_TEST_DROP_MODE";
+constexpr int numDroppedPresets = 6;
+
+/** Drops the files on the browser's results, as the desktop hands a drop over, and waits until the import ended. */
+void drop (ContentBrowser& browser, const juce::StringArray& paths)
+{
+    ASSERT_EQ (browser.classifyDroppedFiles (paths), 1) << "the drag's source is told the drop is taken";
+    ASSERT_TRUE (browser.importDroppedFiles (paths));
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&browser] { return ! browser.isJobRunning(); }, 30000));
+    MessageLoop::pump();
+
+    if (auto* report = browser.getImportReport())
+    {
+        auto& rows = report->getItemList().getRows();
+        ADD_FAILURE() << report->getMessage() << ": " << rows.getLabel (0, false)->getText() << " - "
+                      << rows.getLabel (0, true)->getText();
+    }
+}
+
+/** "Seq0" ... as preset files in the folder, each with its author: side plus its number. */
+juce::StringArray writeDrops (const juce::File& folder, const juce::String& side)
+{
+    juce::StringArray paths;
+    EXPECT_TRUE (folder.createDirectory());
+
+    for (int i = 0; i < numDroppedPresets; ++i)
+    {
+        const auto name = "Seq" + juce::String (i);
+        EXPECT_TRUE (PresetFiles::write (folder, name, {}, side + " " + juce::String (i)));
+        paths.add (folder.getChildFile (name + ".txprs").getFullPathName());
+    }
+
+    return paths;
+}
+
+/** The author of every preset file in the folder, sorted. */
+juce::StringArray authorsIn (const juce::File& folder)
+{
+    juce::StringArray authors;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.txprs"))
+        if (const auto xml = juce::parseXML (entry.getFile()))
+            authors.add (xml->getStringAttribute ("author"));
+
+    authors.sort (true);
+    return authors;
+}
+
+/** A preset browser on an instance's editor, as a second editor window shows it: it reads its list at once. */
+struct OtherBrowser
+{
+    explicit OtherBrowser (PluginAudioProcessor& processor)
+        : browser (*processor.getPlugin().getEditor(), 0, ContentBrowser::Resources { "main", "preset", "presets" })
+    {
+        browser.setBounds (0, 0, 1000, 600);
+        host.addAndMakeVisible (browser);
+        browser.sendLookAndFeelChange();
+        browser.setState ({});
+        MessageLoop::pump();
+    }
+
+    TestEditor host { 1100, 700 };
+    ContentBrowser browser;
+};
+
 class TarnovexSharedUserData : public TarnovexBrowserTest
 {
 protected:
@@ -62,6 +128,11 @@ protected:
 };
 
 class TarnovexSharedFavourites : public TarnovexSharedUserData, public ::testing::WithParamInterface<bool>
+{
+};
+
+/** Sequential: the other process drops all its files first; simultaneous: both drop theirs at the same time. */
+class TarnovexSharedDrops : public TarnovexSharedUserData, public ::testing::WithParamInterface<bool>
 {
 };
 } // namespace
@@ -347,4 +418,104 @@ TEST (TarnovexSharedUserDataChild, DISABLED_FavouritesTheOddPresets)
 
     for (int i = 1; i < numSharedPresets; i += 2)
         setFavourite (user, sharedPresetName (i), true);
+}
+
+//==============================================================================
+TEST_F (TarnovexSharedUserData, ADropOfANameTheOtherEditorImportedMeanwhileIsImportedUnderANumberedName)
+{
+    const auto dropA = getFolder().getChildFile ("Drop A");
+    const auto dropB = getFolder().getChildFile ("Drop B");
+
+    for (const auto& folder : { dropA.getChildFile ("again"), dropB })
+        ASSERT_TRUE (folder.createDirectory());
+
+    ASSERT_TRUE (PresetFiles::write (dropA, "Seq1", {}, "A first"));
+    ASSERT_TRUE (PresetFiles::write (dropA.getChildFile ("again"), "Seq1", {}, "A again"));
+    ASSERT_TRUE (PresetFiles::write (dropB, "Seq1", {}, "B"));
+
+    // Both editors read their lists before either drop.
+    auto& browserA = openBrowser();
+    auto b = createProcessor();
+    OtherBrowser editorB (*b);
+
+    drop (browserA, { dropA.getChildFile ("Seq1.txprs").getFullPathName() });
+    drop (editorB.browser, { dropB.getChildFile ("Seq1.txprs").getFullPathName() });
+    drop (browserA, { dropA.getChildFile ("again/Seq1.txprs").getFullPathName() });
+
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Seq1 (1).txprs", "Seq1 (2).txprs", "Seq1.txprs"));
+    EXPECT_EQ (authorsIn (getUserPresetsFolder()), juce::StringArray ("A again", "A first", "B"));
+    EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Seq1 (1).txprs").loadFileAsString().contains ("\"B\""));
+
+    const auto selected = editorB.browser.getResultsList().getSelection();
+    ASSERT_EQ (selected.size(), 1);
+    EXPECT_EQ (selected[0]->name, "Seq1 (1)");
+}
+
+TEST_P (TarnovexSharedDrops, EveryFileTwoProcessesDropIsImportedAndNoneReplacesAnother)
+{
+    const auto simultaneous = GetParam();
+    const auto ours = writeDrops (getFolder().getChildFile ("Our drops"), "ours");
+    auto& browser = openBrowser();
+
+    const ScopedEnvironment shared { sharedDataVariable, userDataRoot.getFullPathName().toRawUTF8() };
+    const ScopedEnvironment mode { dropModeVariable, simultaneous ? "simultaneous" : "sequential" };
+    const auto ready = userDataRoot.getChildFile ("drops-ready");
+    juce::ChildProcess other;
+    ASSERT_TRUE (other.start (
+        juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                            "--gtest_filter=TarnovexSharedDropsChild.*", "--gtest_also_run_disabled_tests" }));
+
+    if (simultaneous)
+    {
+        // The other process has read its list and waits for the start.
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&ready] { return ready.existsAsFile(); }, 30000));
+        ASSERT_TRUE (userDataRoot.getChildFile ("drops-go").create().wasOk());
+    }
+    else
+    {
+        ASSERT_TRUE (other.waitForProcessToFinish (60000));
+    }
+
+    for (const auto& path : ours)
+        drop (browser, { path });
+
+    const auto output = other.readAllProcessOutput();
+    ASSERT_TRUE (other.waitForProcessToFinish (60000));
+    ASSERT_EQ (other.getExitCode(), 0u) << output;
+
+    juce::StringArray expected;
+
+    for (int i = 0; i < numDroppedPresets; ++i)
+        expected.addArray ({ "ours " + juce::String (i), "theirs " + juce::String (i) });
+
+    expected.sort (true);
+    EXPECT_EQ (authorsIn (getUserPresetsFolder()), expected) << output;
+    EXPECT_EQ (userPresetFiles().size(), 2 * numDroppedPresets);
+}
+
+INSTANTIATE_TEST_SUITE_P (Timing, TarnovexSharedDrops, ::testing::Values (false, true),
+                          [] (const auto& testParam) { return testParam.param ? "Simultaneous" : "Sequential"; });
+
+/** The other process of EveryFileTwoProcessesDropIsImportedAndNoneReplacesAnother; runs only when that test starts
+    it. */
+TEST (TarnovexSharedDropsChild, DISABLED_DropsTheSameNames)
+{
+    const auto* root = std::getenv (sharedDataVariable);
+    const auto* mode = std::getenv (dropModeVariable);
+    ASSERT_NE (root, nullptr);
+    ASSERT_NE (mode, nullptr);
+    const ScopedEnvironment userData { "XDG_DATA_HOME", root };
+    const juce::File rootFolder (root);
+    const auto theirs = writeDrops (rootFolder.getChildFile ("Their drops"), "theirs");
+
+    PluginAudioProcessor processor (std::make_unique<Tarnovex>());
+    OtherBrowser editor (processor);
+    ASSERT_TRUE (rootFolder.getChildFile ("drops-ready").create().wasOk());
+
+    if (juce::String (mode) == "simultaneous")
+        ASSERT_TRUE (
+            MessageLoop::pumpUntil ([&rootFolder] { return rootFolder.getChildFile ("drops-go").exists(); }, 30000));
+
+    for (const auto& path : theirs)
+        drop (editor.browser, { path });
 }
