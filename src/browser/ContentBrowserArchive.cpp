@@ -2,6 +2,7 @@
 #include "browser/PresetListCsv.h"
 #include "content/ContentArchiveExport.h"
 #include "content/ContentArchiveImport.h"
+#include "content/ContentItemIndex.h"
 #include "content/ContentSource.h"
 #include "content/DroppedFiles.h"
 #include "content/UserPathContent.h"
@@ -360,10 +361,11 @@ void ContentBrowser::selectImportedItems()
     if (importedNames.isEmpty() || userSource == nullptr)
         return;
 
+    const ContentItemIndex index (userSource->getItems());
     juce::Array<ContentItem*> items;
 
     for (const auto& importedName : importedNames)
-        if (auto* item = userSource->findItem (importedName))
+        if (auto* item = index.find ({ userSource, importedName, {} }))
             items.add (item);
 
     importedNames.clear();

@@ -4,6 +4,7 @@
 
 #include "browser/BrowserIcons.h"
 #include "browser/ItemIcons.h"
+#include "content/ContentItemIndex.h"
 #include "content/ContentSource.h"
 #include "core/FolderListingCache.h"
 #include "ui/EmbeddedFonts.h"
@@ -346,23 +347,21 @@ void ItemInfo::setItems (ContentItem* newCurrent, const juce::Array<ContentItem*
 
 juce::Array<ContentItem*> ItemInfo::matchItems (const juce::Array<ContentItem*>& results) const
 {
-    juce::Array<ContentItem*> matches;
-
-    for (const auto& copy : items)
-        if (auto* match = ContentItem::findSame (results, copy))
-            matches.addIfNotAlreadyThere (match);
-
-    return matches;
+    return ContentItemIndex (results).findEach (items);
 }
 
 void ItemInfo::refreshFromResults (const juce::Array<ContentItem*>& results)
 {
-    const auto matches = matchItems (results);
-    auto* newCurrent = hasCurrentItem() ? ContentItem::findSame (matches, current) : nullptr;
+    const ContentItemIndex shown (results);
+    const auto matches = shown.findEach (items);
+    auto* newCurrent = hasCurrentItem() ? shown.find (current) : nullptr;
     juce::Array<ContentItem> gone;
 
+    if (! matches.contains (newCurrent))
+        newCurrent = nullptr;
+
     for (const auto& copy : items)
-        if (ContentItem::findSame (matches, copy) == nullptr)
+        if (shown.find (copy) == nullptr)
             gone.add (copy);
 
     if (newCurrent == nullptr && ! matches.isEmpty())

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "browser/FileNameInputFilter.h"
 #include "browser/ItemIcons.h"
 #include "browser/ItemInfo.h"
+#include "content/ContentItemIndex.h"
 #include "content/ContentSource.h"
 #include "core/FolderListingCache.h"
 #include "core/WorkerMessageLock.h"
@@ -339,11 +341,7 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
     results.removeAllInstancesOf (nullptr);
     sortByItemOrder (results);
 
-    selection.clearQuick();
-
-    for (const auto& copy : itemInfo.getItems())
-        if (auto* shown = ContentItem::findSame (results, copy))
-            selection.addIfNotAlreadyThere (shown);
+    selection = ContentItemIndex (results).findEach (itemInfo.getItems());
 
     // The old current may point into a list that has changed since, so it is found again through its copy.
     current = nullptr;
@@ -426,9 +424,12 @@ void ResultsList::selectItems (const juce::Array<ContentItem*>& itemsToSelect, b
     if (clearFirst)
         selection.clearQuick();
 
+    const std::unordered_set<const ContentItem*> shown (results.begin(), results.end());
+    std::unordered_set<const ContentItem*> selected (selection.begin(), selection.end());
+
     for (auto* item : itemsToSelect)
-        if (results.contains (item))
-            selection.addIfNotAlreadyThere (item);
+        if (shown.count (item) != 0 && selected.insert (item).second)
+            selection.add (item);
 
     current = rangeAnchor = selection.isEmpty() ? nullptr : selection.getLast();
     tellSelection (true);
@@ -973,8 +974,10 @@ void ResultsList::rebuildEntries()
 
 void ResultsList::updateMarks()
 {
+    const std::unordered_set<const ContentItem*> selected (selection.begin(), selection.end());
+
     for (auto* entry : entries)
-        entry->setSelected (selectionOnlyMode || selection.contains (entry->getItem()));
+        entry->setSelected (selectionOnlyMode || selected.count (entry->getItem()) != 0);
 
     scrollToCurrent();
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "content/ContentHost.h"
 #include "content/ItemAttributes.h"
@@ -10,6 +11,7 @@
 #include "core/FileRename.h"
 #include "core/FileUpdateLock.h"
 #include "core/FolderListingCache.h"
+#include "core/KeptChangesFiles.h"
 #include "core/LetterCase.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
@@ -71,6 +73,12 @@ juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
 //======================================================================================================================
 void DirectoryContent::scan (bool force)
 {
+    // Changes an instance kept beside the folder when it closed are written at the first chance, so this first read
+    // shows them; while another instance holds the lock, its next write takes them.
+    if (! std::exchange (keptEditsLookedFor, true) && KeptChangesFiles::hasAny (folder))
+        if (const FileUpdateLock lock (folder, 0); lock.isLocked())
+            writeKeptEdits();
+
     // Other instances add, rename and delete files too: a folder that changed since the last scan is read again.
     const auto stamp = FileStamp::of (folder);
 
@@ -363,9 +371,21 @@ void DirectoryContent::writeKeptEditsAtClose()
     if (const FileUpdateLock lock (folder); lock.isLocked())
         writeKeptEdits();
 
+    if (keptEdits.isEmpty())
+        return;
+
+    // Kept beside the folder, for the next instance that writes into it or the plug-in's next start.
+    if (KeptChangesFiles::keep (folder, *keptEdits.toXml()))
+    {
+        juce::Logger::writeToLog ("The changes to presets of \"" + folder.getFullPathName() +
+                                  "\" are kept beside it for its next write.");
+        return;
+    }
+
     for (const auto& itemName : keptEdits.getItemNames())
-        juce::Logger::writeToLog ("The changes to \"" + getItemFile (itemName).getFullPathName() +
-                                  "\" were not saved.");
+        juce::Logger::writeToLog (
+            "The changes to \"" + getItemFile (itemName).getFullPathName() +
+            "\" could not be kept for later either, and are lost: " + juce::String (std::strerror (errno)));
 }
 
 bool DirectoryContent::editItem (const juce::String& itemName, const std::function<void (ItemAttributes&)>& change)
@@ -392,6 +412,12 @@ bool DirectoryContent::editItem (const juce::String& itemName, const std::functi
 juce::StringArray DirectoryContent::writeKeptEdits()
 {
     AtomicFileWriter::removeLeftovers (folder);
+
+    // What an instance kept when it closed is written with this instance's own changes, and refused as they are.
+    const auto keptElsewhere = KeptChangesFiles::read (folder);
+
+    for (const auto& kept : keptElsewhere)
+        keptEdits.addEarlier (*kept.changes);
 
     juce::StringArray refused, failed;
     WriteProblem problem;
@@ -433,6 +459,9 @@ juce::StringArray DirectoryContent::writeKeptEdits()
 
         keptEdits.remove (itemName);
     }
+
+    // What failed here stays kept by this instance, and is kept beside the folder again if it closes first.
+    KeptChangesFiles::remove (keptElsewhere);
 
     if (! failed.isEmpty())
         tellKept (failed, problem);

@@ -20,9 +20,10 @@
     change of an item's tags, author or description) happens under the folder's update lock. An attribute change
     is applied to what the file holds at the moment it is written; one that cannot be written now (the lock is
     busy, the folder read-only, the disk full) is kept, shown on the item, written with the next write into the
-    folder or when the source is destroyed, and told once (onUserDataNotSaved). A change of a file that another
-    instance renamed or deleted meanwhile is dropped rather than bringing the file back. Message thread, except
-    where ContentSource says otherwise.
+    folder or when the source is destroyed, and told once (onUserDataNotSaved); what cannot be written even then is
+    kept beside the folder (KeptChangesFiles) for the next write into it by any instance, or the first read of it. A
+   change of a file that another instance renamed or deleted meanwhile is dropped rather than bringing the file back.
+   Message thread, except where ContentSource says otherwise.
 */
 class DirectoryContent : public ContentSource
 {
@@ -127,6 +128,7 @@ private:
 
     FileStamp scannedStamp; // the folder as the last scan found it; empty when it is to be read again
     KeptItemEdits keptEdits;
+    bool keptEditsLookedFor = false; // for those another instance kept beside the folder when it closed
 
     /** Keeps the change of the item's attributes and writes it with any others kept, under the folder's lock.
         False, with the refusal told, when the item's file is gone or cannot be read as an item; true when written or

@@ -1,5 +1,12 @@
 #include "content/KeptItemEdits.h"
 
+namespace
+{
+const juce::Identifier itemTag { "Item" }, editTag { "Edit" }, beforeTag { "Before" }, afterTag { "After" },
+    tagTag { "Tag" }, nameAttribute { "name" }, fieldAttribute { "field" }, textAttribute { "text" };
+const juce::StringArray fieldNames { "tags", "author", "description" }; // in the order of Field
+} // namespace
+
 void KeptItemEdits::add (const juce::String& itemName, const ItemAttributes& before, const ItemAttributes& after)
 {
     auto& itemEdits = edits[itemName];
@@ -92,6 +99,54 @@ juce::StringArray KeptItemEdits::takeUntold (const juce::StringArray& itemNames)
     return untold;
 }
 
+std::unique_ptr<juce::XmlElement> KeptItemEdits::toXml() const
+{
+    auto xml = std::make_unique<juce::XmlElement> ("edits");
+
+    for (const auto& [itemName, itemEdits] : edits)
+    {
+        auto* itemXml = xml->createNewChildElement (itemTag);
+        itemXml->setAttribute (nameAttribute, itemName);
+
+        for (const auto& edit : itemEdits)
+        {
+            auto* editXml = itemXml->createNewChildElement (editTag);
+            editXml->setAttribute (fieldAttribute, fieldNames[(int) edit.field]);
+            writeField (edit.field, edit.before, *editXml->createNewChildElement (beforeTag));
+            writeField (edit.field, edit.after, *editXml->createNewChildElement (afterTag));
+        }
+    }
+
+    return xml;
+}
+
+void KeptItemEdits::addEarlier (const juce::XmlElement& xml)
+{
+    for (const auto* itemXml : xml.getChildWithTagNameIterator (itemTag.toString()))
+    {
+        const auto itemName = itemXml->getStringAttribute (nameAttribute);
+        std::vector<Edit> earlier;
+
+        for (const auto* editXml : itemXml->getChildWithTagNameIterator (editTag.toString()))
+        {
+            const auto fieldIndex = fieldNames.indexOf (editXml->getStringAttribute (fieldAttribute));
+
+            if (fieldIndex < 0)
+                continue;
+
+            const auto field = (Field) fieldIndex;
+            earlier.push_back ({ field, readField (field, editXml->getChildByName (beforeTag)),
+                                 readField (field, editXml->getChildByName (afterTag)), true });
+        }
+
+        if (itemName.isEmpty() || earlier.empty())
+            continue;
+
+        auto& itemEdits = edits[itemName];
+        itemEdits.insert (itemEdits.begin(), earlier.begin(), earlier.end());
+    }
+}
+
 bool KeptItemEdits::isSame (Field field, const ItemAttributes& a, const ItemAttributes& b)
 {
     switch (field)
@@ -105,6 +160,48 @@ bool KeptItemEdits::isSame (Field field, const ItemAttributes& a, const ItemAttr
     }
 
     return a.desc == b.desc;
+}
+
+void KeptItemEdits::writeField (Field field, const ItemAttributes& attributes, juce::XmlElement& xml)
+{
+    switch (field)
+    {
+        case Field::tags:
+            // One element each: a tag may hold any character.
+            for (const auto& tag : attributes.tags)
+                xml.createNewChildElement (tagTag)->setAttribute (nameAttribute, tag);
+            break;
+        case Field::author:
+            xml.setAttribute (textAttribute, attributes.author);
+            break;
+        case Field::description:
+            xml.setAttribute (textAttribute, attributes.desc);
+            break;
+    }
+}
+
+ItemAttributes KeptItemEdits::readField (Field field, const juce::XmlElement* xml)
+{
+    ItemAttributes attributes;
+
+    if (xml == nullptr)
+        return attributes;
+
+    switch (field)
+    {
+        case Field::tags:
+            for (const auto* tag : xml->getChildWithTagNameIterator (tagTag.toString()))
+                attributes.tags.add (tag->getStringAttribute (nameAttribute));
+            break;
+        case Field::author:
+            attributes.author = xml->getStringAttribute (textAttribute);
+            break;
+        case Field::description:
+            attributes.desc = xml->getStringAttribute (textAttribute);
+            break;
+    }
+
+    return attributes;
 }
 
 ItemAttributes KeptItemEdits::withField (Field field, ItemAttributes attributes, const ItemAttributes& source)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "content/ItemAttributes.h"
@@ -32,6 +33,15 @@ public:
     /** The items among these whose edits were not told yet; they count as told from now on. */
     juce::StringArray takeUntold (const juce::StringArray& itemNames);
 
+    //==============================================================================
+    /** The edits as elements of one XML element, to keep them in a file when they cannot be written before their
+        owner closes. */
+    std::unique_ptr<juce::XmlElement> toXml() const;
+
+    /** Adds the edits that toXml wrote, before those of the same items kept here: they were made earlier. What another
+        process left is outside input: an edit of no item or of no known field is passed over. */
+    void addEarlier (const juce::XmlElement& xml);
+
 private:
     enum class Field
     {
@@ -53,6 +63,9 @@ private:
     static bool isSame (Field field, const ItemAttributes& a, const ItemAttributes& b);
     /** The attributes with the field's value taken from source. */
     static ItemAttributes withField (Field field, ItemAttributes attributes, const ItemAttributes& source);
+    /** The field's value as XML, and back: attributes with that field alone, none when xml is nullptr. */
+    static void writeField (Field field, const ItemAttributes& attributes, juce::XmlElement& xml);
+    static ItemAttributes readField (Field field, const juce::XmlElement* xml);
     static void addFieldEdit (std::vector<Edit>& itemEdits, Field field, const ItemAttributes& before,
                               const ItemAttributes& after);
 };

@@ -64,5 +64,35 @@ TEST (KeptItemEdits, EditsApplyInOrderToWhatTheFileHoldsAndAnEditTakenBackIsNone
         EXPECT_EQ (result.tags, c.expected.tags) << c.label;
         EXPECT_EQ (result.author, c.expected.author) << c.label;
         EXPECT_EQ (result.desc, c.expected.desc) << c.label;
+
+        // Kept in a file when the instance closed and read by the next one, the edits apply as they did.
+        KeptItemEdits next;
+        next.addEarlier (*juce::parseXML (kept.toXml()->toString()));
+        const auto reread = next.applyTo ("Mine", c.onDisk);
+        EXPECT_EQ (reread.tags, result.tags) << c.label << ", read back";
+        EXPECT_EQ (reread.author, result.author) << c.label << ", read back";
+        EXPECT_EQ (reread.desc, result.desc) << c.label << ", read back";
     }
+}
+
+TEST (KeptItemEdits, EditsKeptByAnInstanceThatClosedGoBeforeOwnOnesAndWhatIsNoEditIsPassedOver)
+{
+    KeptItemEdits closed;
+    closed.add ("Mine", withTags ({ "Bass" }, "Ann", "Old"), withTags ({ "Bass", "Road|Trip" }, "", "New"));
+
+    auto xml = closed.toXml();
+    xml->createNewChildElement ("Item")->createNewChildElement ("Edit")->setAttribute ("field", "author");
+    auto* unknown = xml->createNewChildElement ("Item");
+    unknown->setAttribute ("name", "Other");
+    unknown->createNewChildElement ("Edit")->setAttribute ("field", "colour");
+
+    KeptItemEdits own;
+    own.add ("Mine", withTags ({}, "", "New"), withTags ({}, "Bob", "New"));
+    own.addEarlier (*juce::parseXML (xml->toString()));
+
+    EXPECT_EQ (own.getItemNames(), juce::StringArray ("Mine"));
+    const auto result = own.applyTo ("Mine", withTags ({ "Bass", "Live" }, "Ann", "Old"));
+    EXPECT_EQ (result.tags, juce::StringArray ({ "Bass", "Live", "Road|Trip" }));
+    EXPECT_EQ (result.author, "Bob");
+    EXPECT_EQ (result.desc, "New");
 }

@@ -1,7 +1,6 @@
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
-#include <set>
 
 #include "EditorSession.h"
 #include "XDisplay.h"
@@ -169,17 +168,24 @@ public:
 
     int getNumFiles() const { return folder.getNumberOfChildFiles (juce::File::findFiles, "*.txprs"); }
 
-    std::set<int> tenthsWithATurn;
+    /** The longest time between two of the host's turns while the files came, in milliseconds. */
+    double getLongestWait() const noexcept { return longestWait; }
 
 private:
     void timerCallback() override
     {
-        if (const auto numFiles = getNumFiles(); numFiles > 0 && numFiles < numToCome)
-            tenthsWithATurn.insert (numFiles * 10 / numToCome);
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+
+        if (lastTurn > 0.0)
+            longestWait = juce::jmax (longestWait, now - lastTurn);
+
+        const auto numFiles = getNumFiles();
+        lastTurn = numFiles < numToCome ? now : 0.0;
     }
 
     const juce::File folder;
     const int numToCome;
+    double lastTurn = 0.0, longestWait = 0.0;
 };
 
 class TarnovexDropDisplay : public ::testing::Test
@@ -547,8 +553,7 @@ TEST_F (TarnovexDropDisplay, ALargeDropLeavesTheHostItsTurnsWhileItImportsAndImp
     ASSERT_TRUE (waitFor ([&] { return host.getNumFiles() == numFiles; }, 120000))
         << host.getNumFiles() << " of " << numFiles << " imported";
 
-    // Each of the host's turns is one message of its own queue: a turn in every tenth of the import shows that the
-    // plug-in gave them all along, not only when it happened to find its queue empty.
-    EXPECT_EQ (host.tenthsWithATurn.size(), 10u)
-        << "the host's timer ran in only " << host.tenthsWithATurn.size() << " tenths of the import";
+    // Held for the whole import, the host waited seconds; given its turns, it never waits more than a job's step
+    // and a repaint. The bound is loose so that a loaded machine does not fail it.
+    EXPECT_LT (host.getLongestWait(), 1000.0) << "the host's timer waited " << host.getLongestWait() << " ms";
 }

@@ -17,13 +17,13 @@
 
 namespace
 {
-// When the kept changes are written: with the next change of the same kind, or when the plug-in closes; marks and
-// tags that cannot be written then either, the next time it starts.
+// When the kept changes are written: with the next change of the same kind, or when the plug-in closes; marks, tags
+// and changes of presets that cannot be written then either, the next time it starts.
 const juce::String
     favouritesNote ("your next change to these favorites or when the plug-in closes, or else the next time it starts"),
     tagsNote ("your next change to these tags or when the plug-in closes, or else the next time it starts"),
     groupsNote ("your next change to the filter groups or when the plug-in closes"),
-    folderNote ("the next change you make in their folder or when the plug-in closes");
+    folderNote ("the next change you make in their folder or when the plug-in closes, or else the next time it starts");
 
 ContentSource& presetSource (PluginAudioProcessor& processor, bool factory)
 {
@@ -238,18 +238,44 @@ TEST_F (TarnovexUserDataWrites, AKeptChangeOfAPresetAnotherInstanceDeletedDoesNo
     }
 }
 
-TEST_F (TarnovexUserDataWrites, AHeartKeptWhileTheLockIsHeldPastTheCloseIsWrittenAtTheNextStart)
+TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWrittenAtTheNextStart)
 {
     const auto favourites = settingsFile ("User.favorites");
-    const auto keptFiles = [&favourites]
+
+    // Kept beside the file or folder the lock is for.
+    const auto keptFiles = [] (const juce::File& lockTarget)
     {
         juce::StringArray kept;
 
-        for (const auto& name : namesInFolder (favourites.getParentDirectory()))
+        for (const auto& name : namesInFolder (lockTarget.getParentDirectory()))
             if (name.endsWith (".kept"))
                 kept.add (name);
 
         return kept;
+    };
+
+    const struct
+    {
+        const char* label;
+        juce::File lockTarget;
+        std::function<void()> change;
+        juce::String message;
+        std::function<bool()> isShown, isInFile;
+    } changes[] = {
+        { "a heart", favourites,
+          [this] { browser->getResultsList().findEntry (findResult ("Mine"))->getFavouriteButton().triggerClick(); },
+          notSaved ("The favorites of \"User\"", busyReason ("User.favorites"), favouritesNote),
+          [this] { return findResult ("Mine") != nullptr && findResult ("Mine")->favourite; },
+          [&favourites] { return itemNamesIn (favourites).contains ("Mine"); } },
+        { "a tag on a user preset", getUserPresetsFolder(),
+          [this]
+          {
+              select ({ "Mine" });
+              addTagToSelection ("Road");
+          },
+          notSaved ("Your changes to the preset \"Mine\"", busyReason ("Presets"), folderNote),
+          [this] { return findResult ("Mine") != nullptr && findResult ("Mine")->attributes.tags.contains ("Road"); },
+          [this] { return attributesInFile ("Mine").tags.contains ("Road"); } },
     };
 
     const struct
@@ -261,44 +287,50 @@ TEST_F (TarnovexUserDataWrites, AHeartKeptWhileTheLockIsHeldPastTheCloseIsWritte
         { "the preset was deleted", true },
     };
 
-    for (const auto& c : cases)
-    {
-        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
-        openBrowser();
+    const juce::String goneMeanwhile ("Change failed|The preset \"Mine\" could not be changed.\n\nIts file was renamed "
+                                      "or deleted meanwhile, perhaps by another instance of the plug-in. The list now "
+                                      "shows the folder as it is.");
 
+    for (const auto& change : changes)
+    {
+        for (const auto& c : cases)
         {
-            // Another instance holds the favourites' lock until after this one closed.
-            const FileUpdateLock otherInstance (favourites);
-            ASSERT_TRUE (otherInstance.isLocked());
-            browser->getResultsList().findEntry (findResult ("Mine"))->getFavouriteButton().triggerClick();
+            const auto label = juce::String (change.label) + ", " + c.label;
+            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
+            openBrowser();
+
+            {
+                // Another instance holds the lock until after this one closed.
+                const FileUpdateLock otherInstance (change.lockTarget);
+                ASSERT_TRUE (otherInstance.isLocked());
+                change.change();
+                MessageLoop::pump();
+                EXPECT_EQ (takeMessage(), change.message) << label;
+
+                closeBrowser();
+                EXPECT_FALSE (change.isInFile()) << label;
+                EXPECT_EQ (keptFiles (change.lockTarget).size(), 1) << label << ": kept for later";
+            }
+
+            if (c.isDeletedMeanwhile)
+            {
+                ASSERT_TRUE (presetFile ("Mine").deleteFile());
+            }
+
+            // The next start writes it, checked under the lock as any write is.
+            openBrowser();
+            EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return keptFiles (change.lockTarget).isEmpty(); })) << label;
             MessageLoop::pump();
-            EXPECT_EQ (takeMessage(),
-                       notSaved ("The favorites of \"User\"", busyReason ("User.favorites"), favouritesNote))
-                << c.label;
+            EXPECT_FALSE (presetFile ("Mine").exists() && c.isDeletedMeanwhile) << label << ": not brought back";
+            EXPECT_EQ (change.isShown(), ! c.isDeletedMeanwhile) << label << ": shown";
+            EXPECT_EQ (takeMessage (300), c.isDeletedMeanwhile ? goneMeanwhile : juce::String())
+                << label << ": told at the next start";
 
             closeBrowser();
-            EXPECT_FALSE (itemNamesIn (favourites).contains ("Mine")) << c.label;
-            EXPECT_EQ (keptFiles().size(), 1) << c.label << ": kept for later";
+            EXPECT_EQ (change.isInFile(), ! c.isDeletedMeanwhile) << label;
+            presetFile ("Mine").deleteFile();
+            favourites.deleteFile();
         }
-
-        if (c.isDeletedMeanwhile)
-        {
-            ASSERT_TRUE (presetFile ("Mine").deleteFile());
-        }
-
-        // The next start writes it, checked under the lock as any write is.
-        openBrowser();
-        EXPECT_TRUE (MessageLoop::pumpUntil ([&keptFiles] { return keptFiles().isEmpty(); })) << c.label;
-        MessageLoop::pump();
-        EXPECT_EQ (itemNamesIn (favourites).contains ("Mine"), ! c.isDeletedMeanwhile) << c.label;
-        EXPECT_FALSE (presetFile ("Mine").exists() && c.isDeletedMeanwhile) << c.label << ": not brought back";
-
-        auto* mine = findResult ("Mine");
-        EXPECT_EQ (mine != nullptr && mine->favourite, ! c.isDeletedMeanwhile) << c.label << ": shown";
-
-        closeBrowser();
-        presetFile ("Mine").deleteFile();
-        ASSERT_TRUE (favourites.deleteFile());
     }
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <unordered_map>
+
+#include <juce_core/juce_core.h>
+
+#include "content/ContentItem.h"
+
+/** The items of a list looked up by source and name spelled so, each in constant time: what ContentItem::findSame
+    finds, for callers that look up thousands of items in a list of thousands, as a large import's selection does.
+    Holds pointers into the list it was made from, so it lives no longer than that list does. Message thread.
+*/
+class ContentItemIndex
+{
+public:
+    explicit ContentItemIndex (const juce::Array<ContentItem*>& items);
+
+    /** The first item of the list of the wanted one's source and name spelled so; nullptr when there is none. */
+    ContentItem* find (const ContentItem& wanted) const;
+
+    /** The items found for each wanted one, in the wanted order, each once; those not found are left out. */
+    juce::Array<ContentItem*> findEach (const juce::Array<ContentItem>& wanted) const;
+
+private:
+    std::unordered_map<juce::String, juce::Array<ContentItem*>> byName; // the first item of each source per name
+};
