@@ -36,6 +36,17 @@ juce::String busyReason (const juce::String& fileName)
     return "Another instance of the plug-in kept \"" + fileName + "\" locked for more than 2 seconds.";
 }
 
+/** A change made while another instance holds the lock of the file or folder it goes to, what the user is told,
+    and whether it shows and is in the file. */
+struct LockedChange
+{
+    const char* label;
+    juce::File lockTarget;
+    std::function<void()> change;
+    juce::String message;
+    std::function<bool()> isShown, isInFile;
+};
+
 class TarnovexUserDataWrites : public TarnovexUserPresetsTest
 {
 protected:
@@ -134,14 +145,7 @@ TEST_F (TarnovexUserDataWrites, SavingOverAPresetKeepsWhatAnotherInstanceSetAndT
 
 TEST_F (TarnovexUserDataWrites, ChangesMadeWhileAnotherInstanceHoldsTheLockAreToldOnceKeptAndWrittenAtClose)
 {
-    const struct
-    {
-        const char* label;
-        juce::File lockTarget;
-        std::function<void()> change;
-        juce::String message;
-        std::function<bool()> isShown, isInFile;
-    } cases[] = {
+    const LockedChange cases[] = {
         { "a group", settingsFile ("User.filter"), [this] { addGroup ("Mine Group"); },
           notSaved ("The filter groups", busyReason ("User.filter"), groupsNote),
           [this] { return browser->getFiltersEditor().getMergedDesign().groupNames().contains ("Mine Group"); },
@@ -254,14 +258,7 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
         return kept;
     };
 
-    const struct
-    {
-        const char* label;
-        juce::File lockTarget;
-        std::function<void()> change;
-        juce::String message;
-        std::function<bool()> isShown, isInFile;
-    } changes[] = {
+    const LockedChange changes[] = {
         { "a heart", favourites,
           [this] { browser->getResultsList().findEntry (findResult ("Mine"))->getFavouriteButton().triggerClick(); },
           notSaved ("The favorites of \"User\"", busyReason ("User.favorites"), favouritesNote),
