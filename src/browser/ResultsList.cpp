@@ -120,6 +120,7 @@ void ResultsList::Item::refresh()
         const auto hover = isEnabled() && isMouseOverEntry();
         pinButton.setVisible (item->pinned || hover);
         favouriteButton.setVisible (item->favourite || hover);
+        giveImagesIfShown();
     }
 
     resized();
@@ -252,6 +253,17 @@ void ResultsList::Item::mouseDoubleClick (const juce::MouseEvent& e)
 
 void ResultsList::Item::lookAndFeelChanged()
 {
+    hasImages = false;
+    giveImagesIfShown();
+}
+
+void ResultsList::Item::giveImagesIfShown()
+{
+    // Each button keeps copies of six images, and most rows of a long list never show theirs.
+    if (hasImages || ! (pinButton.isVisible() || favouriteButton.isVisible()))
+        return;
+
+    hasImages = true;
     const auto& style = list.style;
 
     if (style.pinOff != nullptr)
@@ -952,8 +964,6 @@ void ResultsList::filesDropped (const juce::StringArray& files, int, int)
 //==============================================================================
 void ResultsList::rebuildEntries()
 {
-    entries.clear();
-
     juce::Array<ContentItem*> shown = results;
 
     if (selectionOnlyMode)
@@ -961,6 +971,11 @@ void ResultsList::rebuildEntries()
         shown = itemInfo.matchItems (results);
         sortByItemOrder (shown);
     }
+
+    // Hidden meanwhile: each row added, placed or removed while showing would ask the window system whether the
+    // window is minimised, which holds the host's loop for thousands of rows.
+    container.setVisible (false);
+    entries.clear();
 
     for (auto* item : shown)
     {
@@ -970,6 +985,7 @@ void ResultsList::rebuildEntries()
     }
 
     resized();
+    container.setVisible (true);
 }
 
 void ResultsList::updateMarks()

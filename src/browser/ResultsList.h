@@ -73,10 +73,13 @@ public:
         ContentItem* item; // one of the list's results
         juce::String displayName;
         bool selected = false, dragging = false, handledOnMouseDown = false, dragTried = false;
+        bool hasImages = false; // whether the buttons have the style's current images
         juce::DrawableButton pinButton { {}, juce::DrawableButton::ImageFitted };
         juce::DrawableButton favouriteButton { {}, juce::DrawableButton::ImageFitted };
 
         bool isMouseOverEntry() const;
+        /** Gives the buttons the style's images once either shows. */
+        void giveImagesIfShown();
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Item)
     };

@@ -351,10 +351,12 @@ juce::StringArray DirectoryContent::getNamesInUse()
 {
     auto names = ContentSource::getNamesInUse();
 
-    // A folder or any other entry of an item file's name keeps the name from a new file too.
+    // A folder or any other entry of an item file's name keeps the name from a new file too. Read off the names
+    // alone: an import asks this for every file it takes, of a folder that may hold thousands.
     for (const auto& fileName : FolderListingCache::getNames (folder))
-        if (const auto file = folder.getChildFile (fileName); ItemFiles::hasExtension (file, { itemExtension }))
-            names.add (file.getFileNameWithoutExtension());
+        if (const auto dot = fileName.lastIndexOfChar ('.');
+            dot >= 0 && fileName.substring (dot).equalsIgnoreCase (itemExtension))
+            names.add (fileName.substring (0, dot));
 
     return names;
 }

@@ -405,7 +405,9 @@ TEST_F (ResultsListDragOutDisplay, ADragEndsWithItsWindowHiddenOrItsBrowserGone)
         EXPECT_NE (windowOfTheDrop(), hostWindow());
 
         if (! c.handedOver)
+        {
             EXPECT_TRUE (exportedNames().isEmpty());
+        }
 
         EXPECT_TRUE (clickSelects ("Charlie")) << "the next click acts";
     }

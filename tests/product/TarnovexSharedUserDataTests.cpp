@@ -455,7 +455,7 @@ TEST_P (TarnovexSharedDrops, EveryFileTwoProcessesDropIsImportedAndNoneReplacesA
 {
     const auto simultaneous = GetParam();
     const auto ours = writeDrops (getFolder().getChildFile ("Our drops"), "ours");
-    auto& browser = openBrowser();
+    auto& ourBrowser = openBrowser();
 
     const ScopedEnvironment shared { sharedDataVariable, userDataRoot.getFullPathName().toRawUTF8() };
     const ScopedEnvironment mode { dropModeVariable, simultaneous ? "simultaneous" : "sequential" };
@@ -477,7 +477,7 @@ TEST_P (TarnovexSharedDrops, EveryFileTwoProcessesDropIsImportedAndNoneReplacesA
     }
 
     for (const auto& path : ours)
-        drop (browser, { path });
+        drop (ourBrowser, { path });
 
     const auto output = other.readAllProcessOutput();
     ASSERT_TRUE (other.waitForProcessToFinish (60000));
@@ -513,8 +513,10 @@ TEST (TarnovexSharedDropsChild, DISABLED_DropsTheSameNames)
     ASSERT_TRUE (rootFolder.getChildFile ("drops-ready").create().wasOk());
 
     if (juce::String (mode) == "simultaneous")
+    {
         ASSERT_TRUE (
             MessageLoop::pumpUntil ([&rootFolder] { return rootFolder.getChildFile ("drops-go").exists(); }, 30000));
+    }
 
     for (const auto& path : theirs)
         drop (editor.browser, { path });
