@@ -378,8 +378,8 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
 
 bool ResultsList::holdsItems() const noexcept
 {
-    return ! results.isEmpty() || ! entries.isEmpty() || ! selection.isEmpty() || current != nullptr ||
-           rangeAnchor != nullptr || rangeEnd != nullptr;
+    return ! results.isEmpty() || ! entries.isEmpty() || ! shown.isEmpty() || ! selection.isEmpty() ||
+           current != nullptr || rangeAnchor != nullptr || rangeEnd != nullptr;
 }
 
 bool ResultsList::selectItem (ContentItem* item, bool clearOthers, bool notify)
@@ -436,11 +436,11 @@ void ResultsList::selectItems (const juce::Array<ContentItem*>& itemsToSelect, b
     if (clearFirst)
         selection.clearQuick();
 
-    const std::unordered_set<const ContentItem*> shown (results.begin(), results.end());
+    const std::unordered_set<const ContentItem*> inResults (results.begin(), results.end());
     std::unordered_set<const ContentItem*> selected (selection.begin(), selection.end());
 
     for (auto* item : itemsToSelect)
-        if (shown.count (item) != 0 && selected.insert (item).second)
+        if (inResults.count (item) != 0 && selected.insert (item).second)
             selection.add (item);
 
     current = rangeAnchor = selection.isEmpty() ? nullptr : selection.getLast();
@@ -527,8 +527,9 @@ void ResultsList::scrollToCurrent()
         return;
     }
 
-    const auto* entry = findEntry (current);
-    const auto area = entry != nullptr ? entry->getBounds() : juce::Rectangle<int>();
+    // The current item's row may not be built yet: its place is known all the same.
+    const auto index = current != nullptr ? shown.indexOf (current) : -1;
+    const auto area = index >= 0 ? getRowBounds (index) : juce::Rectangle<int>();
     const auto visible = viewport.getViewArea();
     auto position = visible.getPosition();
 
@@ -592,6 +593,8 @@ void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
 
         // The entries and the pointers go now: deleting items shifts their sources' lists under them.
         entries.clear();
+        shown.clearQuick();
+        cancelPendingUpdate();
         undeletedItems.clearQuick();
 
         copies = copyItemsToDelete();
@@ -903,7 +906,7 @@ void ResultsList::resized()
 {
     viewport.setBounds (getLocalBounds().reduced (4));
 
-    const auto columnsFor = [this] (int rows) { return (entries.size() + rows - 1) / rows; };
+    const auto columnsFor = [this] (int rows) { return (shown.size() + rows - 1) / rows; };
 
     // Under one row of room the entries still get one row, rather than none.
     auto visibleHeight = viewport.getHeight();
@@ -916,8 +919,7 @@ void ResultsList::resized()
     }
 
     for (int i = 0; i < entries.size(); ++i)
-        entries[i]->setBounds ((i / rowsPerColumn) * columnWidth, (i % rowsPerColumn) * rowHeight, columnWidth,
-                               rowHeight);
+        entries[i]->setBounds (getRowBounds (i));
 
     container.setSize (columnsFor (rowsPerColumn) * columnWidth, juce::jmax (visibleHeight, rowHeight));
 }
@@ -964,7 +966,7 @@ void ResultsList::filesDropped (const juce::StringArray& files, int, int)
 //==============================================================================
 void ResultsList::rebuildEntries()
 {
-    juce::Array<ContentItem*> shown = results;
+    shown = results;
 
     if (selectionOnlyMode)
     {
@@ -972,30 +974,59 @@ void ResultsList::rebuildEntries()
         sortByItemOrder (shown);
     }
 
-    // Hidden meanwhile: each row added, placed or removed while showing would ask the window system whether the
-    // window is minimised, which holds the host's loop for thousands of rows.
+    // Hidden meanwhile: each row removed while showing would ask the window system whether the window is minimised,
+    // which holds the host's loop for thousands of rows.
     container.setVisible (false);
     entries.clear();
+    resized();
+    addRows();
+    container.setVisible (true);
+}
 
-    for (auto* item : shown)
+void ResultsList::addRows()
+{
+    const auto firstRow = entries.size();
+    const auto endRow = juce::jmin (shown.size(), firstRow + rowsPerMessage);
+
+    for (int i = firstRow; i < endRow; ++i)
     {
-        auto* entry = entries.add (std::make_unique<Item> (*this, item));
-        container.addAndMakeVisible (entry);
+        auto entry = std::make_unique<Item> (*this, shown.getUnchecked (i));
+        entry->setBounds (getRowBounds (i));
         entry->lookAndFeelChanged();
+        container.addAndMakeVisible (entries.add (std::move (entry)));
     }
 
-    resized();
-    container.setVisible (true);
+    markRows (firstRow);
+
+    if (entries.size() < shown.size())
+        triggerAsyncUpdate();
+    else
+        cancelPendingUpdate();
+}
+
+juce::Rectangle<int> ResultsList::getRowBounds (int index) const
+{
+    return { (index / rowsPerColumn) * columnWidth, (index % rowsPerColumn) * rowHeight, columnWidth, rowHeight };
+}
+
+void ResultsList::handleAsyncUpdate()
+{
+    addRows();
 }
 
 void ResultsList::updateMarks()
 {
+    markRows (0);
+    scrollToCurrent();
+}
+
+void ResultsList::markRows (int firstRow)
+{
     const std::unordered_set<const ContentItem*> selected (selection.begin(), selection.end());
 
-    for (auto* entry : entries)
-        entry->setSelected (selectionOnlyMode || selected.count (entry->getItem()) != 0);
-
-    scrollToCurrent();
+    for (int i = firstRow; i < entries.size(); ++i)
+        entries.getUnchecked (i)->setSelected (selectionOnlyMode ||
+                                               selected.count (entries.getUnchecked (i)->getItem()) != 0);
 }
 
 void ResultsList::tellSelection (bool notify)

@@ -31,7 +31,8 @@ class InputTextWindow;
 class ResultsList : public juce::Component,
                     public Vq7::AlertWindow::Caller,
                     public juce::FileDragAndDropTarget,
-                    public juce::DragAndDropContainer
+                    public juce::DragAndDropContainer,
+                    private juce::AsyncUpdater
 {
 public:
     static constexpr int columnWidth = 200;
@@ -230,7 +231,8 @@ private:
     ItemInfo& itemInfo;
     juce::Viewport viewport;
     Container container;
-    juce::OwnedArray<Item> entries;
+    juce::OwnedArray<Item> entries;  // the rows of the first shown items; the others' come in later messages
+    juce::Array<ContentItem*> shown; // what the rows show, in order: the results, or the selection alone
     juce::Array<ContentItem*> results, selection;
     ContentItem* current = nullptr;     // one of results or selection, or none
     ContentItem* rangeAnchor = nullptr; // where a shift range starts
@@ -250,8 +252,18 @@ private:
     Style style;
     ExternalDrop externalDrop { [this] { return writeDragFiles(); } }; // hands drags that leave to the desktop
 
+    /** Rows for so many shown items are built in one message, so that a list of thousands holds the host's loop
+        only briefly; the rest are built in the messages after. */
+    static constexpr int rowsPerMessage = 400;
+
     void rebuildEntries();
+    /** Builds the rows of up to rowsPerMessage more shown items, placed and marked before they are shown. */
+    void addRows();
+    juce::Rectangle<int> getRowBounds (int index) const;
+    void handleAsyncUpdate() override;
     void updateMarks();
+    /** Marks the rows from that one on as selected or not. */
+    void markRows (int firstRow);
     void tellSelection (bool notify);
     /** Tells onItemsGone about the copies whose items left their source, spelled so; true when all are still there. */
     bool areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "content/ContentHost.h"
@@ -86,10 +87,24 @@ void DirectoryContent::scan (bool force)
         return;
 
     ItemList found;
+    std::map<juce::String, ReadFile> read;
 
+    // Only files that changed since they were last read are read again: a folder of thousands is read at each change.
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (ItemFiles::hasExtension (entry.getFile(), { itemExtension }) && RegularFile::exists (entry.getFile()))
-            found.add (makeItem (entry.getFile()));
+    {
+        const auto file = entry.getFile();
+
+        if (! ItemFiles::hasExtension (file, { itemExtension }) || ! RegularFile::exists (file))
+            continue;
+
+        const auto fileStamp = FileStamp::of (file);
+        const auto known = readFiles.find (file.getFileName());
+        auto item = known != readFiles.end() && known->second.stamp == fileStamp ? known->second.item : makeItem (file);
+        found.add (item);
+        read.insert_or_assign (file.getFileName(), ReadFile { fileStamp, std::move (item) });
+    }
+
+    readFiles.swap (read);
 
     // Changes not written yet show as they will be once written.
     for (auto& item : found)
@@ -295,7 +310,9 @@ bool DirectoryContent::importItem (const juce::File& source, const juce::String&
     }
 
     FolderListingCache::fileAdded (target);
-    items.add (makeItem (target));
+    auto item = makeItem (target);
+    items.add (item);
+    readFiles.insert_or_assign (target.getFileName(), ReadFile { FileStamp::of (target), std::move (item) });
     return true;
 }
 

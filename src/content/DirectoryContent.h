@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 
 #include "content/ContentSource.h"
@@ -127,6 +128,15 @@ private:
     static constexpr juce::int64 recentChangeMs = 2000;
 
     FileStamp scannedStamp; // the folder as the last scan found it; empty when it is to be read again
+
+    /** An item file as it was when it was last read, and the item read from it. */
+    struct ReadFile
+    {
+        FileStamp stamp;
+        ContentItem item;
+    };
+
+    std::map<juce::String, ReadFile> readFiles; // by file name
     KeptItemEdits keptEdits;
     bool keptEditsLookedFor = false; // for those another instance kept beside the folder when it closed
 

@@ -530,3 +530,36 @@ TEST (ResultsList, TrashOfThePaneShowsWhatItHoldsUntilTheQuestionIsAnswered)
     EXPECT_EQ (f.list.getDeleteDialog(), nullptr);
     EXPECT_EQ (f.itemsFolder.findChildFiles (juce::File::findFiles, false).size(), 8);
 }
+
+TEST (ResultsList, AListOfThousandsBuildsItsRowsOverSeveralMessagesAndShowsTheCurrentPlaceAtOnce)
+{
+    ResultsFixture f (std::initializer_list<ResultsFixture::Entry> {});
+    constexpr int numItems = 1000;
+
+    for (int i = 0; i < numItems; ++i)
+        FolderContentSource::writeItemFile (
+            f.itemsFolder.getChildFile ("Item " + juce::String (i).paddedLeft ('0', 4) + ".txt"), "", "");
+
+    f.source.rebuildItems (true);
+    ASSERT_EQ (f.list.getResults().size(), numItems);
+    EXPECT_LT (f.list.getNumEntries(), numItems) << "one message builds part of the rows";
+
+    // The last item: its place is scrolled into view before its row is built.
+    auto* last = f.item ("Item 0999");
+    const auto rows = f.list.getRowsPerColumn();
+    const juce::Rectangle<int> lastPlace ((numItems - 1) / rows * ResultsList::columnWidth,
+                                          (numItems - 1) % rows * ResultsList::rowHeight, ResultsList::columnWidth,
+                                          ResultsList::rowHeight);
+    f.list.selectItem (last, true, true);
+    EXPECT_EQ (f.list.findEntry (last), nullptr);
+    EXPECT_TRUE (f.list.getViewport().getViewArea().contains (lastPlace));
+
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&f] { return f.list.getNumEntries() == numItems; }));
+    auto* entry = f.list.findEntry (last);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->getBounds(), lastPlace);
+    EXPECT_TRUE (entry->isSelected());
+    EXPECT_FALSE (f.entry ("Item 0998")->isSelected());
+    EXPECT_EQ (f.list.getViewport().getViewedComponent()->getWidth(),
+               (numItems + rows - 1) / rows * ResultsList::columnWidth);
+}
