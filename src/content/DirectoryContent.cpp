@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "content/ContentHost.h"
@@ -87,7 +87,7 @@ void DirectoryContent::scan (bool force)
         return;
 
     ItemList found;
-    std::map<juce::String, ReadFile> read;
+    std::unordered_map<juce::String, ReadFile> read;
 
     // Only files that changed since they were last read are read again: a folder of thousands is read at each change.
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))

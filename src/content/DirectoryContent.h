@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "content/ContentSource.h"
 #include "content/KeptItemEdits.h"
@@ -136,7 +136,7 @@ private:
         ContentItem item;
     };
 
-    std::map<juce::String, ReadFile> readFiles; // by file name
+    std::unordered_map<juce::String, ReadFile> readFiles; // by file name
     KeptItemEdits keptEdits;
     bool keptEditsLookedFor = false; // for those another instance kept beside the folder when it closed
 
