@@ -401,10 +401,11 @@ void DirectoryContent::writeKeptEditsAtClose()
         return;
     }
 
+    const juce::String reason (std::strerror (errno));
+
     for (const auto& itemName : keptEdits.getItemNames())
-        juce::Logger::writeToLog (
-            "The changes to \"" + getItemFile (itemName).getFullPathName() +
-            "\" could not be kept for later either, and are lost: " + juce::String (std::strerror (errno)));
+        juce::Logger::writeToLog ("The changes to \"" + getItemFile (itemName).getFullPathName() +
+                                  "\" could not be kept for later either, and are lost: " + reason);
 }
 
 bool DirectoryContent::editItem (const juce::String& itemName, const std::function<void (ItemAttributes&)>& change)
