@@ -24,7 +24,8 @@ class InputTextWindow;
     The list shows pointers into its sources' item lists, valid until a source's list is replaced next; the owner
     hands a fresh result to setItems at once when that happens (ContentSource::onItemsReplaced), before any other
     message can reach an entry. The selection survives a new result through the copies the item information pane
-    holds, and a menu or dialog keeps copies of the items it was opened for.
+    holds, and a menu or dialog keeps copies of the items it was opened for. A result of thousands gets its entries
+    over several messages, the first ones at once (rowsPerMessage).
 
     Message thread, except deleteSelectedItems (a progress job's worker thread) and the busy flag.
 */
