@@ -223,6 +223,7 @@ void ContentBrowser::wireCallbacks()
     };
     filtersEditor.onWriteFailed = [this] (const WriteProblem& problem) { showGroupsFailure (problem); };
     filtersEditor.isWriteHeld = [this] { return plugin.isRestoredFromBackup(); };
+    filtersEditor.writeKeptEdits();
     filtersEditor.onFilterChanged = [this]
     {
         updateResults();

@@ -40,19 +40,19 @@ juce::String nameOf (UserDataKind what)
 
 /** When changes that could not be written are written after all: a store writes with its next change, a folder's
     kept changes go with any change written into that folder. What still cannot be written when the plug-in closes is
-    kept beside its file or folder for the next start, where the store or folder does so. */
-juce::String keptChangesNote (const juce::String& nextChange, bool orAtNextStart = false)
+    kept beside its file or folder for the next start. */
+juce::String keptChangesNote (const juce::String& nextChange)
 {
-    return "They are kept, and saved with " + nextChange + " or when the plug-in closes" +
-           (orAtNextStart ? ", or else the next time it starts." : ".");
+    return "They are kept, and saved with " + nextChange +
+           " or when the plug-in closes, or else the next time it starts.";
 }
 
 juce::String keptChangesNote (UserDataKind what)
 {
     if (what == UserDataKind::itemChanges)
-        return keptChangesNote ("the next change you make in their folder", true);
+        return keptChangesNote ("the next change you make in their folder");
 
-    return keptChangesNote ("your next change to these " + nameOf (what), true);
+    return keptChangesNote ("your next change to these " + nameOf (what));
 }
 
 /** "A", "A" and "B", or "A", "B", "C" and 2 more: each name cut short so a reason after it stays in view. */

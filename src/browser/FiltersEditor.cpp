@@ -5,11 +5,13 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
+#include "core/KeptChangesFiles.h"
 
 namespace
 {
 const juce::Identifier editorType { "FiltersEditor" }, filterType { "Filter" }, activeProperty { "active" },
     nameProperty { "name" };
+const juce::Identifier editTag { "Edit" }, beforeTag { "Before" }, afterTag { "After" };
 const juce::String queryName { "State" };
 constexpr int bottomMargin = 9;
 } // namespace
@@ -31,9 +33,29 @@ FiltersEditor::FiltersEditor (const juce::File& file) : filterFile (file)
 
 FiltersEditor::~FiltersEditor()
 {
-    // The last chance for edits that could not be written yet; nobody is left to tell.
-    if (hasUnsavedEdits() && ! writeEdits() && problem.isProblem())
-        juce::Logger::writeToLog ("The filter groups could not be saved. " + problem.describe());
+    // The last chance for edits that could not be written yet; nobody is left to tell. What still cannot be written
+    // is kept beside the file for the next start.
+    if (! hasUnsavedEdits() || writeEdits() || ! problem.isProblem())
+        return;
+
+    juce::XmlElement changes ("changes");
+    auto* edit = changes.createNewChildElement (editTag);
+    edit->createNewChildElement (beforeTag)->addChildElement (savedUserGroups.toValueTree().createXml().release());
+    edit->createNewChildElement (afterTag)->addChildElement (
+        userGroupsOf (mergedDesign).toValueTree().createXml().release());
+
+    if (KeptChangesFiles::keep (filterFile, changes))
+        juce::Logger::writeToLog ("The filter groups could not be saved (" + problem.describe() +
+                                  "); the changes are kept beside \"" + filterFile.getFullPathName() +
+                                  "\" for its next write.");
+    else
+        juce::Logger::writeToLog ("The filter groups could not be saved, nor kept for later: " + problem.describe());
+}
+
+void FiltersEditor::writeKeptEdits()
+{
+    if (KeptChangesFiles::hasAny (filterFile) && writeEdits (0))
+        reloadFromFile();
 }
 
 void FiltersEditor::reloadFromFile()
@@ -97,13 +119,13 @@ bool FiltersEditor::hasUnsavedEdits() const
     return ! userGroupsOf (mergedDesign).equals (savedUserGroups);
 }
 
-bool FiltersEditor::writeEdits()
+bool FiltersEditor::writeEdits (int lockTimeoutMs)
 {
     problem = {};
     const auto edited = userGroupsOf (mergedDesign);
 
-    // Nothing of this editor's own: the file stays as the other instances left it.
-    if (edited.equals (savedUserGroups))
+    // Nothing of this editor's own nor kept by one that closed: the file stays as the other instances left it.
+    if (edited.equals (savedUserGroups) && ! KeptChangesFiles::hasAny (filterFile))
         return true;
 
     if (isWriteHeld != nullptr && isWriteHeld())
@@ -115,7 +137,7 @@ bool FiltersEditor::writeEdits()
         return false;
     }
 
-    const FileUpdateLock lock (filterFile);
+    const FileUpdateLock lock (filterFile, lockTimeoutMs);
     FilterDesign current;
 
     // The pane keeps showing the groups either way, and the edits go with the next save.
@@ -130,7 +152,15 @@ bool FiltersEditor::writeEdits()
     if (! readFile (current, true))
         return false;
 
+    // Edits kept by instances that closed were made before this one's.
+    const auto keptElsewhere = KeptChangesFiles::read (filterFile);
     auto updated = current;
+
+    for (const auto& kept : keptElsewhere)
+        for (const auto* keptEdit : kept.changes->getChildWithTagNameIterator (editTag.toString()))
+            updated.applyChanges (readKeptDesign (keptEdit->getChildByName (beforeTag)),
+                                  readKeptDesign (keptEdit->getChildByName (afterTag)));
+
     updated.applyChanges (savedUserGroups, edited);
 
     if (! updated.equals (current) && ! updated.writeToFile (filterFile))
@@ -139,8 +169,15 @@ bool FiltersEditor::writeEdits()
         return false;
     }
 
+    KeptChangesFiles::remove (keptElsewhere);
     userDesign = savedUserGroups = edited;
     return true;
+}
+
+FilterDesign FiltersEditor::readKeptDesign (const juce::XmlElement* side)
+{
+    const auto* xml = side != nullptr ? side->getFirstChildElement() : nullptr;
+    return FilterDesign::fromValueTree (xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree());
 }
 
 FilterDesign FiltersEditor::mergeWithSources (const FilterDesign& userGroups) const

@@ -4,6 +4,7 @@
 
 #include "browser/FilterComp.h"
 #include "core/FileStamp.h"
+#include "core/FileUpdateLock.h"
 #include "core/WriteProblem.h"
 
 /**
@@ -29,6 +30,10 @@ public:
 
     /** Re-reads the file and rebuilds the merged design. */
     void reloadFromFile();
+
+    /** Writes the group edits that instances kept beside the file when they closed, when its lock is free now, and
+        shows the file as it then is; otherwise the next write of any instance takes them. */
+    void writeKeptEdits();
 
     /** Re-reads the file when it changed since this editor last read it; true when it did. */
     bool reloadIfFileChanged();
@@ -103,8 +108,11 @@ private:
     /** Reads the file, setting a damaged one aside; false, with the problem, while nothing may go over it. */
     bool readFile (FilterDesign& design, bool isLockHeld);
     bool hasUnsavedEdits() const;
-    /** Writes the edits under the file's lock; false with the problem when they stay unwritten. */
-    bool writeEdits();
+    /** Writes the edits, with those instances that closed kept beside the file, under the file's lock; false with the
+        problem when they stay unwritten. */
+    bool writeEdits (int lockTimeoutMs = FileUpdateLock::defaultTimeoutMs);
+    /** One side of a kept edit; no groups when it holds none. */
+    static FilterDesign readKeptDesign (const juce::XmlElement* side);
     void setQueryDesign (FilterDesign design);
     void pushSelection();
     void updateFilterComp();

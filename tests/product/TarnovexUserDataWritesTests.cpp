@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 #include "content/ContentSource.h"
@@ -17,12 +18,12 @@
 
 namespace
 {
-// When the kept changes are written: with the next change of the same kind, or when the plug-in closes; marks, tags
-// and changes of presets that cannot be written then either, the next time it starts.
+// When the kept changes are written: with the next change of the same kind, or when the plug-in closes; what cannot be
+// written then either, the next time it starts.
 const juce::String
     favouritesNote ("your next change to these favorites or when the plug-in closes, or else the next time it starts"),
     tagsNote ("your next change to these tags or when the plug-in closes, or else the next time it starts"),
-    groupsNote ("your next change to the filter groups or when the plug-in closes"),
+    groupsNote ("your next change to the filter groups or when the plug-in closes, or else the next time it starts"),
     folderNote ("the next change you make in their folder or when the plug-in closes, or else the next time it starts");
 
 ContentSource& presetSource (PluginAudioProcessor& processor, bool factory)
@@ -45,6 +46,7 @@ struct LockedChange
     std::function<void()> change;
     juce::String message;
     std::function<bool()> isShown, isInFile;
+    bool isOfThePreset = true; // a change of "Mine" rather than of the filter groups
 };
 
 class TarnovexUserDataWrites : public TarnovexUserPresetsTest
@@ -273,6 +275,12 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
           notSaved ("Your changes to the preset \"Mine\"", busyReason ("Presets"), folderNote),
           [this] { return findResult ("Mine") != nullptr && findResult ("Mine")->attributes.tags.contains ("Road"); },
           [this] { return attributesInFile ("Mine").tags.contains ("Road"); } },
+        { "a group", settingsFile ("User.filter"), [this] { addGroup ("Mine Group"); },
+          notSaved ("The filter groups", busyReason ("User.filter"), groupsNote),
+          [this] { return browser->getFiltersEditor().getMergedDesign().groupNames().contains ("Mine Group"); },
+          [this]
+          { return FilterDesign::loadFromFile (settingsFile ("User.filter")).groupNames().contains ("Mine Group"); },
+          false },
     };
 
     const struct
@@ -287,6 +295,11 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
     const juce::String goneMeanwhile ("Change failed|The preset \"Mine\" could not be changed.\n\nIts file was renamed "
                                       "or deleted meanwhile, perhaps by another instance of the plug-in. The list now "
                                       "shows the folder as it is.");
+
+    // Each case starts from the groups as the test found them.
+    const auto groupsAtStart = settingsFile ("User.filter").existsAsFile()
+                                   ? std::optional<juce::String> (settingsFile ("User.filter").loadFileAsString())
+                                   : std::nullopt;
 
     for (const auto& change : changes)
     {
@@ -318,15 +331,18 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
             openBrowser();
             EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return keptFiles (change.lockTarget).isEmpty(); })) << label;
             MessageLoop::pump();
+            const auto isGone = c.isDeletedMeanwhile && change.isOfThePreset;
             EXPECT_FALSE (presetFile ("Mine").exists() && c.isDeletedMeanwhile) << label << ": not brought back";
-            EXPECT_EQ (change.isShown(), ! c.isDeletedMeanwhile) << label << ": shown";
-            EXPECT_EQ (takeMessage (300), c.isDeletedMeanwhile ? goneMeanwhile : juce::String())
+            EXPECT_EQ (change.isShown(), ! isGone) << label << ": shown";
+            EXPECT_EQ (takeMessage (300), isGone ? goneMeanwhile : juce::String())
                 << label << ": told at the next start";
 
             closeBrowser();
-            EXPECT_EQ (change.isInFile(), ! c.isDeletedMeanwhile) << label;
+            EXPECT_EQ (change.isInFile(), ! isGone) << label;
             presetFile ("Mine").deleteFile();
             favourites.deleteFile();
+            ASSERT_TRUE (groupsAtStart.has_value() ? settingsFile ("User.filter").replaceWithText (*groupsAtStart)
+                                                   : settingsFile ("User.filter").deleteFile());
         }
     }
 }
