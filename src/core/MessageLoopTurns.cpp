@@ -1,6 +1,9 @@
 #include "core/MessageLoopTurns.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #if JUCE_LINUX || JUCE_BSD
 #include <fcntl.h>
@@ -13,25 +16,43 @@ namespace
 constexpr int stopCheckMs = 5;
 } // namespace
 
-MessageLoopTurns::MessageLoopTurns() : lastTurnTime (juce::Time::getMillisecondCounter())
+struct MessageLoopTurns::State
+{
+    int pipeEnds[2] { -1, -1 }; // read, write
+    std::atomic<bool> isRequested { false }, isServing { true };
+    std::atomic<juce::uint32> lastTurnTime { juce::Time::getMillisecondCounter() };
+    std::atomic<juce::uint64> numTurns { 0 };
+    std::mutex mutex;
+    std::condition_variable turned;
+
+    /** The loop's thread: the loop has come back to this descriptor. */
+    void serve();
+};
+
+MessageLoopTurns::MessageLoopTurns() : state (std::make_shared<State>())
 {
 #if JUCE_LINUX || JUCE_BSD
-    if (::pipe2 (pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0)
+    if (::pipe2 (state->pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0)
         return;
 
-    juce::LinuxEventLoop::registerFdCallback (pipeEnds[0], [this] (int) { serve(); });
+    juce::LinuxEventLoop::registerFdCallback (state->pipeEnds[0],
+                                              [weakState = std::weak_ptr<State> (state)] (int)
+                                              {
+                                                  if (const auto served = weakState.lock())
+                                                      served->serve();
+                                              });
 #endif
 }
 
 MessageLoopTurns::~MessageLoopTurns()
 {
 #if JUCE_LINUX || JUCE_BSD
-    if (pipeEnds[0] < 0)
+    if (state->pipeEnds[0] < 0)
         return;
 
-    juce::LinuxEventLoop::unregisterFdCallback (pipeEnds[0]);
-    ::close (pipeEnds[0]);
-    ::close (pipeEnds[1]);
+    juce::LinuxEventLoop::unregisterFdCallback (state->pipeEnds[0]);
+    ::close (state->pipeEnds[0]);
+    ::close (state->pipeEnds[1]);
 #endif
 }
 
@@ -39,41 +60,46 @@ bool MessageLoopTurns::waitForTurn (juce::Thread* thread, int timeoutMs)
 {
     // Elsewhere the message loop handles other events between messages: nothing to wait for. A loop that let a wait
     // run out may not serve the descriptor at all: the job goes on unpaced until it does.
-    if (pipeEnds[1] < 0 || ! isServing.load())
+    if (state->pipeEnds[1] < 0 || ! state->isServing.load())
         return true;
 
-    const auto seen = numTurns.load();
+    const auto seen = state->numTurns.load();
 
 #if JUCE_LINUX || JUCE_BSD
     // One byte at a time: the loop serves them all in one turn.
-    if (! isRequested.exchange (true))
+    if (! state->isRequested.exchange (true))
     {
         const char byte = 0;
-        juce::ignoreUnused (::write (pipeEnds[1], &byte, 1));
+        juce::ignoreUnused (::write (state->pipeEnds[1], &byte, 1));
     }
 #endif
 
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    std::unique_lock<std::mutex> lock (mutex);
+    std::unique_lock<std::mutex> lock (state->mutex);
 
-    while (numTurns.load() == seen)
+    while (state->numTurns.load() == seen)
     {
         if (thread != nullptr && thread->threadShouldExit())
             return false;
 
         if (juce::Time::getMillisecondCounter() >= end)
         {
-            isServing = false;
+            state->isServing = false;
             break;
         }
 
-        turned.wait_for (lock, std::chrono::milliseconds (stopCheckMs));
+        state->turned.wait_for (lock, std::chrono::milliseconds (stopCheckMs));
     }
 
     return true;
 }
 
-void MessageLoopTurns::serve()
+juce::uint32 MessageLoopTurns::getLastTurnTime() const noexcept
+{
+    return state->lastTurnTime.load();
+}
+
+void MessageLoopTurns::State::serve()
 {
     // Cleared before the pipe is emptied, so that a request made meanwhile is served now or by the next turn.
     isRequested = false;

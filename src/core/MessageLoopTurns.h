@@ -1,8 +1,6 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 
 #include <juce_events/juce_events.h>
 
@@ -34,18 +32,13 @@ public:
     bool waitForTurn (juce::Thread* thread, int timeoutMs);
 
     /** Any thread. The juce::Time::getMillisecondCounter() of the last turn, or of the construction before any. */
-    juce::uint32 getLastTurnTime() const noexcept { return lastTurnTime.load(); }
+    juce::uint32 getLastTurnTime() const noexcept;
 
 private:
-    int pipeEnds[2] { -1, -1 }; // read, write
-    std::atomic<bool> isRequested { false }, isServing { true };
-    std::atomic<juce::uint32> lastTurnTime;
-    std::atomic<juce::uint64> numTurns { 0 };
-    std::mutex mutex;
-    std::condition_variable turned;
-
-    /** The loop's thread: the loop has come back to this descriptor. */
-    void serve();
+    // The pipe and its turns. JUCE's loop takes the callbacks of all ready descriptors before it calls any, so an
+    // earlier one may destroy this while the loop still holds ours: that callback holds the state only weakly.
+    struct State;
+    std::shared_ptr<State> state;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MessageLoopTurns)
 };

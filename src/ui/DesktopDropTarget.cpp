@@ -125,17 +125,9 @@ public:
     /** The property for a new request at that time: one that no unanswered request has, else the oldest one's. */
     ::Atom start (::Time time)
     {
-        auto property = properties.front();
-
-        for (const auto candidate : properties)
-        {
-            if (std::none_of (pending.begin(), pending.end(),
-                              [candidate] (const Request& r) { return r.property == candidate; }))
-            {
-                property = candidate;
-                break;
-            }
-        }
+        const auto free = std::find_if_not (properties.begin(), properties.end(),
+                                            [this] (::Atom candidate) { return isPending (candidate); });
+        const auto property = free != properties.end() ? *free : pending.front().property;
 
         pending.erase (std::remove_if (pending.begin(), pending.end(),
                                        [property] (const Request& r) { return r.property == property; }),
@@ -169,6 +161,12 @@ private:
 
     const std::vector<::Atom> properties;
     std::vector<Request> pending; // oldest first
+
+    bool isPending (::Atom property) const
+    {
+        return std::any_of (pending.begin(), pending.end(),
+                            [property] (const Request& r) { return r.property == property; });
+    }
 };
 
 //==============================================================================

@@ -70,17 +70,18 @@ XEventFilter::~XEventFilter()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
 
-    // Putting the old converter back locks the display too: once that is done, no call of ours runs or comes.
-    if (types.empty() || windowSystem == nullptr || windowSystem->getDisplay() != display)
-        return;
+    // A display closed meanwhile (JUCE shut down) took the converters with it: only the slots are left to free.
+    if (! types.empty() && windowSystem != nullptr && windowSystem->getDisplay() == display)
+    {
+        // Putting the old converter back locks the display too: once that is done, no call of ours runs or comes.
+        const juce::XWindowSystemUtilities::ScopedXLock xLock;
 
-    const juce::XWindowSystemUtilities::ScopedXLock xLock;
+        for (const auto type : types)
+            findSetWireToEvent() (static_cast<::Display*> (display), type, previous[(size_t) type]);
+    }
 
     for (const auto type : types)
-    {
-        findSetWireToEvent() (static_cast<::Display*> (display), type, previous[(size_t) type]);
         filters[(size_t) type] = nullptr;
-    }
 }
 #else
 XEventFilter::XEventFilter (std::initializer_list<int>, Filter) {}

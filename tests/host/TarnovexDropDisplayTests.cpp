@@ -409,19 +409,25 @@ TEST_F (TarnovexDropDisplay, ADropThatCannotBeTakenIsRefusedToTheSourceAndTheUse
 TEST_F (TarnovexDropDisplay, AnAnswerThatComesAfterTheNextDragBeganIsNotTakenForIt)
 {
     // A slow source still answers for the drag that the user began first, after the second one began: without a
-    // time of its own (CurrentTime) its answer has only the property that the target asked it for, to tell it.
+    // time of its own (CurrentTime) its answer has only the property that the target asked it for, to tell it. A
+    // source that never answers keeps its property taken; after more such drags than the target has properties, each
+    // new request still takes one that the request before did not.
     const struct
     {
         const char* label;
         bool isLateAnswerFiles; // else the slow source refuses
         unsigned long firstTime, secondTime;
+        int numUnansweredDragsBefore;
     } cases[] = {
-        { "the first drag's files, at the same time", true, 0, 0 },
-        { "the first drag's files, at its own time", true, 1000, 2000 },
-        { "the first drag's refusal, at its own time", false, 3000, 4000 },
+        { "the first drag's files, at the same time", true, 0, 0, 0 },
+        { "the first drag's files, at its own time", true, 1000, 2000, 0 },
+        { "the first drag's refusal, at its own time", false, 3000, 4000, 0 },
+        { "the first drag's files, at the same time, after ten drags never answered", true, 0, 0, 10 },
     };
 
     const int target = 1;
+    XdndSource silentSource;
+    silentSource.holdAnswers (true);
 
     for (const auto& c : cases)
     {
@@ -429,6 +435,20 @@ TEST_F (TarnovexDropDisplay, AnAnswerThatComesAfterTheNextDragBeganIsNotTakenFor
         const auto first = "First " + juce::String (&c - cases), second = "Second " + juce::String (&c - cases);
         ASSERT_TRUE (PresetFiles::write (dropped, first, "", "Ann"));
         ASSERT_TRUE (PresetFiles::write (dropped, second, "", "Ann"));
+
+        for (int i = 0; i < c.numUnansweredDragsBefore; ++i)
+        {
+            const auto numHeld = silentSource.getNumHeldAnswers();
+            ASSERT_TRUE (
+                enter (silentSource, target, inList, { dropped.getChildFile (first + ".txprs").getFullPathName() }));
+            ASSERT_TRUE (waitFor (
+                [&]
+                {
+                    silentSource.process();
+                    return silentSource.getNumHeldAnswers() > numHeld;
+                }));
+            silentSource.leave();
+        }
 
         slowSource.holdAnswers (true);
         slowSource.setTime (c.firstTime);
@@ -554,6 +574,7 @@ TEST_F (TarnovexDropDisplay, ALargeDropLeavesTheHostItsTurnsWhileItImportsAndImp
         << host.getNumFiles() << " of " << numFiles << " imported";
 
     // Held for the whole import, the host waited seconds; given its turns, it never waits more than a job's step
-    // and a repaint. The bound is loose so that a loaded machine does not fail it.
-    EXPECT_LT (host.getLongestWait(), 1000.0) << "the host's timer waited " << host.getLongestWait() << " ms";
+    // and a repaint. The bound is loose, and stretched as the waits are, so that a loaded machine does not fail it.
+    EXPECT_LT (host.getLongestWait(), DisplayTests::scaledMs (1000))
+        << "the host's timer waited " << host.getLongestWait() << " ms";
 }
