@@ -154,6 +154,26 @@ void hostedDropImport (benchmark::State& state)
                });
 }
 
+/** The editor of a fresh instance opened while its user folder holds kept favourite changes (the benchmark's argument)
+    of presets that are gone: the time until the screen shows it, and the longest time the plug-in kept the host's loop
+    from the opening until a few seconds after it ("max_hold_ms"). Needs an X display. */
+void hostedOpenWithKeptChanges (benchmark::State& state)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        state.SkipWithError ("no X display");
+        return;
+    }
+
+    runProbes (state, "kept" + juce::String (state.range (0)), product,
+               [&state] (const juce::StringPairArray& results)
+               {
+                   state.SetIterationTime (results["openMs"].getDoubleValue() / 1000.0);
+                   state.counters["max_hold_ms"] = results["maxHoldMs"].getDoubleValue();
+                   state.counters["kept_left"] = results["keptLeft"].getDoubleValue();
+               });
+}
+
 /** Each measurement is one probe; the medians of a dozen are what count. */
 void asProbes (benchmark::internal::Benchmark* benchmark)
 {
@@ -176,3 +196,11 @@ BENCHMARK (hostedDropImport)
     ->Arg (300)
     ->Arg (3000)
     ->ArgName ("presets");
+BENCHMARK (hostedOpenWithKeptChanges)
+    ->UseManualTime()
+    ->Iterations (1)
+    ->Repetitions (3)
+    ->Unit (benchmark::kMillisecond)
+    ->Arg (0)
+    ->Arg (20000)
+    ->ArgName ("changes");

@@ -259,6 +259,58 @@ int drop (const juce::File& bundle, int numPresets)
     userData.deleteRecursively();
     return 0;
 }
+
+/** Writes numChanges favourite marks of presets that are gone, as an instance that closed while another held the
+    favourites' lock keeps them beside the file. */
+void writeKeptFavourites (const juce::File& favourites, int numChanges)
+{
+    juce::XmlElement kept ("KeptChanges");
+    kept.setAttribute ("file", favourites.getFileName());
+    const auto timeMs = juce::String (juce::Time::currentTimeMillis());
+
+    for (int i = 0; i < numChanges; ++i)
+    {
+        auto* change = kept.createNewChildElement ("set");
+        change->setAttribute ("name", "Gone " + juce::String (i));
+        change->setAttribute ("after", juce::String());
+        change->setAttribute ("time", timeMs);
+    }
+
+    kept.writeTo (favourites.getSiblingFile ("." + favourites.getFileName() + ".5eed.kept"));
+}
+
+int openWithKeptChanges (const juce::File& bundle, int numChanges)
+{
+    constexpr int afterOpenMs = 3000;
+    const auto userData = juce::File::createTempFile ("-bench-user");
+    const auto settings = userData.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets/settings");
+    settings.createDirectory();
+    ::setenv ("XDG_DATA_HOME", userData.getFullPathName().toRawUTF8(), 1);
+    writeKeptFavourites (settings.getChildFile ("User.favorites"), numChanges);
+
+    EditorSession session (bundle);
+    double openMs = -1.0, maxHoldMs = 0.0;
+
+    if (session.getPlugin() != nullptr)
+    {
+        const HoldMeter meter;
+        openMs = openAndWaitForPaint (session);
+        session.run (afterOpenMs);
+        maxHoldMs = meter.maxGapMs;
+    }
+
+    const auto numKeptLeft = settings.getNumberOfChildFiles (juce::File::findFiles, "*.kept");
+    userData.deleteRecursively();
+
+    if (openMs < 0.0)
+    {
+        std::cerr << "the editor did not show" << std::endl;
+        return 1;
+    }
+
+    std::cout << "openMs=" << openMs << "\nmaxHoldMs=" << maxHoldMs << "\nkeptLeft=" << numKeptLeft << std::endl;
+    return 0;
+}
 } // namespace
 
 namespace HostProbe
@@ -292,6 +344,9 @@ int run (int argc, char** argv)
 
     if (task.startsWith ("drop"))
         return drop (bundle, task.substring (4).getIntValue());
+
+    if (task.startsWith ("kept"))
+        return openWithKeptChanges (bundle, task.substring (4).getIntValue());
 
     std::cerr << "unknown task " << task << std::endl;
     return 1;

@@ -18,6 +18,11 @@
       its list from another application; "jobMs" is the time from the drop until the folder holds all of them,
       "maxHoldMs" the longest time the host's own timer went without a call from the drop until a few seconds after
       that, while the plug-in kept the host's loop. Needs an X display.
+    - "kept<N>" ("kept20000"): opens the editor of an instance whose user folder holds N kept favourite changes of
+      presets that are gone, as an instance that closed while another held the lock leaves them; "openMs" is the time
+      until the screen shows the editor, "maxHoldMs" the longest time the host's own timer went without a call from
+      the opening until a few seconds after it, "keptLeft" the files of kept changes still there then. Needs an X
+      display.
 */
 namespace HostProbe
 {

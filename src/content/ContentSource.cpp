@@ -103,6 +103,11 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
         favourites.isItemThere = [this] (const juce::String& itemName) { return isItemThere (itemName); };
     userTagging.onChangesRefused =
         favourites.onChangesRefused = [this] (const juce::StringArray& itemNames) { refuseChanges (itemNames); };
+    userTagging.onKeptChangesRefused =
+        favourites.onKeptChangesRefused = [this] (const juce::StringArray& itemNames) { refuseChanges (itemNames); };
+    // A name read from a file of kept changes is checked as a typed one.
+    userTagging.isValidName = favourites.isValidName = [] (const juce::String& itemName)
+    { return ItemFiles::isValidItemName (itemName); };
     // Marks and tags an instance kept when it closed, written now, show on the items.
     userTagging.onKeptChangesWritten = favourites.onKeptChangesWritten = [this] { requestRescan (false); };
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "content/ItemAttributes.h"
@@ -15,8 +18,22 @@
 
 namespace
 {
-const juce::Identifier newNameAttribute { "newName" }, beforeAttribute { "before" }, afterAttribute { "after" };
+const juce::Identifier newNameAttribute { "newName" }, beforeAttribute { "before" }, afterAttribute { "after" },
+    timeAttribute { "time" };
 const juce::String changeTypeNames[] = { "set", "remove", "move" }; // in the order of Change::Type
+
+// A log line names this many items at most, however many a save drops.
+constexpr int maxLoggedNames = 10;
+
+/** Adds the names that names lacks, each once, in a time linear in their number. */
+void addNewNames (juce::StringArray& names, const juce::StringArray& toAdd)
+{
+    std::unordered_set<juce::String> known (names.begin(), names.end());
+
+    for (const auto& name : toAdd)
+        if (known.insert (name).second)
+            names.add (name);
+}
 
 juce::String relativeKey (const juce::File& file, const juce::File& root)
 {
@@ -246,7 +263,8 @@ bool UserDataStore<Value>::writeChanges()
     }
 
     AtomicFileWriter::removeLeftovers (file);
-    const auto keptElsewhere = KeptChangesFiles::read (file);
+    const auto keptElsewhere =
+        KeptChangesFiles::read (file, [this] (const juce::XmlElement& keptChanges) { return checkKept (keptChanges); });
     takeKeptChanges (keptElsewhere);
     readFile (true);
     const auto onDisk = toTree();
@@ -318,8 +336,52 @@ void UserDataStore<Value>::takeKeptChanges (const std::vector<KeptChangesFiles::
         }
     }
 
-    // They were made before anything this store did since it last wrote.
+    // The user's last edit wins whichever instance made it: each list is in the order its changes were made, and a
+    // stable merge by time keeps that order, a kept change first where the times are equal.
     changes.insert (changes.begin(), taken.begin(), taken.end());
+    std::stable_sort (changes.begin(), changes.end(),
+                      [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; });
+}
+
+template <typename Value>
+juce::String UserDataStore<Value>::checkKept (const juce::XmlElement& keptChanges)
+{
+    const auto isTooLong = [this] (const Value& value)
+    { return maxValueLength > 0 && toText (value).length() > maxValueLength; };
+
+    juce::String unfit;
+    juce::StringArray names;
+
+    for (const auto* element : keptChanges.getChildIterator())
+    {
+        const auto change = fromXml (*element);
+
+        if (change.name.isEmpty())
+            continue;
+
+        for (const auto& name : { change.name, change.newName })
+        {
+            if (isValidName != nullptr && name.isNotEmpty() && ! isValidName (name))
+            {
+                if (unfit.isEmpty())
+                    unfit = "\"" + name.substring (0, 100) + "\" is not a valid name.";
+            }
+            else if (name.isNotEmpty())
+            {
+                names.add (name);
+            }
+        }
+
+        if (unfit.isEmpty() && (isTooLong (change.before) || isTooLong (change.after)))
+            unfit = "the value for \"" + change.name + "\" is longer than " + juce::String (maxValueLength) +
+                      " characters.";
+    }
+
+    // None of the file is applied: the user hears that the changes of its items were not written.
+    if (unfit.isNotEmpty())
+        addNewNames (refusedKeptNames, names);
+
+    return unfit;
 }
 
 template <typename Value>
@@ -338,6 +400,7 @@ std::unique_ptr<juce::XmlElement> UserDataStore<Value>::toXml (const Change& own
     if (own.type == Change::Type::set && ! isEmptyValue (own.after))
         element->setAttribute (afterAttribute, toText (own.after));
 
+    element->setAttribute (timeAttribute, juce::String (own.timeMs));
     return element;
 }
 
@@ -360,6 +423,7 @@ typename UserDataStore<Value>::Change UserDataStore<Value>::fromXml (const juce:
     if (element.hasAttribute (afterAttribute.toString()))
         change.after = fromText (element.getStringAttribute (afterAttribute));
 
+    change.timeMs = element.getStringAttribute (timeAttribute).getLargeIntValue();
     return change;
 }
 
@@ -538,6 +602,7 @@ void UserDataStore<Value>::takeOver (const juce::File& root, const UserDataStore
 
     // What another store held for files that are gone meanwhile simply goes: nobody asked for it here.
     refusedNames.clear();
+    refusedKeptNames.clear();
 }
 
 template <typename Value>
@@ -565,6 +630,9 @@ void UserDataStore<Value>::handleAsyncUpdate()
     if (! refusedNames.isEmpty() && onChangesRefused != nullptr)
         onChangesRefused (std::exchange (refusedNames, {}));
 
+    if (! refusedKeptNames.isEmpty() && onKeptChangesRefused != nullptr)
+        onKeptChangesRefused (std::exchange (refusedKeptNames, {}));
+
     if (std::exchange (keptChangesWritten, false) && onKeptChangesWritten != nullptr)
         onKeptChangesWritten();
 
@@ -587,6 +655,10 @@ void UserDataStore<Value>::record (Change newChange)
 {
     hasUntoldChanges = true;
 
+    // Never earlier than the change before it, should the clock be set back: the list stays in the order of its times.
+    newChange.timeMs =
+        std::max (juce::Time::currentTimeMillis(), changes.empty() ? juce::int64 (0) : changes.back().timeMs);
+
     // A value set again continues the change before it, unless a move or a removal of the name came between or
     // another instance's value was read in between; a value back to what it was is no change at all, so it cannot
     // undo what another instance set meanwhile.
@@ -600,10 +672,13 @@ void UserDataStore<Value>::record (Change newChange)
             if (it->type != Change::Type::set || ! isSameValue (it->after, newChange.before))
                 break;
 
-            it->after = newChange.after;
+            // It takes the later time, so it goes last: the changes of other names between it and its end, made
+            // earlier, do not touch this name.
+            newChange.before = it->before;
+            changes.erase (std::next (it).base());
 
-            if (isSameValue (it->before, it->after))
-                changes.erase (std::next (it).base());
+            if (! isSameValue (newChange.before, newChange.after))
+                changes.push_back (std::move (newChange));
 
             return;
         }
@@ -617,6 +692,10 @@ bool UserDataStore<Value>::holds (const juce::String& name)
 {
     if (map.contains (name) || ! recordsChanges())
         return map.contains (name);
+
+    // A change kept at another instance's close may give the name a value at the next save.
+    if (KeptChangesFiles::hasAny (file))
+        return true;
 
     // Only a look: the file is read again, damaged or not, when the store loads or saves next.
     juce::ValueTree tree;
@@ -641,40 +720,67 @@ void UserDataStore<Value>::dropChangesOfGoneItems()
     // The checks of many names read each folder once.
     const FolderListingCache::Scope oneListing;
 
-    for (size_t i = 0; i < changes.size();)
+    // One pass from the last change back, knowing for each name where a value it has at that point ends up after the
+    // later moves: at another name, or nowhere when a later change removes it (then it needs no look).
+    std::unordered_map<juce::String, std::optional<juce::String>> goesTo;
+    std::unordered_map<juce::String, bool> isThere;
+    const auto destination = [&goesTo] (const juce::String& name)
     {
-        if (changes[i].type != Change::Type::set)
+        const auto found = goesTo.find (name);
+        return found != goesTo.end() ? found->second : std::optional<juce::String> (name);
+    };
+
+    std::vector<Change> remaining;
+    juce::StringArray gone, goneKept;
+
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it)
+    {
+        if (it->type == Change::Type::remove)
         {
-            ++i;
-            continue;
+            goesTo[it->name] = std::nullopt;
         }
-
-        // The value goes to the name the item has after this store's own later moves; one it removes needs no look.
-        auto name = changes[i].name;
-        auto isThere = false;
-
-        for (auto later = changes.begin() + (long) i + 1; later != changes.end() && ! isThere; ++later)
+        else if (it->type == Change::Type::move)
         {
-            if (later->name != name)
+            goesTo[it->name] = destination (it->newName);
+        }
+        else if (const auto to = destination (it->name); to.has_value())
+        {
+            auto there = isThere.find (*to);
+
+            if (there == isThere.end())
+                there = isThere.emplace (*to, isItemThere (*to)).first;
+
+            if (! there->second)
+            {
+                (it->isKeptElsewhere ? goneKept : gone).add (it->name);
                 continue;
-
-            if (later->type == Change::Type::remove)
-                isThere = true;
-            else if (later->type == Change::Type::move)
-                name = later->newName;
+            }
         }
 
-        if (isThere || isItemThere (name))
-        {
-            ++i;
-            continue;
-        }
-
-        juce::Logger::writeToLog ("\"" + changes[i].name + "\" was renamed or deleted meanwhile: its change to \"" +
-                                  file.getFullPathName() + "\" is not written.");
-        refusedNames.addIfNotAlreadyThere (changes[i].name);
-        changes.erase (changes.begin() + (long) i);
+        remaining.push_back (std::move (*it));
     }
+
+    std::reverse (remaining.begin(), remaining.end());
+    changes = std::move (remaining);
+
+    if (gone.isEmpty() && goneKept.isEmpty())
+        return;
+
+    // Backwards, as found: the earliest change first.
+    std::reverse (gone.begin(), gone.end());
+    std::reverse (goneKept.begin(), goneKept.end());
+    addNewNames (refusedNames, gone);
+    addNewNames (refusedKeptNames, goneKept);
+
+    // One line per save, however many changes it drops.
+    auto names = gone;
+    names.addArray (goneKept);
+    const auto numNames = names.size();
+    names.removeRange (maxLoggedNames, numNames);
+    juce::Logger::writeToLog (juce::String (numNames) + " changes to \"" + file.getFullPathName() +
+                              "\" are not written: their items were renamed or deleted meanwhile (\"" +
+                              names.joinIntoString ("\", \"") + "\"" +
+                              (numNames > maxLoggedNames ? ", ...)." : ")."));
 }
 
 template <typename Value>

@@ -25,13 +25,14 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
 
     Several plug-in instances, in one process or in several, may keep a store over one file. So the store
     remembers, in order, the changes it made since it last wrote the file (values set, items removed or moved), and
-    a save takes the file's update lock, reads the file again, applies only those changes to what it holds now and
-    replaces it atomically: tags are merged tag by tag, a removal or a move acts on whatever the file holds for the
+    a save takes the file's update lock, reads the file again, applies only those changes to what it holds now, in
+    the order they were made, and replaces it atomically: tags are merged tag by tag, a removal or a move acts on whatever the file holds for the
     name, and a value set back to what it was is no change. A store without changes of its own writes nothing, and
     neither does a save whose changes leave the file as it is. When the lock or the write fails, the changes stay,
     go with the next save, and the owner hears of it once (onWriteFailed). Those that still cannot be written when
     the owner closes are kept beside the file (KeptChangesFiles) for its next writer: every save applies the changes
-    kept there first, under the lock and checked as its own are, and a store looks for them when it first loads.
+    kept there with its own, under the lock and checked as its own are, each change at the wall-clock time it was
+    made (the user's last edit wins, across instances), and a store looks for them when it first loads.
 
     File: the root element with one "item" child per entry, sorted naturally ignoring case, each with "name"
     and, unless the store only marks names, the value attribute. Marks (bool) are stored as present names.
@@ -80,6 +81,22 @@ public:
     */
     std::function<void (const juce::StringArray& names)> onChangesRefused;
 
+    /** Message thread; called before onUpdate with the names whose changes a save dropped because their items were
+        not there, where those changes were kept beside the file at an owner's close (an earlier run, or another
+        instance): told apart from this store's own (onChangesRefused).
+    */
+    std::function<void (const juce::StringArray& names)> onKeptChangesRefused;
+
+    /** Asked of every name read from a file of kept changes, as a typed name is checked: a file that holds one it
+        refuses is set aside whole (KeptChangesFiles), nothing of it is applied, and its other names are told as
+        refused (onKeptChangesRefused). Without it every name passes.
+    */
+    std::function<bool (const juce::String& name)> isValidName;
+
+    /** The longest value text (in characters) a kept change may hold, as a typed value is held; a file of kept changes
+        with a longer one is set aside whole and told as one with a name that is not valid. Zero: no limit. */
+    void setMaxValueLength (int numCharacters) noexcept { maxValueLength = numCharacters; }
+
     /** Message thread; called before onUpdate when an asynchronous update wrote changes that were kept at an owner's
         close (saveAtClose): the entries changed. */
     std::function<void()> onKeptChangesWritten;
@@ -103,13 +120,14 @@ public:
     void set (const juce::String& name, const Value& value);
 
     /** The item of that name is gone: removes its entry, here and at the next save whatever the file holds for it
-        then, and schedules that save. Nothing when neither the store nor its file holds the name.
+        then, and schedules that save. Nothing when neither the store, its file nor a file of kept changes can hold
+        the name.
     */
     void remove (const juce::String& name);
 
     /** The item was renamed: moves its value to newName, here and at the next save whatever the file holds for
-        oldName then, and schedules that save. Nothing for a store that is not kept, or when neither the store nor
-        its file holds oldName.
+        oldName then (a value kept beside the file goes along), and schedules that save. Nothing for a store that is
+        not kept, or when neither the store, its file nor a file of kept changes can hold oldName.
     */
     void move (const juce::String& oldName, const juce::String& newName);
 
@@ -183,6 +201,7 @@ private:
         juce::String name, newName;
         Value before, after;
         bool isKeptElsewhere = false; // read from a file of kept changes for this save only
+        juce::int64 timeMs = 0;       // wall clock when made; a kept change without one counts as older than any
     };
 
     const juce::Identifier rootType, valueAttribute;
@@ -194,6 +213,8 @@ private:
     std::vector<Change> changes;                    // in order, not yet written; only for a kept store with a file
     bool hasUntoldChanges = false;                  // changes made since the owner last heard of a failed write
     juce::StringArray refusedNames;                 // of the changes saves dropped, until the owner hears of them
+    juce::StringArray refusedKeptNames;             // the same, of changes kept beside the file
+    int maxValueLength = 0;
     WriteProblem problem;
     bool keptChangesLookedFor = false; // the first load looked for changes kept beside the file
     bool keptChangesFound = false;     // changes are kept beside the file: a save writes them even without own ones
@@ -213,7 +234,8 @@ private:
     /** Whether the store holds the name, or else its file does now: another instance may have given it a value since
         the store read it. A file that cannot be read may hold it. */
     bool holds (const juce::String& name);
-    /** Drops the value changes of names whose items are not there (isItemThere). Called with the file's lock held. */
+    /** Drops the value changes of names whose items are not there (isItemThere), each looked up once at the name it
+        has after the later moves. Called with the file's lock held. */
     void dropChangesOfGoneItems();
     /** Applies the unsaved changes, in order, to entries just read. */
     void applyChanges();
@@ -227,9 +249,14 @@ private:
     void readFileOnce();
     /** save() under the file's lock; false with the problem set. */
     bool writeChanges();
-    /** The kept changes, read under the file's lock, go before this store's own for one save. */
+    /** The kept changes, read under the file's lock, join this store's own for one save, all in the order they were
+        made. */
     void takeKeptChanges (const std::vector<KeptChangesFiles::Kept>& kept);
+    /** What makes a file of kept changes unfit to apply (a name that is not valid, a value beyond the limit); empty
+        when nothing. The valid names of an unfit file count as refused. */
+    juce::String checkKept (const juce::XmlElement& keptChanges);
     static std::unique_ptr<juce::XmlElement> toXml (const Change& own);
+    /** A change of no known kind comes back without a name. */
     static Change fromXml (const juce::XmlElement& element);
     bool readFileTree (juce::ValueTree& tree, juce::String& error) const;
     bool hideNamesNotIn (const juce::StringArray& namesToKeep);

@@ -6,6 +6,7 @@
 #include "core/LetterCase.h"
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
+#include "core/SafeFileName.h"
 #include "ui/TextHelpers.h"
 
 namespace
@@ -89,6 +90,14 @@ UserPathContent::UserPathContent (ContentHost& hostToUse, Owner& ownerToUse, con
     authorStore.isItemThere = descStore.isItemThere = [this] (const juce::String& key) { return isItemThere (key); };
     authorStore.onChangesRefused =
         descStore.onChangesRefused = [this] (const juce::StringArray& keys) { refuseChanges (keys); };
+    authorStore.onKeptChangesRefused =
+        descStore.onKeptChangesRefused = [this] (const juce::StringArray& keys) { refuseChanges (keys); };
+
+    // Keys are paths below the root, and a kept value is held to what the user can type.
+    userTagging.isValidName = favourites.isValidName = authorStore.isValidName = descStore.isValidName =
+        [] (const juce::String& key) { return SafeFileName::isValidRelativePath (key); };
+    authorStore.setMaxValueLength (ItemAttributes::maxAuthorLength);
+    descStore.setMaxValueLength (ItemAttributes::maxDescriptionLength);
 
     authorStore.onWriteFailed = [this] (const WriteProblem& problem)
     { writeReports.notSaved (UserDataKind::authors, {}, problem); };

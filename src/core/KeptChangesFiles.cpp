@@ -1,9 +1,11 @@
 #include "core/KeptChangesFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
+#include "core/FileRename.h"
 #include "core/FileStamp.h"
 #include "core/FolderListingCache.h"
 #include "core/OutsideXmlReader.h"
@@ -15,6 +17,9 @@ const juce::String keptSuffix { ".kept" };
 
 // A name of at most 255 bytes with the random part, whatever the target's length.
 constexpr int maxStemLength = 50;
+
+// Random names of 64 bits collide next to never; a few tries more cost nothing.
+constexpr int maxNameTries = 8;
 
 juce::String keptPrefix (const juce::File& target)
 {
@@ -43,14 +48,32 @@ bool KeptChangesFiles::keep (const juce::File& target, const juce::XmlElement& c
     for (const auto* change : changes.getChildIterator())
         root.addChildElement (new juce::XmlElement (*change));
 
-    const auto random = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
-    const auto file = target.getSiblingFile (keptPrefix (target) + random + keptSuffix);
+    // Written whole under a name of its own first, the file then takes a kept name that no other file has: a kept
+    // file of another instance is never replaced, and a reader never sees half of one.
+    const auto staged = AtomicFileWriter::makeTemporarySibling (target);
 
-    if (! AtomicFileWriter::replaceWithText (file, root.toString()))
+    if (! AtomicFileWriter::replaceWithText (staged, root.toString()))
         return false;
 
-    FolderListingCache::fileAdded (file);
-    return true;
+    for (int i = 0; i < maxNameTries; ++i)
+    {
+        const auto random = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
+        const auto file = target.getSiblingFile (keptPrefix (target) + random + keptSuffix);
+
+        if (FileRename::withoutReplacing (staged, file))
+        {
+            FolderListingCache::fileAdded (file);
+            return true;
+        }
+
+        if (errno != EEXIST)
+            break;
+    }
+
+    const auto reason = errno;
+    staged.deleteFile();
+    errno = reason;
+    return false;
 }
 
 bool KeptChangesFiles::hasAny (const juce::File& target)
@@ -58,7 +81,7 @@ bool KeptChangesFiles::hasAny (const juce::File& target)
     return ! findFiles (target).isEmpty();
 }
 
-std::vector<KeptChangesFiles::Kept> KeptChangesFiles::read (const juce::File& target)
+std::vector<KeptChangesFiles::Kept> KeptChangesFiles::read (const juce::File& target, const Check& check)
 {
     std::vector<Kept> kept;
 
@@ -74,6 +97,11 @@ std::vector<KeptChangesFiles::Kept> KeptChangesFiles::read (const juce::File& ta
 
         if (error.isEmpty() && xml->getStringAttribute (fileAttribute) != target.getFileName())
             continue;
+
+        // One change the owner refuses makes the whole file suspect: none of it is applied.
+        if (error.isEmpty() && check != nullptr)
+            if (const auto problem = check (*xml); problem.isNotEmpty())
+                error = "\"" + file.getFileName() + "\" holds changes that cannot be applied: " + problem;
 
         if (error.isNotEmpty())
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,16 +22,20 @@ public:
         std::unique_ptr<juce::XmlElement> changes;
     };
 
-    /** Writes the child elements of changes into a new file beside the target. False, with errno, when it could not be
-        written. */
+    /** What is wrong with the changes of one file, as a sentence; empty when they may be applied. */
+    using Check = std::function<juce::String (const juce::XmlElement& changes)>;
+
+    /** Writes the child elements of changes into a new file beside the target, whole, under a name no other file has:
+        another kept file is never replaced. False, with errno, when it could not be written. */
     [[nodiscard]] static bool keep (const juce::File& target, const juce::XmlElement& changes);
 
     /** Whether changes are kept for the target. */
     static bool hasAny (const juce::File& target);
 
     /** Call with the target's update lock held. The changes kept for the target, oldest first. A file that cannot be
-        read as kept changes of the target is set aside (DamagedFile) and left out. */
-    static std::vector<Kept> read (const juce::File& target);
+        read as kept changes of the target, or whose changes check refuses, is set aside whole (DamagedFile) and left
+        out. */
+    static std::vector<Kept> read (const juce::File& target, const Check& check = nullptr);
 
     /** Call with the target's update lock held, once the target holds what the files kept: deletes them. */
     static void remove (const std::vector<Kept>& kept);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "content/ItemAttributes.h"
+#include "content/ItemFiles.h"
 #include "content/UserDataStore.h"
 #include "core/FileStamp.h"
 #include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
+#include "core/SafeFileName.h"
 #include "support/CapturedLog.h"
+#include "support/FolderListing.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
 #include "support/StoreFiles.h"
@@ -608,4 +612,197 @@ TEST_F (UserDataTakeOver, StoredNamesCannotReachOutsideTheFolders)
     parentStore->takeOver (parent, *childStore, child);
 
     EXPECT_TRUE (parentStore->getNames().isEmpty());
+}
+
+namespace
+{
+/** Changes kept beside the file, as an instance that closed while another held the file's lock leaves them. */
+juce::File writeKept (const juce::File& file, const juce::String& changes)
+{
+    const auto kept = file.getSiblingFile ("." + file.getFileName() + "." +
+                                           juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) +
+                                           ".kept");
+    kept.replaceWithText ("<KeptChanges file=\"" + file.getFileName() + "\">" + changes + "</KeptChanges>");
+    return kept;
+}
+
+juce::StringArray namesEndingWith (const juce::File& folder, const juce::String& suffix)
+{
+    juce::StringArray names;
+
+    for (const auto& name : namesInFolder (folder))
+        if (name.endsWith (suffix))
+            names.add (name);
+
+    return names;
+}
+
+/** The value a store file gives the name, as another instance reads it. */
+juce::String valueIn (const juce::File& file, const juce::String& name)
+{
+    auto store = makeAuthorStore (file);
+    store->load ({});
+    return store->get (name);
+}
+} // namespace
+
+TEST_F (UserDataStoreTest, AKeptFileWithANameLeavingTheFolderOrAValueBeyondTheLimitIsSetAsideWhole)
+{
+    const auto longestAuthor = juce::String::repeatedString ("x", ItemAttributes::maxAuthorLength);
+    const auto tenUp = juce::String::repeatedString ("../", 10);
+
+    const struct
+    {
+        const char* label;
+        juce::String change; // kept after a sound change of Alpha's author
+        bool namesArePaths;  // a source with sub-folders keys its items by relative path
+        bool isApplied;
+    } cases[] = {
+        { "a name above the folder", "<set name=\"../Outside\" after=\"Eve\"/>", false, false },
+        { "ten levels up", "<set name=\"" + tenUp + "tmp/Outside\" after=\"Eve\"/>", true, false },
+        { "an absolute path", "<set name=\"/tmp/Outside\" after=\"Eve\"/>", true, false },
+        { "a path where names are plain", "<set name=\"a/b\" after=\"Eve\"/>", false, false },
+        { "a path where names are paths", "<set name=\"a/b\" after=\"Eve\"/>", true, true },
+        { "a move out of the folder", "<move name=\"Alpha\" newName=\"../Outside\"/>", false, false },
+        { "an author longer than one can type", "<set name=\"Beta\" after=\"" + longestAuthor + "x\"/>", false, false },
+        { "an author as long as one can type", "<set name=\"Beta\" after=\"" + longestAuthor + "\"/>", false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto folder = getFolder().getChildFile (c.label);
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile ("User.author");
+        writeKept (file, "<set name=\"Alpha\" after=\"Ann\"/>" + c.change);
+
+        auto store = makeAuthorStore (file);
+        store->setMaxValueLength (ItemAttributes::maxAuthorLength);
+        store->isValidName = [&c] (const juce::String& name)
+        { return c.namesArePaths ? SafeFileName::isValidRelativePath (name) : ItemFiles::isValidItemName (name); };
+        juce::StringArray looked, refused;
+        store->isItemThere = [&looked] (const juce::String& name)
+        {
+            looked.add (name);
+            return true;
+        };
+        store->onKeptChangesRefused = [&refused] (const juce::StringArray& names) { refused.addArray (names); };
+
+        store->load ({});
+        store->flush();
+
+        EXPECT_EQ (valueIn (file, "Alpha"), c.isApplied ? "Ann" : "") << c.label << ": all of the file or nothing";
+        EXPECT_EQ (namesEndingWith (folder, ".damaged").size(), c.isApplied ? 0 : 1) << c.label << ": set aside";
+        EXPECT_TRUE (namesEndingWith (folder, ".kept").isEmpty()) << c.label;
+        EXPECT_TRUE (c.isApplied || looked.isEmpty()) << c.label << ": no name of it was looked up";
+        EXPECT_EQ (refused.contains ("Alpha"), ! c.isApplied) << c.label << ": told";
+    }
+
+    EXPECT_FALSE (juce::File ("/tmp/Outside").exists());
+}
+
+TEST_F (UserDataStoreTest, TheChangeMadeLastWinsAcrossInstances)
+{
+    const struct
+    {
+        const char* label;
+        std::vector<std::pair<char, const char*>> steps; // which instance gives Alpha which author, in this order
+        const char* expected;
+    } cases[] = {
+        { "the kept change is the newer", { { 'b', "Bob" }, { 'a', "Zed" } }, "Zed" },
+        { "the own change is the newer", { { 'a', "Zed" }, { 'b', "Bob" } }, "Bob" },
+        { "the own change continued after the kept one", { { 'b', "Bob" }, { 'a', "Zed" }, { 'b', "Bobby" } }, "Bobby" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = getFolder().getChildFile (juce::String (c.label) + ".author");
+        auto a = makeAuthorStore (file);
+        auto b = makeAuthorStore (file);
+        a->load ({});
+        b->load ({});
+
+        {
+            // Another instance holds the lock until A closed: A keeps its change beside the file.
+            const FileUpdateLock otherInstance (file);
+            ASSERT_TRUE (otherInstance.isLocked());
+
+            for (const auto& [instance, author] : c.steps)
+            {
+                // Changes a few milliseconds apart, as a user makes them.
+                juce::Thread::sleep (3);
+                (instance == 'a' ? *a : *b).set ("Alpha", author);
+            }
+
+            a->saveAtClose();
+            a.reset();
+        }
+
+        ASSERT_TRUE (b->save()) << c.label;
+        EXPECT_EQ (valueIn (file, "Alpha"), c.expected) << c.label;
+        EXPECT_TRUE (namesEndingWith (getFolder(), ".kept").isEmpty()) << c.label;
+    }
+}
+
+TEST_F (UserDataStoreTest, KeptMarksFollowARenameOrDeletionByAnotherInstanceAndRefusalsSayWhereTheyCameFrom)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    auto a = makeFavourites (file);
+    a->load ({});
+    juce::StringArray itemsThere { "Alpha", "Gamma", "Epsilon" }, refused, refusedKept;
+    a->isItemThere = [&itemsThere] (const juce::String& name) { return itemsThere.contains (name); };
+    a->onChangesRefused = [&refused] (const juce::StringArray& names) { refused.addArray (names); };
+    a->onKeptChangesRefused = [&refusedKept] (const juce::StringArray& names) { refusedKept.addArray (names); };
+
+    {
+        // B marks while another instance holds the lock, and closes: its marks are kept beside the file.
+        auto b = makeFavourites (file);
+        b->load ({});
+        const FileUpdateLock otherInstance (file);
+        ASSERT_TRUE (otherInstance.isLocked());
+
+        for (const auto* name : { "Alpha", "Gamma", "Delta" })
+            b->set (name, true);
+
+        b->saveAtClose();
+    }
+
+    ASSERT_EQ (namesEndingWith (getFolder(), ".kept").size(), 1);
+
+    // A, which never saw those marks, renames Alpha and deletes Gamma; Delta and Epsilon went elsewhere meanwhile.
+    a->set ("Epsilon", true);
+    a->move ("Alpha", "Beta");
+    a->remove ("Gamma");
+    itemsThere = { "Beta" };
+    a->flush();
+
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Beta")) << "the kept mark went with the rename";
+    EXPECT_EQ (refusedKept, juce::StringArray ("Delta"));
+    EXPECT_EQ (refused, juce::StringArray ("Epsilon"));
+    EXPECT_TRUE (namesEndingWith (getFolder(), ".kept").isEmpty());
+}
+
+TEST_F (UserDataStoreTest, ManyKeptChangesOfGoneItemsGoInOneSaveWithOneLogLine)
+{
+    constexpr int numChanges = 20000;
+    const auto file = getFolder().getChildFile ("User.favorites");
+    juce::MemoryOutputStream changes;
+
+    for (int i = 0; i < numChanges; ++i)
+        changes << "<set name=\"Gone " << i << "\" after=\"\"/>";
+
+    writeKept (file, changes.toString() + "<set name=\"Here\" after=\"\"/>");
+    auto store = makeFavourites (file);
+    store->isItemThere = [] (const juce::String& name) { return name == "Here"; };
+    juce::StringArray refused;
+    store->onKeptChangesRefused = [&refused] (const juce::StringArray& names) { refused.addArray (names); };
+
+    const CapturedLog log;
+    store->load ({});
+    store->flush();
+
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Here"));
+    EXPECT_EQ (refused.size(), numChanges);
+    EXPECT_EQ (refused[0], "Gone 0");
+    EXPECT_EQ (juce::StringArray::fromLines (log.text.trim()).size(), 1) << log.text.substring (0, 500);
+    EXPECT_TRUE (namesEndingWith (getFolder(), ".kept").isEmpty());
 }
