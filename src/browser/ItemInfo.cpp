@@ -321,8 +321,8 @@ void ItemInfo::wireSections()
     authorEditor.onReturnKey = [this] { authorHeader.getOkButton().triggerClick(); };
     authorEditor.onEscapeKey = [this] { authorHeader.getCancelButton().triggerClick(); };
     descriptionEditor.onEscapeKey = [this] { descriptionHeader.getCancelButton().triggerClick(); };
-    authorEditor.onTextChange = [this] { limitLength (authorEditor, maxAuthorLength); };
-    descriptionEditor.onTextChange = [this] { limitLength (descriptionEditor, maxDescriptionLength); };
+    authorEditor.onTextChange = [this] { limitLength (authorEditor, ItemAttributes::maxAuthorLength); };
+    descriptionEditor.onTextChange = [this] { limitLength (descriptionEditor, ItemAttributes::maxDescriptionLength); };
 }
 
 void ItemInfo::limitLength (TextEditorEx& editor, int maxLength)

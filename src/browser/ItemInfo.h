@@ -165,9 +165,6 @@ public:
     void resized() override;
     void lookAndFeelChanged() override;
 
-    static constexpr int maxAuthorLength = 64;
-    static constexpr int maxDescriptionLength = 1024;
-
 private:
     ContentItem current { nullptr, {}, {} };
     juce::Array<ContentItem> items;

@@ -13,8 +13,6 @@ constexpr int fieldGap = 9;
 constexpr int descriptionHeight = 100;
 constexpr int buttonRowHeight = 25;
 constexpr int errorRowHeight = 16;
-constexpr int maxAuthorLength = 64;
-constexpr int maxDescriptionLength = 1024;
 
 void limitLength (TextEditorEx& field, int maxLength)
 {
@@ -56,8 +54,8 @@ SavePresetWindow::SavePresetWindow (Caller* callerToTell, const juce::String& ti
     authorEditor.onReturnKey = [this] { authorHeader.getOkButton().triggerClick(); };
     authorEditor.onEscapeKey = [this] { authorHeader.getCancelButton().triggerClick(); };
     descriptionEditor.onEscapeKey = [this] { descriptionHeader.getCancelButton().triggerClick(); };
-    authorEditor.onTextChange = [this] { limitLength (authorEditor, maxAuthorLength); };
-    descriptionEditor.onTextChange = [this] { limitLength (descriptionEditor, maxDescriptionLength); };
+    authorEditor.onTextChange = [this] { limitLength (authorEditor, ItemAttributes::maxAuthorLength); };
+    descriptionEditor.onTextChange = [this] { limitLength (descriptionEditor, ItemAttributes::maxDescriptionLength); };
 
     authorEditor.setName ("AuthorTextEditor");
     descriptionEditor.setName ("DescTextEditor");

@@ -7,6 +7,10 @@
 */
 struct ItemAttributes
 {
+    /** The longest author and description the user can type. */
+    static constexpr int maxAuthorLength = 64;
+    static constexpr int maxDescriptionLength = 1024;
+
     ItemAttributes() = default;
     ItemAttributes (const juce::StringArray& tags, const juce::String& author, const juce::String& desc,
                     const juce::String& location);

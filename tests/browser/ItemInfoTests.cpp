@@ -171,7 +171,7 @@ TEST (ItemInfo, AuthorEditWritesEveryHeldItemOnlyWhenChanged)
     EXPECT_FALSE (field.isReadOnly());
 
     field.setText (juce::String::repeatedString ("x", 80), true);
-    EXPECT_TRUE (MessageLoop::pumpUntil ([&field] { return field.getText().length() == ItemInfo::maxAuthorLength; }));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&field] { return field.getText().length() == ItemAttributes::maxAuthorLength; }));
 
     field.setText ("  Ann  ", true);
     header.getOkButton().onClick();
@@ -226,7 +226,7 @@ TEST (ItemInfo, EditModeLocksTheOtherSections)
     auto& description = f.info.getDescriptionEditor();
     description.setText (juce::String::repeatedString ("y", 1100), true);
     EXPECT_TRUE (MessageLoop::pumpUntil ([&description]
-                                         { return description.getText().length() == ItemInfo::maxDescriptionLength; }));
+                                         { return description.getText().length() == ItemAttributes::maxDescriptionLength; }));
 
     f.info.getDescriptionHeader().getCancelButton().onClick();
     EXPECT_EQ (changes, 2);
