@@ -211,6 +211,9 @@ void ContentBrowser::wireCallbacks()
     sourcesManager.onItemChangesRefused =
         [this] (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)
     { showChangesRefused (itemNames, reason); };
+    sourcesManager.onKeptChangesRefused =
+        [this] (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)
+    { showKeptChangesRefused (itemNames, reason); };
     unsavedReportsNotification.onNotify = [this] { showUnsavedReports(); };
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
@@ -222,6 +225,16 @@ void ContentBrowser::wireCallbacks()
         notifyContentChanged();
     };
     filtersEditor.onWriteFailed = [this] (const WriteProblem& problem) { showGroupsFailure (problem); };
+    filtersEditor.onKeptEditsRefused = [this] (const juce::String& reason)
+    {
+        // The first write of what was kept comes while the browser is made: it is told once the browser is shown.
+        juce::MessageManager::callAsync (
+            [safeThis = juce::Component::SafePointer<ContentBrowser> (this), reason]
+            {
+                if (safeThis != nullptr)
+                    safeThis->showKeptGroupsRefused (reason);
+            });
+    };
     filtersEditor.isWriteHeld = [this] { return plugin.isRestoredFromBackup(); };
     filtersEditor.writeKeptEdits();
     filtersEditor.onFilterChanged = [this]

@@ -347,6 +347,7 @@ private:
         UserDataKind what;
         juce::StringArray itemNames;
         WriteProblem problem;
+        juce::File keptIn; // the folder that keeps what is still unwritten when the plug-in closes
     };
 
     std::vector<UnsavedReport> unsavedReports;
@@ -416,6 +417,11 @@ private:
     void showItemsGone (const juce::StringArray& names, const juce::String& failureTitle, const juce::String& verb);
     /** Changes of items that a source refused because the items are gone (no reason) or cannot be read. */
     void showChangesRefused (const juce::StringArray& itemNames, const juce::String& reason);
+    /** Changes kept from the last time the plug-in ran, or by another instance that closed, that were refused: of
+        these items, because they are gone (no reason) or for the reason given. */
+    void showKeptChangesRefused (const juce::StringArray& itemNames, const juce::String& reason);
+    /** As showKeptChangesRefused, for kept changes of the filter groups. */
+    void showKeptGroupsRefused (const juce::String& reason);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);

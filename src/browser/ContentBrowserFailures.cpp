@@ -4,6 +4,7 @@
 
 #include "browser/ContentBrowser.h"
 #include "content/ContentSource.h"
+#include "content/DirectoryContent.h"
 #include "content/ItemFiles.h"
 #include "core/FolderListingCache.h"
 #include "core/LetterCase.h"
@@ -40,20 +41,53 @@ juce::String nameOf (UserDataKind what)
 
 /** When changes that could not be written are written after all: a store writes with its next change, a folder's
     kept changes go with any change written into that folder. What still cannot be written when the plug-in closes is
-    kept beside its file or folder for the next start. */
-juce::String keptChangesNote (const juce::String& nextChange)
+    kept in a file beside its own for the next start, when that folder can take one. */
+juce::String keptChangesNote (const juce::String& nextChange, const juce::File& keptIn)
 {
-    return "They are kept, and saved with " + nextChange +
-           " or when the plug-in closes, or else the next time it starts.";
+    // A file of kept changes takes a few kilobytes.
+    constexpr juce::int64 minFreeBytes = 1 << 16;
+    const auto canKeep = keptIn.isDirectory() && WriteProblem::isWritableFolder (keptIn) &&
+                         keptIn.getBytesFreeOnVolume() >= minFreeBytes;
+    const auto saved = "They are kept, and saved with " + nextChange + " or when the plug-in closes";
+
+    if (canKeep)
+        return saved + ", or else the next time it starts.";
+
+    return saved + ". If they still cannot be saved when the plug-in closes, they are lost.";
 }
 
-juce::String keptChangesNote (UserDataKind what)
+juce::String keptChangesNote (UserDataKind what, const juce::File& keptIn)
 {
     if (what == UserDataKind::itemChanges)
-        return keptChangesNote ("the next change you make in their folder");
+        return keptChangesNote ("the next change you make in their folder", keptIn);
 
-    return keptChangesNote ("your next change to these " + nameOf (what));
+    return keptChangesNote ("your next change to these " + nameOf (what), keptIn);
 }
+
+/** The folder that keeps the changes a problem kept from their file: the file's own. */
+juce::File folderKeepingFor (const WriteProblem& problem)
+{
+    switch (problem.kind)
+    {
+        case WriteProblem::Kind::busy:
+        case WriteProblem::Kind::stillBusy:
+        case WriteProblem::Kind::busyWithJob:
+        case WriteProblem::Kind::cannotOpen:
+            return problem.file.getParentDirectory();
+        case WriteProblem::Kind::none:
+        case WriteProblem::Kind::noFolder:
+        case WriteProblem::Kind::readOnly:
+        case WriteProblem::Kind::diskFull:
+        case WriteProblem::Kind::refused:
+            break;
+    }
+
+    // The other kinds name the folder.
+    return problem.file;
+}
+
+const juce::String keptFromEarlier { " made the last time the plug-in ran, or in another instance of it that has "
+                                     "closed since, could not be saved" };
 
 /** "A", "A" and "B", or "A", "B", "C" and 2 more: each name cut short so a reason after it stays in view. */
 juce::String listQuoted (const juce::StringArray& names)
@@ -77,6 +111,11 @@ juce::String listQuoted (const juce::StringArray& names)
 
 const juce::String changedMeanwhile { " meanwhile, perhaps by another instance of the plug-in. The list now shows "
                                       "the folder as it is." };
+
+juce::String describeGone (int numItems)
+{
+    return juce::String (numItems == 1 ? "Its file was" : "Their files were") + " renamed or deleted" + changedMeanwhile;
+}
 
 /** Why the source could not write an item's file: what it found, or else what the folder tells. */
 juce::String describeWriteProblem (const ContentSource& source, const juce::File& folder)
@@ -104,7 +143,12 @@ void ContentBrowser::showUserDataFailure (ContentSource& source, UserDataKind wh
                                           const WriteProblem& problem)
 {
     // The sources report one by one; what one action could not write is told in one message.
-    unsavedReports.push_back ({ source.getDisplayName(), what, itemNames, problem });
+    // A folder's changes are kept beside the folder, a store's beside its file.
+    const auto* folderSource = dynamic_cast<DirectoryContent*> (&source);
+    const auto keptIn = what == UserDataKind::itemChanges && folderSource != nullptr
+                            ? folderSource->getFolder().getParentDirectory()
+                            : folderKeepingFor (problem);
+    unsavedReports.push_back ({ source.getDisplayName(), what, itemNames, problem, keptIn });
     unsavedReportsNotification.trigger (1);
 }
 
@@ -132,7 +176,7 @@ void ContentBrowser::showUnsavedReports()
 
         paragraph->sourceNames.addIfNotAlreadyThere (report.sourceName);
         paragraph->itemNames.mergeArray (report.itemNames);
-        notes.addIfNotAlreadyThere (keptChangesNote (report.what));
+        notes.addIfNotAlreadyThere (keptChangesNote (report.what, report.keptIn));
     }
 
     if (paragraphs.empty())
@@ -158,7 +202,13 @@ void ContentBrowser::showUnsavedReports()
 void ContentBrowser::showGroupsFailure (const WriteProblem& problem)
 {
     showFailure ("Save failed", "The filter groups could not be saved",
-                 problem.describe() + "\n\n" + keptChangesNote ("your next change to the filter groups"));
+                 problem.describe() + "\n\n" +
+                     keptChangesNote ("your next change to the filter groups", folderKeepingFor (problem)));
+}
+
+void ContentBrowser::showKeptGroupsRefused (const juce::String& reason)
+{
+    showFailure ("Change failed", "Changes to the filter groups" + keptFromEarlier, reason);
 }
 
 void ContentBrowser::showMissingItemFiles (const juce::Array<ContentItem>& items)
@@ -196,9 +246,7 @@ void ContentBrowser::showRenameFailure (ContentItem& item, const juce::String& n
 void ContentBrowser::showItemsGone (const juce::StringArray& names, const juce::String& failureTitle,
                                     const juce::String& verb)
 {
-    showFailure (failureTitle, describeItems (names) + " could not be " + verb,
-                 juce::String (names.size() == 1 ? "Its file was" : "Their files were") + " renamed or deleted" +
-                     changedMeanwhile);
+    showFailure (failureTitle, describeItems (names) + " could not be " + verb, describeGone (names.size()));
 }
 
 void ContentBrowser::showChangesRefused (const juce::StringArray& itemNames, const juce::String& reason)
@@ -207,6 +255,12 @@ void ContentBrowser::showChangesRefused (const juce::StringArray& itemNames, con
         showItemsGone (itemNames, "Change failed", "changed");
     else
         showFailure ("Change failed", describeItems (itemNames) + " could not be changed", reason);
+}
+
+void ContentBrowser::showKeptChangesRefused (const juce::StringArray& itemNames, const juce::String& reason)
+{
+    showFailure ("Change failed", "Changes to " + describeItems (itemNames, "the") + keptFromEarlier,
+                 reason.isNotEmpty() ? reason : describeGone (itemNames.size()));
 }
 
 juce::StringArray ContentBrowser::getNames (const juce::Array<ContentItem>& items)

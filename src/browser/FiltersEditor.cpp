@@ -1,17 +1,18 @@
 #include "browser/FiltersEditor.h"
 
+#include <algorithm>
 #include <cerrno>
 
+#include "browser/TagAndGroupNamesInputFilter.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
-#include "core/FileUpdateLock.h"
-#include "core/KeptChangesFiles.h"
+#include "core/FolderListingCache.h"
 
 namespace
 {
 const juce::Identifier editorType { "FiltersEditor" }, filterType { "Filter" }, activeProperty { "active" },
     nameProperty { "name" };
-const juce::Identifier editTag { "Edit" }, beforeTag { "Before" }, afterTag { "After" };
+const juce::Identifier editTag { "Edit" }, beforeTag { "Before" }, afterTag { "After" }, timeAttribute { "time" };
 const juce::String queryName { "State" };
 constexpr int bottomMargin = 9;
 } // namespace
@@ -35,11 +36,14 @@ FiltersEditor::~FiltersEditor()
 {
     // The last chance for edits that could not be written yet; nobody is left to tell. What still cannot be written
     // is kept beside the file for the next start.
+    onKeptEditsRefused = nullptr;
+
     if (! hasUnsavedEdits() || writeEdits() || ! problem.isProblem())
         return;
 
     juce::XmlElement changes ("changes");
     auto* edit = changes.createNewChildElement (editTag);
+    edit->setAttribute (timeAttribute, juce::String (editTimeMs));
     edit->createNewChildElement (beforeTag)->addChildElement (savedUserGroups.toValueTree().createXml().release());
     edit->createNewChildElement (afterTag)->addChildElement (
         userGroupsOf (mergedDesign).toValueTree().createXml().release());
@@ -152,16 +156,16 @@ bool FiltersEditor::writeEdits (int lockTimeoutMs)
     if (! readFile (current, true))
         return false;
 
-    // Edits kept by instances that closed were made before this one's.
-    const auto keptElsewhere = KeptChangesFiles::read (filterFile);
+    // Edits kept by instances that closed go with this one's, all in the order they were made: the user's last wins.
+    auto keptElsewhere = KeptChangesFiles::read (filterFile);
+    auto edits = readKeptEdits (keptElsewhere);
+    edits.push_back ({ savedUserGroups, edited, editTimeMs });
+    std::stable_sort (edits.begin(), edits.end(),
+                      [] (const GroupsEdit& a, const GroupsEdit& b) { return a.timeMs < b.timeMs; });
     auto updated = current;
 
-    for (const auto& kept : keptElsewhere)
-        for (const auto* keptEdit : kept.changes->getChildWithTagNameIterator (editTag.toString()))
-            updated.applyChanges (readKeptDesign (keptEdit->getChildByName (beforeTag)),
-                                  readKeptDesign (keptEdit->getChildByName (afterTag)));
-
-    updated.applyChanges (savedUserGroups, edited);
+    for (const auto& edit : edits)
+        updated.applyChanges (edit.before, edit.after);
 
     if (! updated.equals (current) && ! updated.writeToFile (filterFile))
     {
@@ -171,6 +175,63 @@ bool FiltersEditor::writeEdits (int lockTimeoutMs)
 
     KeptChangesFiles::remove (keptElsewhere);
     userDesign = savedUserGroups = edited;
+    return true;
+}
+
+std::vector<FiltersEditor::GroupsEdit> FiltersEditor::readKeptEdits (std::vector<KeptChangesFiles::Kept>& keptFiles)
+{
+    std::vector<GroupsEdit> edits;
+
+    for (auto kept = keptFiles.begin(); kept != keptFiles.end();)
+    {
+        std::vector<GroupsEdit> read;
+        auto isWhole = true;
+
+        for (const auto* keptEdit : kept->changes->getChildWithTagNameIterator (editTag.toString()))
+        {
+            GroupsEdit edit { readKeptDesign (keptEdit->getChildByName (beforeTag)),
+                              readKeptDesign (keptEdit->getChildByName (afterTag)),
+                              keptEdit->getStringAttribute (timeAttribute).getLargeIntValue() };
+            isWhole = isWhole && isTyped (edit.before) && isTyped (edit.after);
+            read.push_back (std::move (edit));
+        }
+
+        if (isWhole)
+        {
+            edits.insert (edits.end(), read.begin(), read.end());
+            ++kept;
+            continue;
+        }
+
+        // Nothing of it is applied: names from a file are held to what a user can type.
+        const auto reason = "The file that kept them, \"" + kept->file.getFileName() +
+                            "\", holds a group or tag name that cannot be typed; it was set aside as damaged.";
+
+        if (DamagedFile::setAside (kept->file, FileStamp::of (kept->file), reason, true) ==
+            DamagedFile::Outcome::setAside)
+            FolderListingCache::fileRemoved (kept->file);
+
+        if (onKeptEditsRefused != nullptr)
+            onKeptEditsRefused (reason);
+
+        kept = keptFiles.erase (kept);
+    }
+
+    return edits;
+}
+
+bool FiltersEditor::isTyped (const FilterDesign& design)
+{
+    for (const auto& group : design.groups)
+    {
+        if (! TagAndGroupNamesInputFilter::isTypedName (group.name))
+            return false;
+
+        for (const auto& tag : group.tags)
+            if (! TagAndGroupNamesInputFilter::isTypedTag (tag))
+                return false;
+    }
+
     return true;
 }
 
@@ -227,7 +288,10 @@ void FiltersEditor::setMergedDesign (const FilterDesign& design, bool save)
     mergedDesign = design;
 
     if (save)
+    {
+        editTimeMs = juce::Time::currentTimeMillis();
         saveToFile();
+    }
 
     rebuildQuery();
     updateFilterComp();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "browser/FilterComp.h"
 #include "core/FileStamp.h"
 #include "core/FileUpdateLock.h"
+#include "core/KeptChangesFiles.h"
 #include "core/WriteProblem.h"
 
 /**
@@ -80,6 +82,9 @@ public:
     std::function<void()> onFilterChanged;
     /** Edits could not be written now, and why; they stay and go with the next save. */
     std::function<void (const WriteProblem&)> onWriteFailed;
+    /** Edits kept beside the file by an instance that closed were not applied, and why (one sentence): their file
+        names a group or tag a user could not type. The file is set aside as damaged. */
+    std::function<void (const juce::String& reason)> onKeptEditsRefused;
     /** Asked before every write: while it answers true, nothing is written and nothing told. The owner holds the
         writes this way once the user data on disk were replaced from a backup. */
     std::function<bool()> isWriteHeld;
@@ -93,6 +98,7 @@ private:
     FilterDesign sourcesDesign, userDesign, mergedDesign, queryDesign;
     FilterDesign savedUserGroups; // the user's part of the merged design as last read or written: edits start here
     FilterDesign toldEdits;       // the edits onWriteFailed last heard of
+    juce::int64 editTimeMs = 0;   // when the user last edited the groups: the edits not written yet were made then
     juce::File filterFile;
     FileStamp readStamp; // the file as last read
     WriteProblem problem;
@@ -111,8 +117,19 @@ private:
     /** Writes the edits, with those instances that closed kept beside the file, under the file's lock; false with the
         problem when they stay unwritten. */
     bool writeEdits (int lockTimeoutMs = FileUpdateLock::defaultTimeoutMs);
+    /** One edit of the groups, the time the user made it (0 when not known). */
+    struct GroupsEdit
+    {
+        FilterDesign before, after;
+        juce::int64 timeMs = 0;
+    };
+
+    /** The edits of the kept files. A file that names a group or tag a user could not type is set aside, told and
+        taken out of keptFiles. */
+    std::vector<GroupsEdit> readKeptEdits (std::vector<KeptChangesFiles::Kept>& keptFiles);
     /** One side of a kept edit; no groups when it holds none. */
     static FilterDesign readKeptDesign (const juce::XmlElement* side);
+    static bool isTyped (const FilterDesign& design);
     void setQueryDesign (FilterDesign design);
     void pushSelection();
     void updateFilterComp();

@@ -343,6 +343,12 @@ void SourcesManager::addSourceInternal (ContentSource* source)
         if (onItemChangesRefused != nullptr)
             onItemChangesRefused (s, itemNames, reason);
     };
+    source->onKeptChangesRefused =
+        [this] (ContentSource* s, const juce::StringArray& itemNames, const juce::String& reason)
+    {
+        if (onKeptChangesRefused != nullptr)
+            onKeptChangesRefused (s, itemNames, reason);
+    };
 }
 
 void SourcesManager::detach (ContentSource& source)
@@ -351,6 +357,7 @@ void SourcesManager::detach (ContentSource& source)
     source.onItemsReplaced = nullptr;
     source.onUserDataNotSaved = nullptr;
     source.onItemChangesRefused = nullptr;
+    source.onKeptChangesRefused = nullptr;
 }
 
 void SourcesManager::recheckSources()

@@ -64,6 +64,10 @@ public:
         onItemChangesRefused). */
     std::function<void (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)>
         onItemChangesRefused;
+    /** Message thread: a listed source refused changes kept from an earlier run or by another instance that closed
+        (ContentSource::onKeptChangesRefused). */
+    std::function<void (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)>
+        onKeptChangesRefused;
     std::function<void (ContentSource*)> onRewriteSource;
     std::function<void (bool expanded)> onTilesExpanded;
     std::function<void (ExpansionContent*)> onShowExpansionInfo;

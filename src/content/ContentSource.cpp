@@ -120,6 +120,11 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
         if (onItemChangesRefused != nullptr)
             onItemChangesRefused (this, itemNames, reason);
     };
+    writeReports.onKeptRefused = [this] (const juce::StringArray& itemNames, const juce::String& reason)
+    {
+        if (onKeptChangesRefused != nullptr)
+            onKeptChangesRefused (this, itemNames, reason);
+    };
     writeReports.onNotSaved =
         [this] (UserDataKind what, const juce::StringArray& itemNames, const WriteProblem& problem)
     {
@@ -853,13 +858,26 @@ void ContentSource::refuseImport (const juce::String& reason)
 
 void ContentSource::refuseChanges (const juce::StringArray& itemNames, const juce::String& reason)
 {
+    refuse (itemNames, reason, false);
+}
+
+void ContentSource::refuseKeptChanges (const juce::StringArray& itemNames, const juce::String& reason)
+{
+    refuse (itemNames, reason, true);
+}
+
+void ContentSource::refuse (const juce::StringArray& itemNames, const juce::String& reason, bool wereKept)
+{
     if (itemNames.isEmpty())
         return;
 
     if (reason.isEmpty())
         requestRescan (true);
 
-    writeReports.refused (itemNames, reason);
+    if (wereKept)
+        writeReports.keptRefused (itemNames, reason);
+    else
+        writeReports.refused (itemNames, reason);
 }
 
 bool ContentSource::refuseIfGone (const juce::String& itemName)

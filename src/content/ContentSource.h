@@ -88,6 +88,11 @@ public:
     */
     std::function<void (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)>
         onItemChangesRefused;
+    /** Message thread, once for the refusals of one message-loop pass: as onItemChangesRefused, for changes made the
+        last time the plug-in ran or in another instance that closed, which were kept for a later write.
+    */
+    std::function<void (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)>
+        onKeptChangesRefused;
 
     //==============================================================================
     /** Tree "ContentSource" with the source name and the pins. */
@@ -314,6 +319,9 @@ protected:
     /** Any thread. The changes of these items were not written: they are gone (no reason), and a rescan shows the
         folder as it is, or they cannot be read (why). Tells so once per message-loop pass (onItemChangesRefused). */
     void refuseChanges (const juce::StringArray& itemNames, const juce::String& reason = {});
+    /** Any thread. As refuseChanges, for changes kept from an earlier run or by another instance that closed
+        (onKeptChangesRefused). */
+    void refuseKeptChanges (const juce::StringArray& itemNames, const juce::String& reason = {});
     /** True, with the refusal told, when the item is no longer there. */
     bool refuseIfGone (const juce::String& itemName);
     /** True, with a rescan asked for that shows the folder as it is, when the item is no longer there (isItemThere):
@@ -360,6 +368,7 @@ private:
     bool lockItems (std::optional<FileUpdateLock>& lock);
 
     void notify();
+    void refuse (const juce::StringArray& itemNames, const juce::String& reason, bool wereKept);
     /** Where the list keeps its items: every add, remove and swap in of a new list changes it. */
     using ItemsPlace = std::pair<const ContentItem*, int>;
     ItemsPlace getItemsPlace() const noexcept { return { items.begin(), items.size() }; }

@@ -9,6 +9,7 @@
 #include "content/ItemAttributes.h"
 #include "content/ItemFiles.h"
 #include "core/AtomicFileWriter.h"
+#include "core/DamagedFile.h"
 #include "core/FileRename.h"
 #include "core/FileUpdateLock.h"
 #include "core/FolderListingCache.h"
@@ -21,6 +22,9 @@
 namespace
 {
 constexpr juce::int64 nanosecondsPerMillisecond = 1000000;
+
+// How long one pass may write what other instances kept, so that it never holds the message loop for long.
+constexpr double keptEditsPassMs = 50.0;
 } // namespace
 
 DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& sourceName, int contentType,
@@ -28,6 +32,13 @@ DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& 
     : ContentSource (hostToUse, sourceName, contentType, false, true, true), folder (folderToUse),
       itemExtension (extension)
 {
+    keptEditsLeft.onNotify = [this]
+    {
+        if (const FileUpdateLock lock (folder, 0); lock.isLocked())
+            writeKeptEdits();
+
+        requestRescan (false);
+    };
 }
 
 DirectoryContent::~DirectoryContent()
@@ -50,7 +61,7 @@ juce::String DirectoryContent::getFileExtensions() const
 
 juce::File DirectoryContent::getItemFile (const juce::String& itemName) const
 {
-    return ItemFiles::findChildFile (folder, itemName + itemExtension);
+    return isInFolder (itemName) ? ItemFiles::findChildFile (folder, itemName + itemExtension) : juce::File();
 }
 
 bool DirectoryContent::isItemThere (const juce::String& itemName) const
@@ -60,7 +71,15 @@ bool DirectoryContent::isItemThere (const juce::String& itemName) const
 
 juce::File DirectoryContent::findItemFileSpelledSo (const juce::String& itemName) const
 {
-    return ItemFiles::findChildFileSpelledSo (folder, itemName, itemExtension);
+    return isInFolder (itemName) ? ItemFiles::findChildFileSpelledSo (folder, itemName, itemExtension) : juce::File();
+}
+
+bool DirectoryContent::isInFolder (const juce::String& itemName) const
+{
+    // Names come from other files too: one with a separator or "..", or an absolute path, names no file of the folder.
+    const auto fileName = itemName + itemExtension;
+    const auto child = folder.getChildFile (fileName);
+    return itemName.isNotEmpty() && child.getParentDirectory() == folder && child.getFileName() == fileName;
 }
 
 juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
@@ -404,7 +423,7 @@ void DirectoryContent::writeKeptEditsAtClose()
     const juce::String reason (std::strerror (errno));
 
     for (const auto& itemName : keptEdits.getItemNames())
-        juce::Logger::writeToLog ("The changes to \"" + getItemFile (itemName).getFullPathName() +
+        juce::Logger::writeToLog ("The changes to \"" + folder.getChildFile (itemName + itemExtension).getFullPathName() +
                                   "\" could not be kept for later either, and are lost: " + reason);
 }
 
@@ -431,62 +450,129 @@ bool DirectoryContent::editItem (const juce::String& itemName, const std::functi
 
 juce::StringArray DirectoryContent::writeKeptEdits()
 {
+    const FolderListingCache::Scope oneListing;
     AtomicFileWriter::removeLeftovers (folder);
 
-    // What an instance kept when it closed is written with this instance's own changes, and refused as they are.
-    const auto keptElsewhere = KeptChangesFiles::read (folder);
+    // What instances kept when they closed is written with this instance's own changes, all in the order made.
+    auto keptFiles = KeptChangesFiles::read (folder);
+    auto elsewhere = readKeptElsewhere (keptFiles);
+    auto all = keptEdits;
+    all.merge (elsewhere);
 
-    for (const auto& kept : keptElsewhere)
-        keptEdits.addEarlier (*kept.changes);
-
-    juce::StringArray refused, failed;
+    juce::StringArray refused, failed, goneOwn, goneElsewhere;
     WriteProblem problem;
+    auto isElsewhereWritten = false, isElsewhereLeft = false;
+    const auto startMs = juce::Time::getMillisecondCounterHiRes();
 
-    for (const auto& itemName : keptEdits.getItemNames())
+    for (const auto& itemName : all.getItemNames())
     {
+        const auto isOwn = keptEdits.contains (itemName);
+
+        // Another instance may have kept changes of thousands: what is left after this pass stays kept in its file.
+        if (! isOwn && juce::Time::getMillisecondCounterHiRes() - startMs > keptEditsPassMs)
+        {
+            isElsewhereLeft = true;
+            continue;
+        }
+
         const auto file = findItemFileSpelledSo (itemName);
 
         // A file another instance renamed or deleted meanwhile is not brought back by a change of its tags.
         if (! RegularFile::exists (file))
         {
-            juce::Logger::writeToLog ("\"" + folder.getChildFile (itemName + itemExtension).getFullPathName() +
-                                      "\" was renamed or deleted meanwhile: its change is not written.");
-            refuseChanges ({ itemName });
-            refused.add (itemName);
-            keptEdits.remove (itemName);
-            continue;
+            (isOwn ? goneOwn : goneElsewhere).add (itemName);
         }
-
-        juce::String error;
-        const auto result = rewriteAttributes (
-            file,
-            [this, &itemName] (const ItemAttributes& attributes) { return keptEdits.applyTo (itemName, attributes); },
-            error);
-
-        if (result == FileWrite::failed)
+        else
         {
-            problem = WriteProblem::fromErrorNumber (errno, file);
-            failed.add (itemName);
-            continue;
-        }
+            juce::String error;
+            const auto result = rewriteAttributes (
+                file, [&all, &itemName] (const ItemAttributes& attributes) { return all.applyTo (itemName, attributes); },
+                error);
 
-        if (result == FileWrite::refused)
-        {
-            juce::Logger::writeToLog (error + " Its change is not written.");
-            refuseChanges ({ itemName }, error);
-            refused.add (itemName);
+            if (result == FileWrite::failed)
+            {
+                problem = WriteProblem::fromErrorNumber (errno, file);
+                failed.add (itemName);
+                continue;
+            }
+
+            if (result == FileWrite::refused)
+            {
+                juce::Logger::writeToLog (error + " Its change is not written.");
+
+                if (isOwn)
+                    refuseChanges ({ itemName }, error);
+                else
+                    refuseKeptChanges ({ itemName }, error);
+
+                refused.add (itemName);
+            }
         }
 
         keptEdits.remove (itemName);
+        isElsewhereWritten = isElsewhereWritten || elsewhere.contains (itemName);
+        elsewhere.remove (itemName);
     }
 
-    // What failed here stays kept by this instance, and is kept beside the folder again if it closes first.
-    KeptChangesFiles::remove (keptElsewhere);
+    // Told in one go: a kept file may name thousands of presets that are gone.
+    if (const auto numGone = goneOwn.size() + goneElsewhere.size(); numGone > 0)
+        juce::Logger::writeToLog (juce::String (numGone) + " files of \"" + folder.getFullPathName() +
+                                  "\" were renamed or deleted meanwhile: their changes are not written.");
 
+    refuseChanges (goneOwn);
+    refuseKeptChanges (goneElsewhere);
+    refused.addArray (goneOwn);
+    refused.addArray (goneElsewhere);
+
+    // A kept file goes only once all it held is written or refused; what is left of them stays kept as one file.
+    const auto isKeptRewritten =
+        isElsewhereWritten && (elsewhere.isEmpty() || KeptChangesFiles::keep (folder, *elsewhere.toXml()));
+
+    if (isKeptRewritten)
+        KeptChangesFiles::remove (keptFiles);
+
+    // While the kept files cannot be rewritten, another pass would only write the same changes again.
+    if (isElsewhereLeft && isKeptRewritten)
+        keptEditsLeft.trigger();
+
+    // What failed here of this instance's own stays kept by it, and is kept beside the folder if it closes first.
     if (! failed.isEmpty())
         tellKept (failed, problem);
 
     return refused;
+}
+
+KeptItemEdits DirectoryContent::readKeptElsewhere (std::vector<KeptChangesFiles::Kept>& keptFiles)
+{
+    KeptItemEdits elsewhere;
+
+    for (auto kept = keptFiles.begin(); kept != keptFiles.end();)
+    {
+        KeptItemEdits read;
+        juce::String found;
+
+        // The files come oldest first: of edits made at the same time, the older file's go first.
+        if (KeptItemEdits::fromXml (*kept->changes, read, found))
+        {
+            read.merge (elsewhere);
+            elsewhere = std::move (read);
+            ++kept;
+            continue;
+        }
+
+        // Nothing of it is written, so that no file outside the folder, or beyond what the user can type, is.
+        const auto reason = "The file that kept them, \"" + kept->file.getFileName() + "\", holds " + found +
+                            "; it was set aside as damaged.";
+
+        if (DamagedFile::setAside (kept->file, FileStamp::of (kept->file), reason, true) ==
+            DamagedFile::Outcome::setAside)
+            FolderListingCache::fileRemoved (kept->file);
+
+        refuseKeptChanges (KeptItemEdits::readItemNames (*kept->changes), reason);
+        kept = keptFiles.erase (kept);
+    }
+
+    return elsewhere;
 }
 
 void DirectoryContent::tellKept (const juce::StringArray& itemNames, const WriteProblem& problem)

@@ -6,6 +6,8 @@
 #include "content/ContentSource.h"
 #include "content/KeptItemEdits.h"
 #include "core/FileStamp.h"
+#include "core/KeptChangesFiles.h"
+#include "ui/AsyncNotification.h"
 
 /**
     A writable content source over one folder of item files with one extension, not looking into sub-folders.
@@ -39,7 +41,8 @@ public:
     const juce::String& getItemExtension() const noexcept { return itemExtension; }
 
     /** The folder's file of the item's name in any letter case, the one spelled so first; may not exist. Whether a
-        name is taken on the disk; what is read, written or exported is findItemFileSpelledSo's. */
+        name is taken on the disk; what is read, written or exported is findItemFileSpelledSo's. An empty File for a
+        name of no file in the folder (one with a separator, or an absolute path). */
     juce::File getItemFile (const juce::String& itemName) const;
 
     /** The item's file as the folder spells it, the name spelled so (the extension in any letter case); an empty File
@@ -139,14 +142,21 @@ private:
     std::unordered_map<juce::String, ReadFile> readFiles; // by file name
     KeptItemEdits keptEdits;
     bool keptEditsLookedFor = false; // for those another instance kept beside the folder when it closed
+    AsyncNotification keptEditsLeft; // another pass writes what instances kept, when one pass did not write it all
 
     /** Keeps the change of the item's attributes and writes it with any others kept, under the folder's lock.
         False, with the refusal told, when the item's file is gone or cannot be read as an item; true when written or
         kept. */
     bool editItem (const juce::String& itemName, const std::function<void (ItemAttributes&)>& change);
-    /** Writes the kept changes, the folder's lock held; those that fail stay and are told. Returns the names of the
-        items whose changes were refused, and told so, because their files are gone or cannot be read as items. */
+    /** Writes the kept changes, the folder's lock held; those that fail stay and are told. What other instances kept
+        beside the folder goes too, in the order all were made, over passes of a few tens of milliseconds; a kept file
+        goes once all it held was written or refused. Returns the names of the items whose changes were refused, and
+        told so, because their files are gone or cannot be read as items. */
     juce::StringArray writeKeptEdits();
+    /** The edits of the kept files. A file that names no file of the folder or holds more than a user can type is
+        set aside, told and taken out of keptFiles. */
+    KeptItemEdits readKeptElsewhere (std::vector<KeptChangesFiles::Kept>& keptFiles);
+    bool isInFolder (const juce::String& itemName) const;
     void tellKept (const juce::StringArray& itemNames, const WriteProblem& problem);
     /** The reason a rename failed; where the file was left under another name, that name too. */
     WriteProblem describeFailedRename (int errorNumber, const juce::File& oldFile, const juce::File& newFile,

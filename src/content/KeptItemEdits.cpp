@@ -1,26 +1,32 @@
 #include "content/KeptItemEdits.h"
 
+#include <algorithm>
+
+#include "content/ItemFiles.h"
+
 namespace
 {
 const juce::Identifier itemTag { "Item" }, editTag { "Edit" }, beforeTag { "Before" }, afterTag { "After" },
-    tagTag { "Tag" }, nameAttribute { "name" }, fieldAttribute { "field" }, textAttribute { "text" };
+    tagTag { "Tag" }, nameAttribute { "name" }, fieldAttribute { "field" }, textAttribute { "text" },
+    timeAttribute { "time" };
 const juce::StringArray fieldNames { "tags", "author", "description" }; // in the order of Field
 } // namespace
 
-void KeptItemEdits::add (const juce::String& itemName, const ItemAttributes& before, const ItemAttributes& after)
+void KeptItemEdits::add (const juce::String& itemName, const ItemAttributes& before, const ItemAttributes& after,
+                         juce::int64 timeMs)
 {
     auto& itemEdits = edits[itemName];
 
     for (const auto field : { Field::tags, Field::author, Field::description })
         if (! isSame (field, before, after))
-            addFieldEdit (itemEdits, field, before, after);
+            addFieldEdit (itemEdits, field, before, after, timeMs);
 
     if (itemEdits.empty())
         edits.erase (itemName);
 }
 
 void KeptItemEdits::addFieldEdit (std::vector<Edit>& itemEdits, Field field, const ItemAttributes& before,
-                                  const ItemAttributes& after)
+                                  const ItemAttributes& after, juce::int64 timeMs)
 {
     // An edit of a field that starts where that field's last one ended continues it; one that starts elsewhere saw
     // another instance's change in between and is kept after it.
@@ -33,6 +39,7 @@ void KeptItemEdits::addFieldEdit (std::vector<Edit>& itemEdits, Field field, con
             break;
 
         it->after = withField (field, it->after, after);
+        it->timeMs = timeMs;
         it->isTold = false;
 
         if (isSame (field, it->before, it->after))
@@ -41,7 +48,7 @@ void KeptItemEdits::addFieldEdit (std::vector<Edit>& itemEdits, Field field, con
         return;
     }
 
-    itemEdits.push_back ({ field, withField (field, after, before), after, false });
+    itemEdits.push_back ({ field, withField (field, after, before), after, timeMs, false });
 }
 
 ItemAttributes KeptItemEdits::applyTo (const juce::String& itemName, ItemAttributes attributes) const
@@ -112,6 +119,7 @@ std::unique_ptr<juce::XmlElement> KeptItemEdits::toXml() const
         {
             auto* editXml = itemXml->createNewChildElement (editTag);
             editXml->setAttribute (fieldAttribute, fieldNames[(int) edit.field]);
+            editXml->setAttribute (timeAttribute, juce::String (edit.timeMs));
             writeField (edit.field, edit.before, *editXml->createNewChildElement (beforeTag));
             writeField (edit.field, edit.after, *editXml->createNewChildElement (afterTag));
         }
@@ -120,12 +128,21 @@ std::unique_ptr<juce::XmlElement> KeptItemEdits::toXml() const
     return xml;
 }
 
-void KeptItemEdits::addEarlier (const juce::XmlElement& xml)
+bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result, juce::String& error)
 {
+    KeptItemEdits read;
+
     for (const auto* itemXml : xml.getChildWithTagNameIterator (itemTag.toString()))
     {
         const auto itemName = itemXml->getStringAttribute (nameAttribute);
-        std::vector<Edit> earlier;
+        std::vector<Edit> itemEdits;
+
+        // The name becomes a file of the folder, so it is checked as a typed one.
+        if (itemName.isNotEmpty() && ! ItemFiles::isValidItemName (itemName))
+        {
+            error = "a name that cannot be typed, such as one that leads out of its folder";
+            return false;
+        }
 
         for (const auto* editXml : itemXml->getChildWithTagNameIterator (editTag.toString()))
         {
@@ -135,16 +152,66 @@ void KeptItemEdits::addEarlier (const juce::XmlElement& xml)
                 continue;
 
             const auto field = (Field) fieldIndex;
-            earlier.push_back ({ field, readField (field, editXml->getChildByName (beforeTag)),
-                                 readField (field, editXml->getChildByName (afterTag)), true });
+            const auto before = readField (field, editXml->getChildByName (beforeTag));
+            const auto after = readField (field, editXml->getChildByName (afterTag));
+
+            for (const auto* side : { &before, &after })
+            {
+                if (const auto problem = findLengthProblem (field, *side); problem.isNotEmpty())
+                {
+                    error = problem;
+                    return false;
+                }
+            }
+
+            itemEdits.push_back (
+                { field, before, after, editXml->getStringAttribute (timeAttribute).getLargeIntValue(), true });
         }
 
-        if (itemName.isEmpty() || earlier.empty())
-            continue;
-
-        auto& itemEdits = edits[itemName];
-        itemEdits.insert (itemEdits.begin(), earlier.begin(), earlier.end());
+        if (itemName.isNotEmpty() && ! itemEdits.empty())
+        {
+            auto& kept = read.edits[itemName];
+            kept.insert (kept.end(), itemEdits.begin(), itemEdits.end());
+        }
     }
+
+    result = std::move (read);
+    return true;
+}
+
+juce::StringArray KeptItemEdits::readItemNames (const juce::XmlElement& xml)
+{
+    juce::StringArray names;
+
+    for (const auto* itemXml : xml.getChildWithTagNameIterator (itemTag.toString()))
+        if (const auto name = itemXml->getStringAttribute (nameAttribute); name.isNotEmpty())
+            names.add (name);
+
+    return names;
+}
+
+void KeptItemEdits::merge (const KeptItemEdits& other)
+{
+    for (const auto& [itemName, otherEdits] : other.edits)
+    {
+        auto& itemEdits = edits[itemName];
+        itemEdits.insert (itemEdits.begin(), otherEdits.begin(), otherEdits.end());
+
+        // Each side holds a field's edits in the order they were made; stable, so the other's go first on a tie.
+        std::stable_sort (itemEdits.begin(), itemEdits.end(),
+                          [] (const Edit& a, const Edit& b) { return a.timeMs < b.timeMs; });
+    }
+}
+
+juce::String KeptItemEdits::findLengthProblem (Field field, const ItemAttributes& attributes)
+{
+    if (field == Field::author && attributes.author.length() > ItemAttributes::maxAuthorLength)
+        return "an author longer than " + juce::String (ItemAttributes::maxAuthorLength) + " characters";
+
+    if (field == Field::description && attributes.desc.length() > ItemAttributes::maxDescriptionLength)
+        return "a description longer than " + juce::String (ItemAttributes::maxDescriptionLength) + " characters";
+
+    return {};
 }
 
 bool KeptItemEdits::isSame (Field field, const ItemAttributes& a, const ItemAttributes& b)

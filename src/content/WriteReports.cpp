@@ -34,9 +34,19 @@ void WriteReports::notSaved (UserDataKind what, const juce::StringArray& itemNam
 
 void WriteReports::refused (const juce::StringArray& itemNames, const juce::String& reason)
 {
+    addRefusal (untoldRefusals, itemNames, reason);
+}
+
+void WriteReports::keptRefused (const juce::StringArray& itemNames, const juce::String& reason)
+{
+    addRefusal (untoldKeptRefusals, itemNames, reason);
+}
+
+void WriteReports::addRefusal (Refusals& refusals, const juce::StringArray& itemNames, const juce::String& reason)
+{
     {
         const juce::ScopedLock sl (lock);
-        untoldRefusals[reason].mergeArray (itemNames);
+        refusals[reason].mergeArray (itemNames);
     }
 
     notification.trigger();
@@ -45,12 +55,13 @@ void WriteReports::refused (const juce::StringArray& itemNames, const juce::Stri
 void WriteReports::tell()
 {
     std::map<UserDataKind, Report> reports;
-    std::map<juce::String, juce::StringArray> refusals;
+    Refusals refusals, keptRefusals;
 
     {
         const juce::ScopedLock sl (lock);
         std::swap (reports, untold);
         std::swap (refusals, untoldRefusals);
+        std::swap (keptRefusals, untoldKeptRefusals);
     }
 
     if (onNotSaved != nullptr)
@@ -60,4 +71,8 @@ void WriteReports::tell()
     if (onRefused != nullptr)
         for (const auto& [reason, itemNames] : refusals)
             onRefused (itemNames, reason);
+
+    if (onKeptRefused != nullptr)
+        for (const auto& [reason, itemNames] : keptRefusals)
+            onKeptRefused (itemNames, reason);
 }

@@ -33,6 +33,9 @@ public:
     /** Message thread: changes of these items were refused, because the items are gone (no reason) or cannot be read
         (the reason, one sentence). */
     std::function<void (const juce::StringArray& itemNames, const juce::String& reason)> onRefused;
+    /** Message thread: changes kept from an earlier run or by another instance that closed were refused, as onRefused
+        says. */
+    std::function<void (const juce::StringArray& itemNames, const juce::String& reason)> onKeptRefused;
 
     /** Why the last item write failed, when the lock or the file system was to blame; none otherwise. */
     WriteProblem getProblem() const;
@@ -43,6 +46,8 @@ public:
 
     /** Changes refused, not kept; the refusals of one pass with the same reason are told as one. */
     void refused (const juce::StringArray& itemNames, const juce::String& reason);
+    /** Changes kept from an earlier run or by another instance that closed refused; told as refused ones are. */
+    void keptRefused (const juce::StringArray& itemNames, const juce::String& reason);
 
 private:
     struct Report
@@ -54,10 +59,12 @@ private:
     juce::CriticalSection lock; // a worker's job reports too
     WriteProblem problem;
     std::map<UserDataKind, Report> untold;
-    std::map<juce::String, juce::StringArray> untoldRefusals; // item names by reason
+    using Refusals = std::map<juce::String, juce::StringArray>; // item names by reason
+    Refusals untoldRefusals, untoldKeptRefusals;
     AsyncNotification notification;
 
     void tell();
+    void addRefusal (Refusals& refusals, const juce::StringArray& itemNames, const juce::String& reason);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WriteReports)
 };

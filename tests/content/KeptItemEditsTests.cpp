@@ -67,7 +67,8 @@ TEST (KeptItemEdits, EditsApplyInOrderToWhatTheFileHoldsAndAnEditTakenBackIsNone
 
         // Kept in a file when the instance closed and read by the next one, the edits apply as they did.
         KeptItemEdits next;
-        next.addEarlier (*juce::parseXML (kept.toXml()->toString()));
+        juce::String error;
+        ASSERT_TRUE (KeptItemEdits::fromXml (*juce::parseXML (kept.toXml()->toString()), next, error)) << c.label;
         const auto reread = next.applyTo ("Mine", c.onDisk);
         EXPECT_EQ (reread.tags, result.tags) << c.label << ", read back";
         EXPECT_EQ (reread.author, result.author) << c.label << ", read back";
@@ -78,7 +79,7 @@ TEST (KeptItemEdits, EditsApplyInOrderToWhatTheFileHoldsAndAnEditTakenBackIsNone
 TEST (KeptItemEdits, EditsKeptByAnInstanceThatClosedGoBeforeOwnOnesAndWhatIsNoEditIsPassedOver)
 {
     KeptItemEdits closed;
-    closed.add ("Mine", withTags ({ "Bass" }, "Ann", "Old"), withTags ({ "Bass", "Road|Trip" }, "", "New"));
+    closed.add ("Mine", withTags ({ "Bass" }, "Ann", "Old"), withTags ({ "Bass", "Road|Trip" }, "", "New"), 1000);
 
     auto xml = closed.toXml();
     xml->createNewChildElement ("Item")->createNewChildElement ("Edit")->setAttribute ("field", "author");
@@ -86,13 +87,92 @@ TEST (KeptItemEdits, EditsKeptByAnInstanceThatClosedGoBeforeOwnOnesAndWhatIsNoEd
     unknown->setAttribute ("name", "Other");
     unknown->createNewChildElement ("Edit")->setAttribute ("field", "colour");
 
-    KeptItemEdits own;
-    own.add ("Mine", withTags ({}, "", "New"), withTags ({}, "Bob", "New"));
-    own.addEarlier (*juce::parseXML (xml->toString()));
+    KeptItemEdits own, read;
+    own.add ("Mine", withTags ({}, "", "New"), withTags ({}, "Bob", "New"), 2000);
+    juce::String error;
+    ASSERT_TRUE (KeptItemEdits::fromXml (*juce::parseXML (xml->toString()), read, error)) << error;
+    own.merge (read);
 
     EXPECT_EQ (own.getItemNames(), juce::StringArray ("Mine"));
     const auto result = own.applyTo ("Mine", withTags ({ "Bass", "Live" }, "Ann", "Old"));
     EXPECT_EQ (result.tags, juce::StringArray ({ "Bass", "Live", "Road|Trip" }));
     EXPECT_EQ (result.author, "Bob");
     EXPECT_EQ (result.desc, "New");
+}
+
+TEST (KeptItemEdits, EditsOfSeveralInstancesApplyInTheOrderTheyWereMadeAndAContinuedEditTakesItsLaterTime)
+{
+    const struct
+    {
+        const char* label;
+        juce::int64 ownMs, keptMs, continuedMs; // continuedMs: the own edit continued then; 0: not continued
+        const char* expected;
+    } cases[] = {
+        { "the kept edit is the newer", 1000, 2000, 0, "Zed" },
+        { "the own edit is the newer", 2000, 1000, 0, "Bob" },
+        { "the own edit continued after the kept one", 1000, 2000, 3000, "Cid" },
+        { "a kept edit of no time is older than any", 1000, 0, 0, "Bob" },
+        { "of edits made at the same time, the kept one goes first", 1000, 1000, 0, "Bob" },
+    };
+
+    for (const auto& c : cases)
+    {
+        KeptItemEdits own, closed, read;
+        own.add ("Mine", withTags ({}, "Ann"), withTags ({}, "Bob"), c.ownMs);
+
+        if (c.continuedMs != 0)
+            own.add ("Mine", withTags ({}, "Bob"), withTags ({}, "Cid"), c.continuedMs);
+
+        closed.add ("Mine", withTags ({}, "Ann"), withTags ({}, "Zed"), c.keptMs);
+        auto xml = closed.toXml();
+
+        if (c.keptMs == 0)
+            for (auto* item : xml->getChildIterator())
+                for (auto* edit : item->getChildIterator())
+                    edit->removeAttribute ("time");
+
+        juce::String error;
+        ASSERT_TRUE (KeptItemEdits::fromXml (*juce::parseXML (xml->toString()), read, error)) << c.label;
+        own.merge (read);
+        EXPECT_EQ (own.applyTo ("Mine", withTags ({}, "Ann")).author, juce::String (c.expected)) << c.label;
+    }
+}
+
+TEST (KeptItemEdits, AFileWithANameOutsideTheFolderOrAValueBeyondATypedOnesLimitIsRefusedWhole)
+{
+    const juce::String longest (juce::String::repeatedString ("x", ItemAttributes::maxAuthorLength)),
+        longestDescription (juce::String::repeatedString ("x", ItemAttributes::maxDescriptionLength));
+
+    const struct
+    {
+        const char* label;
+        juce::String name;
+        ItemAttributes after;
+        juce::String found; // empty: read
+    } cases[] = {
+        { "a name up out of the folder", "../Outside", withTags ({}, "Bob"), "a name that cannot be typed" },
+        { "a name into a sub-folder", "a/b", withTags ({}, "Bob"), "a name that cannot be typed" },
+        { "an absolute path", "/tmp/Elsewhere", withTags ({}, "Bob"), "a name that cannot be typed" },
+        { "an author one character too long", "Other", withTags ({}, longest + "x"), "an author longer than 64" },
+        { "a description one character too long", "Other", withTags ({}, "Ann", longestDescription + "x"),
+          "a description longer than 1024" },
+        { "the longest author and description", "Other", withTags ({}, longest, longestDescription), {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        KeptItemEdits closed;
+        closed.add ("Mine", withTags ({}, "Ann"), withTags ({}, "Bob"));
+        closed.add (c.name, withTags ({}, "Ann"), c.after);
+
+        KeptItemEdits read;
+        read.add ("Own", withTags ({}, "Ann"), withTags ({}, "Cid"));
+        juce::String found;
+        EXPECT_EQ (KeptItemEdits::fromXml (*closed.toXml(), read, found), c.found.isEmpty()) << c.label;
+        EXPECT_TRUE (found.startsWith (c.found)) << c.label << ": " << found;
+
+        // Refused whole: nothing of it is taken, and what was there stays.
+        const auto expectedNames = c.found.isEmpty() ? closed.getItemNames() : juce::StringArray ("Own");
+        EXPECT_EQ (read.getItemNames(), expectedNames) << c.label;
+    }
 }

@@ -22,6 +22,9 @@ namespace
 // written then either, the next time it starts.
 const juce::String
     favouritesNote ("your next change to these favorites or when the plug-in closes, or else the next time it starts"),
+    // Where the folder can take no file of kept changes either.
+    favouritesLostNote ("your next change to these favorites or when the plug-in closes. If they still cannot be saved "
+                        "when the plug-in closes, they are lost"),
     tagsNote ("your next change to these tags or when the plug-in closes, or else the next time it starts"),
     groupsNote ("your next change to the filter groups or when the plug-in closes, or else the next time it starts"),
     folderNote ("the next change you make in their folder or when the plug-in closes, or else the next time it starts");
@@ -292,9 +295,13 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
         { "the preset was deleted", true },
     };
 
-    const juce::String goneMeanwhile ("Change failed|The preset \"Mine\" could not be changed.\n\nIts file was renamed "
-                                      "or deleted meanwhile, perhaps by another instance of the plug-in. The list now "
-                                      "shows the folder as it is.");
+    const juce::String goneReason ("\n\nIts file was renamed or deleted meanwhile, perhaps by another instance of the "
+                                   "plug-in. The list now shows the folder as it is.");
+    const auto goneMeanwhile = "Change failed|The preset \"Mine\" could not be changed." + goneReason;
+    // The folder's kept edits are told as changes from the last time the plug-in ran.
+    const auto keptGone = "Change failed|Changes to the preset \"Mine\" made the last time the plug-in ran, or in "
+                          "another instance of it that has closed since, could not be saved." +
+                          goneReason;
 
     // Each case starts from the groups as the test found them.
     const auto groupsAtStart = settingsFile ("User.filter").existsAsFile()
@@ -334,7 +341,8 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
             const auto isGone = c.isDeletedMeanwhile && change.isOfThePreset;
             EXPECT_FALSE (presetFile ("Mine").exists() && c.isDeletedMeanwhile) << label << ": not brought back";
             EXPECT_EQ (change.isShown(), ! isGone) << label << ": shown";
-            EXPECT_EQ (takeMessage (300), isGone ? goneMeanwhile : juce::String())
+            const auto gone = change.lockTarget == getUserPresetsFolder() ? keptGone : goneMeanwhile;
+            EXPECT_EQ (takeMessage (300), isGone ? gone : juce::String())
                 << label << ": told at the next start";
 
             closeBrowser();
@@ -553,6 +561,7 @@ TEST_P (TarnovexUserDataWriteFailures, EachReasonIsToldWhole)
         Needs needs;
         std::function<bool()> makeProblem; // false: this machine cannot make it
         juce::String reason;
+        bool canKeep = true; // the folder can take the changes kept at close
     } cases[] = {
         { "the lock is busy", Needs::anyUser, [] { return true; }, busyReason ("User.favorites") },
         { "the folder is a link to a drive that is not mounted", Needs::anyUser,
@@ -561,7 +570,7 @@ TEST_P (TarnovexUserDataWriteFailures, EachReasonIsToldWhole)
               return settingsFolder.deleteRecursively() &&
                      getFolder().getChildFile ("Unmounted/settings").createSymbolicLink (settingsFolder, true);
           },
-          "The folder does not exist and cannot be made:\n" + settingsFolder.getFullPathName() },
+          "The folder does not exist and cannot be made:\n" + settingsFolder.getFullPathName(), false },
         { "the disk is full", Needs::ordinaryUser,
           [&]
           {
@@ -573,7 +582,7 @@ TEST_P (TarnovexUserDataWriteFailures, EachReasonIsToldWhole)
               disk->fill();
               return true;
           },
-          "The disk is full:\n" + settingsFolder.getFullPathName() },
+          "The disk is full:\n" + settingsFolder.getFullPathName(), false },
         { "the lock file cannot be opened", Needs::secondUser,
           [&]
           {
@@ -583,7 +592,7 @@ TEST_P (TarnovexUserDataWriteFailures, EachReasonIsToldWhole)
           "The file \"" + lockFile.getFullPathName() + "\" cannot be opened (Permission denied)." },
         { "the folder is read-only", Needs::ordinaryUser,
           [&] { return ::chmod (settingsFolder.getFullPathName().toRawUTF8(), 0555) == 0; },
-          "The folder is read-only:\n" + settingsFolder.getFullPathName() },
+          "The folder is read-only:\n" + settingsFolder.getFullPathName(), false },
         { "the file cannot be read", Needs::ordinaryUser,
           [&]
           {
@@ -618,7 +627,9 @@ TEST_P (TarnovexUserDataWriteFailures, EachReasonIsToldWhole)
             ordinaryUser.emplace();
 
         presetSource (*processor, false).setItemFavourite (*findResult ("Mine"), true);
-        EXPECT_EQ (takeMessage(), notSaved ("The favorites of \"User\"", c.reason, favouritesNote)) << c.label;
+        EXPECT_EQ (takeMessage(),
+                   notSaved ("The favorites of \"User\"", c.reason, c.canKeep ? favouritesNote : favouritesLostNote))
+            << c.label;
         browser.reset();
         host.reset();
     }
