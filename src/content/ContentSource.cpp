@@ -104,7 +104,7 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
     userTagging.onChangesRefused =
         favourites.onChangesRefused = [this] (const juce::StringArray& itemNames) { refuseChanges (itemNames); };
     userTagging.onKeptChangesRefused =
-        favourites.onKeptChangesRefused = [this] (const juce::StringArray& itemNames) { refuseChanges (itemNames); };
+        favourites.onKeptChangesRefused = [this] (const juce::StringArray& itemNames) { refuseKeptChanges (itemNames); };
     // A name read from a file of kept changes is checked as a typed one.
     userTagging.isValidName = favourites.isValidName = [] (const juce::String& itemName)
     { return ItemFiles::isValidItemName (itemName); };

@@ -91,7 +91,7 @@ UserPathContent::UserPathContent (ContentHost& hostToUse, Owner& ownerToUse, con
     authorStore.onChangesRefused =
         descStore.onChangesRefused = [this] (const juce::StringArray& keys) { refuseChanges (keys); };
     authorStore.onKeptChangesRefused =
-        descStore.onKeptChangesRefused = [this] (const juce::StringArray& keys) { refuseChanges (keys); };
+        descStore.onKeptChangesRefused = [this] (const juce::StringArray& keys) { refuseKeptChanges (keys); };
 
     // Keys are paths below the root, and a kept value is held to what the user can type.
     userTagging.isValidName = favourites.isValidName = authorStore.isValidName = descStore.isValidName =
