@@ -799,16 +799,17 @@ void ResultsList::itemMenuResult (int id)
             {
                 const auto mark = id == pinId || id == unpinId ? Mark::pin : Mark::favourite;
                 const auto shouldBeSet = id == pinId || id == setFavouriteId;
+                const auto selected = copySelection();
 
                 if (onMarksChosen != nullptr)
                 {
-                    onMarksChosen (menuSelectionCopy, mark, shouldBeSet);
+                    onMarksChosen (selected, mark, shouldBeSet);
                 }
                 else
                 {
                     juce::Atomic<float> progress;
                     const std::atomic<bool> cancel { false };
-                    markItems (menuSelectionCopy, mark, shouldBeSet, progress, cancel);
+                    markItems (selected, mark, shouldBeSet, progress, cancel);
                 }
             }
             break;
