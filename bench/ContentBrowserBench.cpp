@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "HoldMeter.h"
 #include "browser/ContentBrowser.h"
 #include "content/ContentSource.h"
 #include "core/BasePlugin.h"
@@ -106,7 +107,49 @@ void contentBrowserKeystroke (benchmark::State& state)
         benchmark::DoNotOptimize (browser.getResultsList().getResults().size());
     }
 }
+
+/** "Set favorite", then "Clear favorite", chosen in the item menu for the 2,000 selected user presets: the time until
+    the job has ended, and the longest time the message loop, which is the host's, waited from the choice until the
+    marks are written ("max_hold_ms"). */
+void contentBrowserFavouriteJob (benchmark::State& state)
+{
+    constexpr int afterJobMs = 1000;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto processor = startPlugin();
+    auto& plugin = processor->getPlugin();
+    auto& browser = openBrowser (plugin);
+    auto& list = browser.getResultsList();
+    auto* user = plugin.getContentSlots().getUserContentSource (0);
+    auto maxHoldMs = 0.0;
+    juce::String entry = "Set favorite";
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        list.selectItems (user->getItems(), true);
+        const auto menu = list.createItemMenu (list.findEntry (list.getCurrent()));
+        state.ResumeTiming();
+
+        const HoldMeter meter;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == entry)
+                list.itemMenuResult (it.getItem().itemID);
+
+        while (browser.isJobRunning())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        state.PauseTiming();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (afterJobMs);
+        maxHoldMs = juce::jmax (maxHoldMs, meter.maxGapMs);
+        entry = entry == "Set favorite" ? "Clear favorite" : "Set favorite";
+        state.ResumeTiming();
+    }
+
+    state.counters["max_hold_ms"] = maxHoldMs;
+}
 } // namespace
 
 BENCHMARK (contentBrowserFirstFill)->Unit (benchmark::kMillisecond);
 BENCHMARK (contentBrowserKeystroke)->Unit (benchmark::kMillisecond);
+BENCHMARK (contentBrowserFavouriteJob)->Unit (benchmark::kMillisecond)->Iterations (4);

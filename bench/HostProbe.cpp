@@ -8,6 +8,7 @@
 
 #include "BenchPresets.h"
 #include "EditorSession.h"
+#include "HoldMeter.h"
 #include "support/HostedPlugin.h"
 #include "support/XdndSource.h"
 
@@ -163,30 +164,6 @@ int open (const juce::File& bundle)
     std::cout << "firstOpenMs=" << firstOpen << "\nreopenMs=" << reopen << std::endl;
     return 0;
 }
-/** The host's own timer, called as often as its loop lets it: the longest time between two calls. */
-class HoldMeter : private juce::Timer
-{
-public:
-    HoldMeter()
-    {
-        last = juce::Time::getMillisecondCounterHiRes();
-        startTimer (1);
-    }
-
-    ~HoldMeter() override { stopTimer(); }
-
-    double maxGapMs = 0.0;
-
-private:
-    double last;
-
-    void timerCallback() override
-    {
-        const auto now = juce::Time::getMillisecondCounterHiRes();
-        maxGapMs = juce::jmax (maxGapMs, now - last);
-        last = now;
-    }
-};
 
 int drop (const juce::File& bundle, int numPresets)
 {

@@ -298,6 +298,8 @@ void ContentBrowser::wireCallbacks()
     resultsList.onRenameFailed = [this] (ContentItem& item, const juce::String& newName)
     { showRenameFailure (item, newName); };
     resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
+    resultsList.onMarksChosen = [this] (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet)
+    { startMarksJob (items, mark, shouldBeSet); };
     resultsList.onItemsGone =
         [this] (const juce::Array<ContentItem>& gone, const juce::String& failureTitle, const juce::String& verb)
     { showItemsGone (getNames (gone), failureTitle, verb); };
@@ -699,12 +701,7 @@ bool ContentBrowser::startRewriteJob (ContentSource* source)
     const auto finished = [this]
     {
         rewriteSource = nullptr;
-
-        // The source's notifications were dropped while the job ran, yet its items were written anew: the results
-        // must not keep pointing at the old ones.
-        updateFilterDesign();
-        resized();
-        notifyContentChanged();
+        catchUpAfterJob();
 
         if (onAfterRewrite != nullptr)
             onAfterRewrite (*this);
@@ -719,19 +716,40 @@ bool ContentBrowser::startRewriteJob (ContentSource* source)
 
 bool ContentBrowser::startDeleteJob()
 {
-    const auto job = [this] (juce::Atomic<float>&, std::atomic<bool>& cancel)
-    { resultsList.deleteSelectedItems (cancel); };
+    const auto job = [this] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    { resultsList.deleteSelectedItems (progress, cancel); };
     const auto finished = [this]
     {
-        updateFilterDesign();
-        resized();
-        notifyContentChanged();
+        catchUpAfterJob();
 
         if (! resultsList.getUndeletedItems().isEmpty())
             showDeleteFailure (resultsList.getUndeletedItems());
     };
 
     return startJob (job, finished, "Delete in Progress");
+}
+
+bool ContentBrowser::startMarksJob (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet)
+{
+    const auto job = [this, items, mark, shouldBeSet] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    { resultsList.markItems (items, mark, shouldBeSet, progress, cancel); };
+
+    if (startJob (
+            job, [this] { catchUpAfterJob(); }, "Change in Progress"))
+        return true;
+
+    showFailure ("Change failed", describeItems (getNames (items)) + " could not be changed",
+                 "Another job is still in progress. Try again once it has ended.");
+    return false;
+}
+
+void ContentBrowser::catchUpAfterJob()
+{
+    // The sources' notifications were held or dropped while the job ran, yet their items changed: the results must
+    // not keep pointing at old ones, nor show old marks.
+    updateFilterDesign();
+    resized();
+    notifyContentChanged();
 }
 
 void ContentBrowser::fillDeveloperMenu (juce::PopupMenu& menu)

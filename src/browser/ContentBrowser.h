@@ -158,6 +158,8 @@ public:
     /** Start the background jobs; each is refused while another job runs. */
     bool startRewriteJob (ContentSource* source);
     bool startDeleteJob();
+    /** Sets or clears the mark of the items (copies); refused, and told, while another job runs. */
+    bool startMarksJob (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet);
     bool isJobRunning() const noexcept { return runningJob != nullptr; }
 
     //==============================================================================
@@ -425,6 +427,8 @@ private:
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);
+    /** After a job that changed items: the filter design, the results and the owner catch up at once. */
+    void catchUpAfterJob();
     void showExportReport (const juce::File& archive);
     void showImportReport (const juce::File& archive);
     void showReport (std::unique_ptr<ExportReportWindow>& owner, const juce::String& windowTitle,

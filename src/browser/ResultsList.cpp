@@ -574,7 +574,7 @@ void ResultsList::setSelectionOnlyMode (bool shouldShowSelectionOnly)
 }
 
 //==============================================================================
-void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
+void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
 {
     if (deleting.exchange (true))
         return;
@@ -630,14 +630,14 @@ void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
                 std::make_unique<ContentSource::ScopedItemsLock> (*copy.source, juce::jmax (0, remainingMs)));
         }
 
-        for (auto& copy : copies)
+        for (int done = 0; done < copies.size() && ! shouldStop();)
         {
-            if (shouldStop())
-                break;
-
             // The copy survives a failed removal, so it can tell the user which items are still there.
-            if (copy.source != nullptr && copy.canDelete() && ! copy.isFolderEntry() && ! copy.remove())
+            if (auto& copy = copies.getReference (done);
+                copy.source != nullptr && copy.canDelete() && ! copy.isFolderEntry() && ! copy.remove())
                 undeleted.add (copy);
+
+            progress = (float) ++done / (float) copies.size();
         }
 
         const WorkerMessageLock lock;
@@ -651,6 +651,51 @@ void ResultsList::deleteSelectedItems (std::atomic<bool>& cancel)
     }
 
     deleting = false;
+}
+
+void ResultsList::markItems (const juce::Array<ContentItem>& copies, Mark mark, bool shouldBeSet,
+                             juce::Atomic<float>& progress, const std::atomic<bool>& cancel)
+{
+    // Each mark schedules a write of its store, which runs in the loop's turns between the steps.
+    constexpr double stepMs = 10.0;
+    const auto shouldStop = [&cancel] { return cancel.load() || juce::Thread::currentThreadShouldExit(); };
+    // The checks of every item's file read each folder once.
+    const FolderListingCache::Scope oneListing;
+    std::map<ContentSource*, std::unique_ptr<ContentSource::ScopedNotificationHold>> holds;
+
+    for (const auto& copy : copies)
+        if (copy.source != nullptr && holds.count (copy.source) == 0)
+            holds[copy.source] = std::make_unique<ContentSource::ScopedNotificationHold> (*copy.source);
+
+    for (int done = 0; done < copies.size() && ! shouldStop();)
+    {
+        const WorkerMessageLock lock;
+
+        if (! lock.isHeld())
+            break;
+
+        const auto stepEnd = juce::Time::getMillisecondCounterHiRes() + stepMs;
+
+        do
+        {
+            // The shown item takes the mark, or else a copy: for an item gone meanwhile, its source refuses and
+            // tells.
+            auto copy = copies.getReference (done);
+
+            if (copy.source != nullptr)
+            {
+                auto* listed = copy.source->findItemSpelledSo (copy.name);
+                auto& item = listed != nullptr ? *listed : copy;
+
+                if (mark == Mark::pin)
+                    item.setPinned (shouldBeSet);
+                else
+                    item.setFavourite (shouldBeSet);
+            }
+
+            progress = (float) ++done / (float) copies.size();
+        } while (done < copies.size() && ! shouldStop() && juce::Time::getMillisecondCounterHiRes() < stepEnd);
+    }
 }
 
 void ResultsList::showRenameDialog (ContentItem* item)
@@ -748,23 +793,24 @@ void ResultsList::itemMenuResult (int id)
     {
         case pinId:
         case unpinId:
-            if (areAllStillThere (menuSelectionCopy, "Change failed", "changed"))
-            {
-                // The checks of every item's file read each folder once.
-                const FolderListingCache::Scope oneListing;
-
-                for (auto* item : selection)
-                    item->setPinned (id == pinId);
-            }
-            break;
         case setFavouriteId:
         case clearFavouriteId:
             if (areAllStillThere (menuSelectionCopy, "Change failed", "changed"))
             {
-                const FolderListingCache::Scope oneListing;
+                const auto mark = id == pinId || id == unpinId ? Mark::pin : Mark::favourite;
+                const auto shouldBeSet = id == pinId || id == setFavouriteId;
+                const auto selected = copySelection();
 
-                for (auto* item : selection)
-                    item->setFavourite (id == setFavouriteId);
+                if (onMarksChosen != nullptr)
+                {
+                    onMarksChosen (selected, mark, shouldBeSet);
+                }
+                else
+                {
+                    juce::Atomic<float> progress;
+                    const std::atomic<bool> cancel { false };
+                    markItems (selected, mark, shouldBeSet, progress, cancel);
+                }
             }
             break;
         case selectAllId:

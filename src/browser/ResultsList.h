@@ -27,7 +27,7 @@ class InputTextWindow;
     holds, and a menu or dialog keeps copies of the items it was opened for. A result of thousands gets its entries
     over several messages, the first ones at once (rowsPerMessage).
 
-    Message thread, except deleteSelectedItems (a progress job's worker thread) and the busy flag.
+    Message thread, except deleteSelectedItems and markItems (a progress job's worker thread) and the busy flag.
 */
 class ResultsList : public juce::Component,
                     public Vq7::AlertWindow::Caller,
@@ -106,6 +106,17 @@ public:
     std::function<void (ContentItem&, const juce::String& newName)> onRenameFailed;
     /** When the user confirmed the delete question; the owner runs deleteSelectedItems as a progress job. */
     std::function<void()> onDeleteConfirmed;
+
+    /** Which mark the item menu sets or clears. */
+    enum class Mark
+    {
+        pin,
+        favourite
+    };
+
+    /** When the item menu was answered to set or clear a mark of the selected items, with copies of them: the owner
+        runs markItems as a progress job. Without it the marks are set at once. */
+    std::function<void (const juce::Array<ContentItem>& items, Mark mark, bool shouldBeSet)> onMarksChosen;
     /** When a menu or dialog is answered after some of the items it was opened for left their source (renamed or
         deleted meanwhile, perhaps by another instance): the answer does nothing then. With copies of those items,
         what failed ("Rename failed") and the verb of the action ("renamed"). */
@@ -163,12 +174,22 @@ public:
     void setSelectionOnlyMode (bool shouldShowSelectionOnly);
     bool isSelectionOnlyMode() const noexcept { return selectionOnlyMode; }
 
-    /** Worker thread of the owner's delete job. Deletes copies of the selected items through their sources,
-        stopping between items when cancel is raised or the thread is asked to exit; the sources' change
+    /** Worker thread of the owner's delete job. Deletes copies of the selected items through their sources, writing
+        the share deleted into progress, stopping between items when cancel is raised or the thread is asked to exit;
+        the sources' change
         notifications are held, so the result is refreshed once at the end. Components are touched only under the
         message-manager lock bound to this thread, so destroying the job from the message thread cannot deadlock.
         A call while another deletion runs does nothing. */
-    void deleteSelectedItems (std::atomic<bool>& cancel);
+    void deleteSelectedItems (juce::Atomic<float>& progress, std::atomic<bool>& cancel);
+
+    /** Worker thread of the owner's marks job, or the message thread. Sets or clears the mark of the items the
+        copies name, the shown ones where their sources still list them, a step of a few milliseconds at a time under
+        the message-manager lock, so that thousands never hold the host's loop for long; stops between items when
+        cancel is raised or the thread is asked to exit, keeping the marks set so far. The sources' change
+        notifications are held until the end, when the owner searches anew; an item gone meanwhile is refused and
+        told by its source. */
+    void markItems (const juce::Array<ContentItem>& copies, Mark mark, bool shouldBeSet, juce::Atomic<float>& progress,
+                    const std::atomic<bool>& cancel);
 
     /** Any thread. True from the start of deleteSelectedItems until it returns. */
     bool isDeleting() const noexcept { return deleting.load(); }

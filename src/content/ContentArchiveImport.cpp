@@ -4,6 +4,7 @@
 
 #include "content/ContentArchiveExport.h"
 #include "content/ContentSource.h"
+#include "content/ItemFiles.h"
 #include "content/UserPathContent.h"
 #include "core/ArchiveReader.h"
 #include "core/AtomicFileWriter.h"
@@ -211,13 +212,19 @@ void ContentArchiveImport::importItems (ArchiveReader& reader, ContentSource& it
         if (reader.isFolderEntry (i))
             continue;
 
-        // The samples, their user data and files inside other folders are not items; of them, only names that
-        // could lead out of a folder are reported.
+        // The samples and their user data are the samples' step; hidden files are skipped as at the top. Any other
+        // entry of a folder is no item, and is told.
         if (name.containsChar ('/'))
         {
-            if (! SafeFileName::isValidRelativePath (name) && name != samplesFolder + ".tagging" &&
-                name != samplesFolder + ".author")
+            if (name == samplesFolder + ".tagging" || name == samplesFolder + ".author")
+                continue;
+
+            if (! SafeFileName::isValidRelativePath (name))
                 skipped.add ({ name, "unsafe name" });
+            else if (sampleNameOf (name).isEmpty() &&
+                     ! name.fromLastOccurrenceOf ("/", false, false).startsWithChar ('.'))
+                skipped.add ({ name, "inside a folder: only " + contentExtension +
+                                         " files at the archive's top level are imported" });
 
             continue;
         }
@@ -233,7 +240,7 @@ void ContentArchiveImport::importItems (ArchiveReader& reader, ContentSource& it
 
         if (! isItemEntry (name))
         {
-            skipped.add ({ name, "unrecognized file" });
+            skipped.add ({ name, ItemFiles::describeOtherKind (name, juce::StringArray (contentExtension)) });
             continue;
         }
 
@@ -351,14 +358,27 @@ bool ContentArchiveImport::importItem (ArchiveReader& reader, int index, Content
 juce::String ContentArchiveImport::getReportText (const juce::String& singularNoun,
                                                   const juce::String& pluralNoun) const
 {
-    return getReportText (skipped.size(), successCount, singularNoun, pluralNoun);
+    return getReportText (skipped.size(), importedNames.size(), singularNoun, pluralNoun,
+                          successCount - importedNames.size());
 }
 
 juce::String ContentArchiveImport::getReportText (int numSkipped, int numImported, const juce::String& singularNoun,
-                                                  const juce::String& pluralNoun)
+                                                  const juce::String& pluralNoun, int numSamples)
 {
-    const auto noun = numSkipped == 1 ? (singularNoun.isNotEmpty() ? singularNoun : "item")
-                                      : (pluralNoun.isNotEmpty() ? pluralNoun : "items");
-    return (numImported == 0 ? juce::String ("Nothing was imported. ") : juce::String()) + juce::String (numSkipped) +
-           " " + noun + " skipped";
+    const auto countOf = [] (int n, const juce::String& singular, const juce::String& plural)
+    { return juce::String (n) + " " + (n == 1 ? singular : plural); };
+
+    juce::StringArray imported;
+
+    if (numImported > 0)
+        imported.add (countOf (numImported, singularNoun.isNotEmpty() ? singularNoun : "item",
+                               pluralNoun.isNotEmpty() ? pluralNoun : "items"));
+
+    if (numSamples > 0)
+        imported.add (countOf (numSamples, "sample", "samples"));
+
+    // The skipped ones may be of any kind (folders, other files...): the report's list says what each was.
+    return (imported.isEmpty() ? juce::String ("Nothing was imported")
+                               : imported.joinIntoString (" and ") + " imported") +
+           ", " + juce::String (numSkipped) + " skipped";
 }

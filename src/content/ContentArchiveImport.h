@@ -16,7 +16,8 @@ class UserPathContent;
     only, no links, bounded sizes and count); a sample or item entry whose name is not a plain safe file name
     ("samples/~root", "..\x.txprs", an absolute path) is refused and reported, never written; an item entry that
     does not read as an item of the source, as a load reads it (empty, not text, not XML, not an item), is reported
-    in the reader's words and not imported. Sample files go
+    in the reader's words and not imported; any other entry but hidden files (another kind of file, a file inside a
+    folder other than the samples') is reported with what it is. Sample files go
     only into the chosen folder, items only through a temporary file in the plug-in instance's own folder into
     the content source. An imported item keeps only the sample references that point into the archive and were
     unpacked; any other sample path (absolute, or not in the archive) is dropped from the item and reported, so
@@ -70,12 +71,14 @@ public:
     /** Sample paths that were dropped from imported items: (entry name, path). */
     const Report& getDroppedSamplePaths() const noexcept { return droppedPaths; }
 
-    /** The report's heading for k skipped entries, with the nouns of the browser (empty: "item", "items"). */
+    /** The report's heading: how many items and samples were imported and how many entries skipped, with the
+        nouns of the browser (empty: "item", "items"): "2 presets and 1 sample imported, 3 skipped". */
     juce::String getReportText (const juce::String& singularNoun, const juce::String& pluralNoun) const;
 
-    /** The heading of a report of numSkipped entries, after numImported were imported. */
+    /** The heading of a report of numSkipped entries or files, after numImported items and numSamples samples were
+        imported ("Nothing was imported, 2 skipped"). */
     static juce::String getReportText (int numSkipped, int numImported, const juce::String& singularNoun,
-                                       const juce::String& pluralNoun);
+                                       const juce::String& pluralNoun, int numSamples = 0);
 
 private:
     const juce::String contentExtension;

@@ -34,7 +34,7 @@ juce::String whyNotImported (const juce::File& file, const juce::File& temporary
         return "a folder, not a file";
 
     if (! ItemFiles::hasExtension (file, extensions))
-        return "not a " + extensions.joinIntoString (" or ") + " file";
+        return ItemFiles::describeOtherKind (file.getFileName(), extensions);
 
     if (! RegularFile::exists (file))
         return "not an ordinary file";

@@ -72,3 +72,12 @@ bool ItemFiles::hasExtension (const juce::File& file, const juce::StringArray& e
     const auto extension = file.getFileExtension();
     return extension.isNotEmpty() && extensions.contains (extension, true);
 }
+
+juce::String ItemFiles::describeOtherKind (const juce::String& fileName, const juce::StringArray& extensions)
+{
+    // The extension is the part after the last dot of the name alone, as the list of files shows it.
+    const auto name = fileName.fromLastOccurrenceOf ("/", false, false);
+    const auto dot = name.lastIndexOfChar ('.');
+    const auto kind = dot > 0 ? "a " + name.substring (dot) + " file" : juce::String ("a file without extension");
+    return kind + ", not a " + extensions.joinIntoString (" or ") + " file";
+}

@@ -38,6 +38,9 @@ public:
     /** True when the file's extension equals one of the extensions (each with its dot), ignoring case. */
     static bool hasExtension (const juce::File& file, const juce::StringArray& extensions);
 
+    /** What a file of none of the extensions is, as the reason it is skipped: "a .txt file, not a .txprs file". */
+    static juce::String describeOtherKind (const juce::String& fileName, const juce::StringArray& extensions);
+
 private:
     ItemFiles() = delete;
 };

@@ -189,31 +189,31 @@ TEST_F (BrowserArchive, OnlyDroppedFilesThatReadAsPresetsAreImportedAndTheReport
         { "a preset and a text file",
           { "Pad.txprs", "notes.txt" },
           { "Pad.txprs" },
-          "1 preset skipped",
-          { { "notes.txt", "not a .txprs file" } } },
+          "1 preset imported, 1 skipped",
+          { { "notes.txt", "a .txt file, not a .txprs file" } } },
         { "an empty file",
           { "Empty.txprs" },
           {},
-          "Nothing was imported. 1 preset skipped",
+          "Nothing was imported, 1 skipped",
           { { "Empty.txprs", "\"Empty.txprs\" is empty." } } },
         { "bytes that are not text",
           { "Noise.txprs" },
           {},
-          "Nothing was imported. 1 preset skipped",
+          "Nothing was imported, 1 skipped",
           { { "Noise.txprs", "\"Noise.txprs\" is not valid UTF-8 text (at byte 0)." } } },
         { "XML that is not a preset",
           { "Bank.txprs" },
           {},
-          "Nothing was imported. 1 preset skipped",
+          "Nothing was imported, 1 skipped",
           { { "Bank.txprs", "\"Bank.txprs\" is not a preset." } } },
         { "one of every kind",
           { "Pad.txprs", "Empty.txprs", "Folder.txprs", "Gone.txprs", "notes.txt" },
           { "Pad (1).txprs" },
-          "4 presets skipped",
+          "1 preset imported, 4 skipped",
           { { "Empty.txprs", "\"Empty.txprs\" is empty." },
             { "Folder.txprs", "a folder, not a file" },
             { "Gone.txprs", "no longer there" },
-            { "notes.txt", "not a .txprs file" } } },
+            { "notes.txt", "a .txt file, not a .txprs file" } } },
         { "only a folder, a missing file and a text file",
           { "Folder.txprs", "Gone.txprs", "notes.txt" },
           {},
@@ -264,17 +264,23 @@ TEST_F (BrowserArchive, AHostileOrUnreadableArchiveIsReported)
 {
     writeTestArchive (archive, { TestArchiveEntry::text ("Good.txprs", "<Preset/>"),
                                  TestArchiveEntry::text ("..\\Evil.txprs", "<Preset/>"),
-                                 TestArchiveEntry::text ("readme.txt", "hi") });
+                                 TestArchiveEntry::text ("readme.txt", "hi"),
+                                 TestArchiveEntry::text ("More/Pad.txprs", "<Preset/>") });
     openBrowser();
 
     ASSERT_TRUE (browser->importDroppedFiles ({ archive.getFullPathName() }));
     waitForJob();
 
     EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Good.txprs", "Lead.txprs"));
-    ASSERT_NE (browser->getImportReport(), nullptr);
-    EXPECT_EQ (browser->getImportReport()->getTitle(), "Import");
-    EXPECT_EQ (browser->getImportReport()->getItemList().getRows().getNumChildComponents(), 4)
-        << "two entries of two cells";
+    auto* report = browser->getImportReport();
+    ASSERT_NE (report, nullptr);
+    EXPECT_EQ (report->getTitle(), "Import");
+    EXPECT_EQ (report->getMessage(), "1 preset imported, 3 skipped");
+    auto& rows = report->getItemList().getRows();
+    ASSERT_EQ (rows.getNumRows(), 3);
+    EXPECT_EQ (rows.getLabel (2, false)->getText(), "More/Pad.txprs");
+    EXPECT_EQ (rows.getLabel (2, true)->getText(),
+               "inside a folder: only .txprs files at the archive's top level are imported");
 
     const auto broken = getFolder().getChildFile ("Broken.txprs_pack");
     ASSERT_TRUE (broken.replaceWithText ("not an archive"));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -7,9 +8,12 @@
 #include "content/PackageKey.h"
 #include "core/parameters/ParameterManager.h"
 #include "support/BrowserTestSetup.h"
+#include "support/DisplayTests.h"
 #include "support/FilterChips.h"
 #include "support/JucePrinters.h"
 #include "support/MouseEvents.h"
+#include "support/Snapshots.h"
+#include "support/StoreFiles.h"
 #include "support/TestContentHost.h"
 #include "ui/UiColourIds.h"
 
@@ -415,6 +419,80 @@ TEST_F (BrowserWindow, ClosingTheBrowserDuringAJobNeitherWaitsForeverNorRunsTheR
     browser.reset();
 
     EXPECT_EQ (calls.load(), 0);
+}
+
+TEST_F (BrowserWindow, MarksOfThousandsOfPresetsAreAJobThatLeavesTheLoopItsTurnsAndStopsWhenCancelled)
+{
+    constexpr int numPresets = 2000;
+
+    for (int i = 0; i < numPresets; ++i)
+        ASSERT_TRUE (
+            PresetFiles::write (getUserPresetsFolder(), "Many " + juce::String (i).paddedLeft ('0', 4), "", ""));
+
+    openBrowser();
+    auto& user = *getPlugin().getContentSlots().getUserContentSource (0);
+    auto& list = browser->getResultsList();
+    const auto favouritesFile = getUserPresetsFolder().getChildFile ("settings/User.favorites");
+    const auto numFavourites = [&user]
+    {
+        const auto items = user.getItems();
+        return (int) std::count_if (items.begin(), items.end(), [] (auto* item) { return item->favourite; });
+    };
+
+    const struct
+    {
+        const char* entry;
+        bool cancelled;
+    } cases[] = { { "Set favorite", false }, { "Clear favorite", true } };
+
+    for (const auto& c : cases)
+    {
+        list.selectItems (user.getItems(), true);
+        const auto menu = list.createItemMenu (list.findEntry (list.getCurrent()));
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == c.entry)
+                list.itemMenuResult (it.getItem().itemID);
+
+        ASSERT_TRUE (browser->isJobRunning()) << c.entry;
+        EXPECT_EQ (topDialogTitle(), "Change in Progress") << c.entry;
+        auto* alert = dynamic_cast<Vq7::ProgressAlert*> (topDialog());
+        ASSERT_NE (alert, nullptr) << c.entry;
+        auto longestPassMs = 0.0;
+        auto barMoved = false;
+
+        // Each pass over the message loop waits as long as a step of the job holds the message thread off.
+        while (browser->isJobRunning())
+        {
+            const auto passStart = juce::Time::getMillisecondCounterHiRes();
+            MessageLoop::pump (5);
+
+            // The job's window goes once the job has answered; the search anew at its end is every job's.
+            if (! browser->isJobRunning())
+                break;
+
+            longestPassMs = juce::jmax (longestPassMs, juce::Time::getMillisecondCounterHiRes() - passStart);
+
+            if (! barMoved && alert->getShownProgress() > 0.0f && alert->getShownProgress() < 1.0f)
+            {
+                barMoved = true;
+                Snapshots::keep (*host, "marks-job-progress.png");
+            }
+
+            if (c.cancelled && numFavourites() < numPresets && alert->getEscapeButton()->isEnabled())
+                alert->buttonClicked (alert->getEscapeButton());
+        }
+
+        waitForJob();
+        EXPECT_LT (longestPassMs, DisplayTests::scaledMs (500)) << c.entry << ": the loop was held";
+        EXPECT_TRUE (barMoved) << c.entry;
+
+        // What the job did is written, and nothing else.
+        const auto expected = c.cancelled ? numFavourites() : numPresets;
+        EXPECT_EQ (c.cancelled, expected > 0 && expected < numPresets) << c.entry << ": " << expected << " left";
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return itemNamesIn (favouritesFile).size() == expected; }, 10000))
+            << c.entry << ": " << itemNamesIn (favouritesFile).size() << " written of " << expected;
+    }
 }
 
 TEST_F (BrowserWindow, AnExpansionPageTakesTheRightPaneUntilTheNextSelection)

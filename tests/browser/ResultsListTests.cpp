@@ -385,8 +385,8 @@ struct DeleteJob : public Vq7::AlertWindow::Caller
 {
     explicit DeleteJob (ResultsList& list)
     {
-        alert = std::make_unique<Vq7::ProgressAlert> ([&list] (juce::Atomic<float>&, std::atomic<bool>& cancel)
-                                                      { list.deleteSelectedItems (cancel); },
+        alert = std::make_unique<Vq7::ProgressAlert> ([&list] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+                                                      { list.deleteSelectedItems (progress, cancel); },
                                                       [this] { finished = true; }, this, "Delete in Progress", nullptr);
     }
 
@@ -452,6 +452,7 @@ TEST (ResultsList, DeleteJobStopsWhenAborted)
     list.setSize (408, 88);
     list.selectItems ({ source.findItem ("Alpha"), source.findItem ("Bravo"), source.findItem ("Charlie") }, true);
 
+    juce::Atomic<float> progress { 0.0f };
     std::atomic<bool> cancel { false };
     int deletions = 0;
     bool wasDeleting = false;
@@ -467,7 +468,7 @@ TEST (ResultsList, DeleteJobStopsWhenAborted)
         explicit Worker (std::function<void()> f) : juce::Thread ("delete"), job (std::move (f)) {}
         void run() override { job(); }
         std::function<void()> job;
-    } worker ([&] { list.deleteSelectedItems (cancel); });
+    } worker ([&] { list.deleteSelectedItems (progress, cancel); });
 
     worker.startThread();
     ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! worker.isThreadRunning(); }));
@@ -475,6 +476,7 @@ TEST (ResultsList, DeleteJobStopsWhenAborted)
 
     EXPECT_EQ (deletions, 1);
     EXPECT_TRUE (wasDeleting);
+    EXPECT_FLOAT_EQ (progress.get(), 1.0f / 3.0f) << "the bar shows the share deleted";
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 3);
     EXPECT_EQ (list.getResults().size(), 3) << "the list shows what is left";
     EXPECT_FALSE (list.isDeleting());

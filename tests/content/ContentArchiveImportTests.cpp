@@ -121,6 +121,7 @@ TEST_F (ContentArchiveImportTest, OnlyTheArchivesOwnSamplesMayBeNamed)
     EXPECT_EQ (importer.getDroppedSamplePaths(), dropped);
     const ContentArchiveImport::Report skipped { Entry ("Gone.txprs", "missing sample: samples/missing.wav") };
     EXPECT_EQ (importer.getSkippedEntries(), skipped);
+    EXPECT_EQ (importer.getReportText ("preset", "presets"), "1 preset and 1 sample imported, 1 skipped");
 }
 
 TEST_F (ContentArchiveImportTest, HostileEntriesAreReportedAndNothingIsWrittenOutsideItsFolders)
@@ -137,7 +138,10 @@ TEST_F (ContentArchiveImportTest, HostileEntriesAreReportedAndNothingIsWrittenOu
         { { "Big.txprs", juce::MemoryBlock (10, true), 0100644u, 3'000'000'000 }, "too large" },
         { { "Bomb.txprs", juce::MemoryBlock (8 * 1024 * 1024, true), 0100644u, 100, true }, "size differs" },
         { { "samples/bomb.wav", juce::MemoryBlock (8 * 1024 * 1024, true), 0100644u, 100, true }, "size differs" },
-        { TestArchiveEntry::text ("notes.txt", "x"), "unrecognized file" },
+        { TestArchiveEntry::text ("notes.txt", "x"), "a .txt file, not a .txprs file" },
+        { TestArchiveEntry::text ("README", "x"), "a file without extension, not a .txprs file" },
+        { TestArchiveEntry::text ("Sub/Lead.txprs", "<Preset/>"), "inside a folder" },
+        { TestArchiveEntry::text ("samples/Sub/snare.wav", "x"), "inside a folder" },
     };
 
     std::vector<TestArchiveEntry> entries { TestArchiveEntry::text ("Good.txprs", "<Preset/>") };
@@ -210,7 +214,7 @@ TEST_F (ContentArchiveImportTest, OnlyEntriesThatReadAsPresetsAreImportedAndTheO
         { { "Noise.txprs", noise }, nullptr },
         { TestArchiveEntry::text ("Text.txprs", "Low Boost = 4.5"), nullptr },
         { TestArchiveEntry::text ("Bank.txprs", "<Bank><Preset/></Bank>"), nullptr },
-        { TestArchiveEntry::text ("notes.txt", "hello"), "unrecognized file" },
+        { TestArchiveEntry::text ("notes.txt", "hello"), "a .txt file, not a .txprs file" },
     };
 
     std::vector<TestArchiveEntry> entries { TestArchiveEntry::text ("Good.txprs", "<Preset author=\"Ann\"/>") };
@@ -255,5 +259,5 @@ TEST_F (ContentArchiveImportTest, AFileThatIsNotAnArchiveFailsToRead)
     runImport (notes, {});
     EXPECT_TRUE (importer.hasReadFailed());
     EXPECT_FALSE (ContentArchiveImport::hasSamples (notes));
-    EXPECT_EQ (importer.getReportText ("preset", "presets"), "Nothing was imported. 0 presets skipped");
+    EXPECT_EQ (importer.getReportText ("preset", "presets"), "Nothing was imported, 0 skipped");
 }

@@ -110,7 +110,7 @@ TEST_F (DroppedFilesTest, ImportsItemFilesUnderFreeNamesAndNamesEveryOtherFileWi
 
     EXPECT_EQ (result.importedNames, juce::StringArray ("Lead (1)", "Pad"));
     using Skipped = std::pair<juce::String, juce::String>;
-    const juce::Array<Skipped> skipped { Skipped ("notes.doc", "not a .txt or .kit file"),
+    const juce::Array<Skipped> skipped { Skipped ("notes.doc", "a .doc file, not a .txt or .kit file"),
                                          Skipped ("Bass.txt", "dragged out of this plug-in"),
                                          Skipped ("Folder.txt", "a folder, not a file"),
                                          Skipped ("Gone.txt", "no longer there") };

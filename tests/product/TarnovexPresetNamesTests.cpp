@@ -127,6 +127,7 @@ TEST_F (TarnovexPresetNames, AMarkOrTagOnARowWhosePresetWasRenamedOrDeletedMeanw
               auto& list = browser->getResultsList();
               list.createItemMenu (list.findEntry (findResult ("Alpha")));
               list.itemMenuResult (5);
+              waitForJob();
           } },
         { "Set favorite, the row chosen with a right-click", [] {},
           [this]
@@ -139,6 +140,7 @@ TEST_F (TarnovexPresetNames, AMarkOrTagOnARowWhosePresetWasRenamedOrDeletedMeanw
               list.createItemMenu (list.findEntry (findResult ("Alpha")));
               MessageLoop::pump();
               list.itemMenuResult (5);
+              waitForJob();
           } },
         { "pin", [] {}, [&] { clickMark (false); } },
         { "tag", selectAlpha, [this] { addTagToSelection ("Road"); } },

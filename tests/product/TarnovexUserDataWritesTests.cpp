@@ -506,6 +506,7 @@ TEST_F (TarnovexUserDataWrites, OneActionThatFailsInTwoSourcesIsToldInOneMessage
     results.selectAll();
     ASSERT_GT (results.getSelection().size(), 3) << "factory and user presets";
     results.itemMenuResult (5);
+    waitForJob();
 
     EXPECT_EQ (takeMessage(),
                notSaved ("The favorites of \"Factory\" and \"User\"",
