@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
+#include <utility>
 
 #include "core/FileRename.h"
 #include "core/FileUpdateLock.h"
@@ -10,6 +12,19 @@
 
 namespace
 {
+/** The files set aside and not yet told, shared by every reader and editor of the process. */
+struct SetAsideList
+{
+    std::mutex lock;
+    std::vector<DamagedFile::SetAside> files;
+};
+
+SetAsideList& getSetAsideList()
+{
+    static SetAsideList list;
+    return list;
+}
+
 DamagedFile::Outcome moveAside (const juce::File& file, const FileStamp& readStamp, const juce::String& reason)
 {
     if (FileStamp::of (file) != readStamp)
@@ -23,6 +38,9 @@ DamagedFile::Outcome moveAside (const juce::File& file, const FileStamp& readSta
         if (FileRename::withoutReplacing (file, target))
         {
             juce::Logger::writeToLog (reason + " It was kept as " + target.getFullPathName() + ".");
+            auto& list = getSetAsideList();
+            const std::scoped_lock listLock (list.lock);
+            list.files.push_back ({ file, target, reason });
             return DamagedFile::Outcome::setAside;
         }
 
@@ -50,6 +68,13 @@ DamagedFile::Outcome DamagedFile::setAside (const juce::File& file, const FileSt
     }
 
     return moveAside (file, readStamp, reason);
+}
+
+std::vector<DamagedFile::SetAside> DamagedFile::takeSetAside()
+{
+    auto& list = getSetAsideList();
+    const std::scoped_lock listLock (list.lock);
+    return std::exchange (list.files, {});
 }
 
 bool DamagedFile::isUnreadable (const juce::File& file)

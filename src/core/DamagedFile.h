@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
@@ -9,7 +10,8 @@
 
 /** What the readers of the user's own data files do with a file they cannot read: keep it for the user instead of
     letting the next write replace it. A file that is there but that the user may not read (its permissions) is not
-    damaged, and stays where it is. Any thread.
+    damaged, and stays where it is. What was set aside is remembered for the process until an editor on screen takes
+    it to tell the user (takeSetAside). Any thread.
 */
 class DamagedFile
 {
@@ -25,10 +27,21 @@ public:
         when that is taken), so that the next write does not go over what the user kept in it. This happens under
         the file's update lock, which it takes unless the caller holds it (isLockHeld), and only while the file is
         still the one that was read (readStamp): another instance may have replaced it since. The rename never
-        replaces a file. Logs the reason and where the file went.
+        replaces a file. Logs the reason and where the file went, and remembers both for takeSetAside.
     */
     static Outcome setAside (const juce::File& file, const FileStamp& readStamp, const juce::String& reason,
                              bool isLockHeld);
+
+    /** A file that was set aside: where it was, where it is kept now, and why it could not be read. */
+    struct SetAside
+    {
+        juce::File file, keptAs;
+        juce::String reason;
+    };
+
+    /** The files set aside in this process since the last call, oldest first. Each is given out once, to whichever
+        editor tells the user first. */
+    static std::vector<SetAside> takeSetAside();
 
     /** True when the file exists but cannot be opened for reading, as a file restored with no permissions. */
     static bool isUnreadable (const juce::File& file);

@@ -211,12 +211,19 @@ size_t skipStartTag (const char* text, size_t length, size_t position, bool& isS
 /** Follows the text as JUCE's reader walks it (comments, processing instructions and CDATA skipped, tags and
     references read as it reads them) and refuses nesting past the limit, declarations, processing instructions
     inside elements, and the damaged tags and references where JUCE's reader would walk on differently, so that it
-    never goes deeper than this walk allowed. An unbalanced text only counts deeper. */
+    never goes deeper than this walk allowed. A text that ends before every element it opened is closed is refused
+    as cut short. */
 bool checkStructure (const char* text, size_t length, const juce::String& what, juce::String& error)
 {
     int depth = 0;
     size_t i = 0;
     bool hasSeenElement = false;
+
+    const auto refuseAsCutShort = [&error, &what]
+    {
+        error = what + " is cut short.";
+        return false;
+    };
 
     while (i < length)
     {
@@ -253,8 +260,14 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
         }
         else if (startsWith (text, length, i, "</"))
         {
+            // JUCE's reader takes a close tag that never reaches its '>' as closing every open element.
+            const auto tagEnd = std::string_view (text + i, length - i).find ('>');
+
+            if (tagEnd == std::string_view::npos)
+                return refuseAsCutShort();
+
             depth = juce::jmax (0, depth - 1);
-            i = skipPast (text, length, i + 2, ">");
+            i += tagEnd + 1;
         }
         else
         {
@@ -287,7 +300,8 @@ bool checkStructure (const char* text, size_t length, const juce::String& what, 
         }
     }
 
-    return true;
+    // Read for its outer element only, a document is never walked to its end by JUCE's reader.
+    return depth == 0 || refuseAsCutShort();
 }
 
 bool isUtf16 (const juce::uint8* bytes, size_t numBytes) noexcept

@@ -10,8 +10,10 @@
     deeper than maxNestingDepth (JUCE's reader and XmlElement's destructor recurse once per level), processing
     instructions inside elements (JUCE's reader loops for ever on one followed by text), document type declarations
     (none of our formats has one; JUCE would read the files an external one names and expand its entities
-    recursively), and broken tags and entity references (from those JUCE's reader walks on differently from the
-    checks, and could be led past any of them). A text that starts with a UTF-16 byte-order mark is converted
+    recursively), broken tags and entity references (from those JUCE's reader walks on differently from the
+    checks, and could be led past any of them), and text cut short: one that ends before all its elements are
+    closed, even when only the outer element is read (JUCE's reader takes a last close tag without its '>' as
+    closing them all). A text that starts with a UTF-16 byte-order mark is converted
     first, as JUCE's file reading always did.
 
     Any thread but the audio thread: allocates. Every function returns false, leaves its result untouched and fills

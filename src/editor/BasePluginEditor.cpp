@@ -45,6 +45,7 @@ BasePluginEditor::~BasePluginEditor()
     // Dialogs go before the stack closes: taken off the editor, a dialog would look for colours it no longer has.
     skinAlert.reset();
     skinSizeQuestion.reset();
+    damagedFilesAlert.close();
     settingsMenu.closeDialog();
     closeAll();
     removeAllChildren();
@@ -535,6 +536,10 @@ void BasePluginEditor::timerCallback()
         firstTimerTick();
         firstTickDone = true;
     }
+
+    // An editor whose window is closed leaves the files to the next one on screen.
+    if (isShowing())
+        damagedFilesAlert.showNew (*this);
 
     guiTick (isShowing());
 }

@@ -9,6 +9,7 @@
 
 #include "browser/ContentBrowser.h"
 #include "core/parameters/Parameter.h"
+#include "editor/DamagedFilesAlert.h"
 #include "editor/EditorPopups.h"
 #include "editor/EditorUndoRecorder.h"
 #include "editor/PendingEditorState.h"
@@ -169,6 +170,9 @@ public:
     /** The dialog about the skins that is showing ("Skin error", "Skin loading error"), or null. */
     Vq7::AlertWindow* getSkinAlert() const noexcept { return skinAlert.get(); }
 
+    /** The message about user-data files set aside as damaged. */
+    const DamagedFilesAlert& getDamagedFilesAlert() const noexcept { return damagedFilesAlert; }
+
     /** The question whether to keep a changed skin, or null. */
     Vq7::AlertWindow* getSkinSizeQuestion() const noexcept { return skinSizeQuestion.get(); }
 
@@ -240,7 +244,8 @@ public:
     /** Called at the end of every GUI tick and when the visibility changes; showing is true while on screen. */
     virtual void guiTick (bool showing);
 
-    /** The 25 ms GUI tick; does nothing while a skin is being loaded. */
+    /** The 25 ms GUI tick; does nothing while a skin is being loaded. On screen, it tells of user-data files set
+        aside as damaged. */
     void timerCallback() override;
 
     /** Called by setEditorSize() after a change. */
@@ -403,6 +408,7 @@ private:
     std::unique_ptr<Vq7::AlertWindow> skinAlert;
     std::unique_ptr<Vq7::AlertWindow> skinSizeQuestion;
     AsyncNotification skinSizeQuestionNotification;
+    DamagedFilesAlert damagedFilesAlert;
     SkinLoader skinLoader { *this };
     EditorPopups popups { *this };
     SettingsMenu settingsMenu { *this };

@@ -24,8 +24,12 @@ protected:
         ASSERT_TRUE (folder.getChildFile ("Too Deep.txprs")
                          .replaceWithText ("<Preset>" + juce::String::repeatedString ("<a>", 300) + "</Preset>"));
 
-        for (const auto* name : { "Stuck", "Moved" })
+        for (const auto* name : { "Stuck", "Moved", "Cut" })
             ASSERT_TRUE (PresetFiles::write (folder, name, {}, "Ann"));
+
+        // Cut inside its last close tag, which JUCE's reader alone takes as closing every element.
+        const auto cut = folder.getChildFile ("Cut.txprs");
+        ASSERT_TRUE (cut.replaceWithText (cut.loadFileAsString().upToLastOccurrenceOf ("</Preset", true, false)));
     }
 
     juce::String presetName() const
@@ -70,6 +74,8 @@ TEST_F (BrowserFailure, EachFailureSaysWhatHappenedAndWhy)
         { "nested too deep", load ("Too Deep"), "Load failed",
           "The preset \"Too Deep\" could not be loaded.\n\n\"Too Deep.txprs\" nests its elements more than " +
               juce::String (OutsideXmlReader::maxNestingDepth) + " levels deep." },
+        { "cut short", load ("Cut"), "Load failed",
+          "The preset \"Cut\" could not be loaded.\n\n\"Cut.txprs\" is cut short." },
         { "file that cannot be deleted",
           [this]
           {

@@ -3,6 +3,7 @@
 #include "content/ItemAttributes.h"
 #include "content/ItemFiles.h"
 #include "content/UserDataStore.h"
+#include "core/DamagedFile.h"
 #include "core/FileStamp.h"
 #include "core/FileUpdateLock.h"
 #include "core/OutsideXmlReader.h"
@@ -805,4 +806,69 @@ TEST_F (UserDataStoreTest, ManyKeptChangesOfGoneItemsGoInOneSaveWithOneLogLine)
     EXPECT_EQ (refused[0], "Gone 0");
     EXPECT_EQ (juce::StringArray::fromLines (log.text.trim()).size(), 1) << log.text.substring (0, 500);
     EXPECT_TRUE (namesEndingWith (getFolder(), ".kept").isEmpty());
+}
+
+TEST_F (UserDataStoreTest, AKeptFileCutAnywhereIsSetAsideWholeAndNothingOfItApplies)
+{
+    const auto file = getFolder().getChildFile ("User.tagging");
+    const juce::String onDisk ("<UserTagging><item name=\"Pad\" tags=\"Drums|Snare\"/></UserTagging>");
+    ASSERT_TRUE (file.replaceWithText (onDisk));
+
+    {
+        // Changes made while another instance holds the file past the close are kept beside it.
+        auto tags = makeTagStore (file);
+        tags->load ({});
+        const FileUpdateLock otherInstance (file);
+        ASSERT_TRUE (otherInstance.isLocked());
+        tags->set ("Pad", { "Drums" });
+        tags->set ("Lead", { "Warm" });
+        tags.reset();
+    }
+
+    const auto keptFiles = getFolder().findChildFiles (juce::File::findFiles, false, "*.kept");
+    ASSERT_EQ (keptFiles.size(), 1);
+    const auto kept = keptFiles.getFirst();
+    const auto damaged = kept.getSiblingFile (kept.getFileName() + ".damaged");
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (kept.loadFileAsData (whole));
+
+    // Read by the next instance's first write.
+    const auto readKept = [this, &file]
+    {
+        auto tags = makeTagStore (file);
+        tags->load ({});
+        MessageLoop::pump();
+    };
+
+    juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
+
+    // Cut anywhere before the end of its document; an empty file is no file.
+    const auto documentEnd = (size_t) whole.toString().lastIndexOfChar ('>') + 1;
+
+    for (size_t cut = 1; cut < documentEnd; ++cut)
+    {
+        ASSERT_TRUE (file.replaceWithText (onDisk));
+        ASSERT_TRUE (kept.replaceWithData (whole.getData(), cut));
+        readKept();
+
+        EXPECT_EQ (file.loadFileAsString(), onDisk) << "cut after " << cut << " bytes: nothing applied";
+        EXPECT_FALSE (kept.exists()) << cut;
+        juce::MemoryBlock setAside;
+        EXPECT_TRUE (damaged.loadFileAsData (setAside) && setAside == juce::MemoryBlock (whole.getData(), cut))
+            << cut << ": set aside whole";
+
+        const auto told = DamagedFile::takeSetAside();
+        ASSERT_EQ (told.size(), 1u) << cut;
+        EXPECT_EQ (told[0].file, kept) << cut;
+        EXPECT_EQ (told[0].keptAs, damaged) << cut;
+        EXPECT_TRUE (told[0].reason.startsWith ("\"" + kept.getFileName() + "\"")) << told[0].reason;
+        ASSERT_TRUE (damaged.deleteFile());
+    }
+
+    // Whole, it applies.
+    ASSERT_TRUE (kept.replaceWithData (whole.getData(), whole.getSize()));
+    readKept();
+    EXPECT_EQ (taggingText (file), "Lead=Warm Pad=Drums");
+    EXPECT_FALSE (kept.exists());
+    EXPECT_TRUE (DamagedFile::takeSetAside().empty());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/BasePlugin.h"
+#include "core/DamagedFile.h"
 #include "core/OutsideXmlReader.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "core/parameters/ParameterManager.h"
@@ -298,10 +299,16 @@ TEST (BasePluginDefaultState, SavedDefaultStateAppliesAtStartUpUntilFactoryIsRes
     // A file that is not a default state is set aside, told once, and not written over by the next save.
     const auto keptAs = file.getSiblingFile ("Tarnovex.ini.damaged");
 
-    for (const auto* content : { "<PluginState application=\"OtherProduct\"><ParametersState><Preset><Parameters>"
-                                 "<param name=\"Low Boost\" value=\"9\"/></Parameters></Preset></ParametersState>"
-                                 "</PluginState>",
-                                 "<PluginState application=\"Tarnovex\"><ParametersState>", "\x01\x02 not xml at all" })
+    // The saved file cut inside a close tag: JUCE's reader alone would take it as whole.
+    ASSERT_TRUE (text.contains ("</ParametersState>"));
+    const auto cutInCloseTag = text.upToFirstOccurrenceOf ("</ParametersState", true, false);
+    juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
+
+    for (const auto& content : { juce::String ("<PluginState application=\"OtherProduct\"><ParametersState><Preset>"
+                                               "<Parameters><param name=\"Low Boost\" value=\"9\"/></Parameters>"
+                                               "</Preset></ParametersState></PluginState>"),
+                                 juce::String ("<PluginState application=\"Tarnovex\"><ParametersState>"),
+                                 juce::String ("\x01\x02 not xml at all"), cutInCloseTag })
     {
         ASSERT_TRUE (file.replaceWithText (content));
         CapturedLog log;
@@ -312,6 +319,11 @@ TEST (BasePluginDefaultState, SavedDefaultStateAppliesAtStartUpUntilFactoryIsRes
         EXPECT_TRUE (log.text.contains (keptAs.getFullPathName())) << log.text;
         EXPECT_EQ (log.text.indexOf (keptAs.getFullPathName()), log.text.lastIndexOf (keptAs.getFullPathName()))
             << "told once: " << log.text;
+
+        const auto told = DamagedFile::takeSetAside();
+        ASSERT_EQ (told.size(), 1u) << content;
+        EXPECT_EQ (told[0].file, file);
+        EXPECT_EQ (told[0].keptAs, keptAs);
 
         setText (third.getPlugin(), "Low Boost", "6");
         ASSERT_TRUE (third.getPlugin().saveDefaultState());

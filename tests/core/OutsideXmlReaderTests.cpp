@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "core/OutsideXmlReader.h"
@@ -121,6 +122,8 @@ TEST (OutsideXmlReader, RefusesWhatJuceCannotReadSafelyWithAReason)
         { "nesting hidden behind an attribute without a value",
           "<r a b='>" + nested (OutsideXmlReader::maxNestingDepth) + "'></r>", "broken tag" },
         { "damaged XML", "<a b=\"1></a>", "damaged XML" },
+        { "a close tag cut before its '>'", "<a><b/></a", "cut short" },
+        { "an element left open", "<a><b></b>", "cut short" },
         { "text without an element", "just text", "holds no XML" },
     };
 
@@ -138,6 +141,47 @@ TEST (OutsideXmlReader, RefusesWhatJuceCannotReadSafelyWithAReason)
         << "complete references, and attributes spread over lines";
     EXPECT_TRUE (parse ("<a>" + nested (OutsideXmlReader::maxNestingDepth - 1) + "<b/><c x='/'/></a>").isOk)
         << "empty elements add no level";
+}
+
+TEST (OutsideXmlReader, ATextCutAnywhereInsideItsDocumentIsRefusedAlsoForItsOuterElement)
+{
+    const std::string whole = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                              "<Preset name=\"Lead &amp; Pad\" tags=\"Drums|Snare\">\r\n"
+                              "  <Parameters><param name=\"Mode\" value=\"2\"/></Parameters>\r\n"
+                              "  <!-- note --><Notes><![CDATA[a <b>]]></Notes>\r\n"
+                              "</Preset>\r\n";
+    const auto documentEnd = whole.rfind ('>') + 1;
+
+    for (const auto outerElementOnly : { false, true })
+    {
+        for (size_t cut = 0; cut < documentEnd; ++cut)
+        {
+            std::unique_ptr<juce::XmlElement> xml;
+            juce::String error;
+            EXPECT_FALSE (OutsideXmlReader::parse (whole.data(), cut, "The text", xml, error, outerElementOnly))
+                << "cut after " << cut << " bytes, outer element only: " << outerElementOnly;
+            EXPECT_EQ (xml, nullptr);
+        }
+
+        for (auto end = documentEnd; end <= whole.size(); ++end)
+        {
+            std::unique_ptr<juce::XmlElement> xml;
+            juce::String error;
+            ASSERT_TRUE (OutsideXmlReader::parse (whole.data(), end, "The text", xml, error, outerElementOnly))
+                << error;
+            EXPECT_EQ (xml->getStringAttribute ("tags"), "Drums|Snare");
+        }
+    }
+
+    // Each close tag cut before its '>' says so.
+    for (const auto* tag : { "</Parameters", "</Notes", "</Preset" })
+    {
+        const auto cut = whole.find (tag) + std::strlen (tag);
+        std::unique_ptr<juce::XmlElement> xml;
+        juce::String error;
+        EXPECT_FALSE (OutsideXmlReader::parse (whole.data(), cut, "The text", xml, error)) << tag;
+        EXPECT_EQ (error, "The text is cut short.") << tag;
+    }
 }
 
 TEST (OutsideXmlReader, RefusesTextPastTheSizeLimitBeforeParsing)
