@@ -297,6 +297,9 @@ void ContentBrowser::wireCallbacks()
     { plugin.getContentSlots().contentItemRenamed (item->source, oldName, item->name, slot); };
     resultsList.onRenameFailed = [this] (ContentItem& item, const juce::String& newName)
     { showRenameFailure (item, newName); };
+    resultsList.queueWhileFolderHeld = [this] (ContentSource* source, std::function<void()> rename) {
+        return queueWhileFolderHeld (source, { std::move (rename), {} });
+    };
     resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
     resultsList.onMarksChosen = [this] (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet)
     { startMarksJob (items, mark, shouldBeSet); };
@@ -606,6 +609,7 @@ void ContentBrowser::saveWindowAnswered (Vq7::AlertWindow::Answer answer)
     // Several spellings of the name and none of them exact: which preset is meant cannot be told.
     if (existing->name != itemName && findNameClash (*userSource, itemName, existing->name).isNotEmpty())
     {
+        showSavePresetWindow (itemName);
         showFailure ("Save failed", describeItems ({ itemName }) + " could not be saved",
                      findNameClash (*userSource, itemName, {}));
         return;
@@ -626,8 +630,33 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
     if (userSource == nullptr)
         return;
 
+    // Saved once the job that holds the folder has ended; given up, the dialog comes back with what was entered.
+    const auto safeThis = juce::Component::SafePointer<ContentBrowser> (this);
+    const auto withEntered =
+        [safeThis, itemName, attributes = pendingAttributes, hasAttributes = hasPendingAttributes,
+         startAttributes = saveStartAttributes] (void (ContentBrowser::*then) (const juce::String&))
+    {
+        return [=]
+        {
+            auto* browser = safeThis.getComponent();
+
+            if (browser == nullptr)
+                return;
+
+            browser->pendingAttributes = attributes;
+            browser->hasPendingAttributes = hasAttributes;
+            browser->saveStartAttributes = startAttributes;
+            (browser->*then) (itemName);
+        };
+    };
+
+    if (queueWhileFolderHeld (userSource, { withEntered (&ContentBrowser::saveCurrentAs),
+                                            withEntered (&ContentBrowser::showSavePresetWindow) }))
+        return;
+
     auto& slots = plugin.getContentSlots();
     std::optional<ItemAttributes> editedFrom;
+    const auto hadAttributes = hasPendingAttributes;
 
     if (hasPendingAttributes)
     {
@@ -659,7 +688,9 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
         return;
     }
 
-    // A save that went wrong must not pass for one that worked.
+    // A save that went wrong must not pass for one that worked; the user may try again without typing anew.
+    hasPendingAttributes = hadAttributes;
+    showSavePresetWindow (itemName);
     showFailure ("Save failed", describeItems ({ itemName }) + " could not be saved",
                  findSaveProblem (*userSource, itemName));
 }
@@ -672,7 +703,86 @@ bool ContentBrowser::startJob (const Vq7::ProgressAlert::Job& job, const std::fu
         return false;
 
     runningJob = std::make_unique<Vq7::ProgressAlert> (job, onFinished, this, jobTitle, nullptr);
+
+    // Files dropped meanwhile are imported after the job, or told why not, rather than refused for its dialog.
+    runningJob->canTakeFiles = [] (const juce::StringArray&) { return true; };
+    runningJob->onFilesDropped =
+        [safeThis = juce::Component::SafePointer<ContentBrowser> (this)] (const juce::StringArray& paths)
+    {
+        // Files that cannot be imported are told so once the job's dialog is gone.
+        if (safeThis != nullptr && ! safeThis->importDroppedFiles (paths))
+            safeThis->queuedWork.push_back ({ [safeThis]
+                                              {
+                                                  if (safeThis != nullptr)
+                                                      safeThis->showMessage (safeThis->importMessage, "Import",
+                                                                             "Nothing was imported.\nThese files "
+                                                                             "cannot be imported here.");
+                                              },
+                                              {} });
+    };
     return true;
+}
+
+bool ContentBrowser::queueWhileFolderHeld (ContentSource* source, QueuedWork work)
+{
+    if (runningJob != nullptr)
+    {
+        queuedWork.push_back (std::move (work));
+        return true;
+    }
+
+    if (source == nullptr || source->findItemsJobHolder() == nullptr)
+        return false;
+
+    // First in line: work taken from the queue that finds the folder held again keeps its place.
+    queuedWork.push_front (std::move (work));
+    startWaitForFolder (*source);
+    return true;
+}
+
+void ContentBrowser::startWaitForFolder (ContentSource& source)
+{
+    auto freed = std::make_shared<std::atomic<bool>> (false);
+
+    // The source is the plug-in's: it outlives this browser, whose end stops the job first.
+    const auto job = [&source, freed] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    {
+        while (! cancel.load() && ! juce::Thread::currentThreadShouldExit())
+        {
+            const auto holder = source.findItemsJobHolder();
+
+            if (holder == nullptr)
+            {
+                freed->store (true);
+                return;
+            }
+
+            progress = Vq7::ProgressAlert::getProgressOfJobOn (holder);
+            juce::Thread::sleep (20);
+        }
+    };
+
+    const auto finished = [this, freed]
+    {
+        if (freed->load())
+            return;
+
+        for (auto& work : std::exchange (queuedWork, {}))
+            if (work.giveUp != nullptr)
+                work.giveUp();
+    };
+
+    startJob (job, finished, "Waiting for Another Job");
+}
+
+void ContentBrowser::runQueuedWork()
+{
+    while (runningJob == nullptr && ! queuedWork.empty())
+    {
+        const auto work = queuedWork.front();
+        queuedWork.pop_front();
+        work.run();
+    }
 }
 
 bool ContentBrowser::startRewriteJob (ContentSource* source)
@@ -716,6 +826,18 @@ bool ContentBrowser::startRewriteJob (ContentSource* source)
 
 bool ContentBrowser::startDeleteJob()
 {
+    if (runningJob != nullptr)
+        return false;
+
+    for (auto* item : resultsList.getSelection())
+        if (queueWhileFolderHeld (item->source, { [safeThis = juce::Component::SafePointer<ContentBrowser> (this)]
+                                                  {
+                                                      if (safeThis != nullptr)
+                                                          safeThis->startDeleteJob();
+                                                  },
+                                                  {} }))
+            return true;
+
     const auto job = [this] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
     { resultsList.deleteSelectedItems (progress, cancel); };
     const auto finished = [this]
@@ -731,16 +853,23 @@ bool ContentBrowser::startDeleteJob()
 
 bool ContentBrowser::startMarksJob (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet)
 {
+    // Marks asked for while a job runs are set once it has ended.
+    if (runningJob != nullptr)
+    {
+        queuedWork.push_back ({ [safeThis = juce::Component::SafePointer<ContentBrowser> (this), items, mark, shouldBeSet]
+                                {
+                                    if (safeThis != nullptr)
+                                        safeThis->startMarksJob (items, mark, shouldBeSet);
+                                },
+                                {} });
+        return true;
+    }
+
     const auto job = [this, items, mark, shouldBeSet] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
     { resultsList.markItems (items, mark, shouldBeSet, progress, cancel); };
 
-    if (startJob (
-            job, [this] { catchUpAfterJob(); }, "Change in Progress"))
-        return true;
-
-    showFailure ("Change failed", describeItems (getNames (items)) + " could not be changed",
-                 "Another job is still in progress. Try again once it has ended.");
-    return false;
+    return startJob (
+        job, [this] { catchUpAfterJob(); }, "Change in Progress");
 }
 
 void ContentBrowser::catchUpAfterJob()
@@ -796,7 +925,10 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
         if (answer != Vq7::AlertWindow::okButton || (asked != nullptr && userSource->findItem (overwriteName) != asked))
             showSavePresetWindow (overwriteName);
         else if (asked == nullptr)
+        {
+            showSavePresetWindow (overwriteName);
             showItemsGone ({ overwrittenName }, "Save failed", "saved");
+        }
         else
             saveCurrentAs (overwriteName);
     }
@@ -807,6 +939,8 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
         // The list let go of its items when the job moved them; a job whose end searches anew has them back already.
         if (! resultsList.holdsItems())
             updateResults();
+
+        runQueuedWork();
     }
     else if (window == missingFileMessage.get())
         missingFileMessage.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -155,10 +156,11 @@ public:
     void showExpInfo (ExpansionContent* source);
     ExpansionInfo* getExpansionInfo() const noexcept { return expansionInfo.get(); }
 
-    /** Start the background jobs; each is refused while another job runs. */
+    /** Start the background jobs; each is refused while another job runs. A delete asked for while a job holds the
+        user folder waits for it (see queueWhileFolderHeld). */
     bool startRewriteJob (ContentSource* source);
     bool startDeleteJob();
-    /** Sets or clears the mark of the items (copies); refused, and told, while another job runs. */
+    /** Sets or clears the mark of the items (copies); asked for while another job runs, it starts when that one ends. */
     bool startMarksJob (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet);
     bool isJobRunning() const noexcept { return runningJob != nullptr; }
 
@@ -177,7 +179,8 @@ public:
     /** 0 not importable, 1 item files for the user source, 2 one content archive (see DroppedFiles). */
     int classifyDroppedFiles (const juce::StringArray& paths);
 
-    /** Imports a drop as classifyDroppedFiles sees it; true when the drop was taken. */
+    /** Imports a drop as classifyDroppedFiles sees it; true when the drop was taken. A drop taken while a job holds
+        the user folder is imported once the job has ended (see queueWhileFolderHeld). */
     virtual bool importDroppedFiles (const juce::StringArray& paths);
 
     /** Imports a content archive into the user source. An archive with samples first asks for the folder of its
@@ -364,6 +367,15 @@ private:
     AsyncUpdateFilterDesign updateFilterDesignNotification;
     std::unique_ptr<ExpansionInfo> expansionInfo;
     std::unique_ptr<Vq7::ProgressAlert> runningJob;
+
+    /** Work on the user folder asked for while a job held it: run in order once no job holds it; giveUp runs instead
+        when the user cancels the wait for another editor's job. */
+    struct QueuedWork
+    {
+        std::function<void()> run, giveUp;
+    };
+
+    std::deque<QueuedWork> queuedWork;
     ContentSource* rewriteSource = nullptr; // the plug-in's, while the rewrite job runs
 
     std::unique_ptr<juce::FileChooser> fileChooser;
@@ -434,6 +446,14 @@ private:
     void showReport (std::unique_ptr<ExportReportWindow>& owner, const juce::String& windowTitle,
                      const juce::String& text, const juce::Array<std::pair<juce::String, juce::String>>& entries);
     void selectImportedItems();
+
+    /** While this browser runs a job, or a job of this process (another editor's) holds the source's items, the work
+        is queued to run after it, and true is returned; for another's job this browser shows that job's progress,
+        with "Cancel" to give the work up, until it lets go. False when the work may run now. */
+    bool queueWhileFolderHeld (ContentSource* source, QueuedWork work);
+    void startWaitForFolder (ContentSource& source);
+    /** After a job: runs the queued work in order, until a piece starts a job or waits again. */
+    void runQueuedWork();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentBrowser)
 };

@@ -155,6 +155,16 @@ bool ContentBrowser::importDroppedFiles (const juce::StringArray& paths)
 {
     const auto kind = classifyDroppedFiles (paths);
 
+    if (kind != (int) DroppedFiles::Kind::none &&
+        queueWhileFolderHeld (getUserContentSource(),
+                              { [safeThis = juce::Component::SafePointer<ContentBrowser> (this), paths]
+                                {
+                                    if (safeThis != nullptr)
+                                        safeThis->importDroppedFiles (paths);
+                                },
+                                {} }))
+        return true;
+
     if (kind == (int) DroppedFiles::Kind::contentArchive)
     {
         importContentArchive (juce::File (paths[0]));
@@ -269,6 +279,15 @@ bool ContentBrowser::startImportJob (const juce::File& archive, const juce::File
 
     if (userSource == nullptr || runningJob != nullptr)
         return false;
+
+    if (queueWhileFolderHeld (userSource,
+                              { [safeThis = juce::Component::SafePointer<ContentBrowser> (this), archive, samplesTarget]
+                                {
+                                    if (safeThis != nullptr)
+                                        safeThis->startImportJob (archive, samplesTarget);
+                                },
+                                {} }))
+        return true;
 
     archiveImport = std::make_unique<ContentArchiveImport> (plugin.getContentFileExtension (slot),
                                                             plugin.getInstanceFolder(), ContentArchiveImport::Limits());

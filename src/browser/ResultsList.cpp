@@ -1124,14 +1124,24 @@ bool ResultsList::canDeleteSelection() const
 
 void ResultsList::renameAnswered (bool ok)
 {
-    if (! ok || renameTarget == nullptr || renameDialog == nullptr ||
-        ! areAllStillThere ({ *renameTarget }, "Rename failed", "renamed"))
+    if (ok && renameTarget != nullptr && renameDialog != nullptr)
+        renameItem (*renameTarget, renameDialog->getText());
+}
+
+void ResultsList::renameItem (const ContentItem& target, const juce::String& newName)
+{
+    const auto later = [safeThis = juce::Component::SafePointer<ResultsList> (this), target, newName]
+    {
+        if (safeThis != nullptr)
+            safeThis->renameItem (target, newName);
+    };
+
+    if (target.source == nullptr || (queueWhileFolderHeld != nullptr && queueWhileFolderHeld (target.source, later)) ||
+        ! areAllStillThere ({ target }, "Rename failed", "renamed"))
         return;
 
-    auto* item = renameTarget->source->findItemSpelledSo (renameTarget->name);
-
+    auto* item = target.source->findItemSpelledSo (target.name);
     const auto oldName = item->name;
-    const auto newName = renameDialog->getText();
 
     if (! item->rename (newName))
     {

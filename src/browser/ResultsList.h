@@ -104,6 +104,9 @@ public:
     std::function<void (ContentItem*, const juce::String& oldName)> onItemRenamed;
     /** When the item's source refused the new name; the item keeps its name. */
     std::function<void (ContentItem&, const juce::String& newName)> onRenameFailed;
+    /** Asked before an answered rename is done: true when the owner took it to do later, because a job holds the
+        source's items now. */
+    std::function<bool (ContentSource* source, std::function<void()> rename)> queueWhileFolderHeld;
     /** When the user confirmed the delete question; the owner runs deleteSelectedItems as a progress job. */
     std::function<void()> onDeleteConfirmed;
 
@@ -294,6 +297,9 @@ private:
     juce::Array<ContentItem> copyItemsToDelete() const;
     bool canDeleteSelection() const;
     void renameAnswered (bool ok);
+    /** Renames the item the copy was made of, unless it left its source or a job holds the source (see
+        queueWhileFolderHeld). */
+    void renameItem (const ContentItem& target, const juce::String& newName);
     bool startDraggingSelection();
     /** The selected items exported for a drag out; their full paths. */
     juce::StringArray writeDragFiles();

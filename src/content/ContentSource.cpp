@@ -926,6 +926,12 @@ WriteProblem ContentSource::getWriteProblem() const
     return writeReports.getProblem();
 }
 
+juce::Thread::ThreadID ContentSource::findItemsJobHolder() const
+{
+    const auto target = getItemsLockTarget();
+    return target != juce::File() ? FileUpdateLock::findJobHolder (target) : nullptr;
+}
+
 juce::String ContentSource::getImportFailureReason() const
 {
     const auto problem = getWriteProblem();

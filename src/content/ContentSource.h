@@ -202,6 +202,11 @@ public:
         lock or the file system was to blame; none when it worked or failed for another reason. */
     WriteProblem getWriteProblem() const;
 
+    /** Any thread. The thread of a job of this process (another's than the caller) that holds the items' lock
+        (ScopedItemsLock) now, or none: until it lets go, a save, import, rename or delete of an item fails at once on
+        the message thread, and its worker's wait may run out. */
+    juce::Thread::ThreadID findItemsJobHolder() const;
+
     /** Why the last import failed, for a list of skipped files: why the file was refused (it does not read as an
         item, its name cannot be an item name...), else "couldn't import", with the write problem when there is one.
         Message thread, or a job's thread that holds it off. */

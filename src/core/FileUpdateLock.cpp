@@ -63,16 +63,19 @@ public:
         holders.erase (path);
     }
 
-    /** Whether a thread of this process other than the caller and the message thread holds it: a job, which holds
-        the message thread off between its steps. */
-    bool isHeldByJob (const juce::String& path) const
+    /** The thread of this process, other than the caller and the message thread, that holds it: a job, which holds
+        the message thread off between its steps. None when no such thread holds it. */
+    juce::Thread::ThreadID findJobHolder (const juce::String& path) const
     {
         const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
         const juce::ScopedLock sl (lock);
         const auto holder = holders.find (path);
 
-        return holder != holders.end() && holder->second != juce::Thread::getCurrentThreadId() &&
-               (messageManager == nullptr || holder->second != messageManager->getCurrentMessageThread());
+        if (holder == holders.end() || holder->second == juce::Thread::getCurrentThreadId() ||
+            (messageManager != nullptr && holder->second == messageManager->getCurrentMessageThread()))
+            return nullptr;
+
+        return holder->second;
     }
 
     static HeldLocks& get()
@@ -165,7 +168,7 @@ FileUpdateLock::FileUpdateLock (const juce::File& target, int timeoutMs)
         }
 
         // A job of this process takes the message thread between its steps: waiting for it there only delays them.
-        const auto isHeldByJob = HeldLocks::get().isHeldByJob (path);
+        const auto isHeldByJob = HeldLocks::get().findJobHolder (path) != nullptr;
 
         // A job that is asked to stop (its window closes) stops waiting: whoever closes it waits for it to return.
         if (juce::Thread::currentThreadShouldExit())
@@ -203,6 +206,11 @@ FileUpdateLock::~FileUpdateLock()
 
     HeldLocks::get().remove (lockPath);
     ::close (descriptor); // closing the file releases its lock
+}
+
+juce::Thread::ThreadID FileUpdateLock::findJobHolder (const juce::File& target)
+{
+    return HeldLocks::get().findJobHolder (getLockFile (target).getFullPathName());
 }
 
 juce::File FileUpdateLock::getLockFile (const juce::File& target)

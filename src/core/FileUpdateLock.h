@@ -37,6 +37,10 @@ public:
         file cannot be opened (named, with the system's words). None while locked. */
     const WriteProblem& getProblem() const noexcept { return problem; }
 
+    /** Any thread. The thread of a job of this process (neither the caller nor the message thread) that holds the
+        file's lock; none when no such job holds it. Whoever must not act against the job waits until this is none. */
+    static juce::Thread::ThreadID findJobHolder (const juce::File& target);
+
     /** The sibling that carries the lock. */
     static juce::File getLockFile (const juce::File& target);
 

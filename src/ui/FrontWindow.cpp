@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-FrontWindow::Cover::Cover()
+FrontWindow::Cover::Cover (FrontWindow& frontWindow) : owner (frontWindow)
 {
     setMouseClickGrabsKeyboardFocus (false);
 }
@@ -17,6 +17,25 @@ void FrontWindow::Cover::parentSizeChanged()
 {
     if (auto* parent = getParentComponent())
         setBounds (parent->getLocalBounds());
+}
+
+bool FrontWindow::Cover::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    auto* target = findDropTarget();
+    return target != nullptr && target->isInterestedInFileDrag (files);
+}
+
+void FrontWindow::Cover::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    if (auto* target = findDropTarget())
+        target->filesDropped (files, x, y);
+}
+
+juce::FileDragAndDropTarget* FrontWindow::Cover::findDropTarget() const
+{
+    const auto top = owner.indexOfTopVeiled();
+    return top >= 0 ? dynamic_cast<juce::FileDragAndDropTarget*> (owner.stack[(size_t) top].window.getComponent())
+                    : nullptr;
 }
 
 //==============================================================================

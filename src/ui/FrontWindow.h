@@ -34,15 +34,23 @@ public:
     };
 
     /** The veil behind windows of modes 2 and 3; it swallows clicks meant for the owner's other children, and a
-        click on it leaves the focus where it is. */
-    class Cover : public juce::Component
+        click on it leaves the focus where it is. Files dropped onto it go to the top veiled window when that takes
+        them (a juce::FileDragAndDropTarget), as if dropped onto that window. */
+    class Cover : public juce::Component, public juce::FileDragAndDropTarget
     {
     public:
-        Cover();
+        explicit Cover (FrontWindow& frontWindow);
         void paint (juce::Graphics& g) override;
         void parentSizeChanged() override;
+        bool isInterestedInFileDrag (const juce::StringArray& files) override;
+        void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     private:
+        FrontWindow& owner;
+
+        /** The top veiled window when it takes dropped files, else null. */
+        juce::FileDragAndDropTarget* findDropTarget() const;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Cover)
     };
 
@@ -156,7 +164,7 @@ private:
 
     juce::Component& owner;
     Hider hider { *this };
-    Cover cover;
+    Cover cover { *this };
     std::vector<Entry> stack; // bottom first
     KeyboardHolder keyboardHolder { *this };
 

@@ -1,5 +1,7 @@
 #include "ui/ProgressAlert.h"
 
+#include <map>
+
 #include "core/WorkerMessageLock.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/UiColourIds.h"
@@ -9,6 +11,49 @@ namespace Vq7
 namespace
 {
 constexpr int barHeight = 25;
+
+/** The progress of each job that runs now, by its thread. Any thread. */
+class RunningJobs
+{
+public:
+    /** Lists the job for as long as it lives, on the job's thread. */
+    class Entry
+    {
+    public:
+        explicit Entry (const juce::Atomic<float>& progress) : thread (juce::Thread::getCurrentThreadId())
+        {
+            const juce::ScopedLock sl (get().lock);
+            get().jobs[thread] = &progress;
+        }
+
+        ~Entry()
+        {
+            const juce::ScopedLock sl (get().lock);
+            get().jobs.erase (thread);
+        }
+
+    private:
+        const juce::Thread::ThreadID thread;
+        JUCE_DECLARE_NON_COPYABLE (Entry)
+    };
+
+    float getProgressOn (juce::Thread::ThreadID thread) const
+    {
+        const juce::ScopedLock sl (lock);
+        const auto job = jobs.find (thread);
+        return job != jobs.end() ? job->second->get() : 0.0f;
+    }
+
+    static RunningJobs& get()
+    {
+        static RunningJobs instance;
+        return instance;
+    }
+
+private:
+    juce::CriticalSection lock;
+    std::map<juce::Thread::ThreadID, const juce::Atomic<float>*> jobs;
+};
 } // namespace
 
 void ProgressAlert::ProgressBar::paint (juce::Graphics& g)
@@ -42,6 +87,7 @@ ProgressAlert::Operation::~Operation()
 void ProgressAlert::Operation::run()
 {
     const WorkerMessageLock::Pacing pacing (turns);
+    const RunningJobs::Entry listed (progress);
 
     if (job != nullptr)
         job (progress, cancel);
@@ -95,6 +141,22 @@ void ProgressAlert::buttonClicked (juce::Button* button)
     // The job stops after its current step and finishes as usual: its report tells what it did.
     operation->cancel = true;
     button->setEnabled (false);
+}
+
+float ProgressAlert::getProgressOfJobOn (juce::Thread::ThreadID thread)
+{
+    return RunningJobs::get().getProgressOn (thread);
+}
+
+bool ProgressAlert::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return canTakeFiles != nullptr && onFilesDropped != nullptr && canTakeFiles (files);
+}
+
+void ProgressAlert::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (isInterestedInFileDrag (files))
+        onFilesDropped (files);
 }
 
 void ProgressAlert::timerCallback()

@@ -26,8 +26,11 @@ namespace Vq7
 
     onFinished and the caller's answer follow on the message thread after the job has returned. The caller owns the
     dialog and deletes it after the answer.
+
+    Files dropped onto the dialog or the veil behind it while the job runs go to onFilesDropped, for the caller to
+    take up after the job, rather than being refused because a dialog is open.
 */
-class ProgressAlert : public AlertWindow, private juce::Timer
+class ProgressAlert : public AlertWindow, public juce::FileDragAndDropTarget, private juce::Timer
 {
 public:
     using Job = std::function<void (juce::Atomic<float>& progress, std::atomic<bool>& cancel)>;
@@ -73,11 +76,22 @@ public:
 
     float getShownProgress() const noexcept { return bar.value; }
 
+    /** Any thread. The share done (0 to 1) of the job that runs on the thread; 0 when no job of a ProgressAlert runs
+        there. */
+    static float getProgressOfJobOn (juce::Thread::ThreadID thread);
+
+    /** Files dropped onto the dialog or its veil: canTakeFiles says whether they are taken, onFilesDropped takes
+        them. Without both none are taken. */
+    std::function<bool (const juce::StringArray& files)> canTakeFiles;
+    std::function<void (const juce::StringArray& files)> onFilesDropped;
+
     //==============================================================================
     void resized() override;
     void getContentSize (int& width, int& height) override;
     /** "Cancel" raises the job's cancel flag and is disabled; the dialog stays until the job has returned. */
     void buttonClicked (juce::Button* button) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     /** Message thread, every 50 ms: shows the progress and, once the job has returned, finishes. */
     void timerCallback() override;

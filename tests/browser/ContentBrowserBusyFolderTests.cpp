@@ -6,9 +6,12 @@
 #include "support/JucePrinters.h"
 #include "support/TestArchives.h"
 #include "ui/ExportReportWindow.h"
+#include "ui/InputTextWindow.h"
+#include "ui/ProgressAlert.h"
 
 // Jobs over several presets while another instance holds the user folder's lock: the job waits once, never while it
-// holds the editor's message thread off, and says why nothing was done.
+// holds the editor's message thread off, and says why nothing was done. Work asked for while a job of this process
+// (another editor's) holds the folder waits for that job and is done after it.
 
 namespace
 {
@@ -43,6 +46,54 @@ protected:
                 reasons.add (report->getItemList().getRows().getLabel (row, true)->getText());
 
         return reasons;
+    }
+
+    /** A job of this process, as another editor's: a thread that holds the user folder's lock until it lets go. */
+    class FolderHoldingJob : private juce::Thread
+    {
+    public:
+        explicit FolderHoldingJob (const juce::File& folder) : juce::Thread ("Folder Holding Job"), target (folder)
+        {
+            startThread();
+            taken.wait (5000);
+        }
+
+        ~FolderHoldingJob() override { letGo(); }
+
+        bool holdsFolder() const noexcept { return isLocked.load(); }
+
+        void letGo()
+        {
+            release.signal();
+            stopThread (5000);
+        }
+
+    private:
+        void run() override
+        {
+            const FileUpdateLock lock (target);
+            isLocked = lock.isLocked();
+            taken.signal();
+            release.wait (-1);
+        }
+
+        const juce::File target;
+        juce::WaitableEvent taken, release;
+        std::atomic<bool> isLocked { false };
+    };
+
+    /** Opens the save dialog, types the name and the author, and answers OK. */
+    void saveAs (const juce::String& name, const juce::String& author)
+    {
+        browser->showSavePresetWindow ("Whatever");
+        auto* dialog = browser->getSaveWindow();
+        ASSERT_NE (dialog, nullptr);
+        dialog->getTextField().setText (name, true);
+        dialog->getAttributesHeader().getExpandButton().setToggleState (true, juce::sendNotificationSync);
+        dialog->getAuthorHeader().getEditButton().onClick();
+        dialog->getAuthorEditor().setText (author, true);
+        dialog->getAuthorHeader().getOkButton().onClick();
+        dialog->closeWithAnswer (Vq7::AlertWindow::okButton);
     }
 
     const juce::File dropped = getFolder().getChildFile ("Dropped");
@@ -153,5 +204,137 @@ TEST_F (BrowserBusyFolder, ClosingTheBrowserWhileItsJobWaitsForTheFolderDoesNotW
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, FileUpdateLock::defaultTimeoutMs / 4)
             << c.label << ": the close waited for the lock";
         EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs", "Pad.txprs")) << c.label;
+    }
+}
+
+TEST_F (BrowserBusyFolder, WorkAskedForWhileAJobOfThisProcessHoldsTheFolderWaitsForItAndIsDoneAfter)
+{
+    ASSERT_TRUE (PresetFiles::write (dropped, "Drum", "Soft", "Cy"));
+    const auto rename = [this] (const char* from, const char* to)
+    {
+        auto& list = browser->getResultsList();
+        list.showRenameDialog (findResult (from));
+        ASSERT_NE (list.getRenameDialog(), nullptr);
+        list.getRenameDialog()->getTextField().setText (to, true);
+        list.alertWindowAnswer (list.getRenameDialog(), Vq7::AlertWindow::okButton);
+    };
+
+    const struct
+    {
+        const char* label;
+        std::function<void()> ask;
+        juce::StringArray filesAfter;
+    } cases[] = {
+        { "a save", [this] { saveAs ("Saved", "Zoe"); }, { "Bass.txprs", "Lead.txprs", "Pad.txprs", "Saved.txprs" } },
+        { "a drop",
+          [this]
+          { ASSERT_TRUE (browser->importDroppedFiles ({ dropped.getChildFile ("Drum.txprs").getFullPathName() })); },
+          { "Bass.txprs", "Drum.txprs", "Lead.txprs", "Pad.txprs" } },
+        { "a delete",
+          [this]
+          {
+              browser->getResultsList().selectItems ({ findResult ("Pad") }, true);
+              ASSERT_TRUE (browser->startDeleteJob());
+          },
+          { "Bass.txprs", "Lead.txprs" } },
+        { "a rename", [&rename] { rename ("Lead", "Lead Two"); }, { "Bass.txprs", "Lead Two.txprs", "Pad.txprs" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        openBrowser();
+        const auto before = userPresetFiles();
+
+        {
+            FolderHoldingJob job (getUserPresetsFolder());
+            ASSERT_TRUE (job.holdsFolder()) << c.label;
+            c.ask();
+
+            // Longer than a lock's whole wait: the work neither fails nor happens while the job holds the folder.
+            MessageLoop::pump (FileUpdateLock::defaultTimeoutMs + 500);
+            EXPECT_TRUE (browser->isJobRunning()) << c.label << ": no wait is shown";
+            EXPECT_EQ (topDialogTitle(), "Waiting for Another Job") << c.label;
+            EXPECT_EQ (userPresetFiles(), before) << c.label;
+        }
+
+        waitForJob();
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return userPresetFiles() == c.filesAfter; }))
+            << c.label << ": " << userPresetFiles().joinIntoString (",");
+        EXPECT_FALSE (topDialogTitle().endsWith ("failed")) << c.label << ": " << topDialogTitle();
+
+        closeBrowser();
+        ASSERT_TRUE (getUserPresetsFolder().deleteRecursively() && getUserPresetsFolder().createDirectory());
+
+        for (const auto* name : { "Bass", "Lead", "Pad" })
+            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "Warm", "Ann"));
+    }
+}
+
+TEST_F (BrowserBusyFolder, ASaveWhoseWaitIsCancelledBringsItsDialogBackWithWhatWasEntered)
+{
+    openBrowser();
+    FolderHoldingJob job (getUserPresetsFolder());
+    ASSERT_TRUE (job.holdsFolder());
+    saveAs ("Kept Name", "Zoe");
+    MessageLoop::pump (200);
+
+    auto* wait = dynamic_cast<Vq7::ProgressAlert*> (topDialog());
+    ASSERT_NE (wait, nullptr);
+    wait->getEscapeButton()->triggerClick();
+    waitForJob();
+
+    auto* dialog = browser->getSaveWindow();
+    ASSERT_NE (dialog, nullptr) << "the dialog is gone";
+    EXPECT_EQ (dialog->getTextField().getText(), "Kept Name");
+    EXPECT_EQ (dialog->getEditedAttributes().author, "Zoe");
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs", "Pad.txprs")) << "nothing saved";
+
+    // Answered again, the save waits again, and is written with what the dialog holds once the job lets go.
+    dialog->closeWithAnswer (Vq7::AlertWindow::okButton);
+    MessageLoop::pump (200);
+    EXPECT_TRUE (browser->isJobRunning());
+    job.letGo();
+    waitForJob();
+    EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Kept Name.txprs").loadFileAsString().contains ("Zoe"));
+}
+
+TEST_F (BrowserBusyFolder, FilesDroppedOntoAJobsDialogAreImportedAfterItOrToldWhyNot)
+{
+    ASSERT_TRUE (PresetFiles::write (dropped, "Drum", "Soft", "Cy"));
+    ASSERT_TRUE (dropped.getChildFile ("notes.txt").replaceWithText ("not a preset"));
+    openBrowser();
+
+    const struct
+    {
+        const char* label;
+        juce::String file;
+        juce::StringArray filesAfter;
+        juce::String told;
+    } cases[] = {
+        { "a preset", "Drum.txprs", { "Bass.txprs", "Drum.txprs", "Lead.txprs", "Pad.txprs" }, {} },
+        { "a text file",
+          "notes.txt",
+          { "Bass.txprs", "Drum.txprs", "Lead.txprs", "Pad.txprs" },
+          "Nothing was imported.\nThese files cannot be imported here." },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The job's first step waits for the message thread, which the test holds until it pumps.
+        ASSERT_TRUE (browser->startRewriteJob (browser->getUserContentSource())) << c.label;
+        auto* alert = dynamic_cast<Vq7::ProgressAlert*> (topDialog());
+        ASSERT_NE (alert, nullptr) << c.label;
+
+        const juce::StringArray paths (dropped.getChildFile (c.file).getFullPathName());
+        ASSERT_TRUE (alert->isInterestedInFileDrag (paths)) << c.label << ": refused while the job runs";
+        alert->filesDropped (paths, 0, 0);
+        EXPECT_EQ (topDialog(), alert) << c.label << ": something covers the job's dialog";
+
+        waitForJob();
+        EXPECT_EQ (userPresetFiles(), c.filesAfter) << c.label;
+        EXPECT_EQ (browser->getImportMessage() != nullptr ? browser->getImportMessage()->getMessageText().getText()
+                                                          : juce::String(),
+                   c.told)
+            << c.label;
     }
 }

@@ -141,3 +141,31 @@ TEST_F (BrowserSave, AttributesReachTheSlotOnlyWhenSavedAndChanged)
     EXPECT_EQ (slots().getItemAttributes (0).author, "Zoe");
     EXPECT_TRUE (presetFile ("Heavy Kick").loadFileAsString().contains ("author=\"Zoe\""));
 }
+
+TEST_F (BrowserSave, ARefusedSaveKeepsItsDialogWithTheTypedName)
+{
+    // Two spellings of one name, neither as typed: which preset is meant cannot be told.
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "WARM BASS", "", "Cy"));
+    openBrowser();
+
+    for (const auto* typed : { "Bad/Name", ".hidden", "warm bass" })
+    {
+        browser->showSavePresetWindow ("Whatever");
+        auto* dialog = browser->getSaveWindow();
+        ASSERT_NE (dialog, nullptr) << typed;
+        dialog->getTextField().setText (typed, true);
+        enterAuthor (*dialog, "Zoe");
+        dialog->closeWithAnswer (Vq7::AlertWindow::okButton);
+
+        ASSERT_EQ (topDialogTitle(), "Save failed") << typed;
+        topDialog()->closeWithAnswer (Vq7::AlertWindow::okButton);
+        MessageLoop::pump();
+
+        dialog = browser->getSaveWindow();
+        ASSERT_NE (dialog, nullptr) << typed << ": the dialog is gone";
+        EXPECT_EQ (topDialog(), dialog) << typed;
+        EXPECT_EQ (dialog->getTextField().getText(), juce::String (typed));
+        EXPECT_EQ (dialog->getEditedAttributes().author, "Zoe") << typed;
+        dialog->closeWithAnswer (Vq7::AlertWindow::cancelButton);
+    }
+}

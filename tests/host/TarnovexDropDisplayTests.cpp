@@ -578,3 +578,64 @@ TEST_F (TarnovexDropDisplay, ALargeDropLeavesTheHostItsTurnsWhileItImportsAndImp
     EXPECT_LT (host.getLongestWait(), DisplayTests::scaledMs (1000))
         << "the host's timer waited " << host.getLongestWait() << " ms";
 }
+
+TEST_F (TarnovexDropDisplay, WorkAskedOfEitherEditorWhileOnesImportHoldsTheFolderIsDoneAfterItWithoutARefusal)
+{
+    // Enough presets that the import still runs while the user turns to the other editor and back.
+    constexpr int numFiles = 1500;
+    const juce::Point<int> saveButton { 832, 23 };
+    juce::StringArray paths;
+
+    for (int i = 0; i < numFiles; ++i)
+    {
+        const auto name = "Dropped " + juce::String (i).paddedLeft ('0', 4);
+        ASSERT_TRUE (PresetFiles::write (dropped, name, "", "Ann"));
+        paths.add (dropped.getChildFile (name + ".txprs").getFullPathName());
+    }
+
+    for (const auto* name : { "Onto The Other", "Onto The Importing" })
+        ASSERT_TRUE (PresetFiles::write (dropped, name, "", "Ann"));
+
+    const auto dropOnto = [this] (int editor, const juce::StringArray& files)
+    {
+        ASSERT_TRUE (enter (source, editor, inList, files)) << "editor " << editor;
+        ASSERT_TRUE (waitFor ([&] { return source.getStatus().has_value(); })) << "editor " << editor;
+        EXPECT_EQ (source.getStatus(), true) << "editor " << editor << ": the drop is refused";
+        source.drop();
+        ASSERT_TRUE (waitFor ([&] { return source.getFinished().has_value(); })) << "editor " << editor;
+        EXPECT_EQ (source.getFinished(), true) << "editor " << editor << ": the drop is not taken";
+    };
+
+    HostTurnsDuringImport host (presetsFolder, numFiles);
+    dropOnto (0, paths);
+    ASSERT_TRUE (waitFor ([&] { return host.getNumFiles() > 0; }, 20000)) << "the import does not start";
+
+    // The lower editor saves under a typed name, then takes a drop; the importing one takes a drop onto its job.
+    auto& other = *sessions[1];
+    ASSERT_TRUE (other.clickEditorAt (saveButton));
+    settle (700);
+    ASSERT_TRUE (other.typeText ("saved meanwhile"));
+    ASSERT_TRUE (other.pressKey ("Return"));
+    settle (300);
+    dropOnto (1, { dropped.getChildFile ("Onto The Other.txprs").getFullPathName() });
+    dropOnto (0, { dropped.getChildFile ("Onto The Importing.txprs").getFullPathName() });
+
+    ASSERT_LT (host.getNumFiles(), numFiles) << "the import ended before the other work was asked for";
+    EXPECT_EQ (readMessage (0, {}), "") << "a refusal covers the importing editor's job";
+    EXPECT_EQ (readMessage (1, {}), "") << "a refusal covers the other editor";
+    EXPECT_FALSE (presetsFolder.getChildFile ("saved meanwhile.txprs").exists()) << "saved against the job's lock";
+
+    EXPECT_TRUE (waitFor (
+        [&]
+        {
+            const auto names = importedNames();
+            return names.size() == numFiles + 3 && names.contains ("saved meanwhile") &&
+                   names.contains ("Onto The Other") && names.contains ("Onto The Importing");
+        },
+        120000))
+        << importedNames().size() << " presets of " << numFiles + 3;
+
+    settle (500);
+    EXPECT_EQ (readMessage (0, {}), "");
+    EXPECT_EQ (readMessage (1, {}), "");
+}
