@@ -236,8 +236,10 @@ TEST_F (TarnovexKeptEdits, TheEditMadeLastWinsAcrossInstances)
                 groupsA->setMergedDesign (withTagMovedTo (groupsA->getMergedDesign(), "Road", "Zed"), true);
             };
 
-            // Each edit waits for the lock in vain, so the second is made seconds after the first.
+            // Edits in the same millisecond would have no order: once a wait for a lock ran out, the next try of the
+            // same message gives up at once.
             (c.isKeptEditNewer ? editB : editA)();
+            juce::Thread::sleep (5);
             (c.isKeptEditNewer ? editA : editB)();
 
             a.reset();
