@@ -297,8 +297,7 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
 
     const juce::String goneReason ("\n\nIts file was renamed or deleted meanwhile, perhaps by another instance of the "
                                    "plug-in. The list now shows the folder as it is.");
-    const auto goneMeanwhile = "Change failed|The preset \"Mine\" could not be changed." + goneReason;
-    // The folder's kept edits are told as changes from the last time the plug-in ran.
+    // Kept changes, of the folder or of a store beside it, are told as changes from the last time the plug-in ran.
     const auto keptGone = "Change failed|Changes to the preset \"Mine\" made the last time the plug-in ran, or in "
                           "another instance of it that has closed since, could not be saved." +
                           goneReason;
@@ -341,8 +340,7 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
             const auto isGone = c.isDeletedMeanwhile && change.isOfThePreset;
             EXPECT_FALSE (presetFile ("Mine").exists() && c.isDeletedMeanwhile) << label << ": not brought back";
             EXPECT_EQ (change.isShown(), ! isGone) << label << ": shown";
-            const auto gone = change.lockTarget == getUserPresetsFolder() ? keptGone : goneMeanwhile;
-            EXPECT_EQ (takeMessage (300), isGone ? gone : juce::String())
+            EXPECT_EQ (takeMessage (300), isGone ? keptGone : juce::String())
                 << label << ": told at the next start";
 
             closeBrowser();
@@ -511,7 +509,7 @@ TEST_F (TarnovexUserDataWrites, OneActionThatFailsInTwoSourcesIsToldInOneMessage
     EXPECT_EQ (takeMessage(),
                notSaved ("The favorites of \"Factory\" and \"User\"",
                          "The folder does not exist and cannot be made:\n" + settingsFolder.getFullPathName(),
-                         favouritesNote));
+                         favouritesLostNote));
     EXPECT_EQ (takeMessage (300), juce::String()) << "told once";
 }
 
