@@ -581,8 +581,9 @@ TEST_F (TarnovexDropDisplay, ALargeDropLeavesTheHostItsTurnsWhileItImportsAndImp
 
 TEST_F (TarnovexDropDisplay, WorkAskedOfEitherEditorWhileOnesImportHoldsTheFolderIsDoneAfterItWithoutARefusal)
 {
-    // Enough presets that the import still runs while the user turns to the other editor and back.
-    constexpr int numFiles = 1500;
+    // Enough presets that the import still runs while the user turns to the other editor and back, on an idle
+    // machine too.
+    constexpr int numFiles = 4000;
     const juce::Point<int> saveButton { 832, 23 };
     juce::StringArray paths;
 

@@ -266,6 +266,7 @@ TEST_F (TarnovexPresetNames, ADeleteRenameOrSaveOverARowWhosePresetWentNeverTouc
         const char* label;
         juce::String failure;              // the message's title and what was not done
         std::function<void()> ask, answer; // the dialog opened on the "zKick" row, and the user's OK
+        bool isSave = false;               // a refused save comes back with what was typed, for another try
     } actions[] = {
         { "delete", "Delete failed|The preset \"zKick\" could not be deleted.",
           [&]
@@ -299,7 +300,8 @@ TEST_F (TarnovexPresetNames, ADeleteRenameOrSaveOverARowWhosePresetWentNeverTouc
           {
               ASSERT_NE (browser->getOverwriteQuestion(), nullptr);
               browser->getOverwriteQuestion()->closeWithAnswer (Vq7::AlertWindow::okButton);
-          } },
+          },
+          true },
     };
 
     for (const auto rescanned : { false, true })
@@ -330,6 +332,17 @@ TEST_F (TarnovexPresetNames, ADeleteRenameOrSaveOverARowWhosePresetWentNeverTouc
             EXPECT_EQ (presetText ("zkick"), zkickText) << label << ": the other spelling is left alone";
             EXPECT_EQ (findResult ("zKick"), nullptr) << label << ": the folder as it is";
             EXPECT_NE (findResult ("zkick"), nullptr) << label;
+
+            auto* saveWindow = browser->getSaveWindow();
+            EXPECT_EQ (saveWindow != nullptr, action.isSave) << label << ": only a save comes back";
+
+            if (saveWindow != nullptr)
+            {
+                EXPECT_EQ (saveWindow->getTextField().getText(), "zKick") << label;
+                saveWindow->closeWithAnswer (Vq7::AlertWindow::cancelButton);
+                MessageLoop::pump();
+            }
+
             EXPECT_EQ (takeMessage (300), juce::String()) << label << ": told once";
 
             closeBrowser();
