@@ -5,7 +5,6 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "content/ItemAttributes.h"
@@ -24,16 +23,6 @@ const juce::String changeTypeNames[] = { "set", "remove", "move" }; // in the or
 
 // A log line names this many items at most, however many a save drops.
 constexpr int maxLoggedNames = 10;
-
-/** Adds the names that names lacks, each once, in a time linear in their number. */
-void addNewNames (juce::StringArray& names, const juce::StringArray& toAdd)
-{
-    std::unordered_set<juce::String> known (names.begin(), names.end());
-
-    for (const auto& name : toAdd)
-        if (known.insert (name).second)
-            names.add (name);
-}
 
 juce::String relativeKey (const juce::File& file, const juce::File& root)
 {

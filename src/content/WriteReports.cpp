@@ -1,20 +1,6 @@
 #include "content/WriteReports.h"
 
-#include <unordered_set>
-
-namespace
-{
-/** Adds the names that are not there yet, in order: one action may report thousands, which
-    juce::StringArray::mergeArray would compare each with every other. */
-void mergeNames (juce::StringArray& names, const juce::StringArray& more)
-{
-    std::unordered_set<juce::String> known (names.begin(), names.end());
-
-    for (const auto& name : more)
-        if (known.insert (name).second)
-            names.add (name);
-}
-} // namespace
+#include "ui/TextHelpers.h"
 
 WriteReports::WriteReports()
 {
@@ -38,7 +24,7 @@ void WriteReports::notSaved (UserDataKind what, const juce::StringArray& itemNam
     {
         const juce::ScopedLock sl (lock);
         auto& report = untold[what];
-        mergeNames (report.itemNames, itemNames);
+        addNewNames (report.itemNames, itemNames);
 
         // The first failure of an action says what happened; its later tries on the same file only follow it.
         if (! report.reason.isProblem())
@@ -62,7 +48,7 @@ void WriteReports::addRefusal (Refusals& refusals, const juce::StringArray& item
 {
     {
         const juce::ScopedLock sl (lock);
-        mergeNames (refusals[reason], itemNames);
+        addNewNames (refusals[reason], itemNames);
     }
 
     notification.trigger();

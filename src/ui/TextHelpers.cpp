@@ -1,6 +1,7 @@
 #include "ui/TextHelpers.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "core/LetterCase.h"
 #include "core/SafeFileName.h"
@@ -127,4 +128,13 @@ juce::String abbreviateMiddle (const juce::String& text, int maximumWidth, const
 juce::String abbreviateEnd (const juce::String& text, int maxLength)
 {
     return text.length() > maxLength ? text.substring (0, maxLength - 1) + "..." : text;
+}
+
+void addNewNames (juce::StringArray& names, const juce::StringArray& toAdd)
+{
+    std::unordered_set<juce::String> known (names.begin(), names.end());
+
+    for (const auto& name : toAdd)
+        if (known.insert (name).second)
+            names.add (name);
 }

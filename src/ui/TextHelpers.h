@@ -39,3 +39,7 @@ juce::String abbreviateMiddle (const juce::String& text, int maximumWidth, const
     "...": a name quoted in a message then leaves room for what the message says about it.
 */
 juce::String abbreviateEnd (const juce::String& text, int maxLength);
+
+/** Adds the names that names lacks, each once, in order, in a time linear in their number: one action may report
+    thousands, which juce::StringArray::mergeArray would compare each with every other. */
+void addNewNames (juce::StringArray& names, const juce::StringArray& toAdd);
