@@ -120,12 +120,14 @@ size_t skipSpace (const char* text, size_t length, size_t position) noexcept
 
 /** The length of the entity or character reference at the '&' at position ("&amp;", "&#10;", "&#x4F;"), or 0 for
     anything else: JUCE's reader takes everything up to the next ';' as a name, tags included, and steps over the
-    character after a broken character reference. */
+    character after a broken character reference. A reference to character 0 counts as broken: no XML may hold it,
+    and JUCE's reader drops it, so that "Be&#0;ta" would read as another name, "Beta". */
 size_t referenceLength (const char* text, size_t length, size_t position) noexcept
 {
     auto end = position + 1;
     size_t maxChars = length;
     bool (*isReferenceChar) (char) noexcept = isNameChar;
+    bool isCharacterReference = false;
 
     if (end < length && text[end] == '#')
     {
@@ -134,12 +136,17 @@ size_t referenceLength (const char* text, size_t length, size_t position) noexce
         end += isHex ? 1 : 0;
         maxChars = isHex ? 8 : 12;
         isReferenceChar = isHex ? isHexDigit : isDecimalDigit;
+        isCharacterReference = true;
     }
 
     const auto start = end;
+    bool isZero = true;
 
     while (end < length && end - start < maxChars && isReferenceChar (text[end]))
-        ++end;
+        isZero = isZero && text[end++] == '0';
+
+    if (isCharacterReference && isZero)
+        return 0;
 
     return end > start && end < length && text[end] == ';' ? end + 1 - position : 0;
 }

@@ -130,6 +130,23 @@ juce::String abbreviateEnd (const juce::String& text, int maxLength)
     return text.length() > maxLength ? text.substring (0, maxLength - 1) + "..." : text;
 }
 
+juce::String showControlCharacters (const juce::String& text)
+{
+    juce::String shown;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (c < 0x20 || c == 0x7f)
+            shown << "[U+" << juce::String::toHexString ((int) c).paddedLeft ('0', 4).toUpperCase() << "]";
+        else
+            shown << juce::String::charToString (c);
+    }
+
+    return shown;
+}
+
 void addNewNames (juce::StringArray& names, const juce::StringArray& toAdd)
 {
     std::unordered_set<juce::String> known (names.begin(), names.end());

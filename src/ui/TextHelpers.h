@@ -40,6 +40,10 @@ juce::String abbreviateMiddle (const juce::String& text, int maximumWidth, const
 */
 juce::String abbreviateEnd (const juce::String& text, int maxLength);
 
+/** The text with each control character (a tab, a line break, U+0001...) written out as "[U+0001]", so that a name
+    quoted in a message shows what sets it apart from the name it looks like. */
+juce::String showControlCharacters (const juce::String& text);
+
 /** Adds the names that names lacks, each once, in order, in a time linear in their number: one action may report
     thousands, which juce::StringArray::mergeArray would compare each with every other. */
 void addNewNames (juce::StringArray& names, const juce::StringArray& toAdd);

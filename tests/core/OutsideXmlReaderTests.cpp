@@ -121,6 +121,8 @@ TEST (OutsideXmlReader, RefusesWhatJuceCannotReadSafelyWithAReason)
           "<r <!-- ' --> >" + nested (OutsideXmlReader::maxNestingDepth) + "</r>", "broken tag" },
         { "nesting hidden behind an attribute without a value",
           "<r a b='>" + nested (OutsideXmlReader::maxNestingDepth) + "'></r>", "broken tag" },
+        { "a NUL character reference in a name, which JUCE's reader drops", "<a name=\"Be&#0;ta\"/>", "broken tag" },
+        { "a NUL character reference in hex, in text", "<a>Be&#x000;ta</a>", "broken entity reference" },
         { "damaged XML", "<a b=\"1></a>", "damaged XML" },
         { "a close tag cut before its '>'", "<a><b/></a", "cut short" },
         { "an element left open", "<a><b></b>", "cut short" },

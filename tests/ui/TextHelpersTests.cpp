@@ -101,3 +101,19 @@ TEST (TextHelpers, AbbreviateMiddleDropsWholeSegmentsAroundTheMiddle)
 
     EXPECT_EQ (abbreviateMiddle (path, 1, font), "/[...]/eeeeee");
 }
+
+TEST (TextHelpers, ShowControlCharactersWritesOutWhatAMessageCouldNotShow)
+{
+    const struct
+    {
+        juce::String text, shown;
+    } cases[] = { { "Beta", "Beta" },
+                  { juce::String ("Be") + juce::String::charToString (1) + "ta", "Be[U+0001]ta" },
+                  { "a\tb\nc", "a[U+0009]b[U+000A]c" },
+                  { juce::String::charToString (0x7f) + juce::String::charToString (0x1f), "[U+007F][U+001F]" },
+                  { juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9")),
+                    juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9")) } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (showControlCharacters (c.text), c.shown) << c.shown;
+}
