@@ -142,8 +142,8 @@ size_t referenceLength (const char* text, size_t length, size_t position) noexce
     const auto start = end;
     bool isZero = true;
 
-    while (end < length && end - start < maxChars && isReferenceChar (text[end]))
-        isZero = isZero && text[end++] == '0';
+    for (; end < length && end - start < maxChars && isReferenceChar (text[end]); ++end)
+        isZero = isZero && text[end] == '0';
 
     if (isCharacterReference && isZero)
         return 0;
