@@ -326,7 +326,8 @@ juce::String ContentSource::getRemoveQuestion() const
 //==============================================================================
 void ContentSource::rebuildItems (bool force)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    // A host's thread that builds the editor holds the message thread off.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto placeBefore = getItemsPlace();
     scan (force);
 

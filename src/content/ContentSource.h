@@ -144,7 +144,8 @@ public:
     virtual juce::String getRemoveQuestion() const;
 
     //==============================================================================
-    /** Rescans, merges the user data into the items and calls onItemsChanged. */
+    /** Rescans, merges the user data into the items and calls onItemsChanged. Message thread, or a host's thread
+        that builds the editor while it holds the message thread off. */
     void rebuildItems (bool force);
     /** Schedules a rebuild; force is kept until it runs. */
     void requestRescan (bool force);

@@ -8,6 +8,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include "core/WorkerMessageLock.h"
+
 namespace
 {
 bool isOnMessageThread()
@@ -124,8 +126,10 @@ int openLockFile (const juce::File& lockFile)
 FileUpdateLock::FileUpdateLock (const juce::File& target, int timeoutMs)
 {
     // While a job holds the message thread off, the host's window is frozen, and a holder that needs the message
-    // thread to finish could never let go: a job takes its file locks before it holds the message thread off.
-    jassert (timeoutMs <= 0 || ! isHoldingMessageThreadOff());
+    // thread to finish could never let go: a job takes its file locks before it holds the message thread off. A
+    // host's thread that builds the editor under JUCE's lock cannot take them first; it tries once, as any thread
+    // that holds the message thread off does.
+    jassert (timeoutMs <= 0 || ! WorkerMessageLock::isHoldingOnThisThread());
 
     const auto lockFile = getLockFile (target);
 

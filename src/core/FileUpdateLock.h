@@ -17,9 +17,10 @@
     same file in it try once without waiting, so an action that touches the file for several items waits once.
 
     Nothing waits while the message thread is held off: a thread that holds it off (juce::MessageManagerLock) tries
-    once, and asking it to wait is a programming error that asserts. The message thread does not wait for a lock
-    that a job of this process holds (another thread, which takes the message thread between its steps): it gives
-    up at once, and the problem says so. Any thread; one holder per thread and file (a second lock of the same file
+    once. A job asking it to wait while it holds the message thread off (WorkerMessageLock) is a programming error
+    that asserts: a job takes its locks first, which a host's thread that builds the editor cannot. The message
+    thread does not wait for a lock that a job of this process holds (another thread, which takes the message
+    thread between its steps): it gives up at once, and the problem says so. Any thread; one holder per thread and file (a second lock of the same file
     on one thread waits for the first).
 */
 class FileUpdateLock

@@ -5,6 +5,7 @@
 namespace
 {
 thread_local WorkerMessageLock::Pacing* threadPacing = nullptr;
+thread_local int numLocksHeld = 0; // by the thread, through WorkerMessageLock
 
 // A loop that never serves the turns must not stop the job; by then the host has had its turn anyway.
 constexpr int maxTurnWaitMs = 500;
@@ -31,6 +32,17 @@ WorkerMessageLock::WorkerMessageLock()
 
     lock.emplace (thread);
     held = lock->lockWasGained();
+    numLocksHeld += held ? 1 : 0;
+}
+
+WorkerMessageLock::~WorkerMessageLock()
+{
+    numLocksHeld -= lock.has_value() && held ? 1 : 0;
+}
+
+bool WorkerMessageLock::isHoldingOnThisThread() noexcept
+{
+    return numLocksHeld > 0;
 }
 
 bool WorkerMessageLock::run (const std::function<bool()>& change)

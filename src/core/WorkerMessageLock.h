@@ -21,9 +21,13 @@ class WorkerMessageLock
 {
 public:
     WorkerMessageLock();
+    ~WorkerMessageLock();
 
     /** False when the job was asked to stop before the lock was gained: it must change nothing then. */
     bool isHeld() const noexcept { return held; }
+
+    /** Whether the calling thread holds the message thread off through one of these now. */
+    static bool isHoldingOnThisThread() noexcept;
 
     /** Runs change while holding the message thread off; false, without running it, when the lock was refused. */
     static bool run (const std::function<bool()>& change);

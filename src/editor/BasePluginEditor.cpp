@@ -75,7 +75,8 @@ void BasePluginEditor::initializeEditor()
 
 void BasePluginEditor::buildGui (bool forWindow)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    // A host's first window builds it on the host's thread, which holds the plug-in's own message thread off.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     if (guiBuilt)
         return;
@@ -251,7 +252,7 @@ void BasePluginEditor::loadChosenSkin (bool asynchronous)
 void BasePluginEditor::internalSkinChange (const SkinDesc& desc, const juce::File& file, std::unique_ptr<Skin> skin,
                                            std::unique_ptr<Panel> panel)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     buildGui();
 
     if (skin == nullptr || panel == nullptr)

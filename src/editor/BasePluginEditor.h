@@ -45,8 +45,9 @@ class Skin;
     or product view, nothing that reads fonts or the screen. Until then it keeps the state elements it is given as
     data (PendingEditorState) and writes the last one back as it came.
 
-    Products customise it through its virtual operations. Message thread; the "SkinLoader" thread builds skins while
-    it holds the message-manager lock.
+    Products customise it through its virtual operations. Message thread, or a thread that holds the message-manager
+    lock: a host builds the GUI for its first window on its own thread while JUCE's VST3 wrapper holds the plug-in's
+    message thread off, and the "SkinLoader" thread builds skins holding the lock.
 */
 class BasePluginEditor : public juce::Component,
                          public FrontWindow,
@@ -77,7 +78,7 @@ public:
         variant to show (or "Skin error"), the preset browser, then calls editorInitialized() and applies what the
         state elements kept meanwhile chose. The first attach calls it forWindow, which also starts decoding the
         chosen skin's images on a thread of their own; whatever needs the browser before calls it too. Does nothing
-        once built. Message thread. */
+        once built. Message thread, or a host's thread that holds it off. */
     void buildGui (bool forWindow = false);
     bool isGuiBuilt() const noexcept { return guiBuilt; }
 

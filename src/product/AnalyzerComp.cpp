@@ -110,7 +110,7 @@ AnalyzerComp::~AnalyzerComp()
 //==============================================================================
 void AnalyzerComp::update()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     // A block is read only while its flag is up: the audio thread leaves it alone until the flag is cleared.
     auto take = [this] (AnalyzerCapture& capture, RtaEngine::Signal signal)

@@ -50,7 +50,8 @@ public:
     ~AnalyzerComp() override;
 
     //==============================================================================
-    /** Message thread, from the editor's timer. Takes the captures the core has completed and, while the view is
+    /** Message thread, from the editor's timer, or a host's thread that builds the editor while it holds the message
+        thread off. Takes the captures the core has completed and, while the view is
         visible, refreshes the response and the spectra. */
     void update();
 

@@ -2,14 +2,14 @@
 
 ClickFocusKeeper::ClickFocusKeeper (juce::Component& windowContent) : watched (windowContent)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     watched.addMouseListener (this, true);
     juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 ClickFocusKeeper::~ClickFocusKeeper()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     watched.removeMouseListener (this);
 }

@@ -16,7 +16,8 @@
     focused. Any other move of the focus is left alone, and so is every move after that first one.
 
     Each plug-in window holds one; it listens to that window's own components rather than to the whole desktop, so
-    no desktop-wide pointer polling runs while it lives. Message thread.
+    no desktop-wide pointer polling runs while it lives. Message thread, or a host's thread that builds the window
+    while it holds the message thread off.
 */
 class ClickFocusKeeper : private juce::MouseListener, private juce::FocusChangeListener
 {

@@ -90,7 +90,7 @@ int FrontWindow::indexOfWindowHolding (juce::Component& component) const
 
 void FrontWindow::addWindow (juce::Component* window, int mode, Callback* callback)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     if (const auto existing = indexOf (window); existing >= 0 && window != nullptr)
     {

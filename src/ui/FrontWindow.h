@@ -13,7 +13,8 @@
     lies behind, in whatever order the focus changes and the keys arrive.
 
     The stack owns no window; whoever created a window deletes it, typically from
-    Callback::frontWindowClosed. Message thread only.
+    Callback::frontWindowClosed. Message thread, or a host's thread that builds the editor while it holds the message
+    thread off.
 */
 class FrontWindow
 {
