@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
+#include "browser/SavePresetWindow.h"
 #include "browser/TagAndGroupNamesInputFilter.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
-#include "core/FolderListingCache.h"
+#include "ui/TextHelpers.h"
 
 namespace
 {
@@ -15,6 +17,16 @@ const juce::Identifier editorType { "FiltersEditor" }, filterType { "Filter" }, 
 const juce::Identifier editTag { "Edit" }, beforeTag { "Before" }, afterTag { "After" }, timeAttribute { "time" };
 const juce::String queryName { "State" };
 constexpr int bottomMargin = 9;
+
+/** Whether one of the editor's own edits waits in a kept file. */
+const auto isKeptOnDisk = [] (const auto& own) { return own.isKept; };
+
+/** The filter files whose kept edits the user was told cannot be written: told again only once they were written. */
+juce::StringArray& filesToldKeptUnwritten()
+{
+    static juce::StringArray files;
+    return files;
+}
 } // namespace
 
 FiltersEditor::FiltersEditor (const juce::File& file) : filterFile (file)
@@ -34,41 +46,63 @@ FiltersEditor::FiltersEditor (const juce::File& file) : filterFile (file)
 
 FiltersEditor::~FiltersEditor()
 {
-    // The last chance for edits that could not be written yet; nobody is left to tell. What still cannot be written
-    // is kept beside the file for the next start.
-    onKeptEditsRefused = nullptr;
+    // The last chance for edits that are not on disk yet; nobody is left to tell. Edits already kept wait for
+    // whoever writes next, so for them alone the lock is only tried, not waited for.
+    const auto isAllKept = std::all_of (ownEdits.begin(), ownEdits.end(), isKeptOnDisk);
 
-    if (! hasUnsavedEdits() || writeEdits() || ! problem.isProblem())
+    if (ownEdits.empty() || writeEdits (isAllKept ? 0 : FileUpdateLock::defaultTimeoutMs) || ! problem.isProblem() ||
+        keepOwnEdits())
         return;
 
-    juce::XmlElement changes ("changes");
-    auto* edit = changes.createNewChildElement (editTag);
-    edit->setAttribute (timeAttribute, juce::String (editTimeMs));
-    edit->createNewChildElement (beforeTag)->addChildElement (savedUserGroups.toValueTree().createXml().release());
-    edit->createNewChildElement (afterTag)->addChildElement (
-        userGroupsOf (mergedDesign).toValueTree().createXml().release());
-
-    if (KeptChangesFiles::keep (filterFile, changes))
-        juce::Logger::writeToLog ("The filter groups could not be saved (" + problem.describe() +
-                                  "); the changes are kept beside \"" + filterFile.getFullPathName() +
-                                  "\" for its next write.");
-    else
-        juce::Logger::writeToLog ("The filter groups could not be saved, nor kept for later: " + problem.describe());
+    juce::Logger::writeToLog ("The filter groups could not be saved, nor kept for later: " + problem.describe());
 }
 
 void FiltersEditor::writeKeptEdits()
 {
-    if (KeptChangesFiles::hasAny (filterFile) && writeEdits (0))
+    if (! KeptChangesFiles::hasAny (filterFile))
+        return;
+
+    if (writeEdits (0))
         reloadFromFile();
+    else
+        tellKeptEditsUnwritten();
+}
+
+void FiltersEditor::tellKeptEditsUnwritten()
+{
+    // A busy lock is another writer's, who takes them.
+    const auto isBusy = problem.kind == WriteProblem::Kind::busy || problem.kind == WriteProblem::Kind::stillBusy ||
+                        problem.kind == WriteProblem::Kind::busyWithJob;
+    auto& told = filesToldKeptUnwritten();
+
+    if (! problem.isProblem() || isBusy || told.contains (filterFile.getFullPathName()) ||
+        onKeptEditsRefused == nullptr)
+        return;
+
+    told.add (filterFile.getFullPathName());
+    onKeptEditsRefused (problem.describe() +
+                        "\n\nThey stay kept, and are saved with the next change to the filter groups in any instance "
+                        "of the plug-in, or else the next time it starts.");
+}
+
+void FiltersEditor::forgetTakenEdits()
+{
+    if (std::none_of (ownEdits.begin(), ownEdits.end(), isKeptOnDisk))
+        return;
+
+    if (KeptChangesFiles::hasAny (filterFile))
+    {
+        // Which kept files are left can only be told under the lock; a write clears them all.
+        juce::ignoreUnused (writeEdits (0));
+        return;
+    }
+
+    ownEdits.erase (std::remove_if (ownEdits.begin(), ownEdits.end(), isKeptOnDisk), ownEdits.end());
 }
 
 void FiltersEditor::reloadFromFile()
 {
-    reloadKeeping (savedUserGroups, userGroupsOf (mergedDesign));
-}
-
-void FiltersEditor::reloadKeeping (FilterDesign editedFrom, FilterDesign edited)
-{
+    forgetTakenEdits();
     readStamp = FileStamp::of (filterFile);
 
     // A file that can be neither read nor moved aside shows no groups; saveToFile reads it again and keeps off it.
@@ -79,9 +113,11 @@ void FiltersEditor::reloadKeeping (FilterDesign editedFrom, FilterDesign edited)
     userDesign.removeTags (sourcesDesign.allTags());
     userDesign.removeAuthorGroups();
 
-    savedUserGroups = userGroupsOf (mergeWithSources (userDesign));
-    userDesign.applyChanges (editedFrom, edited);
+    for (const auto& own : ownEdits)
+        userDesign.applyChanges (own.edit.before, own.edit.after);
+
     setMergedDesign (mergeWithSources (userDesign), false);
+    lastUserGroups = userGroupsOf (mergedDesign);
 
     if (onDesignReloaded != nullptr)
         onDesignReloaded();
@@ -100,36 +136,65 @@ bool FiltersEditor::reloadIfFileChanged()
 
 void FiltersEditor::saveToFile()
 {
-    const auto edited = userGroupsOf (mergedDesign);
-
-    if (edited.equals (savedUserGroups) || writeEdits())
+    if (ownEdits.empty() || writeEdits())
         return;
 
     // The user's groups are as edited, written or not: the pane is rebuilt from them.
-    userDesign = edited;
+    userDesign = userGroupsOf (mergedDesign);
+
+    if (! problem.isProblem())
+        return;
+
+    juce::ignoreUnused (keepOwnEdits());
 
     // Told once per edit: a later failure of the same edits, or their last try at the end, says nothing more.
-    if (problem.isProblem() && ! edited.equals (toldEdits))
+    if (! ownEdits.back().isTold)
     {
-        toldEdits = edited;
+        for (auto& own : ownEdits)
+            own.isTold = true;
 
         if (onWriteFailed != nullptr)
             onWriteFailed (problem);
     }
 }
 
-bool FiltersEditor::hasUnsavedEdits() const
+bool FiltersEditor::keepOwnEdits()
 {
-    return ! userGroupsOf (mergedDesign).equals (savedUserGroups);
+    juce::XmlElement changes ("changes");
+
+    for (const auto& own : ownEdits)
+    {
+        if (own.isKept)
+            continue;
+
+        auto* edit = changes.createNewChildElement (editTag);
+        edit->setAttribute (timeAttribute, juce::String (own.edit.timeMs));
+        edit->createNewChildElement (beforeTag)->addChildElement (own.edit.before.toValueTree().createXml().release());
+        edit->createNewChildElement (afterTag)->addChildElement (own.edit.after.toValueTree().createXml().release());
+    }
+
+    if (changes.getNumChildElements() == 0)
+        return true;
+
+    // Kept files go beside the file: a folder that is gone (an unmounted drive) is not made again for them.
+    if (! filterFile.getParentDirectory().isDirectory() || ! KeptChangesFiles::keep (filterFile, changes))
+        return false;
+
+    for (auto& own : ownEdits)
+        own.isKept = true;
+
+    juce::Logger::writeToLog ("The filter groups could not be saved (" + problem.describe() +
+                              "); the changes are kept beside \"" + filterFile.getFullPathName() +
+                              "\" for its next write.");
+    return true;
 }
 
 bool FiltersEditor::writeEdits (int lockTimeoutMs)
 {
     problem = {};
-    const auto edited = userGroupsOf (mergedDesign);
 
-    // Nothing of this editor's own nor kept by one that closed: the file stays as the other instances left it.
-    if (edited.equals (savedUserGroups) && ! KeptChangesFiles::hasAny (filterFile))
+    // Nothing of this editor's own nor kept by another: the file stays as the other instances left it.
+    if (ownEdits.empty() && ! KeptChangesFiles::hasAny (filterFile))
         return true;
 
     if (isWriteHeld != nullptr && isWriteHeld())
@@ -156,10 +221,23 @@ bool FiltersEditor::writeEdits (int lockTimeoutMs)
     if (! readFile (current, true))
         return false;
 
-    // Edits kept by instances that closed go with this one's, all in the order they were made: the user's last wins.
-    auto keptElsewhere = KeptChangesFiles::read (filterFile);
-    auto edits = readKeptEdits (keptElsewhere);
-    edits.push_back ({ savedUserGroups, edited, editTimeMs });
+    auto namesInFile = current.groupNames();
+    namesInFile.addArray (current.allTags());
+    const auto keptFiles = KeptChangesFiles::read (filterFile, [&namesInFile] (const juce::XmlElement& changes)
+                                                   { return checkKeptEdits (changes, namesInFile); });
+
+    // This editor's edits that are kept come from their files, or were written by whoever took those; all go in
+    // the order they were made, so that the edit made last wins.
+    std::vector<GroupsEdit> edits;
+
+    for (const auto& kept : keptFiles)
+        for (const auto* element : kept.changes->getChildWithTagNameIterator (editTag.toString()))
+            edits.push_back (readKeptEdit (*element));
+
+    for (const auto& own : ownEdits)
+        if (! own.isKept)
+            edits.push_back (own.edit);
+
     std::stable_sort (edits.begin(), edits.end(),
                       [] (const GroupsEdit& a, const GroupsEdit& b) { return a.timeMs < b.timeMs; });
     auto updated = current;
@@ -173,66 +251,53 @@ bool FiltersEditor::writeEdits (int lockTimeoutMs)
         return false;
     }
 
-    KeptChangesFiles::remove (keptElsewhere);
-    userDesign = savedUserGroups = edited;
+    KeptChangesFiles::remove (keptFiles);
+    filesToldKeptUnwritten().removeString (filterFile.getFullPathName());
+    ownEdits.clear();
+    userDesign = userGroupsOf (mergedDesign);
     return true;
 }
 
-std::vector<FiltersEditor::GroupsEdit> FiltersEditor::readKeptEdits (std::vector<KeptChangesFiles::Kept>& keptFiles)
+juce::String FiltersEditor::checkKeptEdits (const juce::XmlElement& changes, const juce::StringArray& namesInFile)
 {
-    std::vector<GroupsEdit> edits;
-
-    for (auto kept = keptFiles.begin(); kept != keptFiles.end();)
+    const auto problemOf = [&namesInFile] (const juce::String& name, const char* what)
     {
-        std::vector<GroupsEdit> read;
-        auto isWhole = true;
+        const auto problem =
+            namesInFile.contains (name) ? juce::String() : TagAndGroupNamesInputFilter::getProblem (name);
 
-        for (const auto* keptEdit : kept->changes->getChildWithTagNameIterator (editTag.toString()))
+        if (problem.isEmpty())
+            return problem;
+
+        return "the " + juce::String (what) + " \"" +
+               abbreviateEnd (showControlCharacters (name), SavePresetWindow::maxShownNameLength) +
+               "\" in its changes to the filter groups " + problem + ".";
+    };
+
+    for (const auto* element : changes.getChildWithTagNameIterator (editTag.toString()))
+    {
+        const auto edit = readKeptEdit (*element);
+
+        for (const auto* design : { &edit.before, &edit.after })
         {
-            GroupsEdit edit { readKeptDesign (keptEdit->getChildByName (beforeTag)),
-                              readKeptDesign (keptEdit->getChildByName (afterTag)),
-                              keptEdit->getStringAttribute (timeAttribute).getLargeIntValue() };
-            isWhole = isWhole && isTyped (edit.before) && isTyped (edit.after);
-            read.push_back (std::move (edit));
+            for (const auto& group : design->groups)
+            {
+                if (auto problem = problemOf (group.name, "group name"); problem.isNotEmpty())
+                    return problem;
+
+                for (const auto& tag : group.tags)
+                    if (auto problem = problemOf (tag, "tag"); problem.isNotEmpty())
+                        return problem;
+            }
         }
-
-        if (isWhole)
-        {
-            edits.insert (edits.end(), read.begin(), read.end());
-            ++kept;
-            continue;
-        }
-
-        // Nothing of it is applied: names from a file are held to what a user can type.
-        const auto reason = "The file that kept them, \"" + kept->file.getFileName() +
-                            "\", holds a group or tag name that cannot be typed; it was set aside as damaged.";
-
-        if (DamagedFile::setAside (kept->file, FileStamp::of (kept->file), reason, true) ==
-            DamagedFile::Outcome::setAside)
-            FolderListingCache::fileRemoved (kept->file);
-
-        if (onKeptEditsRefused != nullptr)
-            onKeptEditsRefused (reason);
-
-        kept = keptFiles.erase (kept);
     }
 
-    return edits;
+    return {};
 }
 
-bool FiltersEditor::isTyped (const FilterDesign& design)
+FiltersEditor::GroupsEdit FiltersEditor::readKeptEdit (const juce::XmlElement& element)
 {
-    for (const auto& group : design.groups)
-    {
-        if (! TagAndGroupNamesInputFilter::isTypedName (group.name))
-            return false;
-
-        for (const auto& tag : group.tags)
-            if (! TagAndGroupNamesInputFilter::isTypedTag (tag))
-                return false;
-    }
-
-    return true;
+    return { readKeptDesign (element.getChildByName (beforeTag)), readKeptDesign (element.getChildByName (afterTag)),
+             element.getStringAttribute (timeAttribute).getLargeIntValue() };
 }
 
 FilterDesign FiltersEditor::readKeptDesign (const juce::XmlElement* side)
@@ -273,11 +338,10 @@ void FiltersEditor::setSourcesDesign (const FilterDesign& design)
     if (design.equals (sourcesDesign))
         return;
 
-    // The edits not yet written are told apart from the sources' groups as they were when they were made.
-    const auto edited = userGroupsOf (mergedDesign);
+    // The edits not yet written hold the user's groups as they were told apart from the sources' when made.
     sourcesDesign = design;
     filterComp.fixedDesign = design;
-    reloadKeeping (savedUserGroups, edited);
+    reloadFromFile();
 }
 
 void FiltersEditor::setMergedDesign (const FilterDesign& design, bool save)
@@ -287,9 +351,10 @@ void FiltersEditor::setMergedDesign (const FilterDesign& design, bool save)
 
     mergedDesign = design;
 
-    if (save)
+    // Each edit is kept as made, so that one taken back counts as an edit of its own time.
+    if (auto edited = userGroupsOf (mergedDesign); save && ! edited.equals (lastUserGroups))
     {
-        editTimeMs = juce::Time::currentTimeMillis();
+        ownEdits.push_back ({ { std::exchange (lastUserGroups, edited), edited, juce::Time::currentTimeMillis() } });
         saveToFile();
     }
 

@@ -20,9 +20,10 @@
     the file's lock it reads the file again, applies the edits and replaces it, and when this editor changed no
     group it writes nothing. A missing file reads as no groups; a damaged file is moved aside as ".damaged" (and
     while it cannot be moved, nothing is written over it); a file the user may not read stays and is never written
-    over. Edits that cannot be written (the lock is busy, the folder read-only, the disk full) stay in the pane,
-    survive reloads, go with the next save or when the editor is destroyed, and are told once (onWriteFailed).
-    Message thread only.
+    over. Edits that cannot be written (the lock is busy, the folder read-only, the disk full) are kept beside the
+    file at once where its folder takes them, so that whoever writes the file next applies them in the order they
+    were made, with the edits of other instances; they also stay in the pane until written, survive reloads, and are
+    told once (onWriteFailed). Message thread only.
 */
 class FiltersEditor : public juce::Component
 {
@@ -30,19 +31,20 @@ public:
     explicit FiltersEditor (const juce::File& filterFile);
     ~FiltersEditor() override;
 
-    /** Re-reads the file and rebuilds the merged design. */
+    /** Re-reads the file and rebuilds the merged design, with this editor's edits that are not written yet applied. */
     void reloadFromFile();
 
-    /** Writes the group edits that instances kept beside the file when they closed, when its lock is free now, and
-        shows the file as it then is; otherwise the next write of any instance takes them. */
+    /** Writes the group edits that instances kept beside the file, when its lock is free now, and shows the file as
+        it then is; otherwise the next write of any instance takes them. When they cannot be written for another
+        reason than a busy lock, onKeptEditsRefused hears why, once in the process until they are written. */
     void writeKeptEdits();
 
     /** Re-reads the file when it changed since this editor last read it; true when it did. */
     bool reloadIfFileChanged();
 
-    /** Writes the user's group edits: the merged design without the sources' groups and tags, the unnamed group
-        and author groups, compared with what the file held when this editor last read or wrote it. When they
-        cannot be written they are kept, and onWriteFailed hears of edits it was not told of yet. */
+    /** Writes the user's group edits that are not written yet, each an edit of the merged design without the
+        sources' groups and tags, the unnamed group and author groups. When they cannot be written they are kept, on
+        disk where the folder takes them, and onWriteFailed hears of the newest edit if it was not told of it yet. */
     void saveToFile();
 
     /** Why the last save wrote nothing; none after a save that worked. */
@@ -82,8 +84,9 @@ public:
     std::function<void()> onFilterChanged;
     /** Edits could not be written now, and why; they stay and go with the next save. */
     std::function<void (const WriteProblem&)> onWriteFailed;
-    /** Edits kept beside the file by an instance that closed were not applied, and why (one sentence): their file
-        names a group or tag a user could not type. The file is set aside as damaged. */
+    /** Edits kept beside the file could not be written when this editor opened, and why (the problem, then what
+        becomes of them); they stay kept. A kept file that cannot be applied is set aside as damaged and told by
+        DamagedFile, not here. */
     std::function<void (const juce::String& reason)> onKeptEditsRefused;
     /** Asked before every write: while it answers true, nothing is written and nothing told. The owner holds the
         writes this way once the user data on disk were replaced from a backup. */
@@ -94,11 +97,25 @@ public:
     void enablementChanged() override;
 
 private:
+    /** One edit of the user's groups, the time it was made (0 when not known). */
+    struct GroupsEdit
+    {
+        FilterDesign before, after;
+        juce::int64 timeMs = 0;
+    };
+
+    /** An edit of this editor's own that is not written yet. Once kept on disk, its kept file is what counts: whoever
+        writes the file next takes it from there, and then it is done. */
+    struct OwnEdit
+    {
+        GroupsEdit edit;
+        bool isKept = false, isTold = false;
+    };
+
     FilterComp filterComp;
     FilterDesign sourcesDesign, userDesign, mergedDesign, queryDesign;
-    FilterDesign savedUserGroups; // the user's part of the merged design as last read or written: edits start here
-    FilterDesign toldEdits;       // the edits onWriteFailed last heard of
-    juce::int64 editTimeMs = 0;   // when the user last edited the groups: the edits not written yet were made then
+    FilterDesign lastUserGroups;   // the user's part of the merged design as last read or saved: edits start here
+    std::vector<OwnEdit> ownEdits; // in the order made
     juce::File filterFile;
     FileStamp readStamp; // the file as last read
     WriteProblem problem;
@@ -108,28 +125,25 @@ private:
 
     FilterDesign userGroupsOf (FilterDesign design) const;
     FilterDesign mergeWithSources (const FilterDesign& userGroups) const;
-    /** Reads the file and shows its groups with the edits not yet written (editedFrom to edited) applied. Takes
-        copies: savedUserGroups, where editedFrom comes from, is read again on the way. */
-    void reloadKeeping (FilterDesign editedFrom, FilterDesign edited);
     /** Reads the file, setting a damaged one aside; false, with the problem, while nothing may go over it. */
     bool readFile (FilterDesign& design, bool isLockHeld);
-    bool hasUnsavedEdits() const;
-    /** Writes the edits, with those instances that closed kept beside the file, under the file's lock; false with the
-        problem when they stay unwritten. */
+    /** Writes this editor's edits with those kept beside the file, in the order they were made, under the file's
+        lock; false with the problem when they stay unwritten. */
     bool writeEdits (int lockTimeoutMs = FileUpdateLock::defaultTimeoutMs);
-    /** One edit of the groups, the time the user made it (0 when not known). */
-    struct GroupsEdit
-    {
-        FilterDesign before, after;
-        juce::int64 timeMs = 0;
-    };
+    /** Keeps the own edits that are not on disk yet in a kept file of their own; false when they could not be. */
+    bool keepOwnEdits();
+    /** Forgets the own edits whose kept files another writer took: the file holds them, and shown over it again they
+        would undo what was written after them. Where kept files are left, writes when the lock is free, so that it
+        is known. */
+    void forgetTakenEdits();
+    void tellKeptEditsUnwritten();
 
-    /** The edits of the kept files. A file that names a group or tag a user could not type is set aside, told and
-        taken out of keptFiles. */
-    std::vector<GroupsEdit> readKeptEdits (std::vector<KeptChangesFiles::Kept>& keptFiles);
+    /** Why the kept changes of one file cannot be applied, as the end of a sentence; empty when they can. A name
+        the filter file holds already passes: it was taken once, and every later edit carries it. */
+    static juce::String checkKeptEdits (const juce::XmlElement& changes, const juce::StringArray& namesInFile);
+    static GroupsEdit readKeptEdit (const juce::XmlElement& element);
     /** One side of a kept edit; no groups when it holds none. */
     static FilterDesign readKeptDesign (const juce::XmlElement* side);
-    static bool isTyped (const FilterDesign& design);
     void setQueryDesign (FilterDesign design);
     void pushSelection();
     void updateFilterComp();

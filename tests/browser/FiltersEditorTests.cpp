@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "browser/FiltersEditor.h"
+#include "core/DamagedFile.h"
+#include "core/FileUpdateLock.h"
 #include "support/DesignText.h"
+#include "support/FolderListing.h"
 #include "support/JucePrinters.h"
 #include "support/TempFolder.h"
 #include "ui/DefaultLookAndFeel.h"
@@ -38,6 +41,73 @@ protected:
     {
         if (editor != nullptr)
             editor->setLookAndFeel (nullptr);
+    }
+
+    /** One group edit as another instance keeps it: the groups before and after as "Filter" XML text. */
+    struct KeptEdit
+    {
+        juce::String before, after;
+        juce::int64 timeMs = 0;
+    };
+
+    /** Writes a kept file beside the filter file, as an instance that could not write its edits does. */
+    juce::File keep (const std::vector<KeptEdit>& edits, const juce::String& id = "1") const
+    {
+        juce::String text ("<KeptChanges file=\"User.filter\">");
+
+        for (const auto& edit : edits)
+            text << "<Edit time=\"" << edit.timeMs << "\"><Before>" << edit.before << "</Before><After>" << edit.after
+                 << "</After></Edit>";
+
+        const auto kept = file.getSiblingFile (".User.filter." + id + ".kept");
+        EXPECT_TRUE (kept.replaceWithText (text + "</KeptChanges>"));
+        return kept;
+    }
+
+    /** A design as "Filter" XML text, for a kept edit. */
+    static juce::String xmlOf (const juce::String& designText)
+    {
+        return makeDesign (designText)
+            .toValueTree()
+            .createXml()
+            ->toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
+    }
+
+    /** The kept and damaged files beside the filter file. */
+    juce::StringArray keptFiles() const
+    {
+        juce::StringArray kept;
+
+        for (const auto& name : namesInFolder (getFolder()))
+            if (name.endsWith (".kept") || name.endsWith (".damaged"))
+                kept.add (name);
+
+        return kept;
+    }
+
+    /** Moves the tag out of every group of the editor's groups into the group of that name, as "Move to" does, and
+        saves. */
+    static void moveTag (FiltersEditor& target, const juce::String& tag, const juce::String& groupName)
+    {
+        auto design = target.getMergedDesign();
+
+        for (auto& group : design.groups)
+            group.tags.removeString (tag);
+
+        if (! design.addTagsToGroup ({ tag }, groupName))
+            ADD_FAILURE() << "no group " << groupName;
+
+        target.setMergedDesign (design, true);
+    }
+
+    /** The group of the file that holds the tag; empty when none does. */
+    juce::String groupHolding (const juce::String& tag) const
+    {
+        for (const auto& group : FilterDesign::loadFromFile (file).groups)
+            if (group.tags.contains (tag))
+                return group.name;
+
+        return {};
     }
 
     DefaultLookAndFeel laf;
@@ -218,4 +288,179 @@ TEST_F (FiltersEditorTest, IsNinePixelsTallerThanTheFilterEditorAfterALayout)
 
     editor->setMergedDesign (makeDesign ("Mood:Dark|Warm;Kit:Snare;More:x"), false);
     EXPECT_EQ (editor->getHeight(), comp.getBottom());
+}
+
+TEST_F (FiltersEditorTest, KeptEditsOfTheNamesThatPresetsAndTheFileHoldAreApplied)
+{
+    // A preset's own tags, which "Move to" puts into groups, and a name the file took once, however long: every
+    // later edit carries it.
+    const auto longTag = juce::String::repeatedString ("x", 2000);
+    const auto before = "Eras:80's;Long:" + longTag;
+    const auto after = before + ";Styles:Drum'n'Bass|Trip<Day>;Rock/Pop:";
+    ASSERT_TRUE (file.replaceWithText (makeDesign (before).toXmlText()));
+    keep ({ { xmlOf (before), xmlOf (after) } });
+    juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
+
+    editor = makeEditor();
+    editor->writeKeptEdits();
+
+    EXPECT_EQ (describe (FilterDesign::loadFromFile (file)), after);
+    EXPECT_EQ (describe (editor->getMergedDesign()), after);
+    EXPECT_EQ (keptFiles(), juce::StringArray());
+    EXPECT_TRUE (DamagedFile::takeSetAside().empty());
+}
+
+TEST_F (FiltersEditorTest, AKeptFileWithAnUnsafeNameIsSetAsideWholeAndToldOnceAsDamaged)
+{
+    const auto fine = xmlOf ("Places:Road;Fine:");
+    const auto longName = juce::String::repeatedString ("M", 5000);
+
+    const struct
+    {
+        const char* label;
+        juce::String after, reason;
+    } cases[] = {
+        { "a control character",
+          "<Filter><group name=\"Ro\x01"
+          "ad\" tags=\"Trip\"/></Filter>",
+          "the group name \"Ro[U+0001]ad\" in its changes to the filter groups holds a control character." },
+        { "a character reference to one", "<Filter><group name=\"Mood\" tags=\"Dark&#1;\"/></Filter>",
+          "the tag \"Dark[U+0001]\" in its changes to the filter groups holds a control character." },
+        { "the list separator", "<Filter><group name=\"Rock|Pop\" tags=\"\"/></Filter>",
+          "the group name \"Rock|Pop\" in its changes to the filter groups holds \"|\", which separates the tags "
+          "of a list." },
+        { "a name of 5,000 characters", "<Filter><group name=\"" + longName + "\" tags=\"\"/></Filter>",
+          "the group name \"" + longName.substring (0, 63) +
+              "...\" in its changes to the filter groups is longer than 1024 characters." },
+        { "an empty tag", "<Filter><group name=\"Mood\" tags=\"Dark||Warm\"/></Filter>",
+          "the tag \"\" in its changes to the filter groups is empty." },
+    };
+
+    ASSERT_TRUE (file.replaceWithText (makeDesign ("Places:Road").toXmlText()));
+    const auto groupsAtStart = file.loadFileAsString();
+    juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
+
+    for (const auto& c : cases)
+    {
+        const auto kept = keep ({ { xmlOf ("Places:Road"), fine }, { fine, c.after } });
+        auto refusals = 0;
+        editor = makeEditor();
+        editor->onKeptEditsRefused = [&refusals] (const juce::String&) { ++refusals; };
+        editor->writeKeptEdits();
+
+        EXPECT_EQ (file.loadFileAsString(), groupsAtStart) << c.label << ": nothing of it applied";
+        EXPECT_EQ (keptFiles(), juce::StringArray (kept.getFileName() + ".damaged")) << c.label;
+
+        const auto told = DamagedFile::takeSetAside();
+        ASSERT_EQ (told.size(), 1u) << c.label;
+        EXPECT_EQ (told[0].reason, "\"" + kept.getFileName() + "\" holds changes that cannot be applied: " + c.reason)
+            << c.label;
+        EXPECT_EQ (refusals, 0) << c.label << ": told by the damaged files' alert alone";
+
+        editor->setLookAndFeel (nullptr);
+        editor.reset();
+        kept.getSiblingFile (kept.getFileName() + ".damaged").deleteFile();
+    }
+}
+
+TEST_F (FiltersEditorTest, TheGroupEditMadeLastWinsOverOneThatWaitedInMemoryOrOnDisk)
+{
+    const struct
+    {
+        const char* label;
+        bool isHeldEditNewer; // the edit made while another instance held the file is the newer one
+    } cases[] = {
+        { "the held edit is the older", false },
+        { "the held edit is the newer", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (file.replaceWithText (makeDesign ("Places:Road;Zed:;Bob:").toXmlText()));
+        auto a = makeEditor(), b = makeEditor();
+
+        const auto editWhileHeld = [&]
+        {
+            const FileUpdateLock otherInstance (file);
+            ASSERT_TRUE (otherInstance.isLocked());
+            moveTag (*a, "Road", "Zed");
+            EXPECT_TRUE (a->getProblem().isProblem()) << c.label;
+        };
+
+        // Edits in the same millisecond would have no order.
+        if (c.isHeldEditNewer)
+        {
+            moveTag (*b, "Road", "Bob");
+            juce::Thread::sleep (5);
+            editWhileHeld();
+        }
+        else
+        {
+            editWhileHeld();
+            juce::Thread::sleep (5);
+            moveTag (*b, "Road", "Bob");
+            EXPECT_EQ (groupHolding ("Road"), "Bob") << c.label << ": the older kept edit went first";
+
+            // What another writer took is shown as the file holds it, not again over it.
+            EXPECT_TRUE (a->reloadIfFileChanged()) << c.label;
+            EXPECT_EQ (describe (a->getMergedDesign()), "Places:;Zed:;Bob:Road") << c.label;
+        }
+
+        a->setLookAndFeel (nullptr);
+        a.reset();
+        b->setLookAndFeel (nullptr);
+        b.reset();
+        EXPECT_EQ (groupHolding ("Road"), c.isHeldEditNewer ? "Zed" : "Bob") << c.label;
+        EXPECT_EQ (keptFiles(), juce::StringArray()) << c.label;
+    }
+}
+
+TEST_F (FiltersEditorTest, AnEditTakenBackCountsAtItsTimeAgainstAnotherInstancesKeptEdit)
+{
+    const struct
+    {
+        const char* label;
+        bool isKeptEditNewer;
+    } cases[] = {
+        { "the kept edit is older than the one taken back", false },
+        { "the kept edit is newer", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto start = "Places:Road;Bob:";
+        ASSERT_TRUE (file.replaceWithText (makeDesign (start).toXmlText()));
+        const KeptEdit other { xmlOf (start), xmlOf ("Places:;Bob:Road"), juce::Time::currentTimeMillis() };
+
+        if (! c.isKeptEditNewer)
+            keep ({ other }, "other");
+
+        {
+            // Another instance holds the file past this editor's close: both of its edits wait on disk.
+            const FileUpdateLock otherInstance (file);
+            ASSERT_TRUE (otherInstance.isLocked());
+            juce::Thread::sleep (5);
+            editor = makeEditor();
+            moveTag (*editor, "Road", "Bob");
+            moveTag (*editor, "Road", "Places");
+            EXPECT_EQ (describe (editor->getMergedDesign()), start) << c.label;
+            editor->setLookAndFeel (nullptr);
+            editor.reset();
+        }
+
+        if (c.isKeptEditNewer)
+        {
+            juce::Thread::sleep (5);
+            keep ({ { other.before, other.after, juce::Time::currentTimeMillis() } }, "other");
+        }
+
+        // The next start writes what was kept.
+        editor = makeEditor();
+        editor->writeKeptEdits();
+        EXPECT_EQ (groupHolding ("Road"), c.isKeptEditNewer ? "Bob" : "Places") << c.label;
+        EXPECT_EQ (describe (editor->getMergedDesign()), describe (FilterDesign::loadFromFile (file))) << c.label;
+        EXPECT_EQ (keptFiles(), juce::StringArray()) << c.label;
+        editor->setLookAndFeel (nullptr);
+        editor.reset();
+    }
 }

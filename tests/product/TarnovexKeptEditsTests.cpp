@@ -4,6 +4,7 @@
 
 #include "browser/FiltersEditor.h"
 #include "content/ContentSource.h"
+#include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "support/FolderListing.h"
@@ -90,6 +91,28 @@ protected:
         const auto file = userStore().getChildFile (".Presets.1.kept");
         EXPECT_TRUE (kept.writeTo (file));
         return file;
+    }
+
+    /** A file as an instance that closed keeps beside the filter groups: one edit from the groups the file holds to
+        "Places" left empty and a group of that name and tags added. */
+    juce::File keepGroupEdit (const juce::String& groupName, const juce::String& tags) const
+    {
+        const auto filterFile = settingsFile ("User.filter");
+        juce::XmlElement kept ("KeptChanges");
+        kept.setAttribute ("file", "User.filter");
+        auto* edit = kept.createNewChildElement ("Edit");
+        edit->createNewChildElement ("Before")->addChildElement (
+            FilterDesign::loadFromFile (filterFile).toValueTree().createXml().release());
+        auto* after = edit->createNewChildElement ("After")->createNewChildElement ("Filter");
+        auto* places = after->createNewChildElement ("group");
+        places->setAttribute ("name", "Places");
+        places->setAttribute ("tags", "");
+        auto* added = after->createNewChildElement ("group");
+        added->setAttribute ("name", groupName);
+        added->setAttribute ("tags", tags);
+        const auto keptFile = filterFile.getSiblingFile (".User.filter.1.kept");
+        EXPECT_TRUE (kept.writeTo (keptFile));
+        return keptFile;
     }
 
     /** The kept files beside the presets folder and the filter groups. */
@@ -244,7 +267,8 @@ TEST_F (TarnovexKeptEdits, TheEditMadeLastWinsAcrossInstances)
 
             a.reset();
             groupsA.reset();
-            EXPECT_EQ (keptFiles().size(), 2) << c.label;
+            EXPECT_EQ (authorOf (presetFile ("Mine")), "Ann") << c.label << ": kept, not written yet";
+            EXPECT_EQ (groupHolding (settingsFile ("User.filter"), "Road"), "Places") << c.label;
         }
 
         b.reset();
@@ -279,48 +303,112 @@ TEST_F (TarnovexKeptEdits, KeptEditsFollowARenameByAnotherInstance)
     EXPECT_EQ (keptFiles(), juce::StringArray());
 }
 
-TEST_F (TarnovexKeptEdits, KeptGroupEditsThatNameAGroupOrTagNobodyCouldTypeAreSetAsideWholeAndTold)
+TEST_F (TarnovexKeptEdits, APresetsTagMovedIntoAGroupWhileTheFileIsHeldIsWrittenAtTheNextStart)
+{
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Eighties", "80's|Drum'n'Bass", "Ann"));
+    const auto filterFile = settingsFile ("User.filter");
+    juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
+
+    // The second kept edit carries the first tag too: a group that holds one takes later kept edits all the same.
+    for (const auto* tag : { "80's", "Drum'n'Bass" })
+    {
+        openBrowser();
+
+        {
+            // Another instance holds the groups past this one's close.
+            const FileUpdateLock otherInstance (filterFile);
+            ASSERT_TRUE (otherInstance.isLocked());
+            auto& filter = browser->getFiltersEditor().getFilterComp();
+            filter.createTagMenu (tag);
+            filter.tagMenuResult (100 + filter.getDesign().groupNames().indexOf ("Places")); // "Move to"
+            MessageLoop::pump();
+            EXPECT_TRUE (takeMessage().startsWith ("Save failed|")) << tag;
+            closeBrowser();
+        }
+
+        EXPECT_EQ (groupHolding (filterFile, tag), juce::String()) << tag << ": kept, not written";
+        openBrowser();
+        EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return keptFiles().isEmpty(); })) << tag;
+        EXPECT_EQ (groupHolding (filterFile, tag), "Places") << tag;
+        EXPECT_EQ (takeMessage (300), juce::String()) << tag;
+        EXPECT_TRUE (DamagedFile::takeSetAside().empty()) << tag;
+        closeBrowser();
+    }
+
+    EXPECT_EQ (FilterDesign::loadFromFile (filterFile).groups[0].tags,
+               juce::StringArray ({ "Road", "80's", "Drum'n'Bass" }));
+}
+
+TEST_F (TarnovexKeptEdits, AKeptGroupFileWithAnUnsafeNameIsSetAsideWholeAndToldOnceByTheDamagedFilesAlert)
 {
     const auto filterFile = settingsFile ("User.filter");
     const auto groupsAtStart = filterFile.loadFileAsString();
+    juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
 
     const struct
     {
         const char* label;
-        juce::String groupName, tag;
+        juce::String groupName, tag, found;
     } cases[] = {
-        { "a group name with a separator", "Road/Trip", "Trip" },
-        { "a group name with a quote", "\"Trips\"", "Trip" },
-        { "a tag with a character nobody can type", "Trips", "Trip<Day>" },
+        { "a control character in a tag", "Trips", juce::String ("Day") + juce::String::charToString (1),
+          "the tag \"Day[U+0001]\" in its changes to the filter groups holds a control character." },
+        { "the list separator in a group name", "Road|Trips", "Day",
+          "the group name \"Road|Trips\" in its changes to the filter groups holds \"|\", which separates the tags of "
+          "a list." },
     };
 
     for (const auto& c : cases)
     {
-        juce::XmlElement kept ("KeptChanges");
-        kept.setAttribute ("file", "User.filter");
-        auto* edit = kept.createNewChildElement ("Edit");
-        edit->createNewChildElement ("Before")->addChildElement (
-            FilterDesign::loadFromFile (filterFile).toValueTree().createXml().release());
-        auto* after = edit->createNewChildElement ("After")->createNewChildElement ("Filter");
-        auto* places = after->createNewChildElement ("group");
-        places->setAttribute ("name", "Places");
-        places->setAttribute ("tags", "");
-        auto* added = after->createNewChildElement ("group");
-        added->setAttribute ("name", c.groupName);
-        added->setAttribute ("tags", "Road|" + c.tag);
-        const auto keptFile = filterFile.getSiblingFile (".User.filter.1.kept");
-        ASSERT_TRUE (kept.writeTo (keptFile));
+        const auto keptFile = keepGroupEdit (c.groupName, "Road|" + c.tag);
 
         openBrowser();
-        EXPECT_EQ (takeMessage(), "Change failed|Changes to the filter groups" + keptFromEarlier +
-                                      "The file that kept them, \".User.filter.1.kept\", holds a group or tag name "
-                                      "that cannot be typed; it was set aside as damaged.")
-            << c.label;
+        EXPECT_EQ (takeMessage (300), juce::String()) << c.label << ": the browser tells nothing of it";
         EXPECT_EQ (filterFile.loadFileAsString(), groupsAtStart) << c.label << ": nothing of it applied";
-        EXPECT_TRUE (keptFile.withFileExtension ("kept.damaged").existsAsFile()) << c.label;
+
+        const auto told = DamagedFile::takeSetAside();
+        ASSERT_EQ (told.size(), 1u) << c.label;
+        EXPECT_EQ (told[0].keptAs, keptFile.withFileExtension ("kept.damaged")) << c.label;
+        EXPECT_EQ (told[0].reason, "\".User.filter.1.kept\" holds changes that cannot be applied: " + c.found)
+            << c.label;
         closeBrowser();
         keptFile.withFileExtension ("kept.damaged").deleteFile();
     }
+}
+
+TEST_F (TarnovexKeptEdits, KeptGroupEditsThatStillCannotBeWrittenAtTheNextStartStayAndAreToldOnce)
+{
+    if (! ScopedOtherUser::isAvailable())
+        GTEST_SKIP() << "a read-only folder needs an ordinary user, which only root can switch to";
+
+    const auto filterFile = settingsFile ("User.filter");
+    const auto keptFile = keepGroupEdit ("Trips", "Road");
+
+    ScopedOtherUser::giveAway (userDataRoot);
+    const auto folder = filterFile.getParentDirectory();
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+
+    {
+        const ScopedOtherUser ordinaryUser;
+        openBrowser();
+        const auto message = takeMessage();
+        EXPECT_TRUE (message.startsWith ("Change failed|Changes to the filter groups" + keptFromEarlier +
+                                         "The folder is read-only:\n" + folder.getFullPathName()))
+            << message;
+        EXPECT_TRUE (message.endsWith ("\n\nThey stay kept, and are saved with the next change to the filter groups in "
+                                       "any instance of the plug-in, or else the next time it starts."))
+            << message;
+        closeBrowser();
+        EXPECT_TRUE (keptFile.existsAsFile());
+
+        openBrowser();
+        EXPECT_EQ (takeMessage (300), juce::String()) << "told once";
+        closeBrowser();
+    }
+
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
+    openBrowser();
+    EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return keptFiles().isEmpty(); }));
+    EXPECT_EQ (groupHolding (filterFile, "Road"), "Trips");
 }
 
 TEST_F (TarnovexKeptEdits, ASaveFailedMessagePromisesKeepingForTheNextStartOnlyWhereTheChangesCanBeKept)
