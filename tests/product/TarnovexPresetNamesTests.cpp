@@ -21,7 +21,7 @@
 
 namespace
 {
-ContentSource& userSource (PluginAudioProcessor& processor)
+ContentSource& userPresetsSource (PluginAudioProcessor& processor)
 {
     return *processor.getPlugin().getContentSlots().getUserContentSource (0);
 }
@@ -157,7 +157,7 @@ TEST_F (TarnovexPresetNames, AMarkOrTagOnARowWhosePresetWasRenamedOrDeletedMeanw
 
             // Another instance renames or deletes the preset this browser still shows.
             auto other = createProcessor();
-            auto& theirs = userSource (*other);
+            auto& theirs = userPresetsSource (*other);
             theirs.rebuildItems (true);
             ASSERT_TRUE (renamed ? theirs.renameItem ("Alpha", "Beta") : theirs.deleteItem ("Alpha")) << label;
             other.reset();
@@ -321,7 +321,7 @@ TEST_F (TarnovexPresetNames, ADeleteRenameOrSaveOverARowWhosePresetWentNeverTouc
 
             if (rescanned)
             {
-                userSource (*processor).requestRescan (true);
+                userPresetsSource (*processor).requestRescan (true);
                 MessageLoop::pump();
             }
 
@@ -443,7 +443,7 @@ TEST_F (TarnovexPresetNames, AnAuthorSetBackWhileAnotherInstanceChangedTheDescri
     auto c = createProcessor();
 
     for (auto* instance : { a.get(), b.get(), c.get() })
-        userSource (*instance).rebuildItems (true);
+        userPresetsSource (*instance).rebuildItems (true);
 
     const auto whileLockedElsewhere = [this] (const std::function<void()> change)
     {
@@ -452,12 +452,12 @@ TEST_F (TarnovexPresetNames, AnAuthorSetBackWhileAnotherInstanceChangedTheDescri
         change();
     };
 
-    whileLockedElsewhere ([&a] { ASSERT_TRUE (userSource (*a).setItemAuthor ("Mine", "Bob")); });
-    ASSERT_TRUE (userSource (*b).setItemDescription ("Mine", "From B"));
-    userSource (*a).rebuildItems (true);
-    whileLockedElsewhere ([&a] { ASSERT_TRUE (userSource (*a).setItemAuthor ("Mine", "Ann")); });
-    userSource (*c).rebuildItems (true);
-    ASSERT_TRUE (userSource (*c).setItemAuthor ("Mine", "Cid"));
+    whileLockedElsewhere ([&a] { ASSERT_TRUE (userPresetsSource (*a).setItemAuthor ("Mine", "Bob")); });
+    ASSERT_TRUE (userPresetsSource (*b).setItemDescription ("Mine", "From B"));
+    userPresetsSource (*a).rebuildItems (true);
+    whileLockedElsewhere ([&a] { ASSERT_TRUE (userPresetsSource (*a).setItemAuthor ("Mine", "Ann")); });
+    userPresetsSource (*c).rebuildItems (true);
+    ASSERT_TRUE (userPresetsSource (*c).setItemAuthor ("Mine", "Cid"));
 
     // A writes what it kept when it closes: nothing, since its author is back where it started.
     a.reset();
@@ -493,7 +493,7 @@ TEST_F (TarnovexPresetNames, ACaseOnlyRenameOnAFolderThatIgnoresLetterCaseKeepsT
     EXPECT_NE (findResult ("Kick"), nullptr);
 
     // Another preset's name in other letters never replaces it.
-    EXPECT_FALSE (userSource (*processor).renameItem ("Kick", "SNARE"));
+    EXPECT_FALSE (userPresetsSource (*processor).renameItem ("Kick", "SNARE"));
     EXPECT_EQ (presetText ("Kick"), kickText);
     EXPECT_TRUE (presetText ("Snare").isNotEmpty());
 
@@ -568,7 +568,7 @@ TEST_F (TarnovexPresetNames, OnAFolderThatIgnoresLetterCaseAnyLettersAreOneNameW
     // An import of a name in other letters takes a free name.
     const auto outside = getFolder().getChildFile (name ("ärger.txprs"));
     ASSERT_TRUE (presetFile (name ("ÄRGER")).copyFileTo (outside));
-    EXPECT_EQ (userSource (*processor).importFile (outside), name ("ärger (1)"));
+    EXPECT_EQ (userPresetsSource (*processor).importFile (outside), name ("ärger (1)"));
     EXPECT_EQ (presetText (name ("ÄRGER")), outside.loadFileAsString());
 
     closeBrowser();
@@ -610,7 +610,7 @@ TEST_F (TarnovexPresetNames, DeletingOrRenamingPresetsWithoutAHeartWhileTheFavou
         ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "Bass", "Ann"));
 
     openBrowser();
-    auto& user = userSource (*processor);
+    auto& user = userPresetsSource (*processor);
     const FileUpdateLock otherInstance (settingsFile ("User.favorites"));
     ASSERT_TRUE (otherInstance.isLocked());
 
