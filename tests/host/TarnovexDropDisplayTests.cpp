@@ -721,8 +721,14 @@ TEST_F (TarnovexDropDisplay, ASaveAskedOfAnEditorWhileItsImportRunsIsDoneAfterIt
     ASSERT_TRUE (dropOnto (source, 1, paths));
     ASSERT_TRUE (waitFor ([&] { return imported.get() > 0; }, 20000)) << "the import does not start";
 
-    // The save button works over the job's dialog; its own dialog opens over it and takes the keys.
+    // Only the save button works over the job's dialog: the browse button beside it would close the browser.
     auto& session = *sessions[1];
+    const auto height = session.getEditorBounds().getHeight();
+    ASSERT_TRUE (session.clickEditorAt (browseButton));
+    settle (300);
+    EXPECT_EQ (session.getEditorBounds().getHeight(), height) << "the browser closed behind the job's dialog";
+
+    // The save dialog opens over the job's and takes the keys.
     ASSERT_TRUE (session.clickEditorAt (saveButton));
     settle (700);
     ASSERT_TRUE (session.typeText ("saved meanwhile"));
