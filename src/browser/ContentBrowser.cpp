@@ -297,8 +297,15 @@ void ContentBrowser::wireCallbacks()
     { plugin.getContentSlots().contentItemRenamed (item->source, oldName, item->name, slot); };
     resultsList.onRenameFailed = [this] (ContentItem& item, const juce::String& newName)
     { showRenameFailure (item, newName); };
-    resultsList.queueWhileFolderHeld = [this] (ContentSource* source, std::function<void()> rename) {
-        return queueWhileFolderHeld (source, { std::move (rename), {} });
+    resultsList.queueWhileFolderHeld = [this] (ContentSource* source, std::function<void()> rename)
+    {
+        // Asked from its dialog, which names the item and the new name; a rename that waits again is named already.
+        juce::StringArray names;
+
+        if (auto* dialog = resultsList.getRenameDialog())
+            names = { dialog->getInitialText(), dialog->getText() };
+
+        return queueWhileFolderHeld (source, { WaitingWork::Kind::rename, names, {}, std::move (rename), {} });
     };
     resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
     resultsList.onMarksChosen = [this] (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet)
@@ -631,27 +638,22 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
         return;
 
     // Saved once the job that holds the folder has ended; given up, the dialog comes back with what was entered.
-    const auto safeThis = juce::Component::SafePointer<ContentBrowser> (this);
-    const auto withEntered =
-        [safeThis, itemName, attributes = pendingAttributes, hasAttributes = hasPendingAttributes,
-         startAttributes = saveStartAttributes] (void (ContentBrowser::*then) (const juce::String&))
-    {
-        return [=]
+    const EnteredSave entered { itemName, pendingAttributes, saveStartAttributes, hasPendingAttributes };
+    WaitingWork::Request save { WaitingWork::Kind::save, { itemName } };
+    save.run = later (
+        [entered] (ContentBrowser& browser)
         {
-            auto* browser = safeThis.getComponent();
+            browser.restoreEnteredSave (entered);
+            browser.saveCurrentAs (entered.itemName);
+        });
+    save.giveUp = later (
+        [entered] (ContentBrowser& browser)
+        {
+            browser.restoreEnteredSave (entered);
+            browser.showSavePresetWindow (entered.itemName);
+        });
 
-            if (browser == nullptr)
-                return;
-
-            browser->pendingAttributes = attributes;
-            browser->hasPendingAttributes = hasAttributes;
-            browser->saveStartAttributes = startAttributes;
-            (browser->*then) (itemName);
-        };
-    };
-
-    if (queueWhileFolderHeld (userSource, { withEntered (&ContentBrowser::saveCurrentAs),
-                                            withEntered (&ContentBrowser::showSavePresetWindow) }))
+    if (queueWhileFolderHeld (userSource, std::move (save)))
         return;
 
     auto& slots = plugin.getContentSlots();
@@ -695,6 +697,13 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
                  findSaveProblem (*userSource, itemName));
 }
 
+void ContentBrowser::restoreEnteredSave (const EnteredSave& entered)
+{
+    pendingAttributes = entered.attributes;
+    hasPendingAttributes = entered.hasAttributes;
+    saveStartAttributes = entered.startAttributes;
+}
+
 bool ContentBrowser::startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                                const juce::String& jobTitle)
 {
@@ -709,33 +718,39 @@ bool ContentBrowser::startJob (const Vq7::ProgressAlert::Job& job, const std::fu
     runningJob->onFilesDropped =
         [safeThis = juce::Component::SafePointer<ContentBrowser> (this)] (const juce::StringArray& paths)
     {
-        // Files that cannot be imported are told so once the job's dialog is gone.
-        if (safeThis != nullptr && ! safeThis->importDroppedFiles (paths))
-            safeThis->queuedWork.push_back ({ [safeThis]
-                                              {
-                                                  if (safeThis != nullptr)
-                                                      safeThis->showMessage (safeThis->importMessage, "Import",
-                                                                             "Nothing was imported.\nThese files "
-                                                                             "cannot be imported here.");
-                                              },
-                                              {} });
+        if (safeThis != nullptr)
+            safeThis->takeDropDuringJob (paths);
     };
     return true;
 }
 
-bool ContentBrowser::queueWhileFolderHeld (ContentSource* source, QueuedWork work)
+void ContentBrowser::takeDropDuringJob (const juce::StringArray& paths)
+{
+    if (importDrop (paths, DesktopDropTarget::takeAnswerOfDrop()))
+        return;
+
+    // Told once the job's dialog is gone, also when the wait for another's job is given up.
+    const auto tell = later (
+        [] (ContentBrowser& browser)
+        {
+            browser.showMessage (browser.importMessage, "Import",
+                                 "Nothing was imported.\nThese files cannot be imported here.");
+        });
+    waitingWork.add ({ WaitingWork::Kind::notice, {}, {}, tell, tell });
+}
+
+bool ContentBrowser::queueWhileFolderHeld (ContentSource* source, WaitingWork::Request request)
 {
     if (runningJob != nullptr)
     {
-        queuedWork.push_back (std::move (work));
+        waitingWork.add (std::move (request));
         return true;
     }
 
     if (source == nullptr || source->findItemsJobHolder() == nullptr)
         return false;
 
-    // First in line: work taken from the queue that finds the folder held again keeps its place.
-    queuedWork.push_front (std::move (work));
+    waitingWork.addFirst (std::move (request));
     startWaitForFolder (*source);
     return true;
 }
@@ -764,12 +779,8 @@ void ContentBrowser::startWaitForFolder (ContentSource& source)
 
     const auto finished = [this, freed]
     {
-        if (freed->load())
-            return;
-
-        for (auto& work : std::exchange (queuedWork, {}))
-            if (work.giveUp != nullptr)
-                work.giveUp();
+        if (! freed->load())
+            showGivenUp (waitingWork.giveUpAll());
     };
 
     startJob (job, finished, "Waiting for Another Job");
@@ -777,12 +788,8 @@ void ContentBrowser::startWaitForFolder (ContentSource& source)
 
 void ContentBrowser::runQueuedWork()
 {
-    while (runningJob == nullptr && ! queuedWork.empty())
-    {
-        const auto work = queuedWork.front();
-        queuedWork.pop_front();
-        work.run();
-    }
+    while (runningJob == nullptr && ! waitingWork.isEmpty())
+        waitingWork.runNext();
 }
 
 bool ContentBrowser::startRewriteJob (ContentSource* source)
@@ -829,13 +836,14 @@ bool ContentBrowser::startDeleteJob()
     if (runningJob != nullptr)
         return false;
 
+    WaitingWork::Request deletion { WaitingWork::Kind::deletion };
+    deletion.run = later ([] (ContentBrowser& browser) { browser.startDeleteJob(); });
+
     for (auto* item : resultsList.getSelection())
-        if (queueWhileFolderHeld (item->source, { [safeThis = juce::Component::SafePointer<ContentBrowser> (this)]
-                                                  {
-                                                      if (safeThis != nullptr)
-                                                          safeThis->startDeleteJob();
-                                                  },
-                                                  {} }))
+        deletion.names.add (item->name);
+
+    for (auto* item : resultsList.getSelection())
+        if (queueWhileFolderHeld (item->source, deletion))
             return true;
 
     const auto job = [this] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
@@ -856,12 +864,12 @@ bool ContentBrowser::startMarksJob (const juce::Array<ContentItem>& items, Resul
     // Marks asked for while a job runs are set once it has ended.
     if (runningJob != nullptr)
     {
-        queuedWork.push_back ({ [safeThis = juce::Component::SafePointer<ContentBrowser> (this), items, mark, shouldBeSet]
-                                {
-                                    if (safeThis != nullptr)
-                                        safeThis->startMarksJob (items, mark, shouldBeSet);
-                                },
-                                {} });
+        WaitingWork::Request marks { WaitingWork::Kind::marks, getNames (items) };
+        marks.action = mark == ResultsList::Mark::pin ? (shouldBeSet ? "Pin" : "Unpin")
+                                                      : (shouldBeSet ? "Set favorite" : "Clear favorite");
+        marks.run = later ([items, mark, shouldBeSet] (ContentBrowser& browser)
+                           { browser.startMarksJob (items, mark, shouldBeSet); });
+        waitingWork.add (std::move (marks));
         return true;
     }
 
@@ -946,6 +954,8 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
         missingFileMessage.reset();
     else if (window == failureMessage.get())
         failureMessage.reset();
+    else if (window == givenUpMessage.get())
+        givenUpMessage.reset();
     else if (window == exportMessage.get())
         exportMessage.reset();
     else if (window == importMessage.get())

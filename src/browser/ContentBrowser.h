@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -15,10 +14,12 @@
 #include "browser/SavePresetWindow.h"
 #include "browser/SearchInput.h"
 #include "browser/SourcesManager.h"
+#include "browser/WaitingWork.h"
 #include "browser/WindowTopBarButton.h"
 #include "content/ItemAttributes.h"
 #include "ui/AlertWindow.h"
 #include "ui/AsyncNotification.h"
+#include "ui/DesktopDropTarget.h"
 #include "ui/HorizontalLine.h"
 #include "ui/ProgressAlert.h"
 #include "ui/WindowComponent.h"
@@ -160,7 +161,8 @@ public:
         user folder waits for it (see queueWhileFolderHeld). */
     bool startRewriteJob (ContentSource* source);
     bool startDeleteJob();
-    /** Sets or clears the mark of the items (copies); asked for while another job runs, it starts when that one ends. */
+    /** Sets or clears the mark of the items (copies); asked for while another job runs, it starts when that one
+        ends. */
     bool startMarksJob (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet);
     bool isJobRunning() const noexcept { return runningJob != nullptr; }
 
@@ -185,12 +187,15 @@ public:
 
     /** Imports a content archive into the user source. An archive with samples first asks for the folder of its
         samples, which the editor's samples browser then shows; without a samples browser it is not imported at all.
+        The answer of the drop it came in hears whether anything of it was imported.
     */
-    void importContentArchive (const juce::File& archive);
+    void importContentArchive (const juce::File& archive, const DesktopDropTarget::Answer& answer = {});
 
     /** Starts the import of the archive's items (and, with a samples folder, its samples, which the editor's samples
-        browser selects or adds as a user folder); false while a job runs. */
-    bool startImportJob (const juce::File& archive, const juce::File& samplesTarget);
+        browser selects or adds as a user folder); false while a job runs. The answer hears at the end whether
+        anything was imported. */
+    bool startImportJob (const juce::File& archive, const juce::File& samplesTarget,
+                         const DesktopDropTarget::Answer& answer = {});
 
     /** Run on the samples browser: activates the user folder source whose root is the folder or holds it, shown at
         the folder, or adds the folder as a new one. The source, or null when none could be added. */
@@ -343,7 +348,7 @@ private:
     Resizer leftResizer, rightResizer;
 
     std::unique_ptr<SavePresetWindow> saveWindow;
-    std::unique_ptr<Vq7::AlertWindow> overwriteQuestion, missingFileMessage, failureMessage;
+    std::unique_ptr<Vq7::AlertWindow> overwriteQuestion, missingFileMessage, failureMessage, givenUpMessage;
 
     /** Changes of the user's data that a source could not write, until they are told. */
     struct UnsavedReport
@@ -368,14 +373,15 @@ private:
     std::unique_ptr<ExpansionInfo> expansionInfo;
     std::unique_ptr<Vq7::ProgressAlert> runningJob;
 
-    /** Work on the user folder asked for while a job held it: run in order once no job holds it; giveUp runs instead
-        when the user cancels the wait for another editor's job. */
-    struct QueuedWork
+    /** What the save dialog was answered with, kept while the save waits for a job. */
+    struct EnteredSave
     {
-        std::function<void()> run, giveUp;
+        juce::String itemName;
+        ItemAttributes attributes, startAttributes;
+        bool hasAttributes = false;
     };
 
-    std::deque<QueuedWork> queuedWork;
+    WaitingWork waitingWork;                // asked for while a job held the user folder
     ContentSource* rewriteSource = nullptr; // the plug-in's, while the rewrite job runs
 
     std::unique_ptr<juce::FileChooser> fileChooser;
@@ -437,6 +443,8 @@ private:
     /** As showKeptChangesRefused, for kept changes of the filter groups. */
     void showKeptGroupsRefused (const juce::String& reason);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
+    /** Takes up again what the save dialog was answered with, for a save or for the dialog to show it anew. */
+    void restoreEnteredSave (const EnteredSave& entered);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);
     /** After a job that changed items: the filter design, the results and the owner catch up at once. */
@@ -447,13 +455,34 @@ private:
                      const juce::String& text, const juce::Array<std::pair<juce::String, juce::String>>& entries);
     void selectImportedItems();
 
-    /** While this browser runs a job, or a job of this process (another editor's) holds the source's items, the work
-        is queued to run after it, and true is returned; for another's job this browser shows that job's progress,
-        with "Cancel" to give the work up, until it lets go. False when the work may run now. */
-    bool queueWhileFolderHeld (ContentSource* source, QueuedWork work);
+    /** Imports a drop as importDroppedFiles does, and tells its source whether the files were taken once that is
+        known: at once when nothing can be imported, else at the end of the import, or when its wait for a job is
+        given up. */
+    bool importDrop (const juce::StringArray& paths, const DesktopDropTarget::Answer& answer);
+    /** Files dropped onto a job's dialog: imported after the job, or the user is told why not once the dialog has
+        gone. */
+    void takeDropDuringJob (const juce::StringArray& paths);
+
+    /** While this browser runs a job, or a job of this process (another editor's) holds the source's items, the
+        request waits to run after it, and true is returned; for another's job this browser shows that job's
+        progress, with "Cancel" to give the work up, until it lets go. False when the work may run now. */
+    bool queueWhileFolderHeld (ContentSource* source, WaitingWork::Request request);
     void startWaitForFolder (ContentSource& source);
-    /** After a job: runs the queued work in order, until a piece starts a job or waits again. */
+    /** After a job: runs the waiting work in order, until a request starts a job or waits again. */
     void runQueuedWork();
+    /** "Waiting cancelled": what was given up when the user stopped waiting for another editor's job. */
+    void showGivenUp (const std::vector<WaitingWork::Request>& requests);
+
+    /** The call on this browser, later: nothing when the browser has gone by then. */
+    template <typename Call>
+    std::function<void()> later (Call call)
+    {
+        return [safeThis = juce::Component::SafePointer<ContentBrowser> (this), call]
+        {
+            if (auto* browser = safeThis.getComponent())
+                call (*browser);
+        };
+    }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentBrowser)
 };

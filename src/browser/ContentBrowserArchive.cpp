@@ -153,28 +153,44 @@ int ContentBrowser::classifyDroppedFiles (const juce::StringArray& paths)
 
 bool ContentBrowser::importDroppedFiles (const juce::StringArray& paths)
 {
+    return importDrop (paths, DesktopDropTarget::takeAnswerOfDrop());
+}
+
+bool ContentBrowser::importDrop (const juce::StringArray& paths, const DesktopDropTarget::Answer& answer)
+{
     const auto kind = classifyDroppedFiles (paths);
 
-    if (kind != (int) DroppedFiles::Kind::none &&
-        queueWhileFolderHeld (getUserContentSource(),
-                              { [safeThis = juce::Component::SafePointer<ContentBrowser> (this), paths]
-                                {
-                                    if (safeThis != nullptr)
-                                        safeThis->importDroppedFiles (paths);
-                                },
-                                {} }))
+    if (kind == (int) DroppedFiles::Kind::none)
+    {
+        answer.tell (false);
+        return false;
+    }
+
+    WaitingWork::Request request { WaitingWork::Kind::import };
+
+    for (const auto& path : paths)
+        request.names.add (juce::File (path).getFileName());
+
+    request.run = later ([paths, answer] (ContentBrowser& browser) { browser.importDrop (paths, answer); });
+    // Given up, the drop's source hears that nothing was taken.
+    request.giveUp = [answer] { answer.tell (false); };
+
+    if (queueWhileFolderHeld (getUserContentSource(), std::move (request)))
         return true;
 
     if (kind == (int) DroppedFiles::Kind::contentArchive)
     {
-        importContentArchive (juce::File (paths[0]));
+        importContentArchive (juce::File (paths[0]), answer);
         return true;
     }
 
     auto* userSource = getUserContentSource();
 
     if (kind != (int) DroppedFiles::Kind::itemFiles || userSource == nullptr)
+    {
+        answer.tell (false);
         return false;
+    }
 
     const auto job = [this, paths, userSource] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
     {
@@ -200,9 +216,12 @@ bool ContentBrowser::importDroppedFiles (const juce::StringArray& paths)
         }
     };
 
-    const auto finished = [this]
+    // The source hears whether the files were taken once they are in: an import cut short by the browser's end
+    // took nothing it could tell.
+    const auto finished = [this, answer]
     {
         const auto numImported = importedNames.size();
+        answer.tell (numImported > 0);
         updateFilterDesign();
         selectImportedItems();
         notifyContentChanged();
@@ -214,13 +233,18 @@ bool ContentBrowser::importDroppedFiles (const juce::StringArray& paths)
                         droppedFilesSkipped);
     };
 
-    return startJob (job, finished, "Import in Progress");
+    if (startJob (job, finished, "Import in Progress"))
+        return true;
+
+    answer.tell (false);
+    return false;
 }
 
-void ContentBrowser::importContentArchive (const juce::File& archive)
+void ContentBrowser::importContentArchive (const juce::File& archive, const DesktopDropTarget::Answer& answer)
 {
     if (! ArchiveReader (archive, {}).isOpen())
     {
+        answer.tell (false);
         showMessage (importMessage, "Import",
                      "Import failed.\nCouldn't read the archive:\n" + archive.getFullPathName());
         return;
@@ -228,31 +252,39 @@ void ContentBrowser::importContentArchive (const juce::File& archive)
 
     if (! ContentArchiveImport::hasSamples (archive))
     {
-        startImportJob (archive, {});
+        startImportJob (archive, {}, answer);
         return;
     }
 
     // Samples need a samples browser to show them in; without one the archive stays out whole.
     if (editor.getSampleContentBrowser() == nullptr)
+    {
+        answer.tell (false);
         return;
+    }
 
     const auto folder = plugin.getRememberedFolders().getLastPath (
         samplesFolderKey, juce::File::getSpecialLocation (juce::File::userDesktopDirectory));
 
-    fileChooser = std::make_unique<juce::FileChooser> ("Choose folder for imported samples", folder);
-    fileChooser->launchAsync (
-        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-        [safeThis = juce::Component::SafePointer<ContentBrowser> (this), archive] (const juce::FileChooser& chooser)
+    const auto chosen = [safeThis = juce::Component::SafePointer<ContentBrowser> (this), archive,
+                         answer] (const juce::FileChooser& chooser)
+    {
+        const auto target = chooser.getResult();
+
+        if (safeThis == nullptr || target == juce::File())
         {
-            const auto chosen = chooser.getResult();
+            answer.tell (false);
+            return;
+        }
 
-            if (safeThis == nullptr || chosen == juce::File())
-                return;
+        juce::ignoreUnused (
+            safeThis->plugin.getRememberedFolders().setLastPath (samplesFolderKey, target.getFullPathName()));
+        safeThis->startImportJob (archive, target, answer);
+    };
 
-            juce::ignoreUnused (
-                safeThis->plugin.getRememberedFolders().setLastPath (samplesFolderKey, chosen.getFullPathName()));
-            safeThis->startImportJob (archive, chosen);
-        });
+    fileChooser = std::make_unique<juce::FileChooser> ("Choose folder for imported samples", folder);
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                              chosen);
 }
 
 UserPathContent* ContentBrowser::selectOrAddSamplesFolder (const juce::File& folder)
@@ -273,20 +305,23 @@ UserPathContent* ContentBrowser::selectOrAddSamplesFolder (const juce::File& fol
     return plugin.getUserContentPaths().findUserPathContent (folder);
 }
 
-bool ContentBrowser::startImportJob (const juce::File& archive, const juce::File& samplesTarget)
+bool ContentBrowser::startImportJob (const juce::File& archive, const juce::File& samplesTarget,
+                                     const DesktopDropTarget::Answer& answer)
 {
     auto* userSource = getUserContentSource();
 
     if (userSource == nullptr || runningJob != nullptr)
+    {
+        answer.tell (false);
         return false;
+    }
 
-    if (queueWhileFolderHeld (userSource,
-                              { [safeThis = juce::Component::SafePointer<ContentBrowser> (this), archive, samplesTarget]
-                                {
-                                    if (safeThis != nullptr)
-                                        safeThis->startImportJob (archive, samplesTarget);
-                                },
-                                {} }))
+    WaitingWork::Request request { WaitingWork::Kind::import, { archive.getFileName() } };
+    request.run = later ([archive, samplesTarget, answer] (ContentBrowser& browser)
+                         { browser.startImportJob (archive, samplesTarget, answer); });
+    request.giveUp = [answer] { answer.tell (false); };
+
+    if (queueWhileFolderHeld (userSource, std::move (request)))
         return true;
 
     archiveImport = std::make_unique<ContentArchiveImport> (plugin.getContentFileExtension (slot),
@@ -305,8 +340,9 @@ bool ContentBrowser::startImportJob (const juce::File& archive, const juce::File
         resultsList.busy = 0;
     };
 
-    const auto finished = [this, archive]
+    const auto finished = [this, archive, answer]
     {
+        answer.tell (archiveImport->getSuccessCount() > 0);
         importedNames = archiveImport->getImportedNames();
         updateFilterDesign();
         selectImportedItems();
@@ -316,7 +352,11 @@ bool ContentBrowser::startImportJob (const juce::File& archive, const juce::File
         showImportReport (archive);
     };
 
-    return startJob (job, finished, "Import in Progress");
+    if (startJob (job, finished, "Import in Progress"))
+        return true;
+
+    answer.tell (false);
+    return false;
 }
 
 void ContentBrowser::showImportReport (const juce::File& archive)

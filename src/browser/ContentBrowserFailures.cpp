@@ -114,7 +114,8 @@ const juce::String changedMeanwhile { " meanwhile, perhaps by another instance o
 
 juce::String describeGone (int numItems)
 {
-    return juce::String (numItems == 1 ? "Its file was" : "Their files were") + " renamed or deleted" + changedMeanwhile;
+    return juce::String (numItems == 1 ? "Its file was" : "Their files were") + " renamed or deleted" +
+           changedMeanwhile;
 }
 
 /** Why the source could not write an item's file: what it found, or else what the folder tells. */
@@ -261,6 +262,49 @@ void ContentBrowser::showKeptChangesRefused (const juce::StringArray& itemNames,
 {
     showFailure ("Change failed", "Changes to " + describeItems (itemNames, "the") + keptFromEarlier,
                  reason.isNotEmpty() ? reason : describeGone (itemNames.size()));
+}
+
+void ContentBrowser::showGivenUp (const std::vector<WaitingWork::Request>& requests)
+{
+    juce::StringArray lines;
+
+    for (const auto& request : requests)
+    {
+        const auto& names = request.names;
+
+        switch (request.kind)
+        {
+            case WaitingWork::Kind::save:
+                lines.add ("Saving " + describeItems (names, "the"));
+                break;
+            case WaitingWork::Kind::import:
+                lines.add ("Importing the " + juce::String (names.size() == 1 ? "file " : "files ") +
+                           listQuoted (names));
+                break;
+            case WaitingWork::Kind::rename:
+                lines.add (names.size() == 2
+                               ? "Renaming " + describeItems ({ names[0] }, "the") + " to " + listQuoted ({ names[1] })
+                               : "Renaming a " + getNoun());
+                break;
+            case WaitingWork::Kind::deletion:
+                lines.add ("Deleting " + describeItems (names, "the"));
+                break;
+            case WaitingWork::Kind::marks:
+                lines.add ("\"" + request.action + "\" for " + describeItems (names, "the"));
+                break;
+            case WaitingWork::Kind::notice:
+                break;
+        }
+    }
+
+    if (lines.isEmpty())
+        return;
+
+    showMessage (givenUpMessage, "Waiting cancelled",
+                 "You stopped waiting for the other job, so " +
+                     juce::String (lines.size() == 1 ? "this was" : "these were") + " not done:\n\n" +
+                     lines.joinIntoString ("\n") + "\n\nAsk for " + (lines.size() == 1 ? "it" : "them") +
+                     " again once that job has ended.");
 }
 
 juce::StringArray ContentBrowser::getNames (const juce::Array<ContentItem>& items)

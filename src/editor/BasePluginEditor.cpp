@@ -8,6 +8,7 @@
 #include "skin/ImgButton.h"
 #include "skin/Panel.h"
 #include "skin/Skin.h"
+#include "ui/ProgressAlert.h"
 #include "ui/TimeLimitedAlert.h"
 
 namespace
@@ -752,6 +753,20 @@ void BasePluginEditor::frontWindowClosed (juce::Component* window, juce::Compone
 {
     if (! popups.windowClosed (window))
         settingsMenu.windowClosed (window);
+}
+
+bool BasePluginEditor::isReachableThroughVeil (juce::Point<int> point) const
+{
+    if (skinPanel == nullptr || dynamic_cast<Vq7::ProgressAlert*> (getWindow (getNumWindows() - 1)) == nullptr)
+        return false;
+
+    for (auto* c = skinPanel->getComponentAt (skinPanel->getLocalPoint (this, point)); c != nullptr;
+         c = c->getParentComponent())
+        if (auto* controller = dynamic_cast<ParameterController*> (c))
+            return controller->getParameter() != nullptr &&
+                   controller->getParameter()->getIndex() == ParameterManager::presetSaveIndex;
+
+    return false;
 }
 
 ContentBrowser* BasePluginEditor::getContentBrowserAt (int) const

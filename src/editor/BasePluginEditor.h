@@ -324,6 +324,10 @@ public:
 
     void frontWindowClosed (juce::Component* window, juce::Component* clicked) override;
 
+    /** While a job's progress shows on top, the skin's save button: a save asked for meanwhile waits for the job, as
+        other work does, and its dialog opens over the job's. */
+    bool isReachableThroughVeil (juce::Point<int> point) const override;
+
     /** The content browser of a content slot: the preset browser for every slot; null while there is none. */
     virtual ContentBrowser* getContentBrowserAt (int slot) const;
 

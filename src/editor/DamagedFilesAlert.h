@@ -14,6 +14,7 @@
 class DamagedFilesAlert : private Vq7::AlertWindow::Caller
 {
 public:
+    /** Files told one by one, with their reasons, at most; more are told together, by where they went. */
     static constexpr int maxFilesShown = 5;
 
     DamagedFilesAlert() = default;

@@ -93,7 +93,96 @@ juce::Rectangle<int> getScreenArea (::Display* display, ::Window window)
 
     return { screenX, screenY, (int) width, (int) height };
 }
+
+/** Sends an XDND message from the plug-in's window to the drag's source. XdndStatus carries its action in the last
+    field, after the rectangle it may ask to hear no moves in. */
+void sendToSource (::Window source, ::Window window, unsigned long messageType, long flags, unsigned long action)
+{
+    auto* display = getDisplay();
+
+    // A drop from within the plug-in has no source to tell.
+    if (display == nullptr || source == 0)
+        return;
+
+    XEvent event {};
+    auto& message = event.xclient;
+    message.type = ClientMessage;
+    message.display = display;
+    message.window = source;
+    message.message_type = messageType;
+    message.format = 32;
+    message.data.l[0] = (long) window;
+    message.data.l[1] = flags;
+
+    const auto isStatus = messageType == juce::XWindowSystem::getInstance()->getAtoms().XdndStatus;
+    message.data.l[isStatus ? 4 : 2] = (long) action;
+
+    const juce::XWindowSystemUtilities::ScopedXLock xLock;
+    juce::X11Symbols::getInstance()->xSendEvent (display, source, False, NoEventMask, &event);
+    juce::X11Symbols::getInstance()->xFlush (display);
+}
+
+/** Tells the source whether the drop onto the window was taken. */
+void sendFinished (::Window source, ::Window window, bool taken)
+{
+    if (auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating())
+    {
+        const auto& atoms = windowSystem->getAtoms();
+        sendToSource (source, window, atoms.XdndFinished, taken ? 1 : 0, taken ? atoms.XdndActionCopy : None);
+    }
+}
+
+/** Refuses a drag message to a window that nothing takes drops for any more; other events are left unanswered. */
+void refuseForClosedWindow (const XEvent& event)
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+
+    if (windowSystem == nullptr || event.type != ClientMessage)
+        return;
+
+    const auto& atoms = windowSystem->getAtoms();
+    const auto& message = event.xclient;
+    const auto source = (::Window) message.data.l[0];
+
+    if (message.message_type == atoms.XdndPosition)
+        sendToSource (source, message.window, atoms.XdndStatus, 0, None);
+    else if (message.message_type == atoms.XdndDrop)
+        sendFinished (source, message.window, false);
+}
+
+/** The answer of the drop whose files a target is handed now, while it is handed them. */
+DesktopDropTarget::Answer* answerBeingHanded = nullptr;
 } // namespace
+
+//==============================================================================
+struct DesktopDropTarget::Answer::State
+{
+    State (::Window dragSource, ::Window dragWindow) : source (dragSource), window (dragWindow) {}
+
+    ~State()
+    {
+        if (! isTold)
+            sendFinished (source, window, false);
+    }
+
+    const ::Window source, window;
+    bool isTold = false;
+
+    JUCE_DECLARE_NON_COPYABLE (State)
+};
+
+void DesktopDropTarget::Answer::tell (bool taken) const
+{
+    if (state == nullptr || std::exchange (state->isTold, true))
+        return;
+
+    sendFinished (state->source, state->window, taken);
+}
+
+DesktopDropTarget::Answer DesktopDropTarget::takeAnswerOfDrop()
+{
+    return answerBeingHanded != nullptr ? std::exchange (*answerBeingHanded, {}) : Answer();
+}
 
 //==============================================================================
 struct DesktopDropTarget::Event
@@ -241,6 +330,10 @@ public:
     {
         filter.reset();
         instance = nullptr;
+
+        // Taken for the last target's window, which has closed: a source that dropped there still waits.
+        for (const auto& event : taken)
+            refuseForClosedWindow (event);
     }
 
     ::Atom uriList = 0;
@@ -302,8 +395,12 @@ private:
 
         // A target may go while an earlier event is handled: each one is looked up anew.
         for (const auto& event : events)
+        {
             if (auto* target = findTarget (event.xany.window))
                 target->handle ({ event });
+            else
+                refuseForClosedWindow (event);
+        }
     }
 
     /** The window's target; for another window, the target whose drag is over it, else the one whose window it
@@ -323,6 +420,10 @@ private:
         for (const auto& [targetWindow, target] : current)
             if (target->drag != nullptr && target->drag->window == window)
                 return target;
+
+        // A window that closed since the source found it is none of the plug-in's any more.
+        if (findPeer (window) == nullptr)
+            return nullptr;
 
         const auto area = getScreenArea (&display, window);
         DesktopDropTarget* best = nullptr;
@@ -357,7 +458,7 @@ DesktopDropTarget::DesktopDropTarget (juce::Component& windowContent)
 
 DesktopDropTarget::~DesktopDropTarget()
 {
-    endDrag();
+    abandonDrag();
 
     if (window != 0)
         Interceptor::remove (window);
@@ -371,7 +472,7 @@ void DesktopDropTarget::componentPeerChanged()
     if (newWindow == window)
         return;
 
-    drag.reset();
+    abandonDrag();
     requests.reset();
 
     if (window != 0)
@@ -564,29 +665,71 @@ void DesktopDropTarget::answerPosition()
     const auto& atoms = juce::XWindowSystem::getInstance()->getAtoms();
     const auto canDrop = drag->refusal.isEmpty();
     // Bit 1: every move is wanted, since the answer depends on the target under the pointer.
-    sendToSource (atoms.XdndStatus, (canDrop ? 1 : 0) | 2, canDrop ? atoms.XdndActionCopy : None);
+    sendToSource (drag->source, drag->window, atoms.XdndStatus, (canDrop ? 1 : 0) | 2,
+                  canDrop ? atoms.XdndActionCopy : None);
 }
 
 void DesktopDropTarget::finishDrop()
 {
     juce::ComponentPeer::DragInfo info;
     auto refusal = findRefusal (info);
-    auto* peer = content.getPeer();
-    const auto isTaken = refusal.isEmpty() && peer != nullptr && peer->handleDragDrop (info);
+    auto* receiver = refusal.isEmpty() ? findReceiver (info) : nullptr;
 
-    if (! isTaken && refusal.isEmpty())
-        refusal = "Nothing there takes these files.";
+    if (receiver == nullptr)
+    {
+        if (refusal.isEmpty())
+            refusal = "Nothing there takes these files.";
 
-    const auto& atoms = juce::XWindowSystem::getInstance()->getAtoms();
-    sendToSource (atoms.XdndFinished, isTaken ? 1 : 0, isTaken ? atoms.XdndActionCopy : None);
-
-    if (isTaken)
-        drag.reset();
-    else
+        sendFinished (drag->source, drag->window, false);
         endDrag();
 
-    if (! isTaken && onDropRefused != nullptr)
-        onDropRefused (refusal);
+        if (onDropRefused != nullptr)
+            onDropRefused (refusal);
+
+        return;
+    }
+
+    // The files are handed over here rather than by JUCE, with the answer that the source waits for; JUCE's drag
+    // ends without a drop.
+    Answer answer;
+
+    if (drag->source != 0)
+        answer.state = std::make_shared<Answer::State> (drag->source, drag->window);
+
+    const auto position = receiver->getLocalPoint (&content.getPeer()->getComponent(), info.position);
+    endDrag();
+
+    // Later, as JUCE hands drops over: a target that opens a dialog or starts a job does so outside the X events.
+    juce::MessageManager::callAsync (
+        [target = juce::Component::SafePointer<juce::Component> (receiver), files = info.files, position, answer]
+        {
+            // A target that went meanwhile, or takes the files no more (a job's dialog that has closed), took
+            // nothing: the answer goes untold.
+            auto* dropTarget = dynamic_cast<juce::FileDragAndDropTarget*> (target.getComponent());
+
+            if (dropTarget == nullptr || ! dropTarget->isInterestedInFileDrag (files))
+                return;
+
+            auto handed = answer;
+            const auto outer = std::exchange (answerBeingHanded, &handed);
+            dropTarget->filesDropped (files, position.x, position.y);
+            answerBeingHanded = outer;
+            handed.tell (true);
+        });
+}
+
+juce::Component* DesktopDropTarget::findReceiver (const juce::ComponentPeer::DragInfo& info) const
+{
+    auto* peer = content.getPeer();
+
+    // The one that JUCE's own drop would go to: the innermost under the point that takes these files.
+    for (auto* c = peer != nullptr ? peer->getComponent().getComponentAt (info.position) : nullptr; c != nullptr;
+         c = c->getParentComponent())
+        if (auto* target = dynamic_cast<juce::FileDragAndDropTarget*> (c);
+            target != nullptr && target->isInterestedInFileDrag (info.files))
+            return c;
+
+    return nullptr;
 }
 
 void DesktopDropTarget::endDrag()
@@ -604,6 +747,14 @@ void DesktopDropTarget::endDrag()
     }
 
     drag.reset();
+}
+
+void DesktopDropTarget::abandonDrag()
+{
+    if (drag != nullptr && drag->isDropPending)
+        sendFinished (drag->source, drag->window, false);
+
+    endDrag();
 }
 
 juce::String DesktopDropTarget::findRefusal (juce::ComponentPeer::DragInfo& info)
@@ -679,33 +830,6 @@ bool DesktopDropTarget::isLetGoOverDragWindow() const
                (juce::Point<float> ((float) x, (float) y) / (float) peer->getPlatformScaleFactor()).roundToInt());
 }
 
-void DesktopDropTarget::sendToSource (unsigned long messageType, long flags, unsigned long action)
-{
-    auto* display = getDisplay();
-
-    // A drop from within the plug-in has no source to tell.
-    if (display == nullptr || drag->source == 0)
-        return;
-
-    XEvent event {};
-    auto& message = event.xclient;
-    message.type = ClientMessage;
-    message.display = display;
-    message.window = drag->source;
-    message.message_type = messageType;
-    message.format = 32;
-    message.data.l[0] = (long) drag->window;
-    message.data.l[1] = flags;
-
-    // XdndStatus carries its action in the last field, after the rectangle it may ask to hear no moves in.
-    const auto isStatus = messageType == juce::XWindowSystem::getInstance()->getAtoms().XdndStatus;
-    message.data.l[isStatus ? 4 : 2] = (long) action;
-
-    const juce::XWindowSystemUtilities::ScopedXLock xLock;
-    juce::X11Symbols::getInstance()->xSendEvent (display, drag->source, False, NoEventMask, &event);
-    juce::X11Symbols::getInstance()->xFlush (display);
-}
-
 #else
 
 struct DesktopDropTarget::Drag
@@ -729,5 +853,16 @@ bool DesktopDropTarget::takeDrop (void*, const juce::StringArray&, juce::Point<i
 }
 
 void DesktopDropTarget::componentPeerChanged() {}
+
+struct DesktopDropTarget::Answer::State
+{
+};
+
+void DesktopDropTarget::Answer::tell (bool) const {}
+
+DesktopDropTarget::Answer DesktopDropTarget::takeAnswerOfDrop()
+{
+    return {};
+}
 
 #endif

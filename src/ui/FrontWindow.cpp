@@ -13,6 +13,11 @@ void FrontWindow::Cover::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::white.withAlpha (0.25f));
 }
 
+bool FrontWindow::Cover::hitTest (int x, int y)
+{
+    return ! owner.isReachableThroughVeil ({ x, y });
+}
+
 void FrontWindow::Cover::parentSizeChanged()
 {
     if (auto* parent = getParentComponent())
@@ -58,6 +63,11 @@ FrontWindow::~FrontWindow()
 juce::Component* FrontWindow::getWindow (int index) const noexcept
 {
     return juce::isPositiveAndBelow (index, (int) stack.size()) ? stack[(size_t) index].window.getComponent() : nullptr;
+}
+
+bool FrontWindow::isReachableThroughVeil (juce::Point<int>) const
+{
+    return false;
 }
 
 int FrontWindow::indexOf (juce::Component* window) const

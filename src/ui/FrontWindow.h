@@ -34,14 +34,16 @@ public:
         JUCE_DECLARE_WEAK_REFERENCEABLE (Callback)
     };
 
-    /** The veil behind windows of modes 2 and 3; it swallows clicks meant for the owner's other children, and a
-        click on it leaves the focus where it is. Files dropped onto it go to the top veiled window when that takes
-        them (a juce::FileDragAndDropTarget), as if dropped onto that window. */
+    /** The veil behind windows of modes 2 and 3; it swallows clicks meant for the owner's other children, but where
+        the owner lets them through (isReachableThroughVeil), and a click on it leaves the focus where it is. Files
+        dropped onto it go to the top veiled window when that takes them (a juce::FileDragAndDropTarget), as if
+        dropped onto that window. */
     class Cover : public juce::Component, public juce::FileDragAndDropTarget
     {
     public:
         explicit Cover (FrontWindow& frontWindow);
         void paint (juce::Graphics& g) override;
+        bool hitTest (int x, int y) override;
         void parentSizeChanged() override;
         bool isInterestedInFileDrag (const juce::StringArray& files) override;
         void filesDropped (const juce::StringArray& files, int x, int y) override;
@@ -80,6 +82,9 @@ public:
     int getNumWindows() const noexcept { return stack.size(); }
     juce::Component* getWindow (int index) const noexcept;
     bool isVeiled() const noexcept { return cover.getParentComponent() != nullptr; }
+
+    /** Whether a press at the point of the owner reaches what lies there behind the veil; none does by default. */
+    virtual bool isReachableThroughVeil (juce::Point<int> point) const;
 
     //==============================================================================
     /** The component itself when it is a FrontWindow, else its nearest parent that is one, else null. */

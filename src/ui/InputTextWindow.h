@@ -29,6 +29,9 @@ public:
     /** The field's text without surrounding white space; read it when the answer is "OK". */
     juce::String getText() const;
 
+    /** The text the window was shown with: the name that is to change. */
+    const juce::String& getInitialText() const noexcept { return initialText; }
+
     /** Not empty, and the initial text or no other existing name: the initial text in another letter case is valid
         (a name can change its case only) unless another existing name equals it. */
     bool isTextValid() const;

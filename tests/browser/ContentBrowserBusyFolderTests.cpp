@@ -82,6 +82,16 @@ protected:
         std::atomic<bool> isLocked { false };
     };
 
+    /** Answers the rename dialog of the preset with the new name. */
+    void rename (const char* from, const char* to)
+    {
+        auto& list = browser->getResultsList();
+        list.showRenameDialog (findResult (from));
+        ASSERT_NE (list.getRenameDialog(), nullptr);
+        list.getRenameDialog()->getTextField().setText (to, true);
+        list.alertWindowAnswer (list.getRenameDialog(), Vq7::AlertWindow::okButton);
+    }
+
     /** Opens the save dialog, types the name and the author, and answers OK. */
     void saveAs (const juce::String& name, const juce::String& author)
     {
@@ -210,14 +220,6 @@ TEST_F (BrowserBusyFolder, ClosingTheBrowserWhileItsJobWaitsForTheFolderDoesNotW
 TEST_F (BrowserBusyFolder, WorkAskedForWhileAJobOfThisProcessHoldsTheFolderWaitsForItAndIsDoneAfter)
 {
     ASSERT_TRUE (PresetFiles::write (dropped, "Drum", "Soft", "Cy"));
-    const auto rename = [this] (const char* from, const char* to)
-    {
-        auto& list = browser->getResultsList();
-        list.showRenameDialog (findResult (from));
-        ASSERT_NE (list.getRenameDialog(), nullptr);
-        list.getRenameDialog()->getTextField().setText (to, true);
-        list.alertWindowAnswer (list.getRenameDialog(), Vq7::AlertWindow::okButton);
-    };
 
     const struct
     {
@@ -237,7 +239,7 @@ TEST_F (BrowserBusyFolder, WorkAskedForWhileAJobOfThisProcessHoldsTheFolderWaits
               ASSERT_TRUE (browser->startDeleteJob());
           },
           { "Bass.txprs", "Lead.txprs" } },
-        { "a rename", [&rename] { rename ("Lead", "Lead Two"); }, { "Bass.txprs", "Lead Two.txprs", "Pad.txprs" } },
+        { "a rename", [this] { rename ("Lead", "Lead Two"); }, { "Bass.txprs", "Lead Two.txprs", "Pad.txprs" } },
     };
 
     for (const auto& c : cases)
@@ -296,6 +298,50 @@ TEST_F (BrowserBusyFolder, ASaveWhoseWaitIsCancelledBringsItsDialogBackWithWhatW
     job.letGo();
     waitForJob();
     EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Kept Name.txprs").loadFileAsString().contains ("Zoe"));
+}
+
+TEST_F (BrowserBusyFolder, CancellingTheWaitNamesWhatItGaveUpAndBringsTheSaveBack)
+{
+    ASSERT_TRUE (PresetFiles::write (dropped, "Drum", "Soft", "Cy"));
+    openBrowser();
+    FolderHoldingJob job (getUserPresetsFolder());
+    ASSERT_TRUE (job.holdsFolder());
+
+    // The delete starts the wait; the rest wait behind it, in the order asked.
+    browser->getResultsList().selectItems ({ findResult ("Pad") }, true);
+    ASSERT_TRUE (browser->startDeleteJob());
+    ASSERT_TRUE (browser->importDroppedFiles ({ dropped.getChildFile ("Drum.txprs").getFullPathName() }));
+    rename ("Lead", "Lead Two");
+    ASSERT_TRUE (browser->startMarksJob ({ *findResult ("Bass") }, ResultsList::Mark::favourite, true));
+    saveAs ("Kept Name", "Zoe");
+    MessageLoop::pump (200);
+
+    auto* wait = dynamic_cast<Vq7::ProgressAlert*> (topDialog());
+    ASSERT_NE (wait, nullptr);
+    wait->getEscapeButton()->triggerClick();
+    waitForJob();
+
+    ASSERT_EQ (topDialogTitle(), "Waiting cancelled");
+    EXPECT_EQ (topDialog()->getMessageText().getText(),
+               "You stopped waiting for the other job, so these were not done:\n\n"
+               "Deleting the preset \"Pad\"\n"
+               "Importing the file \"Drum.txprs\"\n"
+               "Renaming the preset \"Lead\" to \"Lead Two\"\n"
+               "\"Set favorite\" for the preset \"Bass\"\n\n"
+               "Ask for them again once that job has ended.");
+    topDialog()->closeWithAnswer (Vq7::AlertWindow::okButton);
+
+    // The save is not named: its dialog comes back with what was entered.
+    auto* dialog = browser->getSaveWindow();
+    ASSERT_NE (dialog, nullptr) << "the save is lost";
+    EXPECT_EQ (dialog->getTextField().getText(), "Kept Name");
+    EXPECT_EQ (dialog->getEditedAttributes().author, "Zoe");
+
+    job.letGo();
+    MessageLoop::pump (500);
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs", "Pad.txprs")) << "done after all";
+    ASSERT_NE (findResult ("Bass"), nullptr);
+    EXPECT_FALSE (findResult ("Bass")->favourite) << "marked after all";
 }
 
 TEST_F (BrowserBusyFolder, FilesDroppedOntoAJobsDialogAreImportedAfterItOrToldWhyNot)

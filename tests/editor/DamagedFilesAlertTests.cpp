@@ -33,19 +33,24 @@ protected:
         return instance;
     }
 
-    /** A user-data file that a reader found damaged and set aside; returns where it is kept. */
-    juce::File setAside (const juce::String& name) const
+    /** A user-data file of the folder that a reader found damaged and set aside; returns where it is kept, under the
+        name given (that of the file with ".damaged" added unless said otherwise). */
+    juce::File setAside (const juce::String& name, const juce::String& keptName = {},
+                         const juce::File& folder = {}) const
     {
-        const auto file = getFolder().getChildFile (name);
+        const auto file = (folder == juce::File() ? getFolder() : folder).getChildFile (name);
         EXPECT_TRUE (file.replaceWithText ("<UserAttributes>"));
         EXPECT_EQ (DamagedFile::setAside (file, FileStamp::of (file), "\"" + name + "\" is cut short.", false),
                    DamagedFile::Outcome::setAside);
-        return file.getSiblingFile (name + ".damaged");
+        const auto keptAs = file.getSiblingFile (keptName.isNotEmpty() ? keptName : name + ".damaged");
+        EXPECT_TRUE (keptAs.existsAsFile()) << keptAs.getFullPathName();
+        return keptAs;
     }
 
     static juce::String toldAbout (const juce::String& name, const juce::File& keptAs)
     {
-        return "\"" + name + "\" is cut short.\nIt was moved to:\n" + keptAs.getFullPathName();
+        return "\"" + name + "\" is cut short.\nIt was kept as \"" + keptAs.getFileName() + "\" in:\n" +
+               keptAs.getParentDirectory().getFullPathName();
     }
 };
 } // namespace
@@ -95,4 +100,69 @@ TEST_F (DamagedFilesAlertDisplay, EachFileSetAsideIsToldOnceByTheFirstEditorOnSc
     alert->closeWithAnswer (Vq7::AlertWindow::okButton);
     onScreen.window->removeFromDesktop();
     offScreen.window->removeFromDesktop();
+}
+
+TEST_F (DamagedFilesAlertDisplay, SaysWhereEachFileWentAlsoUnderANumberedNameAndForMoreThanItTellsOneByOne)
+{
+    ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
+    const DisplayTests::ExclusiveDisplay exclusive;
+    addSkin ("Default", "1200", SkinPackages::gui (1200, 500));
+    juce::ignoreUnused (DamagedFile::takeSetAside());
+
+    const auto onScreen = open();
+    onScreen.showWindow();
+    const auto readAlert = [&onScreen]
+    {
+        EXPECT_TRUE (
+            MessageLoop::pumpUntil ([&] { return onScreen.alert() != nullptr; }, DisplayTests::scaledMs (2000)));
+        const auto text = onScreen.alert() != nullptr ? onScreen.alert()->getMessageText().getText() : juce::String();
+
+        if (onScreen.alert() != nullptr)
+            onScreen.alert()->closeWithAnswer (Vq7::AlertWindow::okButton);
+
+        return text;
+    };
+
+    // One more than it tells one by one takes no more room told in full; the file of a name set aside before goes
+    // to a numbered name, which the message names.
+    juce::StringArray told;
+
+    for (const auto* name : { "A.kept", "B.kept", "C.kept", "D.kept", "User.filter" })
+        told.add (toldAbout (name, setAside (name)));
+
+    told.add (toldAbout ("User.filter", setAside ("User.filter", "User.filter(2).damaged")));
+    auto message = readAlert();
+
+    for (const auto& paragraph : told)
+        EXPECT_TRUE (message.contains (paragraph)) << message;
+
+    EXPECT_FALSE (message.contains ("more damaged files")) << message;
+
+    // Beyond that, the others are told by where they went: their folders, and the names they were given there.
+    const auto otherFolder = getFolder().getChildFile ("Other");
+    ASSERT_TRUE (otherFolder.createDirectory());
+
+    for (const auto* name : { "E.kept", "F.kept", "G.kept", "H.kept", "I.kept" })
+        setAside (name);
+
+    setAside ("J.kept", {}, otherFolder);
+    setAside ("User.filter", "User.filter(3).damaged");
+    message = readAlert();
+    EXPECT_TRUE (
+        message.contains ("\n\n2 more damaged files were kept the same way, each under its name "
+                          "followed by \".damaged\", or by \"(2).damaged\" and so on where that name was taken, "
+                          "in:\n" +
+                          getFolder().getFullPathName() + "\n" + otherFolder.getFullPathName() + "\n\n"))
+        << message;
+
+    for (const auto* name : { "K.kept", "L.kept", "M.kept", "N.kept", "O.kept", "P.kept", "Q.kept" })
+        setAside (name);
+
+    message = readAlert();
+    EXPECT_TRUE (message.contains ("\n\n2 more damaged files were kept the same way, each under its name "
+                                   "followed by \".damaged\", in:\n" +
+                                   getFolder().getFullPathName() + "\n\n"))
+        << message;
+
+    onScreen.window->removeFromDesktop();
 }

@@ -1,4 +1,6 @@
 #include <array>
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@
 
 namespace
 {
-const juce::Point<int> browseButton { 803, 23 };
+const juce::Point<int> browseButton { 803, 23 }, saveButton { 832, 23 };
 constexpr int mainHeight = 381;
 
 // The browser opens below the faceplate, its list of presets in the middle. The upper editor's faceplate is pushed
@@ -61,8 +63,9 @@ public:
         processor.reset();
     }
 
-    /** The one of the texts whose window the editor shows, or an empty string when it shows none of them. */
-    juce::String read (EditorSession& session, const juce::StringArray& texts)
+    /** The one of the texts whose window, of that title, the editor shows, or an empty string when it shows none of
+        them. */
+    juce::String read (EditorSession& session, const juce::StringArray& texts, const juce::String& title)
     {
         // Only what is on the screen can be read: the upper editor reaches above it.
         const auto editorOnScreen = session.getEditorBounds();
@@ -75,7 +78,7 @@ public:
 
         for (const auto& text : texts)
         {
-            const auto window = draw (text);
+            const auto window = draw (title, text);
             const auto centred = editorOnScreen.withZeroOrigin().getCentre() - window.getBounds().getCentre();
 
             if (const auto mismatch = findMismatch (screen, window, centred - shownPart.getPosition());
@@ -95,21 +98,22 @@ private:
 
     std::unique_ptr<PluginAudioProcessor> processor;
     std::unique_ptr<juce::AudioProcessorEditor> wrapper;
-    std::map<juce::String, juce::Image> drawn;
+    std::map<juce::String, juce::Image> drawn; // by title and text
 
     void alertWindowAnswer (Vq7::AlertWindow*, Vq7::AlertWindow::Answer) override {}
 
-    juce::Image draw (const juce::String& text)
+    juce::Image draw (const juce::String& title, const juce::String& text)
     {
-        if (const auto found = drawn.find (text); found != drawn.end())
+        const auto key = title + "\n" + text;
+
+        if (const auto found = drawn.find (key); found != drawn.end())
             return found->second;
 
         auto* editor = processor->getPlugin().getEditor();
-        const std::unique_ptr<Vq7::AlertWindow> window (
-            Vq7::AlertWindow::showMessage (this, "Drop refused", text, editor));
+        const std::unique_ptr<Vq7::AlertWindow> window (Vq7::AlertWindow::showMessage (this, title, text, editor));
         const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
         FrontWindow::close (window.get());
-        return drawn[text] = image;
+        return drawn[key] = image;
     }
 
     /** The least share of the window's pixels that differ from the screen's near where it is centred, among
@@ -153,20 +157,53 @@ private:
     }
 };
 
-/** A timer of the host's own: notes in which tenths of the import of a drop it was called, by the number of files the
-    folder held then. A plug-in that keeps the host's loop while it imports leaves it no turn until the end. */
+/** Counts the presets in a folder on a thread of its own, several times a second: the count costs the message thread,
+    which the plug-in's jobs need for each of their steps, nothing. */
+class PresetCount : private juce::Thread
+{
+public:
+    explicit PresetCount (const juce::File& folderToCount) : juce::Thread ("Preset Count"), folder (folderToCount)
+    {
+        startThread();
+    }
+
+    ~PresetCount() override { stopThread (5000); }
+
+    int get() const noexcept { return count.load(); }
+
+private:
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            std::error_code error;
+            auto numPresets = 0;
+
+            for (std::filesystem::directory_iterator entry (folder.getFullPathName().toStdString(), error), end;
+                 ! error && entry != end; entry.increment (error))
+                numPresets += entry->path().extension() == ".txprs" ? 1 : 0;
+
+            count = numPresets;
+            wait (50);
+        }
+    }
+
+    const juce::File folder;
+    std::atomic<int> count { 0 };
+};
+
+/** A timer of the host's own: notes the longest time between two of its calls while the presets of a drop came. A
+    plug-in that keeps the host's loop while it imports leaves it no turn until the end. */
 class HostTurnsDuringImport : private juce::Timer
 {
 public:
-    HostTurnsDuringImport (const juce::File& folderToWatch, int numFilesToCome)
-        : folder (folderToWatch), numToCome (numFilesToCome)
+    HostTurnsDuringImport (const PresetCount& presetCount, int numFilesToCome)
+        : count (presetCount), numToCome (numFilesToCome)
     {
         startTimer (10);
     }
 
     ~HostTurnsDuringImport() override { stopTimer(); }
-
-    int getNumFiles() const { return folder.getNumberOfChildFiles (juce::File::findFiles, "*.txprs"); }
 
     /** The longest time between two of the host's turns while the files came, in milliseconds. */
     double getLongestWait() const noexcept { return longestWait; }
@@ -179,11 +216,10 @@ private:
         if (lastTurn > 0.0)
             longestWait = juce::jmax (longestWait, now - lastTurn);
 
-        const auto numFiles = getNumFiles();
-        lastTurn = numFiles < numToCome ? now : 0.0;
+        lastTurn = count.get() < numToCome ? now : 0.0;
     }
 
-    const juce::File folder;
+    const PresetCount& count;
     const int numToCome;
     double lastTurn = 0.0, longestWait = 0.0;
 };
@@ -242,20 +278,21 @@ protected:
             DisplayTests::scaledMs (milliseconds));
     }
 
-    /** The refusal that the editor tells the user: the awaited one once it shows, else the last one read (an empty
-        string for none). */
-    juce::String readMessage (int editor, const juce::String& awaited)
+    /** The refusal (or, of another title, the message) that the editor tells the user: the awaited one once it
+        shows, else the last one read (an empty string for none). */
+    juce::String readMessage (int editor, const juce::String& awaited, const juce::String& title = "Drop refused")
     {
         if (shownMessage == nullptr)
             shownMessage = std::make_unique<ShownMessage>();
 
+        juce::StringArray texts { cannotImport, nothingTakesFiles, closeMenuFirst, closeDialogFirst, onlyFiles };
+        texts.addIfNotAlreadyThere (awaited);
+        texts.removeEmptyStrings();
         juce::String shown;
         waitFor (
             [&]
             {
-                shown =
-                    shownMessage->read (*sessions[(size_t) editor], { cannotImport, nothingTakesFiles, closeMenuFirst,
-                                                                      closeDialogFirst, onlyFiles });
+                shown = shownMessage->read (*sessions[(size_t) editor], texts, title);
                 return shown == awaited;
             },
             3000);
@@ -270,6 +307,43 @@ protected:
         settle (300);
         const auto onScreen = sessions[(size_t) editor]->getEditorBounds().getPosition() + point;
         return from.enter (from.findDropWindow (onScreen), onScreen, paths);
+    }
+
+    /** Writes that many presets into the drag source's folder; their paths. */
+    juce::StringArray writeDroppedPresets (int numFiles) const
+    {
+        juce::StringArray paths;
+
+        for (int i = 0; i < numFiles; ++i)
+        {
+            const auto name = "Dropped " + juce::String (i).paddedLeft ('0', 4);
+            EXPECT_TRUE (PresetFiles::write (dropped, name, "", "Ann"));
+            paths.add (dropped.getChildFile (name + ".txprs").getFullPathName());
+        }
+
+        return paths;
+    }
+
+    /** Drops the files from the source onto the editor's list, the pointer resting over the other one: false when the
+        drop is not accepted. */
+    ::testing::AssertionResult dropOnto (XdndSource& from, int editor, const juce::StringArray& files)
+    {
+        if (! enter (from, editor, inList, files))
+            return ::testing::AssertionFailure() << "editor " << editor << " takes no drops";
+
+        if (! waitFor (
+                [&]
+                {
+                    from.process();
+                    return from.getStatus().has_value();
+                }))
+            return ::testing::AssertionFailure() << "editor " << editor << " does not answer the drag";
+
+        if (from.getStatus() != true)
+            return ::testing::AssertionFailure() << "editor " << editor << " refuses the drop";
+
+        from.drop();
+        return ::testing::AssertionSuccess();
     }
 
     juce::StringArray importedNames() const
@@ -550,14 +624,7 @@ TEST_F (TarnovexDropDisplay, APresetDraggedFromOneEditorsListOntoTheOthersIsImpo
 TEST_F (TarnovexDropDisplay, ALargeDropLeavesTheHostItsTurnsWhileItImportsAndImportsEveryFile)
 {
     constexpr int numFiles = 300;
-    juce::StringArray paths;
-
-    for (int i = 0; i < numFiles; ++i)
-    {
-        const auto name = "Dropped " + juce::String (i).paddedLeft ('0', 3);
-        ASSERT_TRUE (PresetFiles::write (dropped, name, "", "Ann"));
-        paths.add (dropped.getChildFile (name + ".txprs").getFullPathName());
-    }
+    const auto paths = writeDroppedPresets (numFiles);
 
     auto& session = *sessions[1];
     sessions[0]->movePointerTo (restingPoint);
@@ -568,10 +635,11 @@ TEST_F (TarnovexDropDisplay, ALargeDropLeavesTheHostItsTurnsWhileItImportsAndImp
     ASSERT_TRUE (waitFor ([&] { return source.getStatus().has_value(); }));
     ASSERT_EQ (source.getStatus(), true);
 
-    HostTurnsDuringImport host (presetsFolder, numFiles);
+    const PresetCount imported (presetsFolder);
+    HostTurnsDuringImport host (imported, numFiles);
     source.drop();
-    ASSERT_TRUE (waitFor ([&] { return host.getNumFiles() == numFiles; }, 120000))
-        << host.getNumFiles() << " of " << numFiles << " imported";
+    ASSERT_TRUE (waitFor ([&] { return imported.get() == numFiles; }, 120000))
+        << imported.get() << " of " << numFiles << " imported";
 
     // Held for the whole import, the host waited seconds; given its turns, it never waits more than a job's step
     // and a repaint. The bound is loose, and stretched as the waits are, so that a loaded machine does not fail it.
@@ -583,33 +651,23 @@ TEST_F (TarnovexDropDisplay, WorkAskedOfEitherEditorWhileOnesImportHoldsTheFolde
 {
     // Enough presets that the import still runs while the user turns to the other editor and back, on an idle
     // machine too.
-    constexpr int numFiles = 4000;
-    const juce::Point<int> saveButton { 832, 23 };
-    juce::StringArray paths;
-
-    for (int i = 0; i < numFiles; ++i)
-    {
-        const auto name = "Dropped " + juce::String (i).paddedLeft ('0', 4);
-        ASSERT_TRUE (PresetFiles::write (dropped, name, "", "Ann"));
-        paths.add (dropped.getChildFile (name + ".txprs").getFullPathName());
-    }
+    constexpr int numFiles = 6000;
+    const auto paths = writeDroppedPresets (numFiles);
 
     for (const auto* name : { "Onto The Other", "Onto The Importing" })
         ASSERT_TRUE (PresetFiles::write (dropped, name, "", "Ann"));
 
-    const auto dropOnto = [this] (int editor, const juce::StringArray& files)
+    // Each drop has a source of its own, which hears once its files are in whether they were taken.
+    XdndSource ontoOther, ontoImporting;
+    const auto hearSources = [&]
     {
-        ASSERT_TRUE (enter (source, editor, inList, files)) << "editor " << editor;
-        ASSERT_TRUE (waitFor ([&] { return source.getStatus().has_value(); })) << "editor " << editor;
-        EXPECT_EQ (source.getStatus(), true) << "editor " << editor << ": the drop is refused";
-        source.drop();
-        ASSERT_TRUE (waitFor ([&] { return source.getFinished().has_value(); })) << "editor " << editor;
-        EXPECT_EQ (source.getFinished(), true) << "editor " << editor << ": the drop is not taken";
+        ontoOther.process();
+        ontoImporting.process();
     };
 
-    HostTurnsDuringImport host (presetsFolder, numFiles);
-    dropOnto (0, paths);
-    ASSERT_TRUE (waitFor ([&] { return host.getNumFiles() > 0; }, 20000)) << "the import does not start";
+    const PresetCount imported (presetsFolder);
+    ASSERT_TRUE (dropOnto (source, 0, paths));
+    ASSERT_TRUE (waitFor ([&] { return imported.get() > 0; }, 20000)) << "the import does not start";
 
     // The lower editor saves under a typed name, then takes a drop; the importing one takes a drop onto its job.
     auto& other = *sessions[1];
@@ -618,10 +676,15 @@ TEST_F (TarnovexDropDisplay, WorkAskedOfEitherEditorWhileOnesImportHoldsTheFolde
     ASSERT_TRUE (other.typeText ("saved meanwhile"));
     ASSERT_TRUE (other.pressKey ("Return"));
     settle (300);
-    dropOnto (1, { dropped.getChildFile ("Onto The Other.txprs").getFullPathName() });
-    dropOnto (0, { dropped.getChildFile ("Onto The Importing.txprs").getFullPathName() });
+    EXPECT_TRUE (dropOnto (ontoOther, 1, { dropped.getChildFile ("Onto The Other.txprs").getFullPathName() }));
+    EXPECT_TRUE (dropOnto (ontoImporting, 0, { dropped.getChildFile ("Onto The Importing.txprs").getFullPathName() }));
+    settle (300);
+    hearSources();
 
-    ASSERT_LT (host.getNumFiles(), numFiles) << "the import ended before the other work was asked for";
+    ASSERT_LT (imported.get(), numFiles) << "the import ended before the other work was asked for";
+    EXPECT_FALSE (source.getFinished().has_value() || ontoOther.getFinished().has_value() ||
+                  ontoImporting.getFinished().has_value())
+        << "a source was answered before its files were in";
     EXPECT_EQ (readMessage (0, {}), "") << "a refusal covers the importing editor's job";
     EXPECT_EQ (readMessage (1, {}), "") << "a refusal covers the other editor";
     EXPECT_FALSE (presetsFolder.getChildFile ("saved meanwhile.txprs").exists()) << "saved against the job's lock";
@@ -629,14 +692,96 @@ TEST_F (TarnovexDropDisplay, WorkAskedOfEitherEditorWhileOnesImportHoldsTheFolde
     EXPECT_TRUE (waitFor (
         [&]
         {
-            const auto names = importedNames();
-            return names.size() == numFiles + 3 && names.contains ("saved meanwhile") &&
-                   names.contains ("Onto The Other") && names.contains ("Onto The Importing");
+            hearSources();
+            return imported.get() == numFiles + 3 && source.getFinished().has_value() &&
+                   ontoOther.getFinished().has_value() && ontoImporting.getFinished().has_value();
         },
         120000))
-        << importedNames().size() << " presets of " << numFiles + 3;
+        << imported.get() << " presets of " << numFiles + 3;
+
+    const auto names = importedNames();
+    EXPECT_TRUE (names.contains ("saved meanwhile") && names.contains ("Onto The Other") &&
+                 names.contains ("Onto The Importing"))
+        << names.size() << " presets";
+    EXPECT_EQ (source.getFinished(), true);
+    EXPECT_EQ (ontoOther.getFinished(), true);
+    EXPECT_EQ (ontoImporting.getFinished(), true);
 
     settle (500);
     EXPECT_EQ (readMessage (0, {}), "");
     EXPECT_EQ (readMessage (1, {}), "");
+}
+
+TEST_F (TarnovexDropDisplay, ASaveAskedOfAnEditorWhileItsImportRunsIsDoneAfterItWithTheTypedName)
+{
+    // Enough presets that the import still runs while the user saves, on an idle machine too.
+    constexpr int numFiles = 3000;
+    const auto paths = writeDroppedPresets (numFiles);
+    const PresetCount imported (presetsFolder);
+    ASSERT_TRUE (dropOnto (source, 1, paths));
+    ASSERT_TRUE (waitFor ([&] { return imported.get() > 0; }, 20000)) << "the import does not start";
+
+    // Only the save button works over the job's dialog: the browse button beside it would close the browser.
+    auto& session = *sessions[1];
+    const auto height = session.getEditorBounds().getHeight();
+    ASSERT_TRUE (session.clickEditorAt (browseButton));
+    settle (300);
+    EXPECT_EQ (session.getEditorBounds().getHeight(), height) << "the browser closed behind the job's dialog";
+
+    // The save dialog opens over the job's and takes the keys.
+    ASSERT_TRUE (session.clickEditorAt (saveButton));
+    settle (700);
+    ASSERT_TRUE (session.typeText ("saved meanwhile"));
+    ASSERT_TRUE (session.pressKey ("Return"));
+    settle (300);
+    ASSERT_LT (imported.get(), numFiles) << "the import ended before the save was asked for";
+    EXPECT_FALSE (presetsFolder.getChildFile ("saved meanwhile.txprs").exists()) << "saved against the job's lock";
+
+    EXPECT_TRUE (waitFor ([&] { return imported.get() == numFiles + 1; }, 120000))
+        << imported.get() << " presets of " << numFiles + 1;
+    EXPECT_TRUE (presetsFolder.getChildFile ("saved meanwhile.txprs").existsAsFile()) << "the typed name is lost";
+    settle (500);
+    EXPECT_EQ (readMessage (1, {}), "");
+}
+
+TEST_F (TarnovexDropDisplay, AWaitForTheOtherEditorsImportCancelledTellsItsDropsSourceAndNamesWhatWasNotDone)
+{
+    // Enough presets that the import still runs while the other editor's drop waits for it, on an idle machine too.
+    constexpr int numFiles = 3000;
+    const auto paths = writeDroppedPresets (numFiles);
+    ASSERT_TRUE (PresetFiles::write (dropped, "Dropped Meanwhile", "", "Ann"));
+    const auto notDone = juce::String ("You stopped waiting for the other job, so this was not done:\n\n"
+                                       "Importing the file \"Dropped Meanwhile.txprs\"\n\n"
+                                       "Ask for it again once that job has ended.");
+
+    const PresetCount imported (presetsFolder);
+    ASSERT_TRUE (dropOnto (source, 0, paths));
+    ASSERT_TRUE (waitFor ([&] { return imported.get() > 0; }, 20000)) << "the import does not start";
+
+    // The lower editor's drop waits for the upper one's import, and its source for the end of the drop.
+    XdndSource waiting;
+    ASSERT_TRUE (dropOnto (waiting, 1, { dropped.getChildFile ("Dropped Meanwhile.txprs").getFullPathName() }));
+    settle (500);
+    waiting.process();
+    EXPECT_FALSE (waiting.getFinished().has_value()) << "answered before the wait ended";
+
+    // Escape in the wait's dialog, which stands in the middle of the editor, gives the wait up.
+    auto& session = *sessions[1];
+    ASSERT_LT (imported.get(), numFiles) << "the import ended before the wait was given up";
+    ASSERT_TRUE (session.clickEditorAt (session.getEditorBounds().withZeroOrigin().getCentre()));
+    ASSERT_TRUE (session.pressKey ("Escape"));
+
+    ASSERT_TRUE (waitFor (
+        [&]
+        {
+            waiting.process();
+            return waiting.getFinished().has_value();
+        }))
+        << "the source is never answered";
+    EXPECT_EQ (waiting.getFinished(), false) << "told that the files were taken";
+    EXPECT_EQ (readMessage (1, notDone, "Waiting cancelled"), notDone);
+
+    EXPECT_TRUE (waitFor ([&] { return imported.get() >= numFiles; }, 120000)) << "the other import stops";
+    settle (500);
+    EXPECT_FALSE (importedNames().contains ("Dropped Meanwhile")) << "imported after it was given up";
 }

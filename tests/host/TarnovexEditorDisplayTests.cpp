@@ -164,6 +164,38 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    /** Right-clicks the first row and waits until its menu shows below it, then for as long as a new menu takes no
+        click (JUCE's guard against the release of the press that opened it), as a user waits to see the menu. */
+    ::testing::AssertionResult openFirstRowMenu()
+    {
+        // Seen with the pointer on the row already, so that nothing but the menu changes what shows there.
+        const juce::Rectangle<int> underMenu { renameItem.x - 20, renameItem.y - 3, 40, 6 };
+        session->movePointerTo (firstRow);
+        settle (100);
+        const auto before = session->grabEditor (underMenu);
+
+        if (! session->clickEditorAt (firstRow, 3))
+            return ::testing::AssertionFailure() << "nothing can be clicked";
+
+        const auto isMenuShown = [&]
+        {
+            const auto now = session->grabEditor (underMenu);
+
+            for (int y = 0; y < now.getHeight(); ++y)
+                for (int x = 0; x < now.getWidth(); ++x)
+                    if (now.getPixelAt (x, y) != before.getPixelAt (x, y))
+                        return true;
+
+            return false;
+        };
+
+        if (! waitFor (isMenuShown, 3000))
+            return ::testing::AssertionFailure() << "the row's menu does not show";
+
+        settle (300);
+        return ::testing::AssertionSuccess();
+    }
+
     juce::StringArray presetFiles() const
     {
         juce::StringArray names;
@@ -314,8 +346,7 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, TheRenameDialogFromTheListsMenuTake
     ASSERT_TRUE (hasSize (width, mainHeight));
 
     ASSERT_TRUE (showOnlyTheUserPresets());
-    ASSERT_TRUE (session->clickEditorAt (firstRow, 3));
-    settle (500);
+    ASSERT_TRUE (openFirstRowMenu());
     ASSERT_TRUE (session->clickEditorAt (renameItem));
     settle (500);
 
@@ -424,8 +455,7 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, KeysRightAfterTheMenusRenameDialogA
     for (int round = 1; round <= 9; ++round)
     {
         const auto before = files();
-        ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
-        settle (250);
+        ASSERT_TRUE (openFirstRowMenu()) << round;
         ASSERT_TRUE (session->clickEditorAt (renameItem)) << round;
         ASSERT_TRUE (showsDialogField (renameDialogField)) << round;
 
@@ -466,8 +496,7 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, ATapActsOnAMenuItemAndOnTheSearchFi
     // leave the menu open with the item lit, and the Escape meant for the dialog would then run the item.
     for (int round = 1; round <= 8; ++round)
     {
-        ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
-        settle (300);
+        ASSERT_TRUE (openFirstRowMenu()) << round;
         ASSERT_TRUE (session->clickEditorAt (renameItem, 1, 0)) << round;
         ASSERT_TRUE (waitFor ([&] { return isWhiteAt (renameDialogField); }, 1000))
             << round << ": the tapped item opens the dialog";
@@ -515,8 +544,7 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, EscapeClosesTheMenusRenameDialogTho
     // they would delete the preset. Sent at once, the three keys arrive before the dialog has handled the first.
     for (int round = 1; round <= 12; ++round)
     {
-        ASSERT_TRUE (session->clickEditorAt (firstRow, 3)) << round;
-        settle (250);
+        ASSERT_TRUE (openFirstRowMenu()) << round;
         ASSERT_TRUE (session->clickEditorAt (renameItem)) << round;
         ASSERT_TRUE (waitFor (dialogShows, 3000)) << round;
 
