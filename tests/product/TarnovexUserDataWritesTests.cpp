@@ -4,6 +4,7 @@
 
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
+#include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "support/FolderListing.h"
@@ -340,8 +341,7 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
             const auto isGone = c.isDeletedMeanwhile && change.isOfThePreset;
             EXPECT_FALSE (presetFile ("Mine").exists() && c.isDeletedMeanwhile) << label << ": not brought back";
             EXPECT_EQ (change.isShown(), ! isGone) << label << ": shown";
-            EXPECT_EQ (takeMessage (300), isGone ? keptGone : juce::String())
-                << label << ": told at the next start";
+            EXPECT_EQ (takeMessage (300), isGone ? keptGone : juce::String()) << label << ": told at the next start";
 
             closeBrowser();
             EXPECT_EQ (change.isInFile(), ! isGone) << label;
@@ -351,6 +351,53 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
                                                    : settingsFile ("User.filter").deleteFile());
         }
     }
+}
+
+TEST_F (TarnovexUserDataWrites, KeptFavouritesThatStillCannotBeWrittenAtTheStartAreToldOnce)
+{
+    // An instance that closed while another held the lock kept its hearts beside the file.
+    const auto favourites = settingsFile ("User.favorites");
+    ASSERT_TRUE (favourites.getSiblingFile (".User.favorites.5eed.kept")
+                     .replaceWithText ("<KeptChanges file=\"User.favorites\"><set name=\"Mine\" after=\"\"/>"
+                                       "</KeptChanges>"));
+
+    {
+        const FileUpdateLock otherInstance (favourites);
+        ASSERT_TRUE (otherInstance.isLocked());
+        openBrowser();
+        EXPECT_EQ (takeMessage(),
+                   notSaved ("The favorites of \"User\"", busyReason ("User.favorites"), favouritesNote));
+
+        browser->hide (true);
+        browser->show();
+        EXPECT_EQ (takeMessage (300), juce::String()) << "told once";
+    }
+
+    presetSource (*processor, false).setItemFavourite (*findResult ("Other"), true);
+    MessageLoop::pump();
+    EXPECT_EQ (itemNamesIn (favourites), juce::StringArray ("Mine", "Other")) << "written with the next change";
+}
+
+TEST_F (TarnovexUserDataWrites, AKeptFavouritesFileWithANameNoUserCanTypeIsSetAsideForAReasonThatNamesItVisibly)
+{
+    const auto favourites = settingsFile ("User.favorites");
+    ASSERT_TRUE (favourites.getSiblingFile (".User.favorites.5eed.kept")
+                     .replaceWithText ("<KeptChanges file=\"User.favorites\"><set name=\"Mine\" after=\"\"/>"
+                                       "<set name=\"Be&#1;ta\" after=\"\"/></KeptChanges>"));
+    juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
+
+    openBrowser();
+    MessageLoop::pump (200);
+
+    // Told once, with the files set aside, and truly: not as presets renamed or deleted meanwhile.
+    EXPECT_EQ (takeMessage (300), juce::String());
+    const auto setAside = DamagedFile::takeSetAside();
+    ASSERT_EQ (setAside.size(), 1u);
+    EXPECT_TRUE (setAside[0].reason.contains ("The changes kept for \"User.favorites\" of \"Mine\", \"Be[U+0001]ta\" "
+                                              "are lost: \"Be[U+0001]ta\" is not a valid name."))
+        << setAside[0].reason;
+    EXPECT_FALSE (findResult ("Mine")->favourite);
+    EXPECT_FALSE (itemNamesIn (favourites).contains ("Mine"));
 }
 
 TEST_F (TarnovexUserDataWrites, SeveralPresetsChangedWhileTheLockIsHeldWaitForOneTimeoutAtMost)
