@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -676,21 +677,30 @@ void ResultsList::markItems (const juce::Array<ContentItem>& copies, Mark mark, 
 
         const auto stepEnd = juce::Time::getMillisecondCounterHiRes() + stepMs;
 
+        // The lists may have been read anew between steps, so each step looks the items up in them again.
+        juce::Array<ContentItem*> listedItems;
+
+        for (const auto& [source, hold] : holds)
+            listedItems.addArray (source->getItems());
+
+        const ContentItemIndex listed (listedItems);
+
         do
         {
             // The shown item takes the mark, or else a copy: for an item gone meanwhile, its source refuses and
             // tells.
-            auto copy = copies.getReference (done);
-
-            if (copy.source != nullptr)
+            if (const auto& copy = copies.getReference (done); copy.source != nullptr)
             {
-                auto* listed = copy.source->findItemSpelledSo (copy.name);
-                auto& item = listed != nullptr ? *listed : copy;
+                std::optional<ContentItem> unlisted;
+                auto* item = listed.find (copy);
+
+                if (item == nullptr)
+                    item = &unlisted.emplace (copy);
 
                 if (mark == Mark::pin)
-                    item.setPinned (shouldBeSet);
+                    item->setPinned (shouldBeSet);
                 else
-                    item.setFavourite (shouldBeSet);
+                    item->setFavourite (shouldBeSet);
             }
 
             progress = (float) ++done / (float) copies.size();
@@ -1087,10 +1097,22 @@ void ResultsList::tellSelection (bool notify)
 bool ResultsList::areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
                                     const juce::String& verb)
 {
+    // One look-up list for all: a menu may have been opened for thousands.
+    juce::Array<ContentSource*> sources;
+    juce::Array<ContentItem*> listedItems;
+
+    for (const auto& copy : copies)
+        if (copy.source != nullptr && ! sources.contains (copy.source))
+            sources.add (copy.source);
+
+    for (auto* source : sources)
+        listedItems.addArray (source->getItems());
+
+    const ContentItemIndex listed (listedItems);
     juce::Array<ContentItem> gone;
 
     for (const auto& copy : copies)
-        if (copy.source == nullptr || copy.source->findItemSpelledSo (copy.name) == nullptr)
+        if (copy.source == nullptr || listed.find (copy) == nullptr)
             gone.add (copy);
 
     if (! gone.isEmpty() && onItemsGone != nullptr)
