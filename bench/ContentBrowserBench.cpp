@@ -121,6 +121,13 @@ void contentBrowserFavouriteJob (benchmark::State& state)
     auto& browser = openBrowser (plugin);
     auto& list = browser.getResultsList();
     auto* user = plugin.getContentSlots().getUserContentSource (0);
+
+    // As a folder the user filled long ago, once read: a folder changed in the last seconds is read anew at every
+    // rescan.
+    plugin.getUserContentDirectory (0).setLastModificationTime (juce::Time::getCurrentTime() -
+                                                                juce::RelativeTime::hours (1));
+    user->rebuildItems (false);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     auto maxHoldMs = 0.0, maxTurnMs = 0.0;
     juce::String entry = "Set favorite";
 

@@ -50,19 +50,24 @@ juce::String lastPathPart (const juce::String& name)
     return name.containsChar ('/') ? name.fromLastOccurrenceOf ("/", false, false) : name;
 }
 
+bool isBeforeInItemOrder (const ContentItem* a, const ContentItem* b)
+{
+    return ContentItem::compare (*a, *b) < 0;
+}
+
 void sortByItemOrder (juce::Array<ContentItem*>& list)
 {
-    std::stable_sort (list.begin(), list.end(),
-                      [] (const ContentItem* a, const ContentItem* b) { return ContentItem::compare (*a, *b) < 0; });
+    std::stable_sort (list.begin(), list.end(), isBeforeInItemOrder);
 }
 } // namespace
 
 //==============================================================================
-ResultsList::Item::Item (ResultsList& owner, ContentItem* itemToShow) : list (owner), item (itemToShow)
+ResultsList::Item::Item (ResultsList& owner, ContentItem* itemToShow)
+    : list (owner), item (itemToShow), takesMarks (itemToShow->canSetAttributes())
 {
     setWantsKeyboardFocus (false);
 
-    if (item->canSetAttributes())
+    if (takesMarks)
     {
         for (auto* button : { &pinButton, &favouriteButton })
         {
@@ -112,20 +117,40 @@ void ResultsList::Item::refresh()
     if (list.busy.load() == 1)
         return;
 
-    displayName = lastPathPart (item->name);
+    const auto name = lastPathPart (item->name);
+    const auto hover = takesMarks && isEnabled() && isMouseOverEntry();
+    const auto showsPin = takesMarks && (item->pinned || hover), showsHeart = takesMarks && (item->favourite || hover);
+
+    // Thousands of rows refresh at once (after a menu, a new result): only those whose look changes are drawn again.
+    if (name == displayName && pinButton.getToggleState() == item->pinned &&
+        favouriteButton.getToggleState() == item->favourite && pinButton.isVisible() == showsPin &&
+        favouriteButton.isVisible() == showsHeart)
+        return;
+
+    displayName = name;
     pinButton.setToggleState (item->pinned, juce::dontSendNotification);
     favouriteButton.setToggleState (item->favourite, juce::dontSendNotification);
 
-    if (item->canSetAttributes())
+    if (takesMarks)
     {
-        const auto hover = isEnabled() && isMouseOverEntry();
-        pinButton.setVisible (item->pinned || hover);
-        favouriteButton.setVisible (item->favourite || hover);
+        pinButton.setVisible (showsPin);
+        favouriteButton.setVisible (showsHeart);
         giveImagesIfShown();
     }
 
     resized();
     repaint();
+}
+
+bool ResultsList::Item::canShow (const ContentItem& other) const
+{
+    return other.canSetAttributes() == takesMarks;
+}
+
+void ResultsList::Item::show (ContentItem* other)
+{
+    item = other;
+    refresh();
 }
 
 void ResultsList::Item::setSelected (bool shouldBeSelected)
@@ -350,9 +375,19 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
-    results = newResults;
-    results.removeAllInstancesOf (nullptr);
-    sortByItemOrder (results);
+    auto found = newResults;
+    found.removeAllInstancesOf (nullptr);
+
+    // A job's end finds the same items again, as they came before: the order they are shown in needs a check only.
+    const auto isSameAsLast = found == lastFound && results.size() == found.size() &&
+                              std::is_sorted (results.begin(), results.end(), isBeforeInItemOrder);
+    lastFound = found;
+
+    if (! isSameAsLast)
+    {
+        results = found;
+        sortByItemOrder (results);
+    }
 
     selection = ContentItemIndex (results).findEach (itemInfo.getItems());
 
@@ -657,7 +692,8 @@ void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomi
 void ResultsList::markItems (const juce::Array<ContentItem>& copies, Mark mark, bool shouldBeSet,
                              juce::Atomic<float>& progress, const std::atomic<bool>& cancel)
 {
-    // Each mark schedules a write of its store, which runs in the loop's turns between the steps.
+    // Each mark schedules a write of its store, which runs in the loop's turns between the steps (spaced out while
+    // the sources are held).
     constexpr double stepMs = 10.0;
     const auto shouldStop = [&cancel] { return cancel.load() || juce::Thread::currentThreadShouldExit(); };
     // The checks of every item's file read each folder once.
@@ -706,6 +742,18 @@ void ResultsList::markItems (const juce::Array<ContentItem>& copies, Mark mark, 
             progress = (float) ++done / (float) copies.size();
         } while (done < copies.size() && ! shouldStop() && juce::Time::getMillisecondCounterHiRes() < stepEnd);
     }
+
+    // The holds end while the job still shows, so that its end, which searches anew, is the only search: the sources'
+    // last writes and their one rebuild each run after a turn of the loop (the locks are paced), and the job ends
+    // only after them and one turn more.
+    {
+        const WorkerMessageLock lock;
+        holds.clear();
+    }
+
+    for (int i = 0; i < 2 && ! shouldStop(); ++i)
+        if (! WorkerMessageLock().isHeld())
+            break;
 }
 
 void ResultsList::showRenameDialog (ContentItem* item)
@@ -1033,7 +1081,26 @@ void ResultsList::rebuildEntries()
     // Hidden meanwhile: each row removed while showing would ask the window system whether the window is minimised,
     // which holds the host's loop for thousands of rows.
     container.setVisible (false);
-    entries.clear();
+
+    // The rows there are show the new result, so that a result of thousands found again (after a job) neither
+    // destroys nor makes thousands of rows.
+    const auto numKept = juce::jmin (entries.size(), shown.size());
+
+    for (int i = 0; i < numKept; ++i)
+    {
+        if (auto* entry = entries.getUnchecked (i); entry->canShow (*shown.getUnchecked (i)))
+        {
+            entry->show (shown.getUnchecked (i));
+        }
+        else
+        {
+            auto replacement = std::make_unique<Item> (*this, shown.getUnchecked (i));
+            replacement->lookAndFeelChanged();
+            container.addAndMakeVisible (entries.set (i, replacement.release(), true));
+        }
+    }
+
+    entries.removeRange (numKept, entries.size() - numKept);
     resized();
     addRows();
     container.setVisible (true);

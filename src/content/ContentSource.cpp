@@ -748,11 +748,15 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
 ContentSource::ScopedNotificationHold::ScopedNotificationHold (ContentSource& sourceToHold) : source (sourceToHold)
 {
     source.held = true;
+    source.userTagging.setSavesSpaced (true);
+    source.favourites.setSavesSpaced (true);
 }
 
 ContentSource::ScopedNotificationHold::~ScopedNotificationHold()
 {
     source.held = false;
+    source.userTagging.setSavesSpaced (false);
+    source.favourites.setSavesSpaced (false);
 
     if (source.pendingWhileHeld.exchange (false))
         source.notify();

@@ -245,7 +245,8 @@ public:
     void rewriteAllItems (juce::Atomic<float>& progress, std::atomic<bool>& stop);
 
     //==============================================================================
-    /** Holds the source's change notifications back while it lives, then sends one if any came meanwhile.
+    /** Holds the source's change notifications back while it lives, then sends one if any came meanwhile, and spaces
+        the saves of its favourites and user tags out meanwhile (UserDataStore::setSavesSpaced). Any thread.
         A plain flag, not a count: the end of an inner hold ends an outer one too.
     */
     class ScopedNotificationHold

@@ -237,6 +237,7 @@ void UserDataStore<Value>::remove (const juce::String& name)
         record ({ Change::Type::remove, name, {}, {}, {} });
 
     map.remove (name);
+    shownStamp = {};
     triggerAsyncUpdate();
 }
 
@@ -322,6 +323,7 @@ bool UserDataStore<Value>::writeChanges()
         {
             KeptChangesFiles::remove (keptFiles);
             keptChangesFound = false;
+            shownStamp = FileStamp::of (file);
             keptChangesWritten = keptChangesWritten || tookOthers;
 
             if (! isSame || ! keptFiles.empty())
@@ -554,6 +556,10 @@ bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
 
     forgetAppliedKeptChanges();
 
+    // Rebuilds follow every save: a file this store holds as it is, unchanged since, need not be read again.
+    if (changes.empty() && shownStamp != FileStamp() && FileStamp::of (file) == shownStamp)
+        return hideNamesNotIn (namesToKeep);
+
     const auto before = getEntries();
     readFile (false);
     applyChanges();
@@ -564,9 +570,7 @@ bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
 template <typename Value>
 juce::ValueTree UserDataStore<Value>::toTree() const
 {
-    auto names = getNames();
-    names.sortNatural();
-
+    const auto names = getSortedNames();
     juce::ValueTree root (rootType);
 
     if (storeName.isNotEmpty())
@@ -607,10 +611,13 @@ void UserDataStore<Value>::readFile (bool isLockHeld)
         return;
     }
 
+    // Taken first: a file replaced while it is read is read again next time.
+    const auto stamp = FileStamp::of (file);
     juce::ValueTree tree;
     fileRead = DamagedFile::read (
         file, isLockHeld, [this, &tree] (juce::String& error) { return readFileTree (tree, error); }, problem);
     readTree (tree);
+    shownStamp = fileRead ? stamp : FileStamp();
 }
 
 template <typename Value>
@@ -652,14 +659,57 @@ template <typename Value>
 void UserDataStore<Value>::readTree (const juce::ValueTree& tree)
 {
     map.clear();
+    readOrder.clearQuick();
+    shownStamp = {};
 
     if (! tree.hasType (rootType))
         return;
 
     for (const auto& item : tree)
+    {
         if (item.hasType (UserDataFormat::itemTag))
+        {
             if (const auto name = item[UserDataFormat::nameAttribute].toString(); name.isNotEmpty())
+            {
                 map.set (name, fromText (valueAttribute.isValid() ? item[valueAttribute].toString() : juce::String()));
+                readOrder.add (name);
+            }
+        }
+    }
+
+    // Written by this product, the names are in order already; in any other order they are sorted anew when written.
+    for (int i = 1; i < readOrder.size(); ++i)
+    {
+        if (readOrder[i - 1].compareNatural (readOrder[i]) > 0)
+        {
+            readOrder.clearQuick();
+            break;
+        }
+    }
+}
+
+template <typename Value>
+juce::StringArray UserDataStore<Value>::getSortedNames() const
+{
+    // A file of thousands is written again and again: the names it listed in order stay so, and only those added
+    // since are sorted and merged in.
+    std::unordered_set<juce::String> listed;
+    std::vector<juce::String> inOrder, added;
+
+    for (const auto& name : readOrder)
+        if (map.contains (name) && listed.insert (name).second)
+            inOrder.push_back (name);
+
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (listed.count (it.getKey()) == 0)
+            added.push_back (it.getKey());
+
+    const auto isBefore = [] (const juce::String& a, const juce::String& b) { return a.compareNatural (b) < 0; };
+    std::sort (added.begin(), added.end(), isBefore);
+
+    std::vector<juce::String> names (inOrder.size() + added.size());
+    std::merge (inOrder.begin(), inOrder.end(), added.begin(), added.end(), names.begin(), isBefore);
+    return { names.data(), (int) names.size() };
 }
 
 template <typename Value>
@@ -678,6 +728,7 @@ bool UserDataStore<Value>::hideNamesNotIn (const juce::StringArray& namesToKeep)
         if (toKeep.count (name) == 0)
         {
             map.remove (name);
+            shownStamp = {};
             hidden = true;
         }
     }
@@ -745,11 +796,48 @@ void UserDataStore<Value>::flush()
         return;
 
     cancelPendingUpdate();
-    handleAsyncUpdate();
+    update();
+}
+
+template <typename Value>
+void UserDataStore<Value>::setSavesSpaced (bool shouldBeSpaced)
+{
+    // A job's first changes wait for the spacing too; those made while the saves were spaced get their save at its end.
+    if (shouldBeSpaced)
+        lastSpacedSaveTime = juce::Time::getMillisecondCounter();
+
+    if (savesSpaced.exchange (shouldBeSpaced) && ! shouldBeSpaced && saveSkipped.exchange (false))
+        triggerAsyncUpdate();
 }
 
 template <typename Value>
 void UserDataStore<Value>::handleAsyncUpdate()
+{
+    // The next change of the job asks again; the end of the spacing asks for the last one.
+    if (savesSpaced.load())
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (now - lastSpacedSaveTime < (juce::uint32) spacedSaveIntervalMs &&
+            changes.size() < (size_t) maxSpacedChanges)
+        {
+            saveSkipped = true;
+
+            // The spacing may have ended on another thread meanwhile, without seeing this.
+            if (! savesSpaced.load() && saveSkipped.exchange (false))
+                triggerAsyncUpdate();
+
+            return;
+        }
+
+        lastSpacedSaveTime = now;
+    }
+
+    update();
+}
+
+template <typename Value>
+void UserDataStore<Value>::update()
 {
     if (! save() && problem.isProblem() && hasUntoldChanges)
     {
@@ -917,6 +1005,9 @@ void UserDataStore<Value>::dropChangesOfGoneItems()
 template <typename Value>
 void UserDataStore<Value>::applyChanges()
 {
+    if (! changes.empty())
+        shownStamp = {};
+
     for (const auto& own : changes)
     {
         if (own.type == Change::Type::set)
@@ -937,6 +1028,8 @@ void UserDataStore<Value>::applyChanges()
 template <typename Value>
 void UserDataStore<Value>::put (const juce::String& name, const Value& value)
 {
+    shownStamp = {};
+
     if (isEmptyValue (value))
         map.remove (name);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
+#include "core/FileStamp.h"
 #include "core/KeptChangesFiles.h"
 #include "core/WriteProblem.h"
 
@@ -193,8 +195,15 @@ public:
     */
     void takeOver (const juce::File& root, const UserDataStore& other, const juce::File& otherRoot);
 
-    /** Performs a pending update now, on the calling thread (save, then onUpdate). */
+    /** Performs a pending update now, on the calling thread (save, then onUpdate), spaced or not. */
     void flush();
+
+    /** Any thread. While a job changes many items, its owner spaces the asynchronous saves out: each reads and writes
+        the whole file, however few changes it carries, so one comes only every spacedSaveIntervalMs or once
+        maxSpacedChanges wait (in memory meanwhile, shown as made; each is checked under the lock, so a save of many
+        takes long), and one more when the spacing ends. */
+    void setSavesSpaced (bool shouldBeSpaced);
+    static constexpr int spacedSaveIntervalMs = 250, maxSpacedChanges = 500;
 
     void handleAsyncUpdate() override;
 
@@ -229,7 +238,10 @@ private:
     const juce::String keeperId; // marks the changes this store keeps beside the file, to know them when read back
     juce::File file;
     bool fileRead = false; // the entries reflect the file: loaded, or read before the first change
-    juce::HashMap<juce::String, Value> map { 101 };     // the file as last read, with the changes applied
+    juce::HashMap<juce::String, Value> map { 101 }; // the file as last read, with the changes applied
+    juce::StringArray readOrder;                    // the names the file listed, when in the order it is written
+    FileStamp
+        shownStamp; // of the file when the entries are exactly what it holds (nothing hidden or changed), else none
     std::vector<Change> changes;                        // in order, not yet written; only for a kept store with a file
     std::unordered_map<juce::String, size_t> lastSetOf; // per name, the own set in changes that a new one continues
     juce::int64 lastChangeMs = 0;                       // the time of the latest change made here
@@ -240,8 +252,9 @@ private:
     WriteProblem problem;
     bool keptChangesLookedFor = false; // the first load looked for changes kept beside the file
     bool keptChangesFound = false;     // changes are kept beside the file: a save writes them even without own ones
-    bool keptChangesWritten =
-        false; // the last save wrote another's kept changes; the owner hears of it after an update
+    bool keptChangesWritten = false;   // the last save wrote others' kept changes: the owner hears of it
+    std::atomic<bool> savesSpaced { false }, saveSkipped { false };
+    std::atomic<juce::uint32> lastSpacedSaveTime { 0 }; // when the spacing began, or a spaced save last ran
 
     static juce::String toText (const Value& value);
     static Value fromText (const juce::String& text);
@@ -280,8 +293,12 @@ private:
     /** Sets the entry, or removes it for the empty value. */
     void put (const juce::String& name, const Value& value);
     bool isHeld() const;
+    /** Saves, then tells the owner what came of it (onWriteFailed, the refusals, onUpdate). */
+    void update();
 
     void readTree (const juce::ValueTree& tree);
+    /** The names in the order of the file: naturally, ignoring case. */
+    juce::StringArray getSortedNames() const;
     /** Reads the file's entries, without the changes; isLockHeld: the caller holds the file's update lock. */
     void readFile (bool isLockHeld);
     void readFileOnce();

@@ -1098,3 +1098,34 @@ TEST_F (UserDataStoreTest, KeptChangesThatCannotBeWrittenAtTheStartAreToldOnce)
     EXPECT_EQ (sorted (itemNamesIn (file)), juce::StringArray ("X", "Y"));
     EXPECT_EQ (told.size(), 1);
 }
+
+TEST_F (UserDataStoreTest, WritesItsNamesInNaturalOrderWhateverOrderTheFileHadAndShowsHiddenNamesAgain)
+{
+    const struct
+    {
+        const char* label;
+        const char* onDisk;
+    } cases[] = {
+        { "in its own order", "<item name=\"apple\"/><item name=\"item 2\"/><item name=\"item 10\"/>" },
+        { "in another order", "<item name=\"item 10\"/><item name=\"apple\"/><item name=\"item 2\"/>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = getFolder().getChildFile (juce::String (c.label) + ".favorites");
+        ASSERT_TRUE (file.replaceWithText ("<UserAttributes name=\"favorites\">" + juce::String (c.onDisk) +
+                                           "</UserAttributes>"));
+        auto favourites = makeFavourites (file);
+
+        // A list that lacks a name hides it, and one that has it again shows it, the file unchanged meanwhile.
+        favourites->load ({ "apple", "item 10" });
+        EXPECT_FALSE (favourites->contains ("item 2")) << c.label;
+        favourites->load ({ "apple", "item 2", "item 10" });
+        EXPECT_TRUE (favourites->contains ("item 2")) << c.label;
+
+        favourites->set ("item 3", true);
+        favourites->set ("Banana", true);
+        favourites->flush();
+        EXPECT_EQ (itemNamesIn (file), juce::StringArray ("apple", "Banana", "item 2", "item 3", "item 10")) << c.label;
+    }
+}
