@@ -1129,3 +1129,32 @@ TEST_F (UserDataStoreTest, WritesItsNamesInNaturalOrderWhateverOrderTheFileHadAn
         EXPECT_EQ (itemNamesIn (file), juce::StringArray ("apple", "Banana", "item 2", "item 3", "item 10")) << c.label;
     }
 }
+
+TEST_F (UserDataStoreTest, KeptTagsAreHeldToWhatTheProductCanMake)
+{
+    const struct
+    {
+        const char* label;
+        const char* tags;
+        const char* written; // "" when the kept file is set aside
+    } cases[] = {
+        { "tags presets carry", "80&apos;s|Drum&apos;n&apos;Bass", "Pad=80's|Drum'n'Bass" },
+        { "a control character", "Ro&#1;ad", "" },
+        { "a line break", "Ro&#10;ad", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto folder = getFolder().getChildFile (c.label);
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile ("Factory.tagging");
+        writeKept (file, "<set name=\"Pad\" after=\"" + juce::String (c.tags) + "\"/>");
+
+        auto tags = makeTagStore (file);
+        tags->load ({});
+        tags->flush();
+
+        EXPECT_EQ (taggingText (file), c.written) << c.label;
+        EXPECT_EQ (namesEndingWith (folder, ".damaged").size(), juce::String (c.written).isEmpty() ? 1 : 0) << c.label;
+    }
+}
