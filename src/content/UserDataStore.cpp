@@ -309,17 +309,17 @@ bool UserDataStore<Value>::writeChanges()
         KeptChangesFiles::read (file, [this] (const juce::XmlElement& keptChanges) { return checkKept (keptChanges); });
     const auto tookOthers = takeKeptChanges (keptFiles);
     readFile (true);
-    const auto onDisk = getEntries();
     dropChangesOfGoneItems();
-    applyChanges();
+    Entries onDisk; // what the file held for the names the changes touch
+    applyChanges (&onDisk);
 
     if (fileRead)
     {
         // Changes that leave the file as it is (a mark another instance set too, a move of a name the file lacks)
         // write nothing.
-        const auto isSame = hasEntries (onDisk);
+        const auto isSame = holdsAsBefore (onDisk);
 
-        if (isSame || AtomicFileWriter::replaceWithText (file, toTree().toXmlString(), false, false, nullptr))
+        if (isSame || AtomicFileWriter::replaceWithText (file, createXml()->toString(), false, false, nullptr))
         {
             KeptChangesFiles::remove (keptFiles);
             keptChangesFound = false;
@@ -355,7 +355,7 @@ void UserDataStore<Value>::saveAtClose()
 }
 
 template <typename Value>
-bool UserDataStore<Value>::keepOwnChanges()
+void UserDataStore<Value>::keepOwnChanges()
 {
     juce::XmlElement list ("changes");
 
@@ -364,13 +364,13 @@ bool UserDataStore<Value>::keepOwnChanges()
             list.addChildElement (toXml (own).release());
 
     if (list.getNumChildElements() == 0)
-        return true;
+        return;
 
     if (! KeptChangesFiles::keep (file, list))
     {
         juce::Logger::writeToLog ("The changes to \"" + file.getFullPathName() +
                                   "\" could not be kept beside it either: " + juce::String (std::strerror (errno)));
-        return false;
+        return;
     }
 
     for (auto& own : changes)
@@ -379,7 +379,6 @@ bool UserDataStore<Value>::keepOwnChanges()
 
     // On disk, a change is no longer continued: a later one of the name is a change of its own, at its own time.
     lastSetOf.clear();
-    return true;
 }
 
 template <typename Value>
@@ -570,21 +569,29 @@ bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
 template <typename Value>
 juce::ValueTree UserDataStore<Value>::toTree() const
 {
-    const auto names = getSortedNames();
-    juce::ValueTree root (rootType);
+    return juce::ValueTree::fromXml (*createXml());
+}
+
+template <typename Value>
+std::unique_ptr<juce::XmlElement> UserDataStore<Value>::createXml() const
+{
+    auto root = std::make_unique<juce::XmlElement> (rootType);
 
     if (storeName.isNotEmpty())
-        root.setProperty (UserDataFormat::nameAttribute, storeName, nullptr);
+        root->setAttribute (UserDataFormat::nameAttribute, storeName);
 
-    for (const auto& name : names)
+    // Children go in last to first: each is put first, where adding one last would walk past all the others.
+    const auto names = getSortedNames();
+
+    for (auto i = names.size(); --i >= 0;)
     {
-        juce::ValueTree item (UserDataFormat::itemTag);
-        item.setProperty (UserDataFormat::nameAttribute, name, nullptr);
+        auto item = std::make_unique<juce::XmlElement> (UserDataFormat::itemTag);
+        item->setAttribute (UserDataFormat::nameAttribute, names[i]);
 
         if (valueAttribute.isValid())
-            item.setProperty (valueAttribute, toText (map[name]), nullptr);
+            item->setAttribute (valueAttribute, toText (map[names[i]]));
 
-        root.appendChild (item, nullptr);
+        root->prependChildElement (item.release());
     }
 
     return root;
@@ -1003,13 +1010,22 @@ void UserDataStore<Value>::dropChangesOfGoneItems()
 }
 
 template <typename Value>
-void UserDataStore<Value>::applyChanges()
+void UserDataStore<Value>::applyChanges (Entries* before)
 {
     if (! changes.empty())
         shownStamp = {};
 
+    // The empty value stands for an entry that was not there.
+    const auto remember = [this, before] (const juce::String& name)
+    {
+        if (before != nullptr)
+            before->try_emplace (name, get (name));
+    };
+
     for (const auto& own : changes)
     {
+        remember (own.name);
+
         if (own.type == Change::Type::set)
         {
             put (own.name, merge (get (own.name), own));
@@ -1020,9 +1036,19 @@ void UserDataStore<Value>::applyChanges()
             map.remove (own.name);
 
             if (own.type == Change::Type::move)
+            {
+                remember (own.newName);
                 put (own.newName, value);
+            }
         }
     }
+}
+
+template <typename Value>
+bool UserDataStore<Value>::holdsAsBefore (const Entries& before) const
+{
+    return std::all_of (before.begin(), before.end(),
+                        [this] (const auto& entry) { return get (entry.first) == entry.second; });
 }
 
 template <typename Value>

@@ -168,7 +168,7 @@ public:
 
     /** Replaces the entries with those of the file (a missing or empty file gives none), with this store's unsaved
         changes applied on top (those it kept beside the file, until another writer applied them); without a file the
-        entries stay as they are. The file is read at every load, so a
+        entries stay as they are. The file is read again whenever it changed since it was last read or written, so a
         load shows what other instances wrote meanwhile. A file that cannot be read as this store (damaged, not
         strict UTF-8, too large, another root element) gives none too, but is first moved to "<its name>.damaged"
         beside it ("<its name>(2).damaged" and so on when taken) and the reason logged; while it cannot be moved,
@@ -238,10 +238,9 @@ private:
     const juce::String keeperId; // marks the changes this store keeps beside the file, to know them when read back
     juce::File file;
     bool fileRead = false; // the entries reflect the file: loaded, or read before the first change
-    juce::HashMap<juce::String, Value> map { 101 }; // the file as last read, with the changes applied
-    juce::StringArray readOrder;                    // the names the file listed, when in the order it is written
-    FileStamp
-        shownStamp; // of the file when the entries are exactly what it holds (nothing hidden or changed), else none
+    juce::HashMap<juce::String, Value> map { 101 };     // the file as last read, with the changes applied
+    juce::StringArray readOrder;                        // the names the file listed, when in the order it is written
+    FileStamp shownStamp;                               // of the file when the entries are exactly what it holds
     std::vector<Change> changes;                        // in order, not yet written; only for a kept store with a file
     std::unordered_map<juce::String, size_t> lastSetOf; // per name, the own set in changes that a new one continues
     juce::int64 lastChangeMs = 0;                       // the time of the latest change made here
@@ -277,8 +276,8 @@ private:
     /** Removes the changes of that origin, keeping the order of the others. */
     void eraseChanges (typename Change::Origin origin);
     /** After a failed write: the changes only this store holds are kept beside the file, for whichever instance writes
-        next, and from then on are not continued here. False when they could not be kept. */
-    bool keepOwnChanges();
+        next, and from then on are not continued here; those that cannot be kept stay in memory. */
+    void keepOwnChanges();
     /** Forgets the changes this store kept beside the file once no file of kept changes is left: a write of another
         instance applied them. */
     void forgetAppliedKeptChanges();
@@ -288,8 +287,13 @@ private:
     /** Drops the value changes of names whose items are not there (isItemThere), each looked up once at the name it
         has after the later moves. Called with the file's lock held. */
     void dropChangesOfGoneItems();
-    /** Applies the unsaved changes, in order, to entries just read. */
-    void applyChanges();
+    /** The entries as they are now, to tell later whether anything changed; the empty value for a name not there. */
+    using Entries = std::unordered_map<juce::String, Value>;
+    /** Applies the unsaved changes, in order, to entries just read; before, when given, takes the value each name they
+        touch had (the empty value for none). */
+    void applyChanges (Entries* before = nullptr);
+    /** Whether each of those names has that value again. */
+    bool holdsAsBefore (const Entries& before) const;
     /** Sets the entry, or removes it for the empty value. */
     void put (const juce::String& name, const Value& value);
     bool isHeld() const;
@@ -299,6 +303,8 @@ private:
     void readTree (const juce::ValueTree& tree);
     /** The names in the order of the file: naturally, ignoring case. */
     juce::StringArray getSortedNames() const;
+    /** The file's document. */
+    std::unique_ptr<juce::XmlElement> createXml() const;
     /** Reads the file's entries, without the changes; isLockHeld: the caller holds the file's update lock. */
     void readFile (bool isLockHeld);
     void readFileOnce();
@@ -316,8 +322,6 @@ private:
     bool readFileTree (juce::ValueTree& tree, juce::String& error) const;
     bool hideNamesNotIn (const juce::StringArray& namesToKeep);
 
-    /** The entries as they are now, to tell later whether anything changed. */
-    using Entries = std::unordered_map<juce::String, Value>;
     Entries getEntries() const;
     /** Whether the entries are exactly those (the same names, the same values: tags in the same order). */
     bool hasEntries (const Entries& entries) const;
