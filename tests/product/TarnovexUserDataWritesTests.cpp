@@ -378,26 +378,43 @@ TEST_F (TarnovexUserDataWrites, KeptFavouritesThatStillCannotBeWrittenAtTheStart
     EXPECT_EQ (itemNamesIn (favourites), juce::StringArray ("Mine", "Other")) << "written with the next change";
 }
 
-TEST_F (TarnovexUserDataWrites, AKeptFavouritesFileWithANameNoUserCanTypeIsSetAsideForAReasonThatNamesItVisibly)
+TEST_F (TarnovexUserDataWrites, AKeptFavouritesFileThatCannotBeAppliedIsToldOnceAsSetAsideWithAReasonThatStandsAlone)
 {
     const auto favourites = settingsFile ("User.favorites");
-    ASSERT_TRUE (favourites.getSiblingFile (".User.favorites.5eed.kept")
-                     .replaceWithText ("<KeptChanges file=\"User.favorites\"><set name=\"Mine\" after=\"\"/>"
-                                       "<set name=\"Be&#1;ta\" after=\"\"/></KeptChanges>"));
-    juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
+    const auto kept = favourites.getSiblingFile (".User.favorites.5eed.kept");
+    const juce::String whole ("<KeptChanges file=\"User.favorites\"><set name=\"Mine\" after=\"\"/>"
+                              "<set name=\"Be&#1;ta\" after=\"\"/></KeptChanges>");
 
-    openBrowser();
-    MessageLoop::pump (200);
+    const struct
+    {
+        const char* label;
+        juce::String text, reason; // the reason names the items visibly, or at least the file
+    } cases[] = {
+        { "a name no user can type", whole,
+          "The changes kept for \"User.favorites\" of \"Mine\", \"Be[U+0001]ta\" are lost: \"Be[U+0001]ta\" is not a "
+          "valid name." },
+        { "cut short", whole.substring (0, whole.indexOf ("<set name=\"Be")), "\"" + kept.getFileName() + "\"" },
+    };
 
-    // Told once, with the files set aside, and truly: not as presets renamed or deleted meanwhile.
-    EXPECT_EQ (takeMessage (300), juce::String());
-    const auto setAside = DamagedFile::takeSetAside();
-    ASSERT_EQ (setAside.size(), 1u);
-    EXPECT_TRUE (setAside[0].reason.contains ("The changes kept for \"User.favorites\" of \"Mine\", \"Be[U+0001]ta\" "
-                                              "are lost: \"Be[U+0001]ta\" is not a valid name."))
-        << setAside[0].reason;
-    EXPECT_FALSE (findResult ("Mine")->favourite);
-    EXPECT_FALSE (itemNamesIn (favourites).contains ("Mine"));
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (kept.replaceWithText (c.text)) << c.label;
+        juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
+
+        openBrowser();
+        MessageLoop::pump (200);
+
+        // Told once, with the files set aside, and truly: not as presets renamed or deleted meanwhile.
+        EXPECT_EQ (takeMessage (300), juce::String()) << c.label;
+        const auto setAside = DamagedFile::takeSetAside();
+        ASSERT_EQ (setAside.size(), 1u) << c.label;
+        EXPECT_TRUE (setAside[0].reason.contains (c.reason)) << c.label << ": " << setAside[0].reason;
+        EXPECT_FALSE (findResult ("Mine")->favourite) << c.label;
+        EXPECT_FALSE (itemNamesIn (favourites).contains ("Mine")) << c.label;
+
+        closeBrowser();
+        setAside[0].keptAs.deleteFile();
+    }
 }
 
 TEST_F (TarnovexUserDataWrites, SeveralPresetsChangedWhileTheLockIsHeldWaitForOneTimeoutAtMost)
