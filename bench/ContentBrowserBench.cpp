@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "HoldMeter.h"
+#include "LoopTurnMeter.h"
 #include "browser/ContentBrowser.h"
 #include "content/ContentSource.h"
 #include "core/BasePlugin.h"
@@ -13,17 +14,19 @@ namespace
 {
 constexpr int numUserPresets = 2000;
 
-/** 2000 presets in the user folder, each with two of eight tags and one of five authors, written once. */
-void writeUserPresets (const juce::File& folder)
+/** At least count presets in the user folder, each with two of eight tags and one of five authors, written once. */
+void writeUserPresets (const juce::File& folder, int count)
 {
-    if (folder.getChildFile ("Preset 1999.txprs").existsAsFile())
-        return;
-
     folder.createDirectory();
     const juce::StringArray tags { "Bass", "Drums", "Vocals", "Keys", "Guitar", "Bus", "Warm", "Bright" };
 
-    for (int i = 0; i < numUserPresets; ++i)
+    for (int i = 0; i < count; ++i)
     {
+        const auto file = folder.getChildFile ("Preset " + juce::String (i) + ".txprs");
+
+        if (file.existsAsFile())
+            continue;
+
         juce::XmlElement preset ("Preset");
         preset.setAttribute ("author", "Author " + juce::String (i % 5));
         preset.setAttribute ("desc", juce::String());
@@ -31,22 +34,19 @@ void writeUserPresets (const juce::File& folder)
         auto* value = preset.createNewChildElement ("Parameters")->createNewChildElement ("param");
         value->setAttribute ("name", "Low Boost");
         value->setAttribute ("value", juce::String (i % 10));
-        preset.writeTo (folder.getChildFile ("Preset " + juce::String (i) + ".txprs"));
+        preset.writeTo (file);
     }
 }
 
-/** A started plug-in over the 2000 presets, its editor's GUI built; the presets are written once, before the first
+/** A started plug-in over at least numPresets presets, its editor's GUI built; the presets are written before the
     plug-in that scans them. */
-std::unique_ptr<PluginAudioProcessor> startPlugin()
+std::unique_ptr<PluginAudioProcessor> startPlugin (int numPresets = numUserPresets)
 {
-    static const bool written = []
     {
         const PluginAudioProcessor scout;
-        writeUserPresets (scout.getPlugin().getUserContentDirectory (0));
-        return true;
-    }();
+        writeUserPresets (scout.getPlugin().getUserContentDirectory (0), numPresets);
+    }
 
-    juce::ignoreUnused (written);
     auto processor = std::make_unique<PluginAudioProcessor>();
     processor->getPlugin().getEditor()->buildGui();
     return processor;
@@ -108,19 +108,27 @@ void contentBrowserKeystroke (benchmark::State& state)
     }
 }
 
-/** "Set favorite", then "Clear favorite", chosen in the item menu for the 2,000 selected user presets: the time until
-    the job has ended, and the longest time the message loop, which is the host's, waited from the choice until the
-    marks are written ("max_hold_ms"). */
+/** "Set favorite", then "Clear favorite", chosen in the item menu for all the user presets selected (as many as the
+    argument): the time until the job has ended, and from the choice until a second after the job, when the marks are
+    written and shown, the longest time one message held the message loop ("max_hold_ms") and the longest time the
+    loop, which is the host's, had no turn of its own ("max_turn_ms"). */
 void contentBrowserFavouriteJob (benchmark::State& state)
 {
     constexpr int afterJobMs = 1000;
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto processor = startPlugin();
+    const auto processor = startPlugin ((int) state.range (0));
     auto& plugin = processor->getPlugin();
     auto& browser = openBrowser (plugin);
     auto& list = browser.getResultsList();
     auto* user = plugin.getContentSlots().getUserContentSource (0);
-    auto maxHoldMs = 0.0;
+
+    // As a folder the user filled long ago, once read: a folder changed in the last seconds is read anew at every
+    // rescan.
+    plugin.getUserContentDirectory (0).setLastModificationTime (juce::Time::getCurrentTime() -
+                                                                juce::RelativeTime::hours (1));
+    user->rebuildItems (false);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    auto maxHoldMs = 0.0, maxTurnMs = 0.0;
     juce::String entry = "Set favorite";
 
     for (auto _ : state)
@@ -131,6 +139,7 @@ void contentBrowserFavouriteJob (benchmark::State& state)
         state.ResumeTiming();
 
         const HoldMeter meter;
+        const LoopTurnMeter turns;
 
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().text == entry)
@@ -142,14 +151,16 @@ void contentBrowserFavouriteJob (benchmark::State& state)
         state.PauseTiming();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (afterJobMs);
         maxHoldMs = juce::jmax (maxHoldMs, meter.maxGapMs);
+        maxTurnMs = juce::jmax (maxTurnMs, turns.maxGapMs);
         entry = entry == "Set favorite" ? "Clear favorite" : "Set favorite";
         state.ResumeTiming();
     }
 
     state.counters["max_hold_ms"] = maxHoldMs;
+    state.counters["max_turn_ms"] = maxTurnMs;
 }
 } // namespace
 
 BENCHMARK (contentBrowserFirstFill)->Unit (benchmark::kMillisecond);
 BENCHMARK (contentBrowserKeystroke)->Unit (benchmark::kMillisecond);
-BENCHMARK (contentBrowserFavouriteJob)->Unit (benchmark::kMillisecond)->Iterations (4);
+BENCHMARK (contentBrowserFavouriteJob)->Unit (benchmark::kMillisecond)->Iterations (4)->Arg (3000)->Arg (10000);

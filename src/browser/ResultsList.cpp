@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -49,19 +50,24 @@ juce::String lastPathPart (const juce::String& name)
     return name.containsChar ('/') ? name.fromLastOccurrenceOf ("/", false, false) : name;
 }
 
+bool isBeforeInItemOrder (const ContentItem* a, const ContentItem* b)
+{
+    return ContentItem::compare (*a, *b) < 0;
+}
+
 void sortByItemOrder (juce::Array<ContentItem*>& list)
 {
-    std::stable_sort (list.begin(), list.end(),
-                      [] (const ContentItem* a, const ContentItem* b) { return ContentItem::compare (*a, *b) < 0; });
+    std::stable_sort (list.begin(), list.end(), isBeforeInItemOrder);
 }
 } // namespace
 
 //==============================================================================
-ResultsList::Item::Item (ResultsList& owner, ContentItem* itemToShow) : list (owner), item (itemToShow)
+ResultsList::Item::Item (ResultsList& owner, ContentItem* itemToShow)
+    : list (owner), item (itemToShow), takesMarks (itemToShow->canSetAttributes())
 {
     setWantsKeyboardFocus (false);
 
-    if (item->canSetAttributes())
+    if (takesMarks)
     {
         for (auto* button : { &pinButton, &favouriteButton })
         {
@@ -111,20 +117,40 @@ void ResultsList::Item::refresh()
     if (list.busy.load() == 1)
         return;
 
-    displayName = lastPathPart (item->name);
+    const auto name = lastPathPart (item->name);
+    const auto hover = takesMarks && isEnabled() && isMouseOverEntry();
+    const auto showsPin = takesMarks && (item->pinned || hover), showsHeart = takesMarks && (item->favourite || hover);
+
+    // Thousands of rows refresh at once (after a menu, a new result): only those whose look changes are drawn again.
+    if (name == displayName && pinButton.getToggleState() == item->pinned &&
+        favouriteButton.getToggleState() == item->favourite && pinButton.isVisible() == showsPin &&
+        favouriteButton.isVisible() == showsHeart)
+        return;
+
+    displayName = name;
     pinButton.setToggleState (item->pinned, juce::dontSendNotification);
     favouriteButton.setToggleState (item->favourite, juce::dontSendNotification);
 
-    if (item->canSetAttributes())
+    if (takesMarks)
     {
-        const auto hover = isEnabled() && isMouseOverEntry();
-        pinButton.setVisible (item->pinned || hover);
-        favouriteButton.setVisible (item->favourite || hover);
+        pinButton.setVisible (showsPin);
+        favouriteButton.setVisible (showsHeart);
         giveImagesIfShown();
     }
 
     resized();
     repaint();
+}
+
+bool ResultsList::Item::canShow (const ContentItem& other) const
+{
+    return other.canSetAttributes() == takesMarks;
+}
+
+void ResultsList::Item::show (ContentItem* other)
+{
+    item = other;
+    refresh();
 }
 
 void ResultsList::Item::setSelected (bool shouldBeSelected)
@@ -349,9 +375,19 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
-    results = newResults;
-    results.removeAllInstancesOf (nullptr);
-    sortByItemOrder (results);
+    auto found = newResults;
+    found.removeAllInstancesOf (nullptr);
+
+    // A job's end finds the same items again, as they came before: the order they are shown in needs a check only.
+    const auto isSameAsLast = found == lastFound && results.size() == found.size() &&
+                              std::is_sorted (results.begin(), results.end(), isBeforeInItemOrder);
+    lastFound = found;
+
+    if (! isSameAsLast)
+    {
+        results = found;
+        sortByItemOrder (results);
+    }
 
     selection = ContentItemIndex (results).findEach (itemInfo.getItems());
 
@@ -656,7 +692,8 @@ void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomi
 void ResultsList::markItems (const juce::Array<ContentItem>& copies, Mark mark, bool shouldBeSet,
                              juce::Atomic<float>& progress, const std::atomic<bool>& cancel)
 {
-    // Each mark schedules a write of its store, which runs in the loop's turns between the steps.
+    // Each mark schedules a write of its store, which runs in the loop's turns between the steps (spaced out while
+    // the sources are held).
     constexpr double stepMs = 10.0;
     const auto shouldStop = [&cancel] { return cancel.load() || juce::Thread::currentThreadShouldExit(); };
     // The checks of every item's file read each folder once.
@@ -676,26 +713,47 @@ void ResultsList::markItems (const juce::Array<ContentItem>& copies, Mark mark, 
 
         const auto stepEnd = juce::Time::getMillisecondCounterHiRes() + stepMs;
 
+        // The lists may have been read anew between steps, so each step looks the items up in them again.
+        juce::Array<ContentItem*> listedItems;
+
+        for (const auto& [source, hold] : holds)
+            listedItems.addArray (source->getItems());
+
+        const ContentItemIndex listed (listedItems);
+
         do
         {
             // The shown item takes the mark, or else a copy: for an item gone meanwhile, its source refuses and
             // tells.
-            auto copy = copies.getReference (done);
-
-            if (copy.source != nullptr)
+            if (const auto& copy = copies.getReference (done); copy.source != nullptr)
             {
-                auto* listed = copy.source->findItemSpelledSo (copy.name);
-                auto& item = listed != nullptr ? *listed : copy;
+                std::optional<ContentItem> unlisted;
+                auto* item = listed.find (copy);
+
+                if (item == nullptr)
+                    item = &unlisted.emplace (copy);
 
                 if (mark == Mark::pin)
-                    item.setPinned (shouldBeSet);
+                    item->setPinned (shouldBeSet);
                 else
-                    item.setFavourite (shouldBeSet);
+                    item->setFavourite (shouldBeSet);
             }
 
             progress = (float) ++done / (float) copies.size();
         } while (done < copies.size() && ! shouldStop() && juce::Time::getMillisecondCounterHiRes() < stepEnd);
     }
+
+    // The holds end while the job still shows, so that its end, which searches anew, is the only search: the sources'
+    // last writes and their one rebuild each run after a turn of the loop (the locks are paced), and the job ends
+    // only after them and one turn more.
+    {
+        const WorkerMessageLock lock;
+        holds.clear();
+    }
+
+    for (int i = 0; i < 2 && ! shouldStop(); ++i)
+        if (! WorkerMessageLock().isHeld())
+            break;
 }
 
 void ResultsList::showRenameDialog (ContentItem* item)
@@ -1023,7 +1081,26 @@ void ResultsList::rebuildEntries()
     // Hidden meanwhile: each row removed while showing would ask the window system whether the window is minimised,
     // which holds the host's loop for thousands of rows.
     container.setVisible (false);
-    entries.clear();
+
+    // The rows there are show the new result, so that a result of thousands found again (after a job) neither
+    // destroys nor makes thousands of rows.
+    const auto numKept = juce::jmin (entries.size(), shown.size());
+
+    for (int i = 0; i < numKept; ++i)
+    {
+        if (auto* entry = entries.getUnchecked (i); entry->canShow (*shown.getUnchecked (i)))
+        {
+            entry->show (shown.getUnchecked (i));
+        }
+        else
+        {
+            auto replacement = std::make_unique<Item> (*this, shown.getUnchecked (i));
+            replacement->lookAndFeelChanged();
+            container.addAndMakeVisible (entries.set (i, replacement.release(), true));
+        }
+    }
+
+    entries.removeRange (numKept, entries.size() - numKept);
     resized();
     addRows();
     container.setVisible (true);
@@ -1087,10 +1164,22 @@ void ResultsList::tellSelection (bool notify)
 bool ResultsList::areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
                                     const juce::String& verb)
 {
+    // One look-up list for all: a menu may have been opened for thousands.
+    juce::Array<ContentSource*> sources;
+    juce::Array<ContentItem*> listedItems;
+
+    for (const auto& copy : copies)
+        if (copy.source != nullptr && ! sources.contains (copy.source))
+            sources.add (copy.source);
+
+    for (auto* source : sources)
+        listedItems.addArray (source->getItems());
+
+    const ContentItemIndex listed (listedItems);
     juce::Array<ContentItem> gone;
 
     for (const auto& copy : copies)
-        if (copy.source == nullptr || copy.source->findItemSpelledSo (copy.name) == nullptr)
+        if (copy.source == nullptr || listed.find (copy) == nullptr)
             gone.add (copy);
 
     if (! gone.isEmpty() && onItemsGone != nullptr)

@@ -49,6 +49,11 @@ public:
         /** Takes the name and marks from the item again; does nothing while the list is busy. */
         void refresh();
 
+        /** Whether the row can show that item instead (show): it takes marks, or not, as the row's own item did. */
+        bool canShow (const ContentItem& other) const;
+        /** Shows another item, of a new result, in this row: rows are kept from one result to the next. */
+        void show (ContentItem* other);
+
         ContentItem* getItem() const noexcept { return item; }
         const juce::String& getDisplayName() const noexcept { return displayName; }
         bool isSelected() const noexcept { return selected; }
@@ -72,7 +77,8 @@ public:
 
     private:
         ResultsList& list;
-        ContentItem* item; // one of the list's results
+        ContentItem* item;     // one of the list's results
+        const bool takesMarks; // the buttons were made for the item's pin and favourite marks
         juce::String displayName;
         bool selected = false, dragging = false, handledOnMouseDown = false, dragTried = false;
         bool hasImages = false; // whether the buttons have the style's current images
@@ -259,10 +265,11 @@ private:
     juce::OwnedArray<Item> entries;  // the rows of the first shown items; the others' come in later messages
     juce::Array<ContentItem*> shown; // what the rows show, in order: the results, or the selection alone
     juce::Array<ContentItem*> results, selection;
-    ContentItem* current = nullptr;     // one of results or selection, or none
-    ContentItem* rangeAnchor = nullptr; // where a shift range starts
-    ContentItem* rangeEnd = nullptr;    // the last entry a range reached
-    int pendingIndex = -1;              // becomes current at the next result, after a deletion
+    juce::Array<ContentItem*> lastFound; // the last new result as it came, unsorted: compared, never followed
+    ContentItem* current = nullptr;      // one of results or selection, or none
+    ContentItem* rangeAnchor = nullptr;  // where a shift range starts
+    ContentItem* rangeEnd = nullptr;     // the last entry a range reached
+    int pendingIndex = -1;               // becomes current at the next result, after a deletion
     bool selectionOnlyMode = false;
     // Copies of what an open menu or dialog acts on: the items may leave the list before the answer comes.
     std::unique_ptr<ContentItem> menuItem, renameTarget;
@@ -278,7 +285,7 @@ private:
     ExternalDrop externalDrop { [this] { return writeDragFiles(); } }; // hands drags that leave to the desktop
 
     /** Rows for so many shown items are built in one message, so that a list of thousands holds the host's loop
-        only briefly; the rest are built in the messages after. */
+        only briefly; the rest are built in the messages after. The rows of a result are kept for the next one. */
     static constexpr int rowsPerMessage = 400;
 
     void rebuildEntries();

@@ -103,11 +103,11 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
         favourites.isItemThere = [this] (const juce::String& itemName) { return isItemThere (itemName); };
     userTagging.onChangesRefused =
         favourites.onChangesRefused = [this] (const juce::StringArray& itemNames) { refuseChanges (itemNames); };
-    userTagging.onKeptChangesRefused =
-        favourites.onKeptChangesRefused = [this] (const juce::StringArray& itemNames) { refuseKeptChanges (itemNames); };
+    userTagging.onKeptChangesRefused = favourites.onKeptChangesRefused = [this] (const juce::StringArray& itemNames)
+    { refuseKeptChanges (itemNames); };
     // A name read from a file of kept changes is checked as a typed one.
-    userTagging.isValidName = favourites.isValidName = [] (const juce::String& itemName)
-    { return ItemFiles::isValidItemName (itemName); };
+    userTagging.isValidName =
+        favourites.isValidName = [] (const juce::String& itemName) { return ItemFiles::isValidItemName (itemName); };
     // Marks and tags an instance kept when it closed, written now, show on the items.
     userTagging.onKeptChangesWritten = favourites.onKeptChangesWritten = [this] { requestRescan (false); };
 
@@ -141,10 +141,13 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
     };
 
     rebuildNotification.onNotify = [this] { rebuildItems (pendingForce.exchange (false)); };
+    FileWrittenNotice::addListener (*this);
 }
 
 ContentSource::~ContentSource()
 {
+    // First: a kind's part is gone already, and what the notice reaches here must not outlive this.
+    FileWrittenNotice::removeListener (*this);
     saveUserDataAtClose();
 }
 
@@ -370,6 +373,13 @@ void ContentSource::rebuildItems (bool force)
         item.favourite = favourites.contains (item.name);
 
     refreshPinnedMarks();
+
+    watched.clearQuick();
+
+    for (const auto& file : { userTagging.getFile(), favourites.getFile(), getItemsLockTarget() })
+        if (file != juce::File())
+            watched.add (file);
+
     tellIfItemsMoved (placeBefore);
 
     if (onItemsChanged != nullptr)
@@ -458,7 +468,10 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
             tellIfItemsMoved (placeBefore);
 
             if (saved || caseOnly)
+            {
                 notify();
+                tellItemsWritten();
+            }
 
             return saved;
         });
@@ -500,6 +513,7 @@ juce::String ContentSource::importFile (const juce::File& file)
 
             importedName = newName;
             notify();
+            tellItemsWritten();
             return true;
         });
 
@@ -523,6 +537,7 @@ bool ContentSource::renameItem (const juce::String& oldName, const juce::String&
 
     pins.move (oldName, newName);
     favourites.move (oldName, newName);
+    tellItemsWritten();
 
     if (onItemRenamed != nullptr)
         onItemRenamed (oldName, newName);
@@ -563,6 +578,7 @@ bool ContentSource::deleteItem (const juce::String& itemName)
             pins.remove (deletedName);
             favourites.remove (deletedName);
             notify();
+            tellItemsWritten();
             return true;
         });
 }
@@ -576,6 +592,8 @@ bool ContentSource::setItemTags (const juce::String& itemName, const juce::Strin
     {
         if (! writeItemTags (itemName, tags))
             return false;
+
+        tellItemsWritten();
     }
     else
     {
@@ -599,6 +617,7 @@ bool ContentSource::setItemAuthor (const juce::String& itemName, const juce::Str
         return false;
 
     notify();
+    tellItemsWritten();
     return true;
 }
 
@@ -608,6 +627,7 @@ bool ContentSource::setItemDescription (const juce::String& itemName, const juce
         return false;
 
     notify();
+    tellItemsWritten();
     return true;
 }
 
@@ -729,11 +749,15 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
 ContentSource::ScopedNotificationHold::ScopedNotificationHold (ContentSource& sourceToHold) : source (sourceToHold)
 {
     source.held = true;
+    source.userTagging.setSavesSpaced (true);
+    source.favourites.setSavesSpaced (true);
 }
 
 ContentSource::ScopedNotificationHold::~ScopedNotificationHold()
 {
     source.held = false;
+    source.userTagging.setSavesSpaced (false);
+    source.favourites.setSavesSpaced (false);
 
     if (source.pendingWhileHeld.exchange (false))
         source.notify();
@@ -982,6 +1006,19 @@ void ContentSource::notify()
         pendingWhileHeld = true;
     else
         rebuildNotification.trigger (0);
+}
+
+void ContentSource::tellItemsWritten()
+{
+    if (const auto target = getItemsLockTarget(); target != juce::File())
+        FileWrittenNotice::tell (target, this);
+}
+
+void ContentSource::fileWritten (const juce::File& file, const void* writer)
+{
+    // What this source wrote itself, it shows already.
+    if (writer != this && writer != &userTagging && writer != &favourites && watched.contains (file))
+        requestRescan (false);
 }
 
 void ContentSource::tellIfItemsMoved (ItemsPlace placeBefore)

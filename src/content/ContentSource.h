@@ -12,6 +12,7 @@
 #include "content/UserDataStore.h"
 #include "content/WriteReports.h"
 #include "core/FileUpdateLock.h"
+#include "core/FileWrittenNotice.h"
 #include "core/FolderListingCache.h"
 #include "ui/AsyncNotification.h"
 
@@ -23,14 +24,16 @@ class ContentHost;
     operations through virtual operations that the kinds implement.
 
     Every change that alters what the list should show schedules one rebuild on the message thread; changes
-    that come before it runs share it, and a ScopedNotificationHold keeps them back until it ends.
+    that come before it runs share it, and a ScopedNotificationHold keeps them back until it ends. So does a write
+    of its user-data files or its items' folder by another part of the process (another editor's source): the
+    source tells its own writes (FileWrittenNotice), and hears of the others'.
 
     Message thread, except saveItem, importFile, deleteItem and rewriteAllItems, which progress jobs call from
     their worker threads: these take the items' lock first and then hold the message thread off
     (juce::MessageManagerLock bound to the calling thread) while they change anything, and give up when that thread
     is asked to stop. A job that writes many items takes the items' lock once for all of them (ScopedItemsLock).
 */
-class ContentSource
+class ContentSource : private FileWrittenNotice::Listener
 {
 public:
     /** User tags per item name. */
@@ -51,7 +54,7 @@ public:
         written over the restored files. After such a restore the source also refuses every item write (save, import,
         rename, delete, attributes).
     */
-    virtual ~ContentSource();
+    ~ContentSource() override;
 
     //==============================================================================
     /** Called at the end of every rebuild. */
@@ -243,7 +246,8 @@ public:
     void rewriteAllItems (juce::Atomic<float>& progress, std::atomic<bool>& stop);
 
     //==============================================================================
-    /** Holds the source's change notifications back while it lives, then sends one if any came meanwhile.
+    /** Holds the source's change notifications back while it lives, then sends one if any came meanwhile, and spaces
+        the saves of its favourites and user tags out meanwhile (UserDataStore::setSavesSpaced). Any thread.
         A plain flag, not a count: the end of an inner hold ends an outer one too.
     */
     class ScopedNotificationHold
@@ -334,6 +338,11 @@ protected:
         an action on it changes nothing, and whoever asked for the action tells the user. Any thread. */
     bool isGoneMeanwhile (const juce::String& itemName);
 
+    /** Any thread. Tells the other sources of the process that show the same folder that its files changed
+        (FileWrittenNotice), so they rescan: call it after every write into the items' files, which this base does
+        for its own operations. Nothing for a source whose items are not files of its own. */
+    void tellItemsWritten();
+
     /** Kinds that answer isItemThere themselves call this in their destructor, while that answer is still theirs: the
         favourites and user tags changed and not yet saved are written, each checked under the lock as a write while
         open is. The base destructor then writes nothing more; there, a virtual call reaches the base's answer only.
@@ -367,13 +376,16 @@ private:
     std::atomic<juce::Thread::ThreadID> jobLockThread { nullptr }; // the thread of the job's items lock, or none
     std::atomic<const ScopedItemsLock*> jobLock { nullptr };       // read only on that thread
     bool userDataSavedAtClose = false;
-    juce::String importRefusal; // why the last import refused its file; empty when it did not
+    juce::String importRefusal;      // why the last import refused its file; empty when it did not
+    juce::Array<juce::File> watched; // as of the last rebuild: the files whose writes elsewhere call for a rescan
 
     /** The items' lock, taken before the message thread is held off; none for a source without one, or on the
         thread of a job that holds it already. False, with the write problem set, when it could not be had. */
     bool lockItems (std::optional<FileUpdateLock>& lock);
 
     void notify();
+    /** Message thread. Another source or store of the process wrote a file this one shows: it rescans. */
+    void fileWritten (const juce::File& file, const void* writer) override;
     void refuse (const juce::StringArray& itemNames, const juce::String& reason, bool wereKept);
     /** Where the list keeps its items: every add, remove and swap in of a new list changes it. */
     using ItemsPlace = std::pair<const ContentItem*, int>;

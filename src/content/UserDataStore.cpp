@@ -5,12 +5,14 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "content/ItemAttributes.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
+#include "core/FileWrittenNotice.h"
 #include "core/FolderListingCache.h"
 #include "core/OutsideXmlReader.h"
 #include "ui/TextHelpers.h"
@@ -18,11 +20,14 @@
 namespace
 {
 const juce::Identifier newNameAttribute { "newName" }, beforeAttribute { "before" }, afterAttribute { "after" },
-    timeAttribute { "time" };
+    timeAttribute { "time" }, keeperAttribute { "keeper" };
 const juce::String changeTypeNames[] = { "set", "remove", "move" }; // in the order of Change::Type
 
 // A log line names this many items at most, however many a save drops.
 constexpr int maxLoggedNames = 10;
+
+// A message names this many items of a kept file that is set aside, each shortened to so many characters.
+constexpr int maxNamedItems = 3, maxQuotedLength = 100;
 
 juce::String relativeKey (const juce::File& file, const juce::File& root)
 {
@@ -50,10 +55,10 @@ bool UserDataStore<juce::StringArray>::isEmptyValue (const juce::StringArray& ta
 }
 
 template <>
-bool UserDataStore<juce::StringArray>::isSameValue (const juce::StringArray& a, const juce::StringArray& b)
+bool UserDataStore<juce::StringArray>::holdsControlCharacters (const juce::StringArray& tags)
 {
-    // Tags are a set: the same tags in another order are no change.
-    return ItemAttributes::isSameTagSet (a, b);
+    return std::any_of (tags.begin(), tags.end(),
+                        [] (const juce::String& tag) { return showControlCharacters (tag) != tag; });
 }
 
 template <>
@@ -61,6 +66,34 @@ juce::StringArray UserDataStore<juce::StringArray>::merge (const juce::StringArr
 {
     // Tag by tag, so tags another instance gave the item meanwhile stay beside this one's.
     return ItemAttributes::applyTagEdit (current, own.before, own.after);
+}
+
+template <>
+bool UserDataStore<juce::StringArray>::normalise (Change& change)
+{
+    // Only the tags the edit took off and those it gave: an edit made from a view older than the file still acts on
+    // those tags alone.
+    juce::StringArray removed, added;
+
+    for (const auto& tag : change.before)
+        if (! change.after.contains (tag))
+            removed.addIfNotAlreadyThere (tag);
+
+    for (const auto& tag : change.after)
+        if (! change.before.contains (tag))
+            added.addIfNotAlreadyThere (tag);
+
+    change.before = removed;
+    change.after = added;
+    return ! removed.isEmpty() || ! added.isEmpty();
+}
+
+template <>
+bool UserDataStore<juce::StringArray>::continueWith (Change&, const Change&)
+{
+    // Each action on a tag keeps its own time, so another instance's action on the tag made between them falls
+    // between them too.
+    return false;
 }
 
 template <>
@@ -82,15 +115,9 @@ bool UserDataStore<bool>::isEmptyValue (const bool& isMarked)
 }
 
 template <>
-bool UserDataStore<bool>::isSameValue (const bool& a, const bool& b)
+bool UserDataStore<bool>::holdsControlCharacters (const bool&)
 {
-    return a == b;
-}
-
-template <>
-bool UserDataStore<bool>::merge (const bool& current, const Change& own)
-{
-    return own.after == own.before ? current : own.after;
+    return false;
 }
 
 template <>
@@ -112,22 +139,38 @@ bool UserDataStore<juce::String>::isEmptyValue (const juce::String& text)
 }
 
 template <>
-bool UserDataStore<juce::String>::isSameValue (const juce::String& a, const juce::String& b)
+bool UserDataStore<juce::String>::holdsControlCharacters (const juce::String&)
 {
-    return a == b;
+    // A description may hold line breaks; a value is held to its length (setMaxValueLength).
+    return false;
 }
 
-template <>
-juce::String UserDataStore<juce::String>::merge (const juce::String& current, const Change& own)
+// Marks and texts: a set gives the value the user named, whatever this store showed before.
+template <typename Value>
+Value UserDataStore<Value>::merge (const Value&, const Change& own)
 {
-    return own.after == own.before ? current : own.after;
+    return own.after;
+}
+
+template <typename Value>
+bool UserDataStore<Value>::normalise (Change&)
+{
+    return true;
+}
+
+template <typename Value>
+bool UserDataStore<Value>::continueWith (Change& earlier, const Change& later)
+{
+    earlier.after = later.after;
+    return true;
 }
 
 //==============================================================================
 template <typename Value>
 UserDataStore<Value>::UserDataStore (const juce::Identifier& rootTypeToUse, const juce::Identifier& valueAttributeToUse,
                                      const juce::String& storeNameToUse, bool isKept)
-    : rootType (rootTypeToUse), valueAttribute (valueAttributeToUse), storeName (storeNameToUse), kept (isKept)
+    : rootType (rootTypeToUse), valueAttribute (valueAttributeToUse), storeName (storeNameToUse), kept (isKept),
+      keeperId (juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()))
 {
 }
 
@@ -148,6 +191,7 @@ void UserDataStore<Value>::setFile (const juce::File& newFile)
     if (newFile != file)
     {
         changes.clear();
+        lastSetOf.clear();
         keptChangesLookedFor = keptChangesFound = false;
     }
 
@@ -193,6 +237,7 @@ void UserDataStore<Value>::remove (const juce::String& name)
         record ({ Change::Type::remove, name, {}, {}, {} });
 
     map.remove (name);
+    shownStamp = {};
     triggerAsyncUpdate();
 }
 
@@ -229,12 +274,17 @@ bool UserDataStore<Value>::save()
 
     if (! writeChanges())
     {
-        juce::Logger::writeToLog ("The changes to \"" + file.getFullPathName() + "\" are kept for the next save. " +
+        juce::Logger::writeToLog ("The changes to \"" + file.getFullPathName() + "\" are not written now. " +
                                   problem.describe());
+
+        // Kept beside the file, a change waits for whichever instance writes next, which applies it in the order it
+        // was made: a newer change another instance writes meanwhile is not undone by this one at its next write.
+        keepOwnChanges();
         return false;
     }
 
     changes.clear();
+    lastSetOf.clear();
     hasUntoldChanges = false;
     return true;
 }
@@ -252,66 +302,108 @@ bool UserDataStore<Value>::writeChanges()
     }
 
     AtomicFileWriter::removeLeftovers (file);
-    const auto keptElsewhere =
+
+    // What this store kept beside the file comes back from there, unless another writer applied it meanwhile.
+    eraseChanges (Change::Origin::keptHere);
+    const auto keptFiles =
         KeptChangesFiles::read (file, [this] (const juce::XmlElement& keptChanges) { return checkKept (keptChanges); });
-    takeKeptChanges (keptElsewhere);
+    const auto tookOthers = takeKeptChanges (keptFiles);
     readFile (true);
-    const auto onDisk = toTree();
     dropChangesOfGoneItems();
-    applyChanges();
+    Entries onDisk; // what the file held for the names the changes touch
+    applyChanges (&onDisk);
 
     if (fileRead)
     {
         // Changes that leave the file as it is (a mark another instance set too, a move of a name the file lacks)
         // write nothing.
-        const auto updated = toTree();
+        const auto isSame = holdsAsBefore (onDisk);
 
-        if (updated.isEquivalentTo (onDisk) ||
-            AtomicFileWriter::replaceWithText (file, updated.toXmlString(), false, false, nullptr))
+        if (isSame || AtomicFileWriter::replaceWithText (file, createXml()->toString(), false, false, nullptr))
         {
-            KeptChangesFiles::remove (keptElsewhere);
+            KeptChangesFiles::remove (keptFiles);
             keptChangesFound = false;
-            keptChangesWritten = keptChangesWritten || ! keptElsewhere.empty();
+            shownStamp = FileStamp::of (file);
+            keptChangesWritten = keptChangesWritten || tookOthers;
+
+            if (! isSame || ! keptFiles.empty())
+                FileWrittenNotice::tell (file, this);
+
             return true;
         }
 
         problem = WriteProblem::fromErrorNumber (errno, file);
     }
 
-    // The changes kept beside the file stay there until they are written.
-    changes.erase (std::remove_if (changes.begin(), changes.end(), [] (const Change& c) { return c.isKeptElsewhere; }),
-                   changes.end());
+    // The changes kept beside the file stay there until they are written; this store's own still show here.
+    eraseChanges (Change::Origin::keptElsewhere);
     return false;
 }
 
 template <typename Value>
 void UserDataStore<Value>::saveAtClose()
 {
-    if (save() || changes.empty() || ! recordsChanges() || isHeld())
+    // This is the update the closing owner has pending.
+    cancelPendingUpdate();
+
+    if (save() || ! recordsChanges() || isHeld())
         return;
 
-    juce::XmlElement list ("changes");
-
-    for (const auto& own : changes)
-        list.addChildElement (toXml (own).release());
-
-    if (! KeptChangesFiles::keep (file, list))
-    {
-        juce::Logger::writeToLog (
-            "The changes to \"" + file.getFullPathName() +
-            "\" could not be kept for later either, and are lost: " + juce::String (std::strerror (errno)));
-        return;
-    }
-
-    juce::Logger::writeToLog ("The changes to \"" + file.getFullPathName() +
-                              "\" are kept beside it for its next write.");
-    changes.clear();
+    if (std::any_of (changes.begin(), changes.end(), [] (const Change& c) { return c.origin == Change::Origin::own; }))
+        juce::Logger::writeToLog ("The changes to \"" + file.getFullPathName() +
+                                  "\" could not be kept for later either, and are lost.");
 }
 
 template <typename Value>
-void UserDataStore<Value>::takeKeptChanges (const std::vector<KeptChangesFiles::Kept>& keptElsewhere)
+void UserDataStore<Value>::keepOwnChanges()
+{
+    juce::XmlElement list ("changes");
+
+    for (const auto& own : changes)
+        if (own.origin == Change::Origin::own)
+            list.addChildElement (toXml (own).release());
+
+    if (list.getNumChildElements() == 0)
+        return;
+
+    if (! KeptChangesFiles::keep (file, list))
+    {
+        juce::Logger::writeToLog ("The changes to \"" + file.getFullPathName() +
+                                  "\" could not be kept beside it either: " + juce::String (std::strerror (errno)));
+        return;
+    }
+
+    for (auto& own : changes)
+        if (own.origin == Change::Origin::own)
+            own.origin = Change::Origin::keptHere;
+
+    // On disk, a change is no longer continued: a later one of the name is a change of its own, at its own time.
+    lastSetOf.clear();
+}
+
+template <typename Value>
+void UserDataStore<Value>::forgetAppliedKeptChanges()
+{
+    const auto isKeptHere = [] (const Change& c) { return c.origin == Change::Origin::keptHere; };
+
+    if (std::any_of (changes.begin(), changes.end(), isKeptHere) && ! KeptChangesFiles::hasAny (file))
+        eraseChanges (Change::Origin::keptHere);
+}
+
+template <typename Value>
+void UserDataStore<Value>::eraseChanges (typename Change::Origin origin)
+{
+    changes.erase (
+        std::remove_if (changes.begin(), changes.end(), [origin] (const Change& c) { return c.origin == origin; }),
+        changes.end());
+    lastSetOf.clear();
+}
+
+template <typename Value>
+bool UserDataStore<Value>::takeKeptChanges (const std::vector<KeptChangesFiles::Kept>& keptElsewhere)
 {
     std::vector<Change> taken;
+    bool tookOthers = false;
 
     for (const auto& keptFile : keptElsewhere)
     {
@@ -321,7 +413,10 @@ void UserDataStore<Value>::takeKeptChanges (const std::vector<KeptChangesFiles::
 
             // What another process left is outside input: a change without a name or of no known kind is no change.
             if (change.name.isNotEmpty() && (change.type != Change::Type::move || change.newName.isNotEmpty()))
+            {
+                tookOthers = tookOthers || change.origin == Change::Origin::keptElsewhere;
                 taken.push_back (std::move (change));
+            }
         }
     }
 
@@ -330,15 +425,19 @@ void UserDataStore<Value>::takeKeptChanges (const std::vector<KeptChangesFiles::
     changes.insert (changes.begin(), taken.begin(), taken.end());
     std::stable_sort (changes.begin(), changes.end(),
                       [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; });
+    lastSetOf.clear();
+    return tookOthers;
 }
 
 template <typename Value>
-juce::String UserDataStore<Value>::checkKept (const juce::XmlElement& keptChanges)
+juce::String UserDataStore<Value>::checkKept (const juce::XmlElement& keptChanges) const
 {
+    const auto quoted = [] (const juce::String& name)
+    { return "\"" + abbreviateEnd (showControlCharacters (name), maxQuotedLength) + "\""; };
     const auto isTooLong = [this] (const Value& value)
     { return maxValueLength > 0 && toText (value).length() > maxValueLength; };
 
-    juce::String unfit;
+    juce::String why;
     juce::StringArray names;
 
     for (const auto* element : keptChanges.getChildIterator())
@@ -350,31 +449,42 @@ juce::String UserDataStore<Value>::checkKept (const juce::XmlElement& keptChange
 
         for (const auto& name : { change.name, change.newName })
         {
-            if (isValidName != nullptr && name.isNotEmpty() && ! isValidName (name))
-            {
-                if (unfit.isEmpty())
-                    unfit = "\"" + name.substring (0, 100) + "\" is not a valid name.";
-            }
-            else if (name.isNotEmpty())
-            {
-                names.add (name);
-            }
+            if (name.isEmpty())
+                continue;
+
+            names.add (name);
+
+            if (why.isEmpty() && isValidName != nullptr && ! isValidName (name))
+                why = quoted (name) + " is not a valid name";
         }
 
-        if (unfit.isEmpty() && (isTooLong (change.before) || isTooLong (change.after)))
-            unfit = "the value for \"" + change.name + "\" is longer than " + juce::String (maxValueLength) +
-                      " characters.";
+        if (why.isEmpty() && (isTooLong (change.before) || isTooLong (change.after)))
+            why = "the value for " + quoted (change.name) + " is longer than " + juce::String (maxValueLength) +
+                  " characters";
+
+        if (why.isEmpty() && (holdsControlCharacters (change.before) || holdsControlCharacters (change.after)))
+            why = "the value for " + quoted (change.name) + " holds a control character";
     }
 
-    // None of the file is applied: the user hears that the changes of its items were not written.
-    if (unfit.isNotEmpty())
-        addNewNames (refusedKeptNames, names);
+    if (why.isEmpty())
+        return {};
 
-    return unfit;
+    // None of the file is applied: the sentence says whose changes are lost, to stand alone where it is told.
+    juce::StringArray items;
+    addNewNames (items, names);
+    const auto numItems = items.size();
+    items.removeRange (maxNamedItems, numItems);
+
+    for (auto& item : items)
+        item = quoted (item);
+
+    const auto more = numItems - items.size();
+    return "The changes kept for \"" + file.getFileName() + "\" of " + items.joinIntoString (", ") +
+           (more > 0 ? " and " + juce::String (more) + " more" : juce::String()) + " are lost: " + why + ".";
 }
 
 template <typename Value>
-std::unique_ptr<juce::XmlElement> UserDataStore<Value>::toXml (const Change& own)
+std::unique_ptr<juce::XmlElement> UserDataStore<Value>::toXml (const Change& own) const
 {
     auto element = std::make_unique<juce::XmlElement> (changeTypeNames[(int) own.type]);
     element->setAttribute (UserDataFormat::nameAttribute, own.name);
@@ -390,13 +500,14 @@ std::unique_ptr<juce::XmlElement> UserDataStore<Value>::toXml (const Change& own
         element->setAttribute (afterAttribute, toText (own.after));
 
     element->setAttribute (timeAttribute, juce::String (own.timeMs));
+    element->setAttribute (keeperAttribute, keeperId);
     return element;
 }
 
 template <typename Value>
-typename UserDataStore<Value>::Change UserDataStore<Value>::fromXml (const juce::XmlElement& element)
+typename UserDataStore<Value>::Change UserDataStore<Value>::fromXml (const juce::XmlElement& element) const
 {
-    Change change { Change::Type::set, {}, {}, {}, {}, true };
+    Change change { Change::Type::set, {}, {}, {}, {}, Change::Origin::keptElsewhere };
     const auto type = std::find (std::begin (changeTypeNames), std::end (changeTypeNames), element.getTagName());
 
     if (type == std::end (changeTypeNames))
@@ -413,6 +524,10 @@ typename UserDataStore<Value>::Change UserDataStore<Value>::fromXml (const juce:
         change.after = fromText (element.getStringAttribute (afterAttribute));
 
     change.timeMs = element.getStringAttribute (timeAttribute).getLargeIntValue();
+
+    if (element.getStringAttribute (keeperAttribute) == keeperId)
+        change.origin = Change::Origin::keptHere;
+
     return change;
 }
 
@@ -421,6 +536,7 @@ void UserDataStore<Value>::discardChanges()
 {
     cancelPendingUpdate();
     changes.clear();
+    lastSetOf.clear();
 }
 
 template <typename Value>
@@ -429,40 +545,53 @@ bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
     if (! kept)
         return false;
 
-    // Changes an owner kept beside the file when it closed are written at the first chance.
+    // Changes kept beside the file by another instance or an earlier run are written at the first chance; when they
+    // cannot be, the user hears why once.
     if (recordsChanges() && ! std::exchange (keptChangesLookedFor, true) && KeptChangesFiles::hasAny (file))
     {
-        keptChangesFound = true;
+        keptChangesFound = hasUntoldChanges = true;
         triggerAsyncUpdate();
     }
 
-    const auto before = toTree();
+    forgetAppliedKeptChanges();
+
+    // Rebuilds follow every save: a file this store holds as it is, unchanged since, need not be read again.
+    if (changes.empty() && shownStamp != FileStamp() && FileStamp::of (file) == shownStamp)
+        return hideNamesNotIn (namesToKeep);
+
+    const auto before = getEntries();
     readFile (false);
     applyChanges();
     hideNamesNotIn (namesToKeep);
-    return ! before.isEquivalentTo (toTree());
+    return ! hasEntries (before);
 }
 
 template <typename Value>
 juce::ValueTree UserDataStore<Value>::toTree() const
 {
-    auto names = getNames();
-    names.sortNatural();
+    return juce::ValueTree::fromXml (*createXml());
+}
 
-    juce::ValueTree root (rootType);
+template <typename Value>
+std::unique_ptr<juce::XmlElement> UserDataStore<Value>::createXml() const
+{
+    auto root = std::make_unique<juce::XmlElement> (rootType);
 
     if (storeName.isNotEmpty())
-        root.setProperty (UserDataFormat::nameAttribute, storeName, nullptr);
+        root->setAttribute (UserDataFormat::nameAttribute, storeName);
 
-    for (const auto& name : names)
+    // Children go in last to first: each is put first, where adding one last would walk past all the others.
+    const auto names = getSortedNames();
+
+    for (auto i = names.size(); --i >= 0;)
     {
-        juce::ValueTree item (UserDataFormat::itemTag);
-        item.setProperty (UserDataFormat::nameAttribute, name, nullptr);
+        auto item = std::make_unique<juce::XmlElement> (UserDataFormat::itemTag);
+        item->setAttribute (UserDataFormat::nameAttribute, names[i]);
 
         if (valueAttribute.isValid())
-            item.setProperty (valueAttribute, toText (map[name]), nullptr);
+            item->setAttribute (valueAttribute, toText (map[names[i]]));
 
-        root.appendChild (item, nullptr);
+        root->prependChildElement (item.release());
     }
 
     return root;
@@ -489,10 +618,13 @@ void UserDataStore<Value>::readFile (bool isLockHeld)
         return;
     }
 
+    // Taken first: a file replaced while it is read is read again next time.
+    const auto stamp = FileStamp::of (file);
     juce::ValueTree tree;
     fileRead = DamagedFile::read (
         file, isLockHeld, [this, &tree] (juce::String& error) { return readFileTree (tree, error); }, problem);
     readTree (tree);
+    shownStamp = fileRead ? stamp : FileStamp();
 }
 
 template <typename Value>
@@ -534,14 +666,57 @@ template <typename Value>
 void UserDataStore<Value>::readTree (const juce::ValueTree& tree)
 {
     map.clear();
+    readOrder.clearQuick();
+    shownStamp = {};
 
     if (! tree.hasType (rootType))
         return;
 
     for (const auto& item : tree)
+    {
         if (item.hasType (UserDataFormat::itemTag))
+        {
             if (const auto name = item[UserDataFormat::nameAttribute].toString(); name.isNotEmpty())
+            {
                 map.set (name, fromText (valueAttribute.isValid() ? item[valueAttribute].toString() : juce::String()));
+                readOrder.add (name);
+            }
+        }
+    }
+
+    // Written by this product, the names are in order already; in any other order they are sorted anew when written.
+    for (int i = 1; i < readOrder.size(); ++i)
+    {
+        if (readOrder[i - 1].compareNatural (readOrder[i]) > 0)
+        {
+            readOrder.clearQuick();
+            break;
+        }
+    }
+}
+
+template <typename Value>
+juce::StringArray UserDataStore<Value>::getSortedNames() const
+{
+    // A file of thousands is written again and again: the names it listed in order stay so, and only those added
+    // since are sorted and merged in.
+    std::unordered_set<juce::String> listed;
+    std::vector<juce::String> inOrder, added;
+
+    for (const auto& name : readOrder)
+        if (map.contains (name) && listed.insert (name).second)
+            inOrder.push_back (name);
+
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (listed.count (it.getKey()) == 0)
+            added.push_back (it.getKey());
+
+    const auto isBefore = [] (const juce::String& a, const juce::String& b) { return a.compareNatural (b) < 0; };
+    std::sort (added.begin(), added.end(), isBefore);
+
+    std::vector<juce::String> names (inOrder.size() + added.size());
+    std::merge (inOrder.begin(), inOrder.end(), added.begin(), added.end(), names.begin(), isBefore);
+    return { names.data(), (int) names.size() };
 }
 
 template <typename Value>
@@ -550,19 +725,46 @@ bool UserDataStore<Value>::hideNamesNotIn (const juce::StringArray& namesToKeep)
     if (namesToKeep.isEmpty())
         return false;
 
+    // A set: a store and a list of thousands each.
+    const std::unordered_set<juce::String> toKeep (namesToKeep.begin(), namesToKeep.end());
     bool hidden = false;
 
     // In memory only: the list may be older than another instance's new item, whose entry must stay in the file.
     for (const auto& name : getNames())
     {
-        if (! namesToKeep.contains (name))
+        if (toKeep.count (name) == 0)
         {
             map.remove (name);
+            shownStamp = {};
             hidden = true;
         }
     }
 
     return hidden;
+}
+
+template <typename Value>
+typename UserDataStore<Value>::Entries UserDataStore<Value>::getEntries() const
+{
+    Entries entries;
+
+    for (auto it = map.begin(); it != map.end(); ++it)
+        entries.emplace (it.getKey(), it.getValue());
+
+    return entries;
+}
+
+template <typename Value>
+bool UserDataStore<Value>::hasEntries (const Entries& entries) const
+{
+    if ((size_t) map.size() != entries.size())
+        return false;
+
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (const auto found = entries.find (it.getKey()); found == entries.end() || ! (found->second == it.getValue()))
+            return false;
+
+    return true;
 }
 
 template <typename Value>
@@ -601,13 +803,50 @@ void UserDataStore<Value>::flush()
         return;
 
     cancelPendingUpdate();
-    handleAsyncUpdate();
+    update();
+}
+
+template <typename Value>
+void UserDataStore<Value>::setSavesSpaced (bool shouldBeSpaced)
+{
+    // A job's first changes wait for the spacing too; those made while the saves were spaced get their save at its end.
+    if (shouldBeSpaced)
+        lastSpacedSaveTime = juce::Time::getMillisecondCounter();
+
+    if (savesSpaced.exchange (shouldBeSpaced) && ! shouldBeSpaced && saveSkipped.exchange (false))
+        triggerAsyncUpdate();
 }
 
 template <typename Value>
 void UserDataStore<Value>::handleAsyncUpdate()
 {
-    if (! save() && hasUnsavedChanges() && ! isHeld() && hasUntoldChanges)
+    // The next change of the job asks again; the end of the spacing asks for the last one.
+    if (savesSpaced.load())
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (now - lastSpacedSaveTime < (juce::uint32) spacedSaveIntervalMs &&
+            changes.size() < (size_t) maxSpacedChanges)
+        {
+            saveSkipped = true;
+
+            // The spacing may have ended on another thread meanwhile, without seeing this.
+            if (! savesSpaced.load() && saveSkipped.exchange (false))
+                triggerAsyncUpdate();
+
+            return;
+        }
+
+        lastSpacedSaveTime = now;
+    }
+
+    update();
+}
+
+template <typename Value>
+void UserDataStore<Value>::update()
+{
+    if (! save() && problem.isProblem() && hasUntoldChanges)
     {
         hasUntoldChanges = false;
 
@@ -644,35 +883,33 @@ void UserDataStore<Value>::record (Change newChange)
 {
     hasUntoldChanges = true;
 
-    // Never earlier than the change before it, should the clock be set back: the list stays in the order of its times.
-    newChange.timeMs =
-        std::max (juce::Time::currentTimeMillis(), changes.empty() ? juce::int64 (0) : changes.back().timeMs);
+    // Never earlier than the change before it, should the clock be set back: a later edit stays the later one.
+    newChange.timeMs = lastChangeMs = std::max (juce::Time::currentTimeMillis(), lastChangeMs);
 
-    // A value set again continues the change before it, unless a move or a removal of the name came between or
-    // another instance's value was read in between; a value back to what it was is no change at all, so it cannot
-    // undo what another instance set meanwhile.
-    if (newChange.type == Change::Type::set)
+    if (newChange.type != Change::Type::set)
     {
-        for (auto it = changes.rbegin(); it != changes.rend(); ++it)
-        {
-            if (it->name != newChange.name && it->newName != newChange.name)
-                continue;
-
-            if (it->type != Change::Type::set || ! isSameValue (it->after, newChange.before))
-                break;
-
-            // It takes the later time, so it goes last: the changes of other names between it and its end, made
-            // earlier, do not touch this name.
-            newChange.before = it->before;
-            changes.erase (std::next (it).base());
-
-            if (! isSameValue (newChange.before, newChange.after))
-                changes.push_back (std::move (newChange));
-
-            return;
-        }
+        // A value set after a move or a removal of the name acts on what that left: it continues nothing before.
+        lastSetOf.erase (newChange.name);
+        lastSetOf.erase (newChange.newName);
+        changes.push_back (std::move (newChange));
+        return;
     }
 
+    const auto changesSomething = normalise (newChange);
+
+    // A value set again replaces the set before it and takes its later time; the changes of other names between
+    // them do not touch this name, so it may stay where it is.
+    if (const auto earlier = lastSetOf.find (newChange.name);
+        earlier != lastSetOf.end() && continueWith (changes[earlier->second], newChange))
+    {
+        changes[earlier->second].timeMs = newChange.timeMs;
+        return;
+    }
+
+    if (! changesSomething)
+        return;
+
+    lastSetOf[newChange.name] = changes.size();
     changes.push_back (std::move (newChange));
 }
 
@@ -741,7 +978,7 @@ void UserDataStore<Value>::dropChangesOfGoneItems()
 
             if (! there->second)
             {
-                (it->isKeptElsewhere ? goneKept : gone).add (it->name);
+                (it->origin == Change::Origin::keptElsewhere ? goneKept : gone).add (it->name);
                 continue;
             }
         }
@@ -751,6 +988,7 @@ void UserDataStore<Value>::dropChangesOfGoneItems()
 
     std::reverse (remaining.begin(), remaining.end());
     changes = std::move (remaining);
+    lastSetOf.clear();
 
     if (gone.isEmpty() && goneKept.isEmpty())
         return;
@@ -768,15 +1006,26 @@ void UserDataStore<Value>::dropChangesOfGoneItems()
     names.removeRange (maxLoggedNames, numNames);
     juce::Logger::writeToLog (juce::String (numNames) + " changes to \"" + file.getFullPathName() +
                               "\" are not written: their items were renamed or deleted meanwhile (\"" +
-                              names.joinIntoString ("\", \"") + "\"" +
-                              (numNames > maxLoggedNames ? ", ...)." : ")."));
+                              names.joinIntoString ("\", \"") + "\"" + (numNames > maxLoggedNames ? ", ...)." : ")."));
 }
 
 template <typename Value>
-void UserDataStore<Value>::applyChanges()
+void UserDataStore<Value>::applyChanges (Entries* before)
 {
+    if (! changes.empty())
+        shownStamp = {};
+
+    // The empty value stands for an entry that was not there.
+    const auto remember = [this, before] (const juce::String& name)
+    {
+        if (before != nullptr)
+            before->try_emplace (name, get (name));
+    };
+
     for (const auto& own : changes)
     {
+        remember (own.name);
+
         if (own.type == Change::Type::set)
         {
             put (own.name, merge (get (own.name), own));
@@ -787,14 +1036,26 @@ void UserDataStore<Value>::applyChanges()
             map.remove (own.name);
 
             if (own.type == Change::Type::move)
+            {
+                remember (own.newName);
                 put (own.newName, value);
+            }
         }
     }
 }
 
 template <typename Value>
+bool UserDataStore<Value>::holdsAsBefore (const Entries& before) const
+{
+    return std::all_of (before.begin(), before.end(),
+                        [this] (const auto& entry) { return get (entry.first) == entry.second; });
+}
+
+template <typename Value>
 void UserDataStore<Value>::put (const juce::String& name, const Value& value)
 {
+    shownStamp = {};
+
     if (isEmptyValue (value))
         map.remove (name);
     else

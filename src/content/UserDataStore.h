@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
+#include "core/FileStamp.h"
 #include "core/KeptChangesFiles.h"
 #include "core/WriteProblem.h"
 
@@ -26,13 +29,18 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
     Several plug-in instances, in one process or in several, may keep a store over one file. So the store
     remembers, in order, the changes it made since it last wrote the file (values set, items removed or moved), and
     a save takes the file's update lock, reads the file again, applies only those changes to what it holds now, in
-    the order they were made, and replaces it atomically: tags are merged tag by tag, a removal or a move acts on whatever the file holds for the
-    name, and a value set back to what it was is no change. A store without changes of its own writes nothing, and
-    neither does a save whose changes leave the file as it is. When the lock or the write fails, the changes stay,
-    go with the next save, and the owner hears of it once (onWriteFailed). Those that still cannot be written when
-    the owner closes are kept beside the file (KeptChangesFiles) for its next writer: every save applies the changes
-    kept there with its own, under the lock and checked as its own are, each change at the wall-clock time it was
-    made (the user's last edit wins, across instances), and a store looks for them when it first loads.
+    the order they were made, and replaces it atomically. A value set is the value the user named, whatever the
+    store showed before (another instance may have changed it unseen); tags are merged tag by tag, the last action
+    on each tag winning; a removal or a move acts on whatever the file holds for the name. A value set and set back
+    is a change too, at the time of its last edit. A store without changes of its own writes nothing, and neither
+    does a save whose changes leave the file as it is; a save that writes tells the process (FileWrittenNotice).
+
+    What a save cannot write (the lock is busy, the folder read-only...) is kept beside the file at once
+    (KeptChangesFiles), for the next writer of any instance, and still shows here until a write applied it; the
+    owner hears of it once (onWriteFailed). Only what cannot be kept either stays in memory, for the next save and
+    the owner's close. Every save applies the changes kept beside the file with its own, under the lock and checked
+    as its own are, each change at the wall-clock time it was made, so the edit made last wins across instances,
+    whichever of them writes first; a store looks for kept changes when it first loads.
 
     File: the root element with one "item" child per entry, sorted naturally ignoring case, each with "name"
     and, unless the store only marks names, the value attribute. Marks (bool) are stored as present names.
@@ -82,19 +90,20 @@ public:
     std::function<void (const juce::StringArray& names)> onChangesRefused;
 
     /** Message thread; called before onUpdate with the names whose changes a save dropped because their items were
-        not there, where those changes were kept beside the file at an owner's close (an earlier run, or another
-        instance): told apart from this store's own (onChangesRefused).
+        not there, where those changes were kept beside the file by another instance or an earlier run: told apart
+        from this store's own (onChangesRefused).
     */
     std::function<void (const juce::StringArray& names)> onKeptChangesRefused;
 
     /** Asked of every name read from a file of kept changes, as a typed name is checked: a file that holds one it
-        refuses is set aside whole (KeptChangesFiles), nothing of it is applied, and its other names are told as
-        refused (onKeptChangesRefused). Without it every name passes.
+        refuses is set aside whole (KeptChangesFiles), nothing of it is applied, and the reason it is set aside with
+        says which items' changes are lost and why (the set-aside files are told by whoever shows them, DamagedFile).
+        Without it every name passes. Tags that hold control characters are refused alike.
     */
     std::function<bool (const juce::String& name)> isValidName;
 
     /** The longest value text (in characters) a kept change may hold, as a typed value is held; a file of kept changes
-        with a longer one is set aside whole and told as one with a name that is not valid. Zero: no limit. */
+        with a longer one is set aside whole, as one with a name that is not valid. Zero: no limit. */
     void setMaxValueLength (int numCharacters) noexcept { maxValueLength = numCharacters; }
 
     /** Message thread; called before onUpdate when an asynchronous update wrote changes that were kept at an owner's
@@ -135,34 +144,39 @@ public:
     /** Writes this store's changes now: under the file's update lock, applied to what the file holds now, through
         a temporary file, so a failed write leaves the old file whole; the entries then are the file's. Returns
         false, writing nothing, when there is no file, the store is not kept, it has no changes of its own, writes
-        are held, the lock cannot be had, the file cannot be read or the write fails; the changes then stay and go
-        with the next save, and getProblem() says why.
+        are held, the lock cannot be had, the file cannot be read or the write fails; getProblem() then says why, and
+        the changes are kept beside the file for whichever instance writes it next (in memory, for the next save,
+        when they cannot be kept either).
     */
     bool save();
 
-    /** For an owner that closes: save(), and what that could not write is kept beside the file for its next writer,
+    /** For an owner that closes: save(), which keeps what it could not write beside the file for its next writer,
         in this process or another, or for the plug-in's next start, which write it under the lock as a save does,
-        dropping the changes of items that are no longer there (isItemThere). Nothing is kept while writes are held.
+        dropping the changes of items that are no longer there (isItemThere). What cannot be kept either is lost, and
+        logged. Nothing is kept while writes are held. Cancels a pending update: this is its save.
     */
     void saveAtClose();
 
     /** Why the last save wrote nothing, when the lock, the file or the write was to blame; none otherwise. */
     const WriteProblem& getProblem() const noexcept { return problem; }
 
+    /** Whether changes of this store wait to be written: in memory, or kept beside the file and not yet applied. */
     bool hasUnsavedChanges() const noexcept { return ! changes.empty(); }
 
     /** Forgets the changes not yet written and cancels their save: what the file holds is to stay. */
     void discardChanges();
 
     /** Replaces the entries with those of the file (a missing or empty file gives none), with this store's unsaved
-        changes applied on top; without a file the entries stay as they are. The file is read at every load, so a
+        changes applied on top (those it kept beside the file, until another writer applied them); without a file the
+        entries stay as they are. The file is read again whenever it changed since it was last read or written, so a
         load shows what other instances wrote meanwhile. A file that cannot be read as this store (damaged, not
         strict UTF-8, too large, another root element) gives none too, but is first moved to "<its name>.damaged"
         beside it ("<its name>(2).damaged" and so on when taken) and the reason logged; while it cannot be moved,
         nothing is written over it. A file the user may not read stays where it is and is never written over.
         Then hides every name that namesToKeep lacks, unless it is empty; the file keeps them. Nothing at all when
-        the store is not kept. The first load schedules a save when changes were kept beside the file at an owner's
-        close. Returns whether the entries changed.
+        the store is not kept. The first load schedules a save when changes were kept beside the file by another
+        instance or an earlier run; one that cannot write them tells the owner once (onWriteFailed). Returns whether
+        the entries changed.
     */
     bool load (const juce::StringArray& namesToKeep);
 
@@ -181,8 +195,15 @@ public:
     */
     void takeOver (const juce::File& root, const UserDataStore& other, const juce::File& otherRoot);
 
-    /** Performs a pending update now, on the calling thread (save, then onUpdate). */
+    /** Performs a pending update now, on the calling thread (save, then onUpdate), spaced or not. */
     void flush();
+
+    /** Any thread. While a job changes many items, its owner spaces the asynchronous saves out: each reads and writes
+        the whole file, however few changes it carries, so one comes only every spacedSaveIntervalMs or once
+        maxSpacedChanges wait (in memory meanwhile, shown as made; each is checked under the lock, so a save of many
+        takes long), and one more when the spacing ends. */
+    void setSavesSpaced (bool shouldBeSpaced);
+    static constexpr int spacedSaveIntervalMs = 250, maxSpacedChanges = 500;
 
     void handleAsyncUpdate() override;
 
@@ -192,74 +213,118 @@ private:
     {
         enum class Type
         {
-            set,    // the user gave the name a value: before is the value it had, after the new one
+            set,    // the user gave the name a value: after is the value; before the value it had, which only tags use
             remove, // the item is gone
             move    // the item was renamed to newName
+        };
+
+        enum class Origin
+        {
+            own,          // made here, in memory only
+            keptHere,     // made here and kept beside the file, until a write of any instance applies it
+            keptElsewhere // read from a file of kept changes of another instance or run, for this save only
         };
 
         Type type;
         juce::String name, newName;
         Value before, after;
-        bool isKeptElsewhere = false; // read from a file of kept changes for this save only
-        juce::int64 timeMs = 0;       // wall clock when made; a kept change without one counts as older than any
+        Origin origin = Origin::own;
+        juce::int64 timeMs = 0; // wall clock when made; a kept change without one counts as older than any
     };
 
     const juce::Identifier rootType, valueAttribute;
     const juce::String storeName;
     const bool kept;
+    const juce::String keeperId; // marks the changes this store keeps beside the file, to know them when read back
     juce::File file;
     bool fileRead = false; // the entries reflect the file: loaded, or read before the first change
-    juce::HashMap<juce::String, Value> map { 101 }; // the file as last read, with the changes applied
-    std::vector<Change> changes;                    // in order, not yet written; only for a kept store with a file
-    bool hasUntoldChanges = false;                  // changes made since the owner last heard of a failed write
-    juce::StringArray refusedNames;                 // of the changes saves dropped, until the owner hears of them
-    juce::StringArray refusedKeptNames;             // the same, of changes kept beside the file
+    juce::HashMap<juce::String, Value> map { 101 };     // the file as last read, with the changes applied
+    juce::StringArray readOrder;                        // the names the file listed, when in the order it is written
+    FileStamp shownStamp;                               // of the file when the entries are exactly what it holds
+    std::vector<Change> changes;                        // in order, not yet written; only for a kept store with a file
+    std::unordered_map<juce::String, size_t> lastSetOf; // per name, the own set in changes that a new one continues
+    juce::int64 lastChangeMs = 0;                       // the time of the latest change made here
+    bool hasUntoldChanges = false;                      // changes made since the owner last heard of a failed write
+    juce::StringArray refusedNames;                     // of the changes saves dropped, until the owner hears of them
+    juce::StringArray refusedKeptNames;                 // the same, of changes kept by another instance or run
     int maxValueLength = 0;
     WriteProblem problem;
     bool keptChangesLookedFor = false; // the first load looked for changes kept beside the file
     bool keptChangesFound = false;     // changes are kept beside the file: a save writes them even without own ones
-    bool keptChangesWritten = false;   // the last save wrote them; the owner hears of it after an update
+    bool keptChangesWritten = false;   // the last save wrote others' kept changes: the owner hears of it
+    std::atomic<bool> savesSpaced { false }, saveSkipped { false };
+    std::atomic<juce::uint32> lastSpacedSaveTime { 0 }; // when the spacing began, or a spaced save last ran
 
     static juce::String toText (const Value& value);
     static Value fromText (const juce::String& text);
     static bool isEmptyValue (const Value& value);
-    static bool isSameValue (const Value& a, const Value& b);
+    /** Whether a kept value holds what no user can type into such a field (only tags are held to it). */
+    static bool holdsControlCharacters (const Value& value);
     /** The value a change of the name gives it while the file holds current. */
     static Value merge (const Value& current, const Change& own);
+    /** The change in the form its merges need (tags: only those removed, and those added); false when it changes
+        nothing. */
+    static bool normalise (Change& change);
+    /** A set made again replaces the earlier one of the name, when the value is one whole (not tags); false when
+        it is to be a change of its own. */
+    static bool continueWith (Change& earlier, const Change& later);
 
     bool recordsChanges() const noexcept { return kept && file != juce::File(); }
     /** Gives the name the value (the empty value removes it) and records that as this store's change. */
     void change (const juce::String& name, const Value& value);
     void record (Change newChange);
+    /** Removes the changes of that origin, keeping the order of the others. */
+    void eraseChanges (typename Change::Origin origin);
+    /** After a failed write: the changes only this store holds are kept beside the file, for whichever instance writes
+        next, and from then on are not continued here; those that cannot be kept stay in memory. */
+    void keepOwnChanges();
+    /** Forgets the changes this store kept beside the file once no file of kept changes is left: a write of another
+        instance applied them. */
+    void forgetAppliedKeptChanges();
     /** Whether the store holds the name, or else its file does now: another instance may have given it a value since
         the store read it. A file that cannot be read may hold it. */
     bool holds (const juce::String& name);
     /** Drops the value changes of names whose items are not there (isItemThere), each looked up once at the name it
         has after the later moves. Called with the file's lock held. */
     void dropChangesOfGoneItems();
-    /** Applies the unsaved changes, in order, to entries just read. */
-    void applyChanges();
+    /** The entries as they are now, to tell later whether anything changed; the empty value for a name not there. */
+    using Entries = std::unordered_map<juce::String, Value>;
+    /** Applies the unsaved changes, in order, to entries just read; before, when given, takes the value each name they
+        touch had (the empty value for none). */
+    void applyChanges (Entries* before = nullptr);
+    /** Whether each of those names has that value again. */
+    bool holdsAsBefore (const Entries& before) const;
     /** Sets the entry, or removes it for the empty value. */
     void put (const juce::String& name, const Value& value);
     bool isHeld() const;
+    /** Saves, then tells the owner what came of it (onWriteFailed, the refusals, onUpdate). */
+    void update();
 
     void readTree (const juce::ValueTree& tree);
+    /** The names in the order of the file: naturally, ignoring case. */
+    juce::StringArray getSortedNames() const;
+    /** The file's document. */
+    std::unique_ptr<juce::XmlElement> createXml() const;
     /** Reads the file's entries, without the changes; isLockHeld: the caller holds the file's update lock. */
     void readFile (bool isLockHeld);
     void readFileOnce();
     /** save() under the file's lock; false with the problem set. */
     bool writeChanges();
     /** The kept changes, read under the file's lock, join this store's own for one save, all in the order they were
-        made. */
-    void takeKeptChanges (const std::vector<KeptChangesFiles::Kept>& kept);
-    /** What makes a file of kept changes unfit to apply (a name that is not valid, a value beyond the limit); empty
-        when nothing. The valid names of an unfit file count as refused. */
-    juce::String checkKept (const juce::XmlElement& keptChanges);
-    static std::unique_ptr<juce::XmlElement> toXml (const Change& own);
+        made; true when some are another instance's or run's. */
+    bool takeKeptChanges (const std::vector<KeptChangesFiles::Kept>& kept);
+    /** What makes a file of kept changes unfit to apply (a name that is not valid, a value beyond the limit), as a
+        sentence that says which items' changes are lost; empty when nothing. */
+    juce::String checkKept (const juce::XmlElement& keptChanges) const;
+    std::unique_ptr<juce::XmlElement> toXml (const Change& own) const;
     /** A change of no known kind comes back without a name. */
-    static Change fromXml (const juce::XmlElement& element);
+    Change fromXml (const juce::XmlElement& element) const;
     bool readFileTree (juce::ValueTree& tree, juce::String& error) const;
     bool hideNamesNotIn (const juce::StringArray& namesToKeep);
+
+    Entries getEntries() const;
+    /** Whether the entries are exactly those (the same names, the same values: tags in the same order). */
+    bool hasEntries (const Entries& entries) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserDataStore)
 };

@@ -565,3 +565,43 @@ TEST (ResultsList, AListOfThousandsBuildsItsRowsOverSeveralMessagesAndShowsTheCu
     EXPECT_EQ (f.list.getViewport().getViewedComponent()->getWidth(),
                (numItems + rows - 1) / rows * ResultsList::columnWidth);
 }
+
+TEST (ResultsList, ANewResultShowsItsOwnNamesMarksAndOrderInTheRowsThereAre)
+{
+    ResultsFixture f (eightItems);
+    MessageLoop::pump();
+
+    // Each row shows the result's item at its place, with its name and its marks.
+    const auto expectRowsShowResults = [&f] (const char* label)
+    {
+        const auto& results = f.list.getResults();
+        ASSERT_EQ (f.list.getNumEntries(), results.size()) << label;
+
+        for (int i = 0; i < results.size(); ++i)
+        {
+            auto* entry = f.list.getEntry (i);
+            EXPECT_EQ (entry->getItem(), results[i]) << label << ", row " << i;
+            EXPECT_EQ (entry->getDisplayName(), results[i]->name) << label << ", row " << i;
+            EXPECT_EQ (entry->getFavouriteButton().isVisible(), results[i]->favourite) << label << ", row " << i;
+        }
+    };
+
+    // The same items again, one of them renamed where it is: it moves to its new place.
+    ASSERT_TRUE (f.item ("Alpha")->rename ("Zulu"));
+    f.list.setItems (f.source.getItems());
+    EXPECT_EQ (f.namesOf (f.list.getResults()).joinIntoString (" "),
+               "Bravo Charlie Delta Echo Foxtrot Golf Hotel Zulu");
+    expectRowsShowResults ("renamed");
+
+    // A heart given, then a smaller result of other items.
+    ASSERT_TRUE (f.source.setItemFavourite (*f.item ("Echo"), true));
+    MessageLoop::pump();
+    expectRowsShowResults ("a heart");
+
+    for (const auto* gone : { "Bravo", "Charlie", "Delta", "Foxtrot", "Golf" })
+        ASSERT_TRUE (f.itemsFolder.getChildFile (juce::String (gone) + ".txt").deleteFile());
+
+    f.source.rebuildItems (true);
+    EXPECT_EQ (f.namesOf (f.list.getResults()).joinIntoString (" "), "Echo Hotel Zulu");
+    expectRowsShowResults ("fewer");
+}

@@ -620,9 +620,9 @@ namespace
 /** Changes kept beside the file, as an instance that closed while another held the file's lock leaves them. */
 juce::File writeKept (const juce::File& file, const juce::String& changes)
 {
-    const auto kept = file.getSiblingFile ("." + file.getFileName() + "." +
-                                           juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) +
-                                           ".kept");
+    const auto kept =
+        file.getSiblingFile ("." + file.getFileName() + "." +
+                             juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".kept");
     kept.replaceWithText ("<KeptChanges file=\"" + file.getFileName() + "\">" + changes + "</KeptChanges>");
     return kept;
 }
@@ -658,6 +658,7 @@ TEST_F (UserDataStoreTest, AKeptFileWithANameLeavingTheFolderOrAValueBeyondTheLi
         juce::String change; // kept after a sound change of Alpha's author
         bool namesArePaths;  // a source with sub-folders keys its items by relative path
         bool isApplied;
+        const char* why = ""; // part of the reason given when the file is set aside
     } cases[] = {
         { "a name above the folder", "<set name=\"../Outside\" after=\"Eve\"/>", false, false },
         { "ten levels up", "<set name=\"" + tenUp + "tmp/Outside\" after=\"Eve\"/>", true, false },
@@ -665,9 +666,13 @@ TEST_F (UserDataStoreTest, AKeptFileWithANameLeavingTheFolderOrAValueBeyondTheLi
         { "a path where names are plain", "<set name=\"a/b\" after=\"Eve\"/>", false, false },
         { "a path where names are paths", "<set name=\"a/b\" after=\"Eve\"/>", true, true },
         { "a move out of the folder", "<move name=\"Alpha\" newName=\"../Outside\"/>", false, false },
+        { "a name with a control character", "<set name=\"Be&#1;ta\" after=\"Eve\"/>", false, false,
+          "\"Be[U+0001]ta\" is not a valid name." },
         { "an author longer than one can type", "<set name=\"Beta\" after=\"" + longestAuthor + "x\"/>", false, false },
         { "an author as long as one can type", "<set name=\"Beta\" after=\"" + longestAuthor + "\"/>", false, true },
     };
+
+    juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
 
     for (const auto& c : cases)
     {
@@ -695,7 +700,16 @@ TEST_F (UserDataStoreTest, AKeptFileWithANameLeavingTheFolderOrAValueBeyondTheLi
         EXPECT_EQ (namesEndingWith (folder, ".damaged").size(), c.isApplied ? 0 : 1) << c.label << ": set aside";
         EXPECT_TRUE (namesEndingWith (folder, ".kept").isEmpty()) << c.label;
         EXPECT_TRUE (c.isApplied || looked.isEmpty()) << c.label << ": no name of it was looked up";
-        EXPECT_EQ (refused.contains ("Alpha"), ! c.isApplied) << c.label << ": told";
+        EXPECT_TRUE (refused.isEmpty()) << c.label << ": told once, as a file set aside, not as a change refused";
+
+        // The reason it was set aside with says whose changes are lost, and why, with the names as they are.
+        const auto setAside = DamagedFile::takeSetAside();
+        ASSERT_EQ (setAside.size(), c.isApplied ? 0u : 1u) << c.label;
+
+        if (! c.isApplied)
+            EXPECT_TRUE (setAside[0].reason.contains ("of \"Alpha\", ") &&
+                         setAside[0].reason.contains (" are lost: ") && setAside[0].reason.contains (c.why))
+                << c.label << ": " << setAside[0].reason;
     }
 
     EXPECT_FALSE (juce::File ("/tmp/Outside").exists());
@@ -711,7 +725,9 @@ TEST_F (UserDataStoreTest, TheChangeMadeLastWinsAcrossInstances)
     } cases[] = {
         { "the kept change is the newer", { { 'b', "Bob" }, { 'a', "Zed" } }, "Zed" },
         { "the own change is the newer", { { 'a', "Zed" }, { 'b', "Bob" } }, "Bob" },
-        { "the own change continued after the kept one", { { 'b', "Bob" }, { 'a', "Zed" }, { 'b', "Bobby" } }, "Bobby" },
+        { "the own change continued after the kept one",
+          { { 'b', "Bob" }, { 'a', "Zed" }, { 'b', "Bobby" } },
+          "Bobby" },
     };
 
     for (const auto& c : cases)
@@ -871,4 +887,274 @@ TEST_F (UserDataStoreTest, AKeptFileCutAnywhereIsSetAsideWholeAndNothingOfItAppl
     EXPECT_EQ (taggingText (file), "Lead=Warm Pad=Drums");
     EXPECT_FALSE (kept.exists());
     EXPECT_TRUE (DamagedFile::takeSetAside().empty());
+}
+
+TEST_F (UserDataStoreTest, ASetOrAClearGivesTheValueItNamesWhateverTheStoreShowedBefore)
+{
+    // B read the file before A wrote, and B's user acts on what B shows.
+    const struct
+    {
+        const char* label;
+        bool isMarkedAtFirst, aMarks, bMarks;
+    } cases[] = {
+        { "A sets, then B clears", false, true, false },
+        { "A clears, then B sets", true, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = getFolder().getChildFile (juce::String (c.label) + ".favorites");
+        writeFavourites (file, "favorites", c.isMarkedAtFirst ? juce::StringArray ("X") : juce::StringArray());
+        auto a = makeFavourites (file);
+        auto b = makeFavourites (file);
+        a->load ({});
+        b->load ({});
+
+        a->set ("X", c.aMarks);
+        a->flush();
+        ASSERT_EQ (itemNamesIn (file).contains ("X"), c.aMarks) << c.label;
+
+        b->set ("X", c.bMarks);
+        b->flush();
+        EXPECT_EQ (itemNamesIn (file).contains ("X"), c.bMarks) << c.label;
+        EXPECT_EQ (b->contains ("X"), c.bMarks) << c.label << ": shown as written";
+    }
+
+    // A text, too: B gives back the author B shows, which A had changed meanwhile.
+    const auto authors = getFolder().getChildFile ("User.author");
+    auto a = makeAuthorStore (authors);
+    auto b = makeAuthorStore (authors);
+    a->set ("Alpha", "Ann");
+    a->flush();
+    b->load ({});
+    a->set ("Alpha", "Bob");
+    a->flush();
+    b->set ("Alpha", "Ann");
+    b->flush();
+    EXPECT_EQ (valueIn (authors, "Alpha"), "Ann");
+}
+
+TEST_F (UserDataStoreTest, AValueSetAndSetBackIsAChangeAtTheTimeOfItsLastEdit)
+{
+    const struct
+    {
+        const char* label;
+        bool isTags;
+        int keptLaterByMs; // another instance's change of X kept beside the file, this much after this store's edits
+        const char* expected;
+    } cases[] = {
+        { "a heart set and cleared after an older kept heart", false, -60000, "" },
+        { "a heart set and cleared before a newer kept heart", false, 60000, "X" },
+        { "a tag given and taken off after an older kept one", true, -60000, "" },
+        { "a tag given and taken off before a newer kept one", true, 60000, "X=Road" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto folder = getFolder().getChildFile (c.label);
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile (c.isTags ? "User.tagging" : "User.favorites");
+        const auto keep = [&]
+        {
+            const auto time = juce::Time::currentTimeMillis() + c.keptLaterByMs;
+            writeKept (file, "<set name=\"X\" after=\"" + juce::String (c.isTags ? "Road" : "") + "\" time=\"" +
+                                 juce::String (time) + "\"/>");
+        };
+
+        // Edits a few milliseconds apart, as a user makes them.
+        if (c.isTags)
+        {
+            auto tags = makeTagStore (file);
+            tags->load ({});
+            tags->set ("X", { "Road" });
+            juce::Thread::sleep (3);
+            tags->set ("X", {});
+            keep();
+            tags->flush();
+        }
+        else
+        {
+            auto marks = makeFavourites (file);
+            marks->load ({});
+            marks->set ("X", true);
+            juce::Thread::sleep (3);
+            marks->set ("X", false);
+            keep();
+            marks->flush();
+        }
+
+        EXPECT_EQ (c.isTags ? taggingText (file) : itemNamesIn (file).joinIntoString (" "), c.expected) << c.label;
+        EXPECT_TRUE (namesEndingWith (folder, ".kept").isEmpty()) << c.label;
+    }
+}
+
+TEST_F (UserDataStoreTest, EachActionOnATagKeepsItsOwnTime)
+{
+    // This store gives Road, another instance takes Road off, and this store gives Warm: Road is off.
+    const auto file = getFolder().getChildFile ("User.tagging");
+    auto tags = makeTagStore (file);
+    tags->load ({});
+
+    tags->set ("Pad", { "Road" });
+    juce::Thread::sleep (3);
+    writeKept (file,
+               "<set name=\"Pad\" before=\"Road\" time=\"" + juce::String (juce::Time::currentTimeMillis()) + "\"/>");
+    juce::Thread::sleep (3);
+    tags->set ("Pad", { "Road", "Warm" });
+    tags->flush();
+
+    EXPECT_EQ (taggingText (file), "Pad=Warm");
+}
+
+TEST_F (UserDataStoreTest, AChangeThatCannotBeWrittenWaitsBesideTheFileSoTheNewerOneWins)
+{
+    const struct
+    {
+        const char* label;
+        bool isWrittenOneNewer; // B clears after A's mark was kept, or before A marks
+        bool expected;
+    } cases[] = {
+        { "the change written by another instance is the newer", true, false },
+        { "the change kept here is the newer", false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto folder = getFolder().getChildFile (c.label);
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile ("User.favorites");
+        writeFavourites (file, "favorites", { "X" });
+        auto a = makeFavourites (file);
+        auto b = makeFavourites (file);
+        a->load ({});
+        b->load ({});
+        int numFailures = 0;
+        a->onWriteFailed = [&numFailures] (const WriteProblem&) { ++numFailures; };
+
+        const auto bClears = [&b]
+        {
+            b->set ("X", false);
+            b->flush();
+        };
+
+        if (! c.isWrittenOneNewer)
+            bClears();
+
+        {
+            const FileUpdateLock otherInstance (file);
+            ASSERT_TRUE (otherInstance.isLocked());
+            juce::Thread::sleep (3);
+            a->set ("X", true);
+            a->flush();
+        }
+
+        EXPECT_EQ (numFailures, 1) << c.label;
+        EXPECT_EQ (namesEndingWith (folder, ".kept").size(), 1) << c.label << ": kept at once";
+        EXPECT_TRUE (a->contains ("X")) << c.label << ": and shown";
+
+        juce::Thread::sleep (3);
+
+        if (c.isWrittenOneNewer)
+            bClears();
+        else
+        {
+            b->set ("Y", true);
+            b->flush();
+        }
+
+        EXPECT_EQ (itemNamesIn (file).contains ("X"), c.expected) << c.label;
+        EXPECT_TRUE (namesEndingWith (folder, ".kept").isEmpty()) << c.label << ": applied once, by B";
+
+        a->load ({});
+        EXPECT_EQ (a->contains ("X"), c.expected) << c.label << ": A shows what the file holds";
+        a.reset();
+        EXPECT_EQ (itemNamesIn (file).contains ("X"), c.expected) << c.label << ": after A closed";
+    }
+}
+
+TEST_F (UserDataStoreTest, KeptChangesThatCannotBeWrittenAtTheStartAreToldOnce)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    writeKept (file, "<set name=\"X\" after=\"\"/>");
+    auto favourites = makeFavourites (file);
+    juce::StringArray told;
+    favourites->onWriteFailed = [&told] (const WriteProblem& problem) { told.add (problem.describe()); };
+
+    {
+        const FileUpdateLock otherInstance (file);
+        ASSERT_TRUE (otherInstance.isLocked());
+        favourites->load ({});
+        favourites->flush();
+        favourites->load ({});
+        favourites->save();
+    }
+
+    EXPECT_EQ (told, juce::StringArray ("Another instance of the plug-in kept \"User.favorites\" locked for more "
+                                        "than 2 seconds."));
+    EXPECT_EQ (namesEndingWith (getFolder(), ".kept").size(), 1) << "kept until written";
+
+    favourites->set ("Y", true);
+    favourites->flush();
+    EXPECT_EQ (sorted (itemNamesIn (file)), juce::StringArray ("X", "Y"));
+    EXPECT_EQ (told.size(), 1);
+}
+
+TEST_F (UserDataStoreTest, WritesItsNamesInNaturalOrderWhateverOrderTheFileHadAndShowsHiddenNamesAgain)
+{
+    const struct
+    {
+        const char* label;
+        const char* onDisk;
+    } cases[] = {
+        { "in its own order", "<item name=\"apple\"/><item name=\"item 2\"/><item name=\"item 10\"/>" },
+        { "in another order", "<item name=\"item 10\"/><item name=\"apple\"/><item name=\"item 2\"/>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = getFolder().getChildFile (juce::String (c.label) + ".favorites");
+        ASSERT_TRUE (file.replaceWithText ("<UserAttributes name=\"favorites\">" + juce::String (c.onDisk) +
+                                           "</UserAttributes>"));
+        auto favourites = makeFavourites (file);
+
+        // A list that lacks a name hides it, and one that has it again shows it, the file unchanged meanwhile.
+        favourites->load ({ "apple", "item 10" });
+        EXPECT_FALSE (favourites->contains ("item 2")) << c.label;
+        favourites->load ({ "apple", "item 2", "item 10" });
+        EXPECT_TRUE (favourites->contains ("item 2")) << c.label;
+
+        favourites->set ("item 3", true);
+        favourites->set ("Banana", true);
+        favourites->flush();
+        EXPECT_EQ (itemNamesIn (file), juce::StringArray ("apple", "Banana", "item 2", "item 3", "item 10")) << c.label;
+    }
+}
+
+TEST_F (UserDataStoreTest, KeptTagsAreHeldToWhatTheProductCanMake)
+{
+    const struct
+    {
+        const char* label;
+        const char* tags;
+        const char* written; // "" when the kept file is set aside
+    } cases[] = {
+        { "tags presets carry", "80&apos;s|Drum&apos;n&apos;Bass", "Pad=80's|Drum'n'Bass" },
+        { "a control character", "Ro&#1;ad", "" },
+        { "a line break", "Ro&#10;ad", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto folder = getFolder().getChildFile (c.label);
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile ("Factory.tagging");
+        writeKept (file, "<set name=\"Pad\" after=\"" + juce::String (c.tags) + "\"/>");
+
+        auto tags = makeTagStore (file);
+        tags->load ({});
+        tags->flush();
+
+        EXPECT_EQ (taggingText (file), c.written) << c.label;
+        EXPECT_EQ (namesEndingWith (folder, ".damaged").size(), juce::String (c.written).isEmpty() ? 1 : 0) << c.label;
+    }
 }

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "content/ContentSource.h"
+#include "core/FileUpdateLock.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "editor/BasePluginEditor.h"
 #include "support/BrowserTestSetup.h"
@@ -369,6 +372,198 @@ TEST_F (TarnovexSharedUserData, AFavouriteThatCannotBeWrittenTellsTheUserAndIsWr
     setFavourite (user, "Two", true);
     EXPECT_EQ (topDialog(), nullptr);
     EXPECT_EQ (favouritesOnDisk (false), juce::StringArray ("One", "Two")) << "the failed mark went with the next";
+}
+
+//==============================================================================
+namespace
+{
+/** The user presets among the browser's results. */
+juce::Array<ContentItem*> userResults (ContentBrowser& browser, ContentSource& user)
+{
+    juce::Array<ContentItem*> items;
+
+    for (auto* item : browser.getResultsList().getResults())
+        if (item->source == &user)
+            items.add (item);
+
+    return items;
+}
+
+int numShownFavourite (ContentBrowser& browser, ContentSource& user)
+{
+    const auto items = userResults (browser, user);
+    return (int) std::count_if (items.begin(), items.end(), [] (const ContentItem* item) { return item->favourite; });
+}
+
+/** The item menu's "Set favorite" or "Clear favorite" for the browser's selection, and the job it starts. */
+void markSelection (ContentBrowser& browser, bool shouldBeFavourite)
+{
+    browser.getResultsList().itemMenuResult (shouldBeFavourite ? 5 : 6);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&browser] { return ! browser.isJobRunning(); }, 60000));
+    MessageLoop::pump();
+}
+} // namespace
+
+TEST_F (TarnovexSharedUserData, TwoEditorsMarkingManyPresetsOneAfterTheOtherLeaveTheMarksOfTheLast)
+{
+    // Enough presets that the job takes several steps.
+    constexpr int numPresets = 300;
+
+    for (int i = 0; i < numPresets; ++i)
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Many " + juce::String (i), {}, "Ann"));
+
+    // Both editors show the presets, all of them selected, before either acts.
+    auto& browserA = openBrowser();
+    auto b = createProcessor();
+    OtherBrowser editorB (*b);
+    auto& userA = presetSource (*processor, false);
+    auto& userB = presetSource (*b, false);
+    browserA.getResultsList().selectItems (userResults (browserA, userA), true);
+    editorB.browser.getResultsList().selectItems (userResults (editorB.browser, userB), true);
+
+    const struct
+    {
+        const char* label;
+        bool first, second; // what the first editor's menu, then the second's, chose
+    } cases[] = {
+        { "set in A, then cleared in B", true, false },
+        { "cleared in A, then set in B", false, true },
+        { "set in B, then cleared in A", true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto aFirst = juce::String (c.label).contains ("in A, then");
+        markSelection (aFirst ? browserA : editorB.browser, c.first);
+        markSelection (aFirst ? editorB.browser : browserA, c.second);
+
+        EXPECT_EQ (favouritesOnDisk (false).size(), c.second ? numPresets : 0) << c.label;
+        EXPECT_EQ (numShownFavourite (browserA, userA), c.second ? numPresets : 0) << c.label << ": shown in A";
+        EXPECT_EQ (numShownFavourite (editorB.browser, userB), c.second ? numPresets : 0) << c.label << ": shown in B";
+    }
+}
+
+TEST_F (TarnovexSharedUserData, AnEditorShowsWhatAnotherEditorOfTheProcessWroteWithoutActingItself)
+{
+    saveUserPresets ({ "Mine", "Gone" });
+    auto& browserA = openBrowser();
+    auto& userA = presetSource (*processor, false);
+    auto& factoryA = presetSource (*processor, true);
+    auto b = createProcessor();
+    OtherBrowser editorB (*b);
+
+    const auto isShownInB = [&editorB] (const juce::String& name, std::function<bool (const ContentItem&)> isSo)
+    {
+        return MessageLoop::pumpUntil (
+            [&]
+            {
+                for (auto* item : editorB.browser.getResultsList().getResults())
+                    if (item->name == name)
+                        return isSo (*item);
+
+                return false;
+            },
+            5000);
+    };
+    const auto isListed = [] (const ContentItem&) { return true; };
+
+    const struct
+    {
+        const char* label;
+        std::function<void()> actInA;
+        std::function<bool()> isShownInB;
+    } cases[] = {
+        { "a heart",
+          [&] { browserA.getResultsList().findEntry (findResult ("Mine"))->getFavouriteButton().triggerClick(); },
+          [&] { return isShownInB ("Mine", [] (const ContentItem& item) { return item.favourite; }); } },
+        { "a user tag on a factory preset",
+          [&]
+          {
+              auto tags = factoryA.findItem ("Kick Weight")->attributes.tags;
+              tags.add ("Road");
+              ASSERT_TRUE (factoryA.setItemTags ("Kick Weight", tags));
+          },
+          [&]
+          {
+              return isShownInB ("Kick Weight",
+                                 [] (const ContentItem& item) { return item.attributes.tags.contains ("Road"); });
+          } },
+        { "a new preset", [&] { ASSERT_TRUE (userA.saveItem ("Theirs")); },
+          [&] { return isShownInB ("Theirs", isListed); } },
+        { "a renamed preset", [&] { ASSERT_TRUE (userA.renameItem ("Theirs", "Renamed")); },
+          [&] { return isShownInB ("Renamed", isListed); } },
+        { "a deleted preset", [&] { ASSERT_TRUE (userA.deleteItem ("Gone")); },
+          [&]
+          {
+              return MessageLoop::pumpUntil (
+                  [&]
+                  {
+                      for (auto* item : editorB.browser.getResultsList().getResults())
+                          if (item->name == "Gone")
+                              return false;
+
+                      return true;
+                  },
+                  5000);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.actInA();
+        EXPECT_TRUE (c.isShownInB()) << c.label;
+    }
+}
+
+TEST_F (TarnovexSharedUserData, TheHeartGivenLastWinsWhetherTheOlderOneWaitsInMemoryOrBesideTheFile)
+{
+    saveUserPresets ({ "Alpha" });
+    const auto lockTarget = favouritesFile (false);
+
+    const struct
+    {
+        const char* label;
+        // Which instance gives Alpha's heart (1) or takes it off (0), in this order; "*" marks a step made while
+        // another instance holds the file's lock, whose change then waits.
+        std::vector<const char*> steps;
+        bool expected;
+    } cases[] = {
+        { "A's heart waits, then B takes it off", { "A1*", "B0" }, false },
+        { "B takes the heart off, then A's waits", { "A1", "B0", "A1*" }, true },
+        { "B's heart waits, then A gives it and takes it off", { "B1*", "A1*", "A0*" }, false },
+        { "A gives the heart and takes it off, then B's waits", { "A1*", "A0*", "B1*" }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto a = createProcessor();
+        auto b = createProcessor();
+        presetSource (*a, false).rebuildItems (false);
+        presetSource (*b, false).rebuildItems (false);
+
+        for (const juce::String step : c.steps)
+        {
+            std::optional<FileUpdateLock> otherInstance;
+
+            if (step.endsWithChar ('*'))
+                otherInstance.emplace (lockTarget);
+
+            // Steps a few milliseconds apart, as a user makes them.
+            juce::Thread::sleep (3);
+            setFavourite (presetSource (step[0] == 'A' ? *a : *b, false), "Alpha", step[1] == '1');
+        }
+
+        // Both close; what still waits is written by the next start.
+        a.reset();
+        b.reset();
+        const auto next = createProcessor();
+        presetSource (*next, false).rebuildItems (false);
+        MessageLoop::pump();
+
+        EXPECT_EQ (favouritesOnDisk (false).contains ("Alpha"), c.expected) << c.label;
+        EXPECT_EQ (presetSource (*next, false).findItem ("Alpha")->favourite, c.expected) << c.label;
+        ASSERT_TRUE (favouritesFile (false).deleteFile()) << c.label;
+    }
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 
 #include "content/ContentSource.h"
 #include "content/ItemFiles.h"
+#include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "support/FolderListing.h"
@@ -340,8 +341,7 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
             const auto isGone = c.isDeletedMeanwhile && change.isOfThePreset;
             EXPECT_FALSE (presetFile ("Mine").exists() && c.isDeletedMeanwhile) << label << ": not brought back";
             EXPECT_EQ (change.isShown(), ! isGone) << label << ": shown";
-            EXPECT_EQ (takeMessage (300), isGone ? keptGone : juce::String())
-                << label << ": told at the next start";
+            EXPECT_EQ (takeMessage (300), isGone ? keptGone : juce::String()) << label << ": told at the next start";
 
             closeBrowser();
             EXPECT_EQ (change.isInFile(), ! isGone) << label;
@@ -350,6 +350,70 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
             ASSERT_TRUE (groupsAtStart.has_value() ? settingsFile ("User.filter").replaceWithText (*groupsAtStart)
                                                    : settingsFile ("User.filter").deleteFile());
         }
+    }
+}
+
+TEST_F (TarnovexUserDataWrites, KeptFavouritesThatStillCannotBeWrittenAtTheStartAreToldOnce)
+{
+    // An instance that closed while another held the lock kept its hearts beside the file.
+    const auto favourites = settingsFile ("User.favorites");
+    ASSERT_TRUE (favourites.getSiblingFile (".User.favorites.5eed.kept")
+                     .replaceWithText ("<KeptChanges file=\"User.favorites\"><set name=\"Mine\" after=\"\"/>"
+                                       "</KeptChanges>"));
+
+    {
+        const FileUpdateLock otherInstance (favourites);
+        ASSERT_TRUE (otherInstance.isLocked());
+        openBrowser();
+        EXPECT_EQ (takeMessage(),
+                   notSaved ("The favorites of \"User\"", busyReason ("User.favorites"), favouritesNote));
+
+        browser->hide (true);
+        browser->show();
+        EXPECT_EQ (takeMessage (300), juce::String()) << "told once";
+    }
+
+    presetSource (*processor, false).setItemFavourite (*findResult ("Other"), true);
+    MessageLoop::pump();
+    EXPECT_EQ (itemNamesIn (favourites), juce::StringArray ("Mine", "Other")) << "written with the next change";
+}
+
+TEST_F (TarnovexUserDataWrites, AKeptFavouritesFileThatCannotBeAppliedIsToldOnceAsSetAsideWithAReasonThatStandsAlone)
+{
+    const auto favourites = settingsFile ("User.favorites");
+    const auto kept = favourites.getSiblingFile (".User.favorites.5eed.kept");
+    const juce::String whole ("<KeptChanges file=\"User.favorites\"><set name=\"Mine\" after=\"\"/>"
+                              "<set name=\"Be&#1;ta\" after=\"\"/></KeptChanges>");
+
+    const struct
+    {
+        const char* label;
+        juce::String text, reason; // the reason names the items visibly, or at least the file
+    } cases[] = {
+        { "a name no user can type", whole,
+          "The changes kept for \"User.favorites\" of \"Mine\", \"Be[U+0001]ta\" are lost: \"Be[U+0001]ta\" is not a "
+          "valid name." },
+        { "cut short", whole.substring (0, whole.indexOf ("<set name=\"Be")), "\"" + kept.getFileName() + "\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (kept.replaceWithText (c.text)) << c.label;
+        juce::ignoreUnused (DamagedFile::takeSetAside()); // what earlier tests of this process set aside
+
+        openBrowser();
+        MessageLoop::pump (200);
+
+        // Told once, with the files set aside, and truly: not as presets renamed or deleted meanwhile.
+        EXPECT_EQ (takeMessage (300), juce::String()) << c.label;
+        const auto setAside = DamagedFile::takeSetAside();
+        ASSERT_EQ (setAside.size(), 1u) << c.label;
+        EXPECT_TRUE (setAside[0].reason.contains (c.reason)) << c.label << ": " << setAside[0].reason;
+        EXPECT_FALSE (findResult ("Mine")->favourite) << c.label;
+        EXPECT_FALSE (itemNamesIn (favourites).contains ("Mine")) << c.label;
+
+        closeBrowser();
+        setAside[0].keptAs.deleteFile();
     }
 }
 
