@@ -159,7 +159,8 @@ enum KeptKind
 {
     favouritesOfGonePresets,
     editsOfPresets,
-    editsOfGonePresets
+    editsOfGonePresets,
+    nothingOfPresets // the presets alone, to compare with
 };
 
 /** The editor of a fresh instance opened while its user folder holds kept changes of the kind the first argument
@@ -175,7 +176,7 @@ void hostedOpenWithKeptChanges (benchmark::State& state)
         return;
     }
 
-    const char* const tasks[] = { "kept", "keptPresetEdits", "keptGoneEdits" };
+    const char* const tasks[] = { "kept", "keptPresetEdits", "keptGoneEdits", "keptNothing" };
     runProbes (state, tasks[state.range (0)] + juce::String (state.range (1)), product,
                [&state] (const juce::StringPairArray& results)
                {
@@ -216,7 +217,9 @@ BENCHMARK (hostedOpenWithKeptChanges)
     ->Unit (benchmark::kMillisecond)
     ->Args ({ favouritesOfGonePresets, 0 })
     ->Args ({ favouritesOfGonePresets, 20000 })
+    ->Args ({ nothingOfPresets, 5000 })
     ->Args ({ editsOfPresets, 5000 })
+    ->Args ({ nothingOfPresets, 10000 })
     ->Args ({ editsOfPresets, 10000 })
     ->Args ({ editsOfGonePresets, 80000 })
     ->ArgNames ({ "kind", "changes" });

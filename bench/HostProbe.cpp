@@ -243,7 +243,8 @@ enum class KeptKind
 {
     favourites,  // favourite marks of presets that are gone
     presetEdits, // author edits of presets the folder holds
-    goneEdits    // author edits of presets that are gone
+    goneEdits,   // author edits of presets that are gone
+    nothing      // nothing: the presets alone, to compare with
 };
 
 /** Writes numChanges favourite marks of presets that are gone, as an instance that closed while another held the
@@ -319,10 +320,11 @@ int openWithKeptChanges (const juce::File& bundle, KeptKind kind, int numChanges
     }
     else
     {
-        if (kind == KeptKind::presetEdits)
+        if (kind != KeptKind::goneEdits)
             writeBenchPresets (presets, numChanges);
 
-        writeKeptAuthorEdits (presets, numChanges);
+        if (kind != KeptKind::nothing)
+            writeKeptAuthorEdits (presets, numChanges);
     }
 
     const auto keptIn = kind == KeptKind::favourites ? settings : presets.getParentDirectory();
@@ -393,7 +395,7 @@ int run (int argc, char** argv)
 
     for (const auto& [name, kind] :
          { std::pair ("keptPresetEdits", KeptKind::presetEdits), std::pair ("keptGoneEdits", KeptKind::goneEdits),
-           std::pair ("kept", KeptKind::favourites) })
+           std::pair ("keptNothing", KeptKind::nothing), std::pair ("kept", KeptKind::favourites) })
         if (task.startsWith (name))
             return openWithKeptChanges (bundle, kind, task.substring ((int) std::strlen (name)).getIntValue());
 

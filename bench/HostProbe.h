@@ -26,7 +26,7 @@
       then. Needs an X display.
     - "keptPresetEdits<N>", "keptGoneEdits<N>": the same with N kept author edits of presets beside the presets
       folder, of N presets the folder holds or of presets that are gone; "notWritten" counts the presets that do not
-      carry the edit at the end.
+      carry the edit at the end. "keptNothing<N>": N presets and nothing kept, to compare with.
 */
 namespace HostProbe
 {

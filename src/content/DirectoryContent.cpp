@@ -612,9 +612,11 @@ void DirectoryContent::editsWritten (const KeptEditsSeries::Report& report)
     tell (report);
 }
 
-void DirectoryContent::editsRead()
+void DirectoryContent::seriesEnded()
 {
-    requestRescan (true);
+    // Read again, as any change of the folder is; the items show the edits the series held until then. A scan reads
+    // again only the files that changed since, and of those not the ones the series wrote.
+    requestRescan (false);
 }
 
 bool DirectoryContent::takeOwnKeptFile (const juce::File& file)

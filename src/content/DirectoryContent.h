@@ -173,7 +173,7 @@ private:
     // KeptEditsSeries::Owner
     KeptEditsSeries::ItemWrite writeEdits (const juce::String& itemName, const KeptItemEdits& edits) override;
     void editsWritten (const KeptEditsSeries::Report& report) override;
-    void editsRead() override;
+    void seriesEnded() override;
     bool takeOwnKeptFile (const juce::File& file) override;
     bool mayWrite() override;
 

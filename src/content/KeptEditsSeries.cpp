@@ -293,7 +293,7 @@ void KeptEditsSeries::timerCallback()
     const auto isMoreToWrite = writeForAWhile (report, stepBudgetMs);
 
     // The refusals of a whole round are told together: a kept file may name thousands of items that are gone.
-    if (! isMoreToWrite)
+    if (! isMoreToWrite || pending.getNumItems() == 0)
     {
         report.goneOwn = std::exchange (untold.goneOwn, {});
         report.goneKept = std::exchange (untold.goneKept, {});
@@ -340,7 +340,6 @@ void KeptEditsSeries::takeBatch (Batch batch)
         if (pending.contains (itemName))
             pending.merge (written.extractItem (itemName));
 
-    owner.editsRead();
     startTimer (stepIntervalMs);
 }
 
@@ -452,5 +451,5 @@ void KeptEditsSeries::finish()
     claim.release();
 
     if (hasHeldAny)
-        owner.editsRead();
+        owner.seriesEnded();
 }

@@ -72,8 +72,8 @@ public:
         virtual ItemWrite writeEdits (const juce::String& itemName, const KeptItemEdits& edits) = 0;
         /** After a step: what it wrote, refused or could not write. */
         virtual void editsWritten (const Report& report) = 0;
-        /** The series read kept files, or let go of all it held: the items show its edits as they are now. */
-        virtual void editsRead() = 0;
+        /** The series let go of all it held: the items show what their files hold now. */
+        virtual void seriesEnded() = 0;
         /** Whether the file is one this instance kept itself; its edits then count as its own and show through the
             series from now on. */
         virtual bool takeOwnKeptFile (const juce::File& file) = 0;
