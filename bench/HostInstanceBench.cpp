@@ -166,8 +166,9 @@ enum KeptKind
 /** The editor of a fresh instance opened while its user folder holds kept changes of the kind the first argument
     says, as many as the second: the time until the screen shows it, the time until every kept change was written or
     refused ("written_ms"), and the longest time the plug-in kept the host's loop from the opening until a second
-    after that ("max_hold_ms"). "kept_left" counts the files of kept changes still there at the end, "not_written" the
-    presets without their kept edit. Needs an X display. */
+    after that ("max_hold_ms"), and the same from the moment the editor showed ("hold_after_open_ms"). "kept_left"
+   counts the files of kept changes still there at the end, "not_written" the presets without their kept edit. Needs an
+   X display. */
 void hostedOpenWithKeptChanges (benchmark::State& state)
 {
     if (std::getenv ("DISPLAY") == nullptr)
@@ -182,6 +183,7 @@ void hostedOpenWithKeptChanges (benchmark::State& state)
                {
                    state.SetIterationTime (results["openMs"].getDoubleValue() / 1000.0);
                    state.counters["max_hold_ms"] = results["maxHoldMs"].getDoubleValue();
+                   state.counters["hold_after_open_ms"] = results["maxHoldAfterOpenMs"].getDoubleValue();
                    state.counters["written_ms"] = results["writtenMs"].getDoubleValue();
                    state.counters["kept_left"] = results["keptLeft"].getDoubleValue();
                    state.counters["not_written"] = results["notWritten"].getDoubleValue();

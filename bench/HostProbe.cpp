@@ -330,7 +330,7 @@ int openWithKeptChanges (const juce::File& bundle, KeptKind kind, int numChanges
     const auto keptIn = kind == KeptKind::favourites ? settings : presets.getParentDirectory();
     const auto countKept = [&keptIn] { return keptIn.getNumberOfChildFiles (juce::File::findFiles, "*.kept"); };
     EditorSession session (bundle);
-    double openMs = -1.0, maxHoldMs = 0.0, writtenMs = -1.0;
+    double openMs = -1.0, maxHoldMs = 0.0, maxHoldAfterOpenMs = 0.0, writtenMs = -1.0;
 
     if (session.getPlugin() != nullptr)
     {
@@ -338,11 +338,15 @@ int openWithKeptChanges (const juce::File& bundle, KeptKind kind, int numChanges
         const auto start = (double) juce::Time::getHighResolutionTicks();
         openMs = openAndWaitForPaint (session, openTimeoutMs);
 
+        // The opening holds the loop as long with nothing kept: what the kept changes hold it for shows after it.
+        const HoldMeter afterOpen;
+
         if (openMs >= 0.0 && session.runUntil ([&countKept] { return countKept() == 0; }, writtenTimeoutMs))
             writtenMs = millisecondsSince (start);
 
         session.run (afterWrittenMs);
         maxHoldMs = meter.maxGapMs;
+        maxHoldAfterOpenMs = afterOpen.maxGapMs;
     }
 
     const auto numKeptLeft = countKept();
@@ -355,8 +359,9 @@ int openWithKeptChanges (const juce::File& bundle, KeptKind kind, int numChanges
         return 1;
     }
 
-    std::cout << "openMs=" << openMs << "\nmaxHoldMs=" << maxHoldMs << "\nwrittenMs=" << writtenMs
-              << "\nkeptLeft=" << numKeptLeft << "\nnotWritten=" << numNotWritten << std::endl;
+    std::cout << "openMs=" << openMs << "\nmaxHoldMs=" << maxHoldMs << "\nmaxHoldAfterOpenMs=" << maxHoldAfterOpenMs
+              << "\nwrittenMs=" << writtenMs << "\nkeptLeft=" << numKeptLeft << "\nnotWritten=" << numNotWritten
+              << std::endl;
     return 0;
 }
 } // namespace

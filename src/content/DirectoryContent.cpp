@@ -99,10 +99,10 @@ juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
 //======================================================================================================================
 void DirectoryContent::scan (bool force)
 {
-    // Changes kept beside the folder are written by a series of short steps, this instance's or another's; the items
-    // show them meanwhile.
+    // Changes kept beside the folder are written by a series of short steps, this instance's or another's, and a scan
+    // shows them as they will be. Not while the editor that asked for this list is built and shown: a moment later.
     if (KeptChangesFiles::hasAny (folder))
-        series.start();
+        series.start (true);
 
     keptHere.erase (std::remove_if (keptHere.begin(), keptHere.end(),
                                     [] (const KeptHere& kept) {
@@ -451,7 +451,7 @@ void DirectoryContent::writeKeptEditsAtClose()
     {
         if (const FileUpdateLock lock (folder); lock.isLocked() && series.hasReadAll())
         {
-            series.writeNow (std::exchange (unkept, {}));
+            unkept = series.writeNow (std::exchange (unkept, {})).unwrittenOwn;
             series.writeBeforeClose();
         }
     }
@@ -510,9 +510,18 @@ KeptEditsSeries::Report DirectoryContent::writeUnkept()
         return {};
     }
 
-    // A change made in the folder is the moment to try again what could not be written before.
+    // A change made in the folder is the moment to try again what could not be written before. What cannot be written
+    // now is kept beside the folder, so that a change another instance makes later goes after it.
     series.resume();
-    return series.writeNow (std::exchange (unkept, {}));
+    auto report = series.writeNow (std::exchange (unkept, {}));
+
+    if (! report.unwrittenOwn.isEmpty())
+    {
+        unkept.merge (report.unwrittenOwn, true);
+        keepNotification.trigger();
+    }
+
+    return report;
 }
 
 void DirectoryContent::keepUnkept()
@@ -619,21 +628,23 @@ void DirectoryContent::seriesEnded()
     requestRescan (false);
 }
 
-bool DirectoryContent::takeOwnKeptFile (const juce::File& file)
+void DirectoryContent::takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits)
 {
-    const auto kept = std::find_if (keptHere.begin(), keptHere.end(),
-                                    [&file] (const KeptHere& k) { return k.files.contains (file); });
+    for (auto kept = keptHere.begin(); kept != keptHere.end();)
+    {
+        if (! std::any_of (files.begin(), files.end(),
+                           [&kept] (const juce::File& f) { return kept->files.contains (f); }))
+        {
+            ++kept;
+            continue;
+        }
 
-    if (kept == keptHere.end())
-        return false;
+        edits.markAsOwn (kept->edits);
+        kept->files.removeValuesIn (files);
 
-    kept->files.removeFirstMatchingValue (file);
-
-    // The series shows them from now on.
-    if (kept->files.isEmpty())
-        keptHere.erase (kept);
-
-    return true;
+        // The series shows them from now on.
+        kept = kept->files.isEmpty() ? keptHere.erase (kept) : std::next (kept);
+    }
 }
 
 bool DirectoryContent::mayWrite()

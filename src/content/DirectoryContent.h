@@ -174,7 +174,7 @@ private:
     KeptEditsSeries::ItemWrite writeEdits (const juce::String& itemName, const KeptItemEdits& edits) override;
     void editsWritten (const KeptEditsSeries::Report& report) override;
     void seriesEnded() override;
-    bool takeOwnKeptFile (const juce::File& file) override;
+    void takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits) override;
     bool mayWrite() override;
 
     bool isInFolder (const juce::String& itemName) const;

@@ -19,7 +19,7 @@ constexpr double stepBudgetMs = 25.0;
 
 // A closing instance writes for a moment more what it holds, no longer than a host waits for any close.
 constexpr double closeBudgetMs = 100.0;
-constexpr int stepIntervalMs = 20, waitIntervalMs = 1000;
+constexpr int stepIntervalMs = 20, waitIntervalMs = 1000, startDelayMs = 1000;
 
 // The reading thread stops between files; a file it reads is read to its end (at most a few tens of MB).
 constexpr int readerStopMs = 20000;
@@ -81,10 +81,16 @@ public:
             KeptItemEdits edits;
             juce::String found;
 
+            // Merged here, oldest file first: the message thread then takes them all at once.
             if (KeptItemEdits::fromXml (*kept.changes, edits, found))
-                batch->read.push_back ({ kept.file, std::move (edits) });
+            {
+                batch->edits.merge (std::move (edits), true);
+                batch->files.add (kept.file);
+            }
             else
+            {
                 setAside (kept, found);
+            }
         }
 
         if (threadShouldExit())
@@ -138,10 +144,10 @@ KeptEditsSeries::~KeptEditsSeries()
     reader.reset();
 }
 
-void KeptEditsSeries::start()
+void KeptEditsSeries::start (bool afterDelay)
 {
     if (! isClosed && ! isTimerRunning() && reader == nullptr)
-        startTimer (1);
+        startTimer (afterDelay ? startDelayMs : 1);
 }
 
 void KeptEditsSeries::resume()
@@ -167,24 +173,43 @@ bool KeptEditsSeries::hasReadAll()
                         [this] (const juce::File& file) { return examined.contains (file); });
 }
 
-KeptEditsSeries::Report KeptEditsSeries::writeNow (const KeptItemEdits& edits)
+KeptEditsSeries::Report KeptEditsSeries::writeNow (KeptItemEdits edits)
 {
-    // The edits are in no file: from now on the files read no longer hold all that is left.
-    pending.merge (edits, true);
-    hasChanged = true;
-
     Report report;
-    juce::StringArray notWritten;
 
     for (const auto& itemName : edits.getItemNames())
     {
+        // The item's edits held here go first, and stay here unless all are written.
+        auto own = edits.extractItem (itemName);
+        auto held = pending.extractItem (itemName);
+        auto all = held;
+        all.merge (own, true);
         failed.erase (itemName);
 
-        if (isPaused || ! writeItem (itemName, report, true))
-            notWritten.add (itemName);
+        // Once the folder cannot be written, the rest is not tried: it waits the same way.
+        switch (isPaused ? ItemWrite::Result::failed : writeItem (itemName, all, report, report))
+        {
+            case ItemWrite::Result::failed:
+                pending.merge (held);
+                report.unwrittenOwn.merge (own, true);
+                break;
+            case ItemWrite::Result::written:
+                written.merge (all, true);
+                hasChanged = true;
+                break;
+            case ItemWrite::Result::gone:
+            case ItemWrite::Result::refused:
+                hasChanged = true;
+                break;
+        }
     }
 
-    report.notWritten = pending.takeUntold (isPaused ? pending.getItemNames() : notWritten);
+    report.notWritten = report.unwrittenOwn.takeUntold (report.unwrittenOwn.getItemNames());
+
+    // Nothing more can be written into the folder now: what the series holds waits too.
+    if (isPaused)
+        addNewNames (report.notWritten, pending.takeUntold (pending.getItemNames()));
+
     return report;
 }
 
@@ -324,14 +349,9 @@ void KeptEditsSeries::takeBatch (Batch batch)
     if (isClosed)
         return;
 
-    for (auto& [file, edits] : batch.read)
-    {
-        if (owner.takeOwnKeptFile (file))
-            edits.markAsOwn();
-
-        pending.merge (edits, true);
-        read.add (file);
-    }
+    owner.takeOwnKeptFiles (batch.files, batch.edits);
+    pending.merge (std::move (batch.edits), true);
+    read.addArray (batch.files);
 
     pending.applyRenames (&written);
 
@@ -390,48 +410,49 @@ bool KeptEditsSeries::writeForAWhile (Report& report, double budgetMs)
 
         ++numTried;
 
-        if (! writeItem (itemName, report, false))
-            notWritten.add (itemName);
+        // Refusals are told with the round; until then a close keeps them for the next start to tell.
+        switch (writeItem (itemName, pending, untold, report))
+        {
+            case ItemWrite::Result::failed:
+                failed.insert (itemName);
+                notWritten.add (itemName);
+                break;
+            case ItemWrite::Result::written:
+                written.merge (pending.extractItem (itemName), true);
+                hasChanged = true;
+                break;
+            case ItemWrite::Result::gone:
+            case ItemWrite::Result::refused:
+                refused.merge (pending.extractItem (itemName), true);
+                hasChanged = true;
+                break;
+        }
     }
 
     report.notWritten = pending.takeUntold (isPaused ? pending.getItemNames() : notWritten);
     return false;
 }
 
-bool KeptEditsSeries::writeItem (const juce::String& itemName, Report& report, bool shouldTellAtOnce)
+KeptEditsSeries::ItemWrite::Result KeptEditsSeries::writeItem (const juce::String& itemName, const KeptItemEdits& edits,
+                                                               Report& told, Report& report)
 {
-    const auto isOwn = pending.isOwn (itemName);
-    const auto write = owner.writeEdits (itemName, pending);
-    auto& told = shouldTellAtOnce ? report : untold;
+    const auto write = owner.writeEdits (itemName, edits);
 
-    switch (write.result)
+    if (write.result == ItemWrite::Result::failed)
     {
-        case ItemWrite::Result::failed:
-            failed.insert (itemName);
-            report.problem = write.problem;
-            isPaused = isFolderProblem (write.problem);
-            return false;
-        case ItemWrite::Result::written:
-            written.merge (pending.extractItem (itemName), true);
-            break;
-        case ItemWrite::Result::gone:
-        case ItemWrite::Result::refused:
-            if (write.result == ItemWrite::Result::gone)
-                (isOwn ? told.goneOwn : told.goneKept).add (itemName);
-            else
-                told.refusals.push_back ({ itemName, write.error, isOwn });
-
-            // Until they are told, a close keeps them for the next start to tell.
-            if (shouldTellAtOnce)
-                pending.remove (itemName);
-            else
-                refused.merge (pending.extractItem (itemName), true);
-
-            break;
+        report.problem = write.problem;
+        isPaused = isFolderProblem (write.problem);
+    }
+    else if (write.result == ItemWrite::Result::gone)
+    {
+        (edits.isOwn (itemName) ? told.goneOwn : told.goneKept).add (itemName);
+    }
+    else if (write.result == ItemWrite::Result::refused)
+    {
+        told.refusals.push_back ({ itemName, write.error, edits.isOwn (itemName) });
     }
 
-    hasChanged = true;
-    return true;
+    return write.result;
 }
 
 void KeptEditsSeries::finish()
@@ -439,6 +460,9 @@ void KeptEditsSeries::finish()
     stopTimer();
     const auto hasHeldAny = ! read.isEmpty() || hasChanged;
     KeptChangesFiles::remove (read);
+
+    // Those read are gone and those set aside moved: a kept file of the same name later is another, to be read.
+    examined.clear();
     read.clear();
     pending = {};
     written = {};

@@ -58,6 +58,7 @@ public:
         std::vector<Refusal> refusals;
         juce::StringArray notWritten; // kept to be written later, and not told before
         WriteProblem problem;         // why those were not written
+        KeptItemEdits unwrittenOwn;   // writeNow: the edits it was given that it could not write, to keep elsewhere
 
         bool isRefused (const juce::String& itemName) const;
     };
@@ -74,9 +75,9 @@ public:
         virtual void editsWritten (const Report& report) = 0;
         /** The series let go of all it held: the items show what their files hold now. */
         virtual void seriesEnded() = 0;
-        /** Whether the file is one this instance kept itself; its edits then count as its own and show through the
-            series from now on. */
-        virtual bool takeOwnKeptFile (const juce::File& file) = 0;
+        /** Of the edits read from the files, those this instance kept itself in some of them count as its own (and as
+            told where they were), and show through the series from now on. */
+        virtual void takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits) = 0;
         /** False while nothing may be written into the folder (user data were restored from a backup). */
         virtual bool mayWrite() = 0;
     };
@@ -86,8 +87,9 @@ public:
     ~KeptEditsSeries() override;
 
     //==================================================================================================================
-    /** Starts a series when kept files are there, or goes on with the one running. */
-    void start();
+    /** Starts a series when kept files are there, or goes on with the one running; afterDelay: not before a moment has
+        passed. */
+    void start (bool afterDelay = false);
     /** As start, and items whose files could not be written are tried again: the user changed something in the
         folder. */
     void resume();
@@ -98,8 +100,9 @@ public:
     bool hasReadAll();
 
     /** With the folder's update lock held, when hasReadAll: writes the items of the edits now, each with the edits
-        this series holds for it, in the order they were made. What is not written stays with the series. */
-    Report writeNow (const KeptItemEdits& edits);
+        this series holds for it, in the order they were made. Those of them it could not write come back in the
+        report (unwrittenOwn), to be kept elsewhere; what the series held stays with it. */
+    Report writeNow (KeptItemEdits edits);
 
     /** With the folder's update lock held, when hasReadAll and the owner closes: writes what the series holds for a
         moment more. */
@@ -117,16 +120,11 @@ public:
     void close (bool shouldKeepRest);
 
     //==================================================================================================================
-    /** The edits of the files read by one run of the reading thread, oldest first. */
+    /** What one run of the reading thread read: the files, and their edits, each item's in the order made. */
     struct Batch
     {
-        struct Read
-        {
-            juce::File file;
-            KeptItemEdits edits;
-        };
-
-        std::vector<Read> read;
+        juce::Array<juce::File> files;
+        KeptItemEdits edits;
     };
 
 private:
@@ -155,9 +153,9 @@ private:
     /** Writes items, from the one after the cursor, until the time is up (true) or none is left that can be written
         now (false). */
     bool writeForAWhile (Report& report, double budgetMs);
-    /** Writes one item and notes how it ended: in the report, or a refusal in untold until the round ends unless
-        shouldTellAtOnce. False when it could not be written now. */
-    bool writeItem (const juce::String& itemName, Report& report, bool shouldTellAtOnce);
+    /** Writes the item with its edits held in edits; a refusal is noted in told, a failure in report. */
+    ItemWrite::Result writeItem (const juce::String& itemName, const KeptItemEdits& edits, Report& told,
+                                 Report& report);
     /** All is written: the files read go, and so does the claim. */
     void finish();
 

@@ -1,6 +1,7 @@
 #include "content/KeptItemEdits.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/SafeFileName.h"
 #include "ui/TextHelpers.h"
@@ -188,25 +189,42 @@ juce::StringArray KeptItemEdits::takeUntold (const juce::StringArray& itemNames)
     {
         if (auto found = edits.find (name); found != edits.end())
         {
+            // Added once, without looking through the thousands added before.
+            auto isUntold = false;
+
             for (auto& edit : found->second)
-            {
-                if (! edit.isTold)
-                {
-                    untold.addIfNotAlreadyThere (name);
-                    edit.isTold = true;
-                }
-            }
+                isUntold = ! std::exchange (edit.isTold, true) || isUntold;
+
+            if (isUntold)
+                untold.add (name);
         }
     }
 
     return untold;
 }
 
-void KeptItemEdits::markAsOwn()
+void KeptItemEdits::markAsOwn (const KeptItemEdits& kept)
 {
-    for (auto& [itemName, itemEdits] : edits)
-        for (auto& edit : itemEdits)
-            edit.isOwn = true;
+    // Walked by the few kept here, not by the thousands read with them.
+    for (const auto& [itemName, keptEdits] : kept.edits)
+    {
+        const auto found = edits.find (itemName);
+
+        if (found == edits.end())
+            continue;
+
+        for (auto& edit : found->second)
+        {
+            for (const auto& own : keptEdits)
+            {
+                if (own.field == edit.field && own.timeMs == edit.timeMs)
+                {
+                    edit.isOwn = true;
+                    edit.isTold = edit.isTold || own.isTold;
+                }
+            }
+        }
+    }
 }
 
 std::unique_ptr<juce::XmlElement> KeptItemEdits::toXml() const
@@ -282,11 +300,8 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
                 { field, before, after, editXml->getStringAttribute (timeAttribute).getLargeIntValue(), false, false });
         }
 
-        if (! itemEdits.empty())
-        {
-            auto& kept = read.edits[itemName];
-            kept.insert (kept.end(), itemEdits.begin(), itemEdits.end());
-        }
+        // In the order made, as every other merge expects, whatever order the file holds them in.
+        read.insertEdits (itemName, itemEdits, true);
     }
 
     for (const auto* moveXml : xml.getChildWithTagNameIterator (renameTag.toString()))
@@ -320,6 +335,18 @@ void KeptItemEdits::merge (const KeptItemEdits& other, bool isOtherNewer)
     for (const auto& [itemName, otherEdits] : other.edits)
         insertEdits (itemName, otherEdits, isOtherNewer);
 
+    moves.insert (moves.end(), other.moves.begin(), other.moves.end());
+}
+
+void KeptItemEdits::merge (KeptItemEdits&& other, bool isOtherNewer)
+{
+    if (! edits.empty())
+    {
+        merge (other, isOtherNewer);
+        return;
+    }
+
+    edits = std::move (other.edits);
     moves.insert (moves.end(), other.moves.begin(), other.moves.end());
 }
 

@@ -51,8 +51,9 @@ public:
 
     /** The items among these whose edits were not told yet; they count as told from now on. */
     juce::StringArray takeUntold (const juce::StringArray& itemNames);
-    /** Every edit kept here counts as this instance's own: it kept them in a file and reads them back. */
-    void markAsOwn();
+    /** The edits here that are among those of kept count as this instance's own: it kept them in a file and reads them
+        back. Those told in kept count as told. */
+    void markAsOwn (const KeptItemEdits& kept);
 
     //==============================================================================
     /** The edits and renames as elements of one XML element, to keep them in files when they cannot be written now.
@@ -71,6 +72,8 @@ public:
         without a time counts as older than any; of edits made at the same time, the other's go first unless
         isOtherNewer. */
     void merge (const KeptItemEdits& other, bool isOtherNewer = false);
+    /** The same, taking the other's edits whole where none are kept here: thousands at no cost. */
+    void merge (KeptItemEdits&& other, bool isOtherNewer = false);
 
 private:
     enum class Field
