@@ -121,16 +121,22 @@ void DirectoryContent::scan (bool force)
     std::unordered_map<juce::String, ReadFile> read;
 
     // Only files that changed since they were last read are read again: a folder of thousands is read at each change.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+    // One look at each file that did not: the same stamp is the same regular file read before.
+    for (const auto& fileName : FolderListingCache::getNames (folder))
     {
-        const auto file = entry.getFile();
+        const auto file = folder.getChildFile (fileName);
 
-        if (! ItemFiles::hasExtension (file, { itemExtension }) || ! RegularFile::exists (file))
+        if (! ItemFiles::hasExtension (file, { itemExtension }))
             continue;
 
         const auto fileStamp = FileStamp::of (file);
-        const auto known = readFiles.find (file.getFileName());
-        auto item = known != readFiles.end() && known->second.stamp == fileStamp ? known->second.item : makeItem (file);
+        const auto known = readFiles.find (fileName);
+        const auto isKnown = fileStamp != FileStamp() && known != readFiles.end() && known->second.stamp == fileStamp;
+
+        if (! isKnown && ! RegularFile::exists (file))
+            continue;
+
+        auto item = isKnown ? known->second.item : makeItem (file);
         found.add (item);
         read.insert_or_assign (file.getFileName(), ReadFile { fileStamp, std::move (item) });
     }
