@@ -154,9 +154,21 @@ void hostedDropImport (benchmark::State& state)
                });
 }
 
-/** The editor of a fresh instance opened while its user folder holds kept favourite changes (the benchmark's argument)
-    of presets that are gone: the time until the screen shows it, and the longest time the plug-in kept the host's loop
-    from the opening until a few seconds after it ("max_hold_ms"). Needs an X display. */
+/** What a closed instance kept for the next one, the benchmark's first argument. */
+enum KeptKind
+{
+    favouritesOfGonePresets,
+    editsOfPresets,
+    editsOfGonePresets,
+    nothingOfPresets // the presets alone, to compare with
+};
+
+/** The editor of a fresh instance opened while its user folder holds kept changes of the kind the first argument
+    says, as many as the second: the time until the screen shows it, the time until every kept change was written or
+    refused ("written_ms"), and the longest time the plug-in kept the host's loop from the opening until a second
+    after that ("max_hold_ms"), and the same from the moment the editor showed ("hold_after_open_ms"). "kept_left"
+   counts the files of kept changes still there at the end, "not_written" the presets without their kept edit. Needs an
+   X display. */
 void hostedOpenWithKeptChanges (benchmark::State& state)
 {
     if (std::getenv ("DISPLAY") == nullptr)
@@ -165,12 +177,16 @@ void hostedOpenWithKeptChanges (benchmark::State& state)
         return;
     }
 
-    runProbes (state, "kept" + juce::String (state.range (0)), product,
+    const char* const tasks[] = { "kept", "keptPresetEdits", "keptGoneEdits", "keptNothing" };
+    runProbes (state, tasks[state.range (0)] + juce::String (state.range (1)), product,
                [&state] (const juce::StringPairArray& results)
                {
                    state.SetIterationTime (results["openMs"].getDoubleValue() / 1000.0);
                    state.counters["max_hold_ms"] = results["maxHoldMs"].getDoubleValue();
+                   state.counters["hold_after_open_ms"] = results["maxHoldAfterOpenMs"].getDoubleValue();
+                   state.counters["written_ms"] = results["writtenMs"].getDoubleValue();
                    state.counters["kept_left"] = results["keptLeft"].getDoubleValue();
+                   state.counters["not_written"] = results["notWritten"].getDoubleValue();
                });
 }
 
@@ -201,6 +217,11 @@ BENCHMARK (hostedOpenWithKeptChanges)
     ->Iterations (1)
     ->Repetitions (3)
     ->Unit (benchmark::kMillisecond)
-    ->Arg (0)
-    ->Arg (20000)
-    ->ArgName ("changes");
+    ->Args ({ favouritesOfGonePresets, 0 })
+    ->Args ({ favouritesOfGonePresets, 20000 })
+    ->Args ({ nothingOfPresets, 5000 })
+    ->Args ({ editsOfPresets, 5000 })
+    ->Args ({ nothingOfPresets, 10000 })
+    ->Args ({ editsOfPresets, 10000 })
+    ->Args ({ editsOfGonePresets, 80000 })
+    ->ArgNames ({ "kind", "changes" });

@@ -1,5 +1,6 @@
 #include "HostProbe.h"
 
+#include <cstring>
 #include <iostream>
 #include <malloc.h>
 #include <unistd.h>
@@ -112,7 +113,7 @@ bool isPainted (EditorSession& session)
 }
 
 /** Opens the editor and runs the message loop until the screen shows it; the time taken, or a negative time. */
-double openAndWaitForPaint (EditorSession& session)
+double openAndWaitForPaint (EditorSession& session, int timeoutMs = paintTimeoutMs)
 {
     const auto start = (double) juce::Time::getHighResolutionTicks();
 
@@ -121,7 +122,7 @@ double openAndWaitForPaint (EditorSession& session)
 
     while (! isPainted (session))
     {
-        if (millisecondsSince (start) > paintTimeoutMs)
+        if (millisecondsSince (start) > timeoutMs)
             return -1.0;
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
@@ -237,6 +238,15 @@ int drop (const juce::File& bundle, int numPresets)
     return 0;
 }
 
+/** What the "kept" tasks keep for the instance they open. */
+enum class KeptKind
+{
+    favourites,  // favourite marks of presets that are gone
+    presetEdits, // author edits of presets the folder holds
+    goneEdits,   // author edits of presets that are gone
+    nothing      // nothing: the presets alone, to compare with
+};
+
 /** Writes numChanges favourite marks of presets that are gone, as an instance that closed while another held the
     favourites' lock keeps them beside the file. */
 void writeKeptFavourites (const juce::File& favourites, int numChanges)
@@ -256,27 +266,91 @@ void writeKeptFavourites (const juce::File& favourites, int numChanges)
     kept.writeTo (favourites.getSiblingFile ("." + favourites.getFileName() + ".5eed.kept"));
 }
 
-int openWithKeptChanges (const juce::File& bundle, int numChanges)
+const juce::String keptAuthor { "Mallory" };
+
+/** Writes an author edit of each of numEdits presets, "Preset 0" on, as an instance that closed while another held
+    the presets folder's lock keeps them beside the folder (an author set on a large selection). */
+void writeKeptAuthorEdits (const juce::File& presets, int numEdits)
 {
-    constexpr int afterOpenMs = 3000;
+    juce::XmlElement kept ("KeptChanges");
+    kept.setAttribute ("file", presets.getFileName());
+    const auto timeMs = juce::String (juce::Time::currentTimeMillis());
+
+    for (int i = 0; i < numEdits; ++i)
+    {
+        auto* item = kept.createNewChildElement ("Item");
+        item->setAttribute ("name", "Preset " + juce::String (i));
+        auto* edit = item->createNewChildElement ("Edit");
+        edit->setAttribute ("field", "author");
+        edit->setAttribute ("time", timeMs);
+        edit->createNewChildElement ("Before")->setAttribute ("text", juce::String());
+        edit->createNewChildElement ("After")->setAttribute ("text", keptAuthor);
+    }
+
+    kept.writeTo (presets.getSiblingFile ("." + presets.getFileName() + ".5eed.kept"));
+}
+
+/** The presets of the folder, "Preset 0" to "Preset <count - 1>", that do not carry the kept author. */
+int countNotWritten (const juce::File& presets, int count)
+{
+    auto numNotWritten = 0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto xml = juce::parseXML (presets.getChildFile ("Preset " + juce::String (i) + ".txprs"));
+        numNotWritten += xml == nullptr || xml->getStringAttribute ("author") != keptAuthor ? 1 : 0;
+    }
+
+    return numNotWritten;
+}
+
+int openWithKeptChanges (const juce::File& bundle, KeptKind kind, int numChanges)
+{
+    // The time after the kept files went (or the wait for that ran out) that still counts for the longest hold.
+    constexpr int afterWrittenMs = 1000, openTimeoutMs = 300000, writtenTimeoutMs = 600000;
     const auto userData = juce::File::createTempFile ("-bench-user");
-    const auto settings = userData.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets/settings");
+    const auto presets = userData.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets");
+    const auto settings = presets.getChildFile ("settings");
     settings.createDirectory();
     ::setenv ("XDG_DATA_HOME", userData.getFullPathName().toRawUTF8(), 1);
-    writeKeptFavourites (settings.getChildFile ("User.favorites"), numChanges);
 
+    if (kind == KeptKind::favourites)
+    {
+        writeKeptFavourites (settings.getChildFile ("User.favorites"), numChanges);
+    }
+    else
+    {
+        if (kind != KeptKind::goneEdits)
+            writeBenchPresets (presets, numChanges);
+
+        if (kind != KeptKind::nothing)
+            writeKeptAuthorEdits (presets, numChanges);
+    }
+
+    const auto keptIn = kind == KeptKind::favourites ? settings : presets.getParentDirectory();
+    const auto countKept = [&keptIn] { return keptIn.getNumberOfChildFiles (juce::File::findFiles, "*.kept"); };
     EditorSession session (bundle);
-    double openMs = -1.0, maxHoldMs = 0.0;
+    double openMs = -1.0, maxHoldMs = 0.0, maxHoldAfterOpenMs = 0.0, writtenMs = -1.0;
 
     if (session.getPlugin() != nullptr)
     {
         const HoldMeter meter;
-        openMs = openAndWaitForPaint (session);
-        session.run (afterOpenMs);
+        const auto start = (double) juce::Time::getHighResolutionTicks();
+        openMs = openAndWaitForPaint (session, openTimeoutMs);
+
+        // The opening holds the loop as long with nothing kept: what the kept changes hold it for shows after it.
+        const HoldMeter afterOpen;
+
+        if (openMs >= 0.0 && session.runUntil ([&countKept] { return countKept() == 0; }, writtenTimeoutMs))
+            writtenMs = millisecondsSince (start);
+
+        session.run (afterWrittenMs);
         maxHoldMs = meter.maxGapMs;
+        maxHoldAfterOpenMs = afterOpen.maxGapMs;
     }
 
-    const auto numKeptLeft = settings.getNumberOfChildFiles (juce::File::findFiles, "*.kept");
+    const auto numKeptLeft = countKept();
+    const auto numNotWritten = kind == KeptKind::presetEdits ? countNotWritten (presets, numChanges) : 0;
     userData.deleteRecursively();
 
     if (openMs < 0.0)
@@ -285,7 +359,9 @@ int openWithKeptChanges (const juce::File& bundle, int numChanges)
         return 1;
     }
 
-    std::cout << "openMs=" << openMs << "\nmaxHoldMs=" << maxHoldMs << "\nkeptLeft=" << numKeptLeft << std::endl;
+    std::cout << "openMs=" << openMs << "\nmaxHoldMs=" << maxHoldMs << "\nmaxHoldAfterOpenMs=" << maxHoldAfterOpenMs
+              << "\nwrittenMs=" << writtenMs << "\nkeptLeft=" << numKeptLeft << "\nnotWritten=" << numNotWritten
+              << std::endl;
     return 0;
 }
 } // namespace
@@ -322,8 +398,11 @@ int run (int argc, char** argv)
     if (task.startsWith ("drop"))
         return drop (bundle, task.substring (4).getIntValue());
 
-    if (task.startsWith ("kept"))
-        return openWithKeptChanges (bundle, task.substring (4).getIntValue());
+    for (const auto& [name, kind] :
+         { std::pair ("keptPresetEdits", KeptKind::presetEdits), std::pair ("keptGoneEdits", KeptKind::goneEdits),
+           std::pair ("keptNothing", KeptKind::nothing), std::pair ("kept", KeptKind::favourites) })
+        if (task.startsWith (name))
+            return openWithKeptChanges (bundle, kind, task.substring ((int) std::strlen (name)).getIntValue());
 
     std::cerr << "unknown task " << task << std::endl;
     return 1;

@@ -20,9 +20,13 @@
       that, while the plug-in kept the host's loop. Needs an X display.
     - "kept<N>" ("kept20000"): opens the editor of an instance whose user folder holds N kept favourite changes of
       presets that are gone, as an instance that closed while another held the lock leaves them; "openMs" is the time
-      until the screen shows the editor, "maxHoldMs" the longest time the host's own timer went without a call from
-      the opening until a few seconds after it, "keptLeft" the files of kept changes still there then. Needs an X
-      display.
+      until the screen shows the editor, "writtenMs" the time from the opening until no file of kept changes is left
+      (negative when some still were after ten minutes), "maxHoldMs" the longest time the host's own timer went
+      without a call from the opening until a second after that, "keptLeft" the files of kept changes still there
+      then. Needs an X display.
+    - "keptPresetEdits<N>", "keptGoneEdits<N>": the same with N kept author edits of presets beside the presets
+      folder, of N presets the folder holds or of presets that are gone; "notWritten" counts the presets that do not
+      carry the edit at the end. "keptNothing<N>": N presets and nothing kept, to compare with.
 */
 namespace HostProbe
 {

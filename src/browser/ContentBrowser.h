@@ -437,7 +437,7 @@ private:
     void showItemsGone (const juce::StringArray& names, const juce::String& failureTitle, const juce::String& verb);
     /** Changes of items that a source refused because the items are gone (no reason) or cannot be read. */
     void showChangesRefused (const juce::StringArray& itemNames, const juce::String& reason);
-    /** Changes kept from the last time the plug-in ran, or by another instance that closed, that were refused: of
+    /** Changes made earlier, in this or another instance, kept beside their files, were refused: of
         these items, because they are gone (no reason) or for the reason given. */
     void showKeptChangesRefused (const juce::StringArray& itemNames, const juce::String& reason);
     /** As showKeptChangesRefused, for kept changes of the filter groups. */

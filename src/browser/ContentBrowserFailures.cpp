@@ -86,8 +86,7 @@ juce::File folderKeepingFor (const WriteProblem& problem)
     return problem.file;
 }
 
-const juce::String keptFromEarlier { " made the last time the plug-in ran, or in another instance of it that has "
-                                     "closed since, could not be saved" };
+const juce::String keptFromEarlier { " made earlier, in this or another instance of the plug-in, could not be saved" };
 
 /** "A", "A" and "B", or "A", "B", "C" and 2 more: each name cut short so a reason after it stays in view. */
 juce::String listQuoted (const juce::StringArray& names)

@@ -1,7 +1,11 @@
 #include "content/DirectoryContent.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 
@@ -23,8 +27,16 @@ namespace
 {
 constexpr juce::int64 nanosecondsPerMillisecond = 1000000;
 
-// How long one pass may write what other instances kept, so that it never holds the message loop for long.
-constexpr double keptEditsPassMs = 50.0;
+/** A file that this process may read but that nobody may write, or this process may not: whoever runs the host (also
+    root) leaves it as it is. One it may not read is refused when it is read. */
+bool isReadOnlyFile (const juce::File& file)
+{
+    struct stat info;
+    const auto pathName = file.getFullPathName();
+    const auto* path = pathName.toRawUTF8();
+    return ::stat (path, &info) == 0 && ::faccessat (AT_FDCWD, path, R_OK, AT_EACCESS) == 0 &&
+           ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::faccessat (AT_FDCWD, path, W_OK, AT_EACCESS) != 0);
+}
 } // namespace
 
 DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& sourceName, int contentType,
@@ -32,13 +44,7 @@ DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& 
     : ContentSource (hostToUse, sourceName, contentType, false, true, true), folder (folderToUse),
       itemExtension (extension)
 {
-    keptEditsLeft.onNotify = [this]
-    {
-        if (const FileUpdateLock lock (folder, 0); lock.isLocked())
-            writeKeptEdits();
-
-        requestRescan (false);
-    };
+    keepNotification.onNotify = [this] { keepUnkept(); };
 }
 
 DirectoryContent::~DirectoryContent()
@@ -93,11 +99,17 @@ juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
 //======================================================================================================================
 void DirectoryContent::scan (bool force)
 {
-    // Changes an instance kept beside the folder when it closed are written at the first chance, so this first read
-    // shows them; while another instance holds the lock, its next write takes them.
-    if (! std::exchange (keptEditsLookedFor, true) && KeptChangesFiles::hasAny (folder))
-        if (const FileUpdateLock lock (folder, 0); lock.isLocked())
-            writeKeptEdits();
+    // Changes kept beside the folder are written by a series of short steps, this instance's or another's, and a scan
+    // shows them as they will be. Not while the editor that asked for this list is built and shown: a moment later.
+    if (KeptChangesFiles::hasAny (folder))
+        series.start (true);
+
+    keptHere.erase (std::remove_if (keptHere.begin(), keptHere.end(),
+                                    [] (const KeptHere& kept) {
+                                        return std::none_of (kept.files.begin(), kept.files.end(),
+                                                             [] (const juce::File& file) { return file.exists(); });
+                                    }),
+                    keptHere.end());
 
     // Other instances add, rename and delete files too: a folder that changed since the last scan is read again.
     const auto stamp = FileStamp::of (folder);
@@ -109,16 +121,22 @@ void DirectoryContent::scan (bool force)
     std::unordered_map<juce::String, ReadFile> read;
 
     // Only files that changed since they were last read are read again: a folder of thousands is read at each change.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+    // One look at each file that did not: the same stamp is the same regular file read before.
+    for (const auto& fileName : FolderListingCache::getNames (folder))
     {
-        const auto file = entry.getFile();
+        const auto file = folder.getChildFile (fileName);
 
-        if (! ItemFiles::hasExtension (file, { itemExtension }) || ! RegularFile::exists (file))
+        if (! ItemFiles::hasExtension (file, { itemExtension }))
             continue;
 
         const auto fileStamp = FileStamp::of (file);
-        const auto known = readFiles.find (file.getFileName());
-        auto item = known != readFiles.end() && known->second.stamp == fileStamp ? known->second.item : makeItem (file);
+        const auto known = readFiles.find (fileName);
+        const auto isKnown = fileStamp != FileStamp() && known != readFiles.end() && known->second.stamp == fileStamp;
+
+        if (! isKnown && ! RegularFile::exists (file))
+            continue;
+
+        auto item = isKnown ? known->second.item : makeItem (file);
         found.add (item);
         read.insert_or_assign (file.getFileName(), ReadFile { fileStamp, std::move (item) });
     }
@@ -127,7 +145,7 @@ void DirectoryContent::scan (bool force)
 
     // Changes not written yet show as they will be once written.
     for (auto& item : found)
-        item.attributes = keptEdits.applyTo (item.name, item.attributes);
+        item.attributes = withEditsApplied (item.name, item.attributes);
 
     // The results pane points into the list until its next search: while the folder holds the same files in the same
     // order, the items stay where they are and only take what their files hold now.
@@ -205,7 +223,28 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
 
     FolderListingCache::fileRemoved (oldFile);
     FolderListingCache::fileAdded (newFile);
-    keptEdits.rename (oldName, newName);
+
+    // The edits not written yet follow the file wherever they wait: here, in this series, and, through a rename kept
+    // beside them, in kept files a series of another instance holds or nobody has read yet.
+    const auto timeMs = juce::Time::currentTimeMillis();
+    unkept.rename (oldName, newName);
+
+    for (auto& kept : keptHere)
+        kept.edits.rename (oldName, newName);
+
+    series.itemRenamed (oldName, newName, timeMs);
+
+    if (! series.hasReadAll())
+    {
+        KeptItemEdits rename;
+        rename.keepRename (oldName, newName, timeMs);
+
+        if (! KeptChangesFiles::keep (folder, *rename.toXml()))
+            juce::Logger::writeToLog (
+                "The rename of \"" + oldFile.getFullPathName() +
+                "\" could not be kept for the changes of it kept elsewhere: " + juce::String (std::strerror (errno)));
+    }
+
     return true;
 }
 
@@ -241,7 +280,7 @@ bool DirectoryContent::deleteItemData (ContentItem* item)
     }
 
     FolderListingCache::fileRemoved (file);
-    keptEdits.remove (item->name);
+    unkept.remove (item->name);
     return true;
 }
 
@@ -380,7 +419,10 @@ bool DirectoryContent::cleanItem (const juce::String& itemName)
 //======================================================================================================================
 void DirectoryContent::itemsLocked()
 {
-    writeKeptEdits();
+    tell (writeUnkept());
+
+    if (KeptChangesFiles::hasAny (folder))
+        series.resume();
 }
 
 juce::StringArray DirectoryContent::getNamesInUse()
@@ -400,31 +442,28 @@ juce::StringArray DirectoryContent::getNamesInUse()
 void DirectoryContent::writeKeptEditsAtClose()
 {
     // After a restore, the restored files stay as they are.
-    if (keptEdits.isEmpty() || host.isRestoredFromBackup())
-        return;
-
-    const FolderListingCache::Scope oneListing;
-
-    // Nobody is left to tell what fails now.
-    if (const FileUpdateLock lock (folder); lock.isLocked())
-        writeKeptEdits();
-
-    if (keptEdits.isEmpty())
-        return;
-
-    // Kept beside the folder, for the next instance that writes into it or the plug-in's next start.
-    if (KeptChangesFiles::keep (folder, *keptEdits.toXml()))
+    if (host.isRestoredFromBackup())
     {
-        juce::Logger::writeToLog ("The changes to presets of \"" + folder.getFullPathName() +
-                                  "\" are kept beside it for its next write.");
+        series.close (false);
         return;
     }
 
-    const juce::String reason (std::strerror (errno));
+    const FolderListingCache::Scope oneListing;
+    keepNotification.cancelPendingUpdate();
 
-    for (const auto& itemName : keptEdits.getItemNames())
-        juce::Logger::writeToLog ("The changes to \"" + folder.getChildFile (itemName + itemExtension).getFullPathName() +
-                                  "\" could not be kept for later either, and are lost: " + reason);
+    // Written now where the series holds all that is kept, for a moment; nobody is left to tell what fails. What is
+    // left is kept beside the folder for the next writer.
+    if (! unkept.isEmpty() || series.getEdits().getNumItems() > 0)
+    {
+        if (const FileUpdateLock lock (folder); lock.isLocked() && series.hasReadAll())
+        {
+            unkept = series.writeNow (std::exchange (unkept, {})).unwrittenOwn;
+            series.writeBeforeClose();
+        }
+    }
+
+    keepUnkept();
+    series.close (true);
 }
 
 bool DirectoryContent::editItem (const juce::String& itemName, const std::function<void (ItemAttributes&)>& change)
@@ -432,151 +471,191 @@ bool DirectoryContent::editItem (const juce::String& itemName, const std::functi
     // Only what this instance changed goes to the file: the attributes as this instance shows them are the start.
     auto* item = findItemNamed (itemName, true);
     const auto before =
-        item != nullptr ? item->attributes : keptEdits.applyTo (itemName, makeItem (getItemFile (itemName)).attributes);
+        item != nullptr ? item->attributes : withEditsApplied (itemName, makeItem (getItemFile (itemName)).attributes);
     auto after = before;
     change (after);
-    keptEdits.add (itemName, before, after);
+
+    // Never earlier than this instance's edit before it, should the clock be set back: the edits kept of it in
+    // several files stay in the order made.
+    lastEditMs = std::max (juce::Time::currentTimeMillis(), lastEditMs);
+    unkept.add (itemName, before, after, lastEditMs);
+
+    // Shown as made at once, whether it is written now or kept.
+    if (item != nullptr)
+        item->attributes = after;
 
     const FileUpdateLock lock (folder);
 
     if (! lock.isLocked())
     {
-        tellKept ({ itemName }, lock.getProblem());
+        // Kept beside the folder at once, so that a change another instance makes later goes after it.
+        if (const auto untold = unkept.takeUntold ({ itemName }); ! untold.isEmpty())
+            writeReports.notSaved (UserDataKind::itemChanges, untold, lock.getProblem());
+
+        keepNotification.trigger();
         return true;
     }
 
-    return ! writeKeptEdits().contains (itemName);
+    const auto report = writeUnkept();
+    tell (report);
+    return ! report.isRefused (itemName);
 }
 
-juce::StringArray DirectoryContent::writeKeptEdits()
+KeptEditsSeries::Report DirectoryContent::writeUnkept()
 {
     const FolderListingCache::Scope oneListing;
     AtomicFileWriter::removeLeftovers (folder);
 
-    // What instances kept when they closed is written with this instance's own changes, all in the order made.
-    auto keptFiles = KeptChangesFiles::read (folder);
-    auto elsewhere = readKeptElsewhere (keptFiles);
-    auto all = keptEdits;
-    all.merge (elsewhere);
+    if (unkept.isEmpty())
+        return {};
 
-    juce::StringArray refused, failed, goneOwn, goneElsewhere;
-    WriteProblem problem;
-    auto isElsewhereWritten = false, isElsewhereLeft = false;
-    const auto startMs = juce::Time::getMillisecondCounterHiRes();
-
-    for (const auto& itemName : all.getItemNames())
+    // Edits kept beside the folder that this instance has not read may be older: all go in the order they were made.
+    if (! series.hasReadAll())
     {
-        const auto isOwn = keptEdits.contains (itemName);
-
-        // Another instance may have kept changes of thousands: what is left after this pass stays kept in its file.
-        if (! isOwn && juce::Time::getMillisecondCounterHiRes() - startMs > keptEditsPassMs)
-        {
-            isElsewhereLeft = true;
-            continue;
-        }
-
-        const auto file = findItemFileSpelledSo (itemName);
-
-        // A file another instance renamed or deleted meanwhile is not brought back by a change of its tags.
-        if (! RegularFile::exists (file))
-        {
-            (isOwn ? goneOwn : goneElsewhere).add (itemName);
-        }
-        else
-        {
-            juce::String error;
-            const auto result = rewriteAttributes (
-                file, [&all, &itemName] (const ItemAttributes& attributes) { return all.applyTo (itemName, attributes); },
-                error);
-
-            if (result == FileWrite::failed)
-            {
-                problem = WriteProblem::fromErrorNumber (errno, file);
-                failed.add (itemName);
-                continue;
-            }
-
-            if (result == FileWrite::refused)
-            {
-                juce::Logger::writeToLog (error + " Its change is not written.");
-
-                if (isOwn)
-                    refuseChanges ({ itemName }, error);
-                else
-                    refuseKeptChanges ({ itemName }, error);
-
-                refused.add (itemName);
-            }
-        }
-
-        keptEdits.remove (itemName);
-        isElsewhereWritten = isElsewhereWritten || elsewhere.contains (itemName);
-        elsewhere.remove (itemName);
+        keepNotification.trigger();
+        return {};
     }
 
-    // Told in one go: a kept file may name thousands of presets that are gone.
-    if (const auto numGone = goneOwn.size() + goneElsewhere.size(); numGone > 0)
-        juce::Logger::writeToLog (juce::String (numGone) + " files of \"" + folder.getFullPathName() +
-                                  "\" were renamed or deleted meanwhile: their changes are not written.");
+    // A change made in the folder is the moment to try again what could not be written before. What cannot be written
+    // now is kept beside the folder, so that a change another instance makes later goes after it.
+    series.resume();
+    auto report = series.writeNow (std::exchange (unkept, {}));
 
-    refuseChanges (goneOwn);
-    refuseKeptChanges (goneElsewhere);
-    refused.addArray (goneOwn);
-    refused.addArray (goneElsewhere);
+    if (! report.unwrittenOwn.isEmpty())
+    {
+        unkept.merge (report.unwrittenOwn, true);
+        keepNotification.trigger();
+    }
 
-    // A kept file goes only once all it held is written or refused; what is left of them stays kept as one file.
-    const auto isKeptRewritten =
-        isElsewhereWritten && (elsewhere.isEmpty() || KeptChangesFiles::keep (folder, *elsewhere.toXml()));
-
-    if (isKeptRewritten)
-        KeptChangesFiles::remove (keptFiles);
-
-    // While the kept files cannot be rewritten, another pass would only write the same changes again.
-    if (isElsewhereLeft && isKeptRewritten)
-        keptEditsLeft.trigger();
-
-    // What failed here of this instance's own stays kept by it, and is kept beside the folder if it closes first.
-    if (! failed.isEmpty())
-        tellKept (failed, problem);
-
-    return refused;
+    return report;
 }
 
-KeptItemEdits DirectoryContent::readKeptElsewhere (std::vector<KeptChangesFiles::Kept>& keptFiles)
+void DirectoryContent::keepUnkept()
 {
-    KeptItemEdits elsewhere;
+    if (unkept.isEmpty())
+        return;
 
-    for (auto kept = keptFiles.begin(); kept != keptFiles.end();)
+    juce::Array<juce::File> files;
+
+    if (! KeptChangesFiles::keep (folder, *unkept.toXml(), &files))
     {
-        KeptItemEdits read;
-        juce::String found;
+        // They stay here, shown, and go with this instance's next write into the folder or when it closes.
+        juce::Logger::writeToLog ("The changes to items of \"" + folder.getFullPathName() +
+                                  "\" could not be kept beside it: " + juce::String (std::strerror (errno)));
+        return;
+    }
 
-        // The files come oldest first: of edits made at the same time, the older file's go first.
-        if (KeptItemEdits::fromXml (*kept->changes, read, found))
+    keptHere.push_back ({ files, std::exchange (unkept, {}) });
+    series.start();
+}
+
+ItemAttributes DirectoryContent::withEditsApplied (const juce::String& itemName, ItemAttributes attributes) const
+{
+    attributes = series.getEdits().applyTo (itemName, attributes);
+
+    for (const auto& kept : keptHere)
+        attributes = kept.edits.applyTo (itemName, attributes);
+
+    return unkept.applyTo (itemName, attributes);
+}
+
+void DirectoryContent::tell (const KeptEditsSeries::Report& report)
+{
+    // Told in one go: a kept file may name thousands of items that are gone.
+    if (const auto numGone = report.goneOwn.size() + report.goneKept.size(); numGone > 0)
+        juce::Logger::writeToLog (
+            juce::String (numGone) + (numGone == 1 ? " file of \"" : " files of \"") + folder.getFullPathName() +
+            (numGone == 1 ? "\" was renamed or deleted meanwhile: its changes are not written."
+                          : "\" were renamed or deleted meanwhile: their changes are not written."));
+
+    refuseChanges (report.goneOwn);
+    refuseKeptChanges (report.goneKept);
+
+    for (const auto& refusal : report.refusals)
+    {
+        if (refusal.isOwn)
+            refuseChanges ({ refusal.itemName }, refusal.reason);
+        else
+            refuseKeptChanges ({ refusal.itemName }, refusal.reason);
+    }
+
+    if (! report.notWritten.isEmpty())
+        writeReports.notSaved (UserDataKind::itemChanges, report.notWritten, report.problem);
+}
+
+//======================================================================================================================
+KeptEditsSeries::ItemWrite DirectoryContent::writeEdits (const juce::String& itemName, const KeptItemEdits& edits)
+{
+    const auto file = findItemFileSpelledSo (itemName);
+
+    // A file another instance renamed or deleted meanwhile is not brought back by a change of its tags.
+    if (! RegularFile::exists (file))
+        return { KeptEditsSeries::ItemWrite::Result::gone, {}, {} };
+
+    // A new file takes its place, which a writable folder allows: a file made read-only stays as it is, and the
+    // change waits as for a read-only folder.
+    if (isReadOnlyFile (file))
+        return { KeptEditsSeries::ItemWrite::Result::failed, {}, WriteProblem::fromErrorNumber (EACCES, file) };
+
+    juce::String error;
+    ItemAttributes attributes;
+    const auto result = rewriteAttributes (
+        file, [&] (const ItemAttributes& inFile) { return attributes = edits.applyTo (itemName, inFile); }, error);
+
+    if (result == FileWrite::failed)
+        return { KeptEditsSeries::ItemWrite::Result::failed, {}, WriteProblem::fromErrorNumber (errno, file) };
+
+    if (result == FileWrite::refused)
+    {
+        juce::Logger::writeToLog (error + " Its change is not written.");
+        return { KeptEditsSeries::ItemWrite::Result::refused, error, {} };
+    }
+
+    // The list reads what changed again: a file written here is read as written, not once more.
+    if (auto known = readFiles.find (file.getFileName()); known != readFiles.end())
+    {
+        attributes.location = known->second.item.attributes.location;
+        known->second.item.attributes = attributes;
+        known->second.stamp = FileStamp::of (file);
+    }
+
+    return { KeptEditsSeries::ItemWrite::Result::written, {}, {} };
+}
+
+void DirectoryContent::editsWritten (const KeptEditsSeries::Report& report)
+{
+    tell (report);
+}
+
+void DirectoryContent::seriesEnded()
+{
+    // Read again, as any change of the folder is; the items show the edits the series held until then. A scan reads
+    // again only the files that changed since, and of those not the ones the series wrote. Other sources of the
+    // process showing the folder read it again too.
+    requestRescan (false);
+    tellItemsWritten();
+}
+
+void DirectoryContent::takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits)
+{
+    for (auto kept = keptHere.begin(); kept != keptHere.end();)
+    {
+        if (! std::any_of (files.begin(), files.end(),
+                           [&kept] (const juce::File& f) { return kept->files.contains (f); }))
         {
-            read.merge (elsewhere);
-            elsewhere = std::move (read);
             ++kept;
             continue;
         }
 
-        // Nothing of it is written, so that no file outside the folder, or beyond what the user can type, is.
-        const auto reason = "The file that kept them, \"" + kept->file.getFileName() + "\", holds " + found +
-                            "; it was set aside as damaged.";
+        edits.markAsOwn (kept->edits);
+        kept->files.removeValuesIn (files);
 
-        if (DamagedFile::setAside (kept->file, FileStamp::of (kept->file), reason, true) ==
-            DamagedFile::Outcome::setAside)
-            FolderListingCache::fileRemoved (kept->file);
-
-        refuseKeptChanges (KeptItemEdits::readItemNames (*kept->changes), reason);
-        kept = keptFiles.erase (kept);
+        // The series shows them from now on.
+        kept = kept->files.isEmpty() ? keptHere.erase (kept) : std::next (kept);
     }
-
-    return elsewhere;
 }
 
-void DirectoryContent::tellKept (const juce::StringArray& itemNames, const WriteProblem& problem)
+bool DirectoryContent::mayWrite()
 {
-    if (const auto untold = keptEdits.takeUntold (itemNames); ! untold.isEmpty())
-        writeReports.notSaved (UserDataKind::itemChanges, untold, problem);
+    return ! host.isRestoredFromBackup();
 }

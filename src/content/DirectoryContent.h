@@ -4,9 +4,9 @@
 #include <unordered_map>
 
 #include "content/ContentSource.h"
+#include "content/KeptEditsSeries.h"
 #include "content/KeptItemEdits.h"
 #include "core/FileStamp.h"
-#include "core/KeptChangesFiles.h"
 #include "ui/AsyncNotification.h"
 
 /**
@@ -21,14 +21,16 @@
 
     Other instances change the same files, so every write into the folder (a save, import, rename or delete, and a
     change of an item's tags, author or description) happens under the folder's update lock. An attribute change
-    is applied to what the file holds at the moment it is written; one that cannot be written now (the lock is
-    busy, the folder read-only, the disk full) is kept, shown on the item, written with the next write into the
-    folder or when the source is destroyed, and told once (onUserDataNotSaved); what cannot be written even then is
-    kept beside the folder (KeptChangesFiles) for the next write into it by any instance, or the first read of it. A
-   change of a file that another instance renamed or deleted meanwhile is dropped rather than bringing the file back.
-   Message thread, except where ContentSource says otherwise.
+    is applied to what the file holds at the moment it is written. One that cannot be written when it is made (the
+    lock is busy, the folder read-only, the disk full) is told once (onUserDataNotSaved) and kept beside the folder at
+    once (KeptChangesFiles), as is one made while changes kept there by other instances are not written yet, so that
+    whoever writes next applies all of them in the order they were made; the items show them meanwhile. The kept
+    changes are written by a series of short steps (KeptEditsSeries) that this or another instance runs, and renames
+    reach them wherever they wait. A change of a file that another instance renamed or deleted meanwhile is dropped
+    rather than bringing the file back.
+    Message thread, except where ContentSource says otherwise.
 */
-class DirectoryContent : public ContentSource
+class DirectoryContent : public ContentSource, private KeptEditsSeries::Owner
 {
 public:
     DirectoryContent (ContentHost& host, const juce::String& sourceName, int contentType, const juce::File& folder,
@@ -114,8 +116,8 @@ protected:
                                          const std::function<ItemAttributes (const ItemAttributes&)>& change,
                                          juce::String& error) = 0;
 
-    /** Kinds call this in their destructor, while they can still write: writes the attribute changes that are still
-        kept, unless user data were restored from a backup meanwhile. */
+    /** Kinds call this in their destructor, while they can still write: keeps beside the folder the attribute changes
+        not written yet, unless user data were restored from a backup meanwhile. */
     void writeKeptEditsAtClose();
 
     /** The file a new item of that name gets, spelled as given; an empty File for a name that is not a valid
@@ -140,24 +142,42 @@ private:
     };
 
     std::unordered_map<juce::String, ReadFile> readFiles; // by file name
-    KeptItemEdits keptEdits;
-    bool keptEditsLookedFor = false; // for those another instance kept beside the folder when it closed
-    AsyncNotification keptEditsLeft; // another pass writes what instances kept, when one pass did not write it all
 
-    /** Keeps the change of the item's attributes and writes it with any others kept, under the folder's lock.
-        False, with the refusal told, when the item's file is gone or cannot be read as an item; true when written or
-        kept. */
+    /** Edits this instance kept beside the folder, that no series of its own has read yet. */
+    struct KeptHere
+    {
+        juce::Array<juce::File> files;
+        KeptItemEdits edits;
+    };
+
+    KeptEditsSeries series { folder, *this }; // writes what is kept beside the folder
+    KeptItemEdits unkept;                     // own edits to keep beside the folder, or that could not be
+    std::vector<KeptHere> keptHere;           // for what the items show until the files are read or gone
+    AsyncNotification keepNotification;       // keeps unkept at the end of the message-loop pass
+    juce::int64 lastEditMs = 0;               // when this instance's last edit was made
+
+    /** Keeps the change of the item's attributes and writes it, under the folder's lock, or keeps it beside the
+        folder. False, with the refusal told, when the item's file is gone or cannot be read as an item; true when
+        written or kept. */
     bool editItem (const juce::String& itemName, const std::function<void (ItemAttributes&)>& change);
-    /** Writes the kept changes, the folder's lock held; those that fail stay and are told. What other instances kept
-        beside the folder goes too, in the order all were made, over passes of a few tens of milliseconds; a kept file
-        goes once all it held was written or refused. Returns the names of the items whose changes were refused, and
-        told so, because their files are gone or cannot be read as items. */
-    juce::StringArray writeKeptEdits();
-    /** The edits of the kept files. A file that names no file of the folder or holds more than a user can type is
-        set aside, told and taken out of keptFiles. */
-    KeptItemEdits readKeptElsewhere (std::vector<KeptChangesFiles::Kept>& keptFiles);
+    /** With the folder's lock held: writes this instance's unkept edits after the kept ones of their items, when the
+        series holds all that is kept; else they are kept beside the folder at the end of the pass. What is not written
+        is told. */
+    KeptEditsSeries::Report writeUnkept();
+    /** Keeps the unkept edits beside the folder; they stay unkept when that fails. */
+    void keepUnkept();
+    /** The attributes the item shows: what its file holds with the edits not written yet applied. */
+    ItemAttributes withEditsApplied (const juce::String& itemName, ItemAttributes attributes) const;
+    void tell (const KeptEditsSeries::Report& report);
+
+    // KeptEditsSeries::Owner
+    KeptEditsSeries::ItemWrite writeEdits (const juce::String& itemName, const KeptItemEdits& edits) override;
+    void editsWritten (const KeptEditsSeries::Report& report) override;
+    void seriesEnded() override;
+    void takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits) override;
+    bool mayWrite() override;
+
     bool isInFolder (const juce::String& itemName) const;
-    void tellKept (const juce::StringArray& itemNames, const WriteProblem& problem);
     /** The reason a rename failed; where the file was left under another name, that name too. */
     WriteProblem describeFailedRename (int errorNumber, const juce::File& oldFile, const juce::File& newFile,
                                        const juce::File& strayName);

@@ -1,14 +1,16 @@
 #include "content/KeptItemEdits.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "content/ItemFiles.h"
+#include "core/SafeFileName.h"
+#include "ui/TextHelpers.h"
 
 namespace
 {
 const juce::Identifier itemTag { "Item" }, editTag { "Edit" }, beforeTag { "Before" }, afterTag { "After" },
-    tagTag { "Tag" }, nameAttribute { "name" }, fieldAttribute { "field" }, textAttribute { "text" },
-    timeAttribute { "time" };
+    tagTag { "Tag" }, renameTag { "Rename" }, nameAttribute { "name" }, fieldAttribute { "field" },
+    textAttribute { "text" }, timeAttribute { "time" }, fromAttribute { "from" }, toAttribute { "to" };
 const juce::StringArray fieldNames { "tags", "author", "description" }; // in the order of Field
 } // namespace
 
@@ -16,6 +18,10 @@ void KeptItemEdits::add (const juce::String& itemName, const ItemAttributes& bef
                          juce::int64 timeMs)
 {
     auto& itemEdits = edits[itemName];
+
+    // Never earlier than the item's edit before it, should the clock be set back: a merge keeps them in that order.
+    for (const auto& edit : itemEdits)
+        timeMs = std::max (timeMs, edit.timeMs);
 
     for (const auto field : { Field::tags, Field::author, Field::description })
         if (! isSame (field, before, after))
@@ -38,24 +44,60 @@ void KeptItemEdits::addFieldEdit (std::vector<Edit>& itemEdits, Field field, con
         if (! isSame (field, it->after, before))
             break;
 
-        it->after = withField (field, it->after, after);
-        it->timeMs = timeMs;
-        it->isTold = false;
-
-        if (isSame (field, it->before, it->after))
-            itemEdits.erase (std::next (it).base());
-
+        // It takes the later time, so it goes last: the edits of other fields between it and its end, made earlier,
+        // do not touch this one.
+        auto joined = join (*it, after, timeMs);
+        itemEdits.erase (std::next (it).base());
+        itemEdits.push_back (std::move (joined));
         return;
     }
 
-    itemEdits.push_back ({ field, withField (field, after, before), after, timeMs, false });
+    itemEdits.push_back ({ field, withField (field, after, before), after, timeMs, false, true });
+}
+
+KeptItemEdits::Edit KeptItemEdits::join (const Edit& first, const ItemAttributes& after, juce::int64 timeMs)
+{
+    auto joined = first;
+    joined.after = withField (first.field, first.after, after);
+    joined.timeMs = timeMs;
+    joined.isTold = false;
+    joined.isOwn = true;
+
+    if (first.field != Field::tags)
+        return joined;
+
+    // Each tag follows the last action on it: a tag added and then removed again is removed, whatever another
+    // instance did to it before.
+    const auto& middle = first.after.tags;
+    juce::StringArray before = first.before.tags;
+
+    for (const auto& tag : middle)
+        if (! after.tags.contains (tag) && ! before.contains (tag))
+            before.add (tag);
+
+    for (const auto& tag : after.tags)
+        if (! middle.contains (tag))
+            before.removeString (tag);
+
+    joined.before.tags = before;
+    return joined;
 }
 
 ItemAttributes KeptItemEdits::applyTo (const juce::String& itemName, ItemAttributes attributes) const
 {
-    if (const auto found = edits.find (itemName); found != edits.end())
-        for (const auto& edit : found->second)
-            attributes = ItemAttributes::applyEdit (attributes, edit.before, edit.after);
+    const auto found = edits.find (itemName);
+
+    if (found == edits.end())
+        return attributes;
+
+    // An author or description takes the value given, also where it was set back to what it had been.
+    for (const auto& edit : found->second)
+    {
+        if (edit.field == Field::tags)
+            attributes.tags = ItemAttributes::applyTagEdit (attributes.tags, edit.before.tags, edit.after.tags);
+        else
+            attributes = withField (edit.field, attributes, edit.after);
+    }
 
     return attributes;
 }
@@ -63,6 +105,7 @@ ItemAttributes KeptItemEdits::applyTo (const juce::String& itemName, ItemAttribu
 juce::StringArray KeptItemEdits::getItemNames() const
 {
     juce::StringArray names;
+    names.ensureStorageAllocated ((int) edits.size());
 
     for (const auto& entry : edits)
         names.add (entry.first);
@@ -70,17 +113,71 @@ juce::StringArray KeptItemEdits::getItemNames() const
     return names;
 }
 
+juce::String KeptItemEdits::getItemNameAfter (const juce::String& itemName) const
+{
+    const auto next = itemName.isEmpty() ? edits.begin() : edits.upper_bound (itemName);
+    return next != edits.end() ? next->first : juce::String();
+}
+
+bool KeptItemEdits::isOwn (const juce::String& itemName) const
+{
+    const auto found = edits.find (itemName);
+    return found != edits.end() &&
+           std::any_of (found->second.begin(), found->second.end(), [] (const Edit& edit) { return edit.isOwn; });
+}
+
 void KeptItemEdits::remove (const juce::String& itemName)
 {
     edits.erase (itemName);
 }
 
-void KeptItemEdits::rename (const juce::String& oldName, const juce::String& newName)
+KeptItemEdits KeptItemEdits::extractItem (const juce::String& itemName)
 {
-    if (auto found = edits.find (oldName); found != edits.end() && oldName != newName)
+    KeptItemEdits extracted;
+
+    if (auto found = edits.find (itemName); found != edits.end())
+        extracted.edits.insert (edits.extract (found));
+
+    return extracted;
+}
+
+void KeptItemEdits::rename (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs)
+{
+    const auto found = edits.find (oldName);
+
+    if (found == edits.end() || oldName == newName)
+        return;
+
+    std::vector<Edit> moved, stayed;
+
+    // An edit made at the very time of the rename was made before it: the old name was gone after.
+    for (auto& edit : found->second)
+        (edit.timeMs <= timeMs ? moved : stayed).push_back (std::move (edit));
+
+    if (stayed.empty())
+        edits.erase (found);
+    else
+        found->second = std::move (stayed);
+
+    insertEdits (newName, moved, false);
+}
+
+void KeptItemEdits::keepRename (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs)
+{
+    moves.push_back ({ oldName, newName, timeMs });
+}
+
+void KeptItemEdits::applyRenames (KeptItemEdits* target)
+{
+    std::stable_sort (moves.begin(), moves.end(),
+                      [] (const Rename& a, const Rename& b) { return a.timeMs < b.timeMs; });
+
+    for (const auto& move : moves)
     {
-        edits[newName] = std::move (found->second);
-        edits.erase (oldName);
+        rename (move.oldName, move.newName, move.timeMs);
+
+        if (target != nullptr)
+            target->rename (move.oldName, move.newName, move.timeMs);
     }
 }
 
@@ -92,18 +189,42 @@ juce::StringArray KeptItemEdits::takeUntold (const juce::StringArray& itemNames)
     {
         if (auto found = edits.find (name); found != edits.end())
         {
+            // Added once, without looking through the thousands added before.
+            auto isUntold = false;
+
             for (auto& edit : found->second)
-            {
-                if (! edit.isTold)
-                {
-                    untold.addIfNotAlreadyThere (name);
-                    edit.isTold = true;
-                }
-            }
+                isUntold = ! std::exchange (edit.isTold, true) || isUntold;
+
+            if (isUntold)
+                untold.add (name);
         }
     }
 
     return untold;
+}
+
+void KeptItemEdits::markAsOwn (const KeptItemEdits& kept)
+{
+    // Walked by the few kept here, not by the thousands read with them.
+    for (const auto& [itemName, keptEdits] : kept.edits)
+    {
+        const auto found = edits.find (itemName);
+
+        if (found == edits.end())
+            continue;
+
+        for (auto& edit : found->second)
+        {
+            for (const auto& own : keptEdits)
+            {
+                if (own.field == edit.field && own.timeMs == edit.timeMs)
+                {
+                    edit.isOwn = true;
+                    edit.isTold = edit.isTold || own.isTold;
+                }
+            }
+        }
+    }
 }
 
 std::unique_ptr<juce::XmlElement> KeptItemEdits::toXml() const
@@ -125,6 +246,14 @@ std::unique_ptr<juce::XmlElement> KeptItemEdits::toXml() const
         }
     }
 
+    for (const auto& move : moves)
+    {
+        auto* moveXml = xml->createNewChildElement (renameTag);
+        moveXml->setAttribute (fromAttribute, move.oldName);
+        moveXml->setAttribute (toAttribute, move.newName);
+        moveXml->setAttribute (timeAttribute, juce::String (move.timeMs));
+    }
+
     return xml;
 }
 
@@ -132,17 +261,20 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
 {
     KeptItemEdits read;
 
+    // The names become files of the folder, so each must name one.
+    const auto refuseName = [&error] (const juce::String& name)
+    {
+        error = findNameProblem (name);
+        return error.isNotEmpty();
+    };
+
     for (const auto* itemXml : xml.getChildWithTagNameIterator (itemTag.toString()))
     {
         const auto itemName = itemXml->getStringAttribute (nameAttribute);
         std::vector<Edit> itemEdits;
 
-        // The name becomes a file of the folder, so it is checked as a typed one.
-        if (itemName.isNotEmpty() && ! ItemFiles::isValidItemName (itemName))
-        {
-            error = "a name that cannot be typed, such as one that leads out of its folder";
+        if (refuseName (itemName))
             return false;
-        }
 
         for (const auto* editXml : itemXml->getChildWithTagNameIterator (editTag.toString()))
         {
@@ -165,14 +297,22 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
             }
 
             itemEdits.push_back (
-                { field, before, after, editXml->getStringAttribute (timeAttribute).getLargeIntValue(), true });
+                { field, before, after, editXml->getStringAttribute (timeAttribute).getLargeIntValue(), false, false });
         }
 
-        if (itemName.isNotEmpty() && ! itemEdits.empty())
-        {
-            auto& kept = read.edits[itemName];
-            kept.insert (kept.end(), itemEdits.begin(), itemEdits.end());
-        }
+        // In the order made, as every other merge expects, whatever order the file holds them in.
+        read.insertEdits (itemName, itemEdits, true);
+    }
+
+    for (const auto* moveXml : xml.getChildWithTagNameIterator (renameTag.toString()))
+    {
+        const auto oldName = moveXml->getStringAttribute (fromAttribute);
+        const auto newName = moveXml->getStringAttribute (toAttribute);
+
+        if (refuseName (oldName) || refuseName (newName))
+            return false;
+
+        read.keepRename (oldName, newName, moveXml->getStringAttribute (timeAttribute).getLargeIntValue());
     }
 
     result = std::move (read);
@@ -190,17 +330,57 @@ juce::StringArray KeptItemEdits::readItemNames (const juce::XmlElement& xml)
     return names;
 }
 
-void KeptItemEdits::merge (const KeptItemEdits& other)
+void KeptItemEdits::merge (const KeptItemEdits& other, bool isOtherNewer)
 {
     for (const auto& [itemName, otherEdits] : other.edits)
-    {
-        auto& itemEdits = edits[itemName];
-        itemEdits.insert (itemEdits.begin(), otherEdits.begin(), otherEdits.end());
+        insertEdits (itemName, otherEdits, isOtherNewer);
 
-        // Each side holds a field's edits in the order they were made; stable, so the other's go first on a tie.
-        std::stable_sort (itemEdits.begin(), itemEdits.end(),
-                          [] (const Edit& a, const Edit& b) { return a.timeMs < b.timeMs; });
+    moves.insert (moves.end(), other.moves.begin(), other.moves.end());
+}
+
+void KeptItemEdits::merge (KeptItemEdits&& other, bool isOtherNewer)
+{
+    if (! edits.empty())
+    {
+        merge (other, isOtherNewer);
+        return;
     }
+
+    edits = std::move (other.edits);
+    moves.insert (moves.end(), other.moves.begin(), other.moves.end());
+}
+
+void KeptItemEdits::insertEdits (const juce::String& itemName, const std::vector<Edit>& added, bool areAddedNewer)
+{
+    if (added.empty())
+        return;
+
+    auto& itemEdits = edits[itemName];
+    itemEdits.insert (areAddedNewer ? itemEdits.end() : itemEdits.begin(), added.begin(), added.end());
+
+    // Each side holds a field's edits in the order they were made; stable, so the side put first goes first on a tie.
+    std::stable_sort (itemEdits.begin(), itemEdits.end(),
+                      [] (const Edit& a, const Edit& b) { return a.timeMs < b.timeMs; });
+}
+
+juce::String KeptItemEdits::findNameProblem (const juce::String& itemName)
+{
+    const auto quoted = "\"" + showControlCharacters (itemName) + "\"";
+
+    if (itemName.isEmpty())
+        return "an item without a name";
+
+    if (itemName.containsAnyOf ("/\\") || itemName == "." || itemName == "..")
+        return "a name that leads out of its folder (" + quoted + ")";
+
+    for (auto p = itemName.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p < 0x20 || *p == 0x7f)
+            return "a name with a control character (" + quoted + ")";
+
+    if ((int) itemName.getNumBytesAsUTF8() > SafeFileName::maxBytes)
+        return "a name longer than a file name can be";
+
+    return {};
 }
 
 juce::String KeptItemEdits::findLengthProblem (Field field, const ItemAttributes& attributes)

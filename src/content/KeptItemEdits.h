@@ -1,58 +1,79 @@
 #pragma once
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "content/ItemAttributes.h"
 
-/** The attribute edits (tags, author, description) of a folder source's items that could not be written into the
-    items' files yet, kept by item name until a write succeeds. Each edit is kept field by field, as the change from
-    the value it started from to the one it gave, so it is applied to whatever the file holds when it is written;
-    what the items show meanwhile is what the file holds with the edits applied. Each edit has the wall-clock time it
-    was made, so that edits kept by several instances apply in the order the users made them, and is told to the user
-    once. Message thread.
+/** The attribute edits (tags, author, description) of a folder source's items that are not written into the
+    items' files yet, by item name, and the renames of items made meanwhile. Each edit is kept field by field, as the
+    change from the value it started from to the one it gave, so it is applied to whatever the file holds when it is
+    written: an author or a description takes the value given last, and each tag follows the last action on it. Each
+    edit has the wall-clock time it was made, so that edits kept by several instances apply in the order the users
+    made them, and is told to the user once. A plain value; one thread at a time.
 */
 class KeptItemEdits
 {
 public:
-    /** Keeps the edit of the item, field by field, made at timeMs (juce::Time::currentTimeMillis()). A field's edit
-        that continues its last kept edit of that field joins it and takes its time, and one that comes back to where
-        that field's edits started is none, whatever happened to the other fields meanwhile. */
+    /** Keeps the user's edit of the item, field by field, made at timeMs (juce::Time::currentTimeMillis()), never
+        before the item's last kept edit, should the clock have been set back. A field's edit that continues its
+        last kept edit of that field joins it and takes its time; one that comes back to where that field's edits
+        started stays an edit, of that later time, so that it goes after an older edit another instance kept. */
     void add (const juce::String& itemName, const ItemAttributes& before, const ItemAttributes& after,
               juce::int64 timeMs = juce::Time::currentTimeMillis());
 
     /** The attributes as read, with the item's kept edits applied in order. */
     ItemAttributes applyTo (const juce::String& itemName, ItemAttributes attributes) const;
 
-    bool isEmpty() const noexcept { return edits.empty(); }
+    bool isEmpty() const noexcept { return edits.empty() && moves.empty(); }
+    int getNumItems() const noexcept { return (int) edits.size(); }
     juce::StringArray getItemNames() const;
+    /** The first item name after that one, in the order of names; empty when there is none. */
+    juce::String getItemNameAfter (const juce::String& itemName) const;
 
     bool contains (const juce::String& itemName) const { return edits.count (itemName) > 0; }
+    /** Whether this instance made one of the item's edits (add, markAsOwn). */
+    bool isOwn (const juce::String& itemName) const;
 
     /** The item was written or is gone: its edits go. */
     void remove (const juce::String& itemName);
-    void rename (const juce::String& oldName, const juce::String& newName);
+    /** Takes the item's edits out, as edits of their own. */
+    KeptItemEdits extractItem (const juce::String& itemName);
+    /** The item was renamed at timeMs: its edits made before then go to the new name. */
+    void rename (const juce::String& oldName, const juce::String& newName,
+                 juce::int64 timeMs = std::numeric_limits<juce::int64>::max());
+    /** Keeps the rename for whoever reads these edits, to apply to edits made before it that were kept elsewhere. */
+    void keepRename (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs);
+    /** Applies the renames kept here, in the order they were made, to the edits here and to those of target. */
+    void applyRenames (KeptItemEdits* target = nullptr);
 
     /** The items among these whose edits were not told yet; they count as told from now on. */
     juce::StringArray takeUntold (const juce::StringArray& itemNames);
+    /** The edits here that are among those of kept count as this instance's own: it kept them in a file and reads them
+        back. Those told in kept count as told. */
+    void markAsOwn (const KeptItemEdits& kept);
 
     //==============================================================================
-    /** The edits as elements of one XML element, to keep them in a file when they cannot be written before their
-        owner closes. */
+    /** The edits and renames as elements of one XML element, to keep them in files when they cannot be written now.
+     */
     std::unique_ptr<juce::XmlElement> toXml() const;
 
-    /** Reads edits that toXml wrote, as told ones. What another process left is outside input: an edit of no item or
-        of no known field is passed over, and an item name that a user could not type (one that would leave its
-        folder) or a value longer than a user can type refuses all of it: false, with what was found ("a name that
-        ..."), and result as it was. */
+    /** Reads edits and renames that toXml wrote, as untold ones of another instance. What another process left is
+        outside input: an edit of no item or of no known field is passed over, and a name that no file of a folder
+        can have (empty, leading out of its folder, holding a control character) or a value longer than a user can
+        type refuses all of it: false, with what was found ("a name that ..."), and result as it was. */
     [[nodiscard]] static bool fromXml (const juce::XmlElement& xml, KeptItemEdits& result, juce::String& error);
     /** The item names toXml wrote, as they are, for telling what a refused file held. */
     static juce::StringArray readItemNames (const juce::XmlElement& xml);
 
-    /** Adds the other's edits to those kept here, each item's in the order they were made; of edits made at the same
-        time, the other's go first. An edit without a time counts as older than any. */
-    void merge (const KeptItemEdits& other);
+    /** Adds the other's edits and renames to those kept here, each item's edits in the order they were made. An edit
+        without a time counts as older than any; of edits made at the same time, the other's go first unless
+        isOtherNewer. */
+    void merge (const KeptItemEdits& other, bool isOtherNewer = false);
+    /** The same, taking the other's edits whole where none are kept here: thousands at no cost. */
+    void merge (KeptItemEdits&& other, bool isOtherNewer = false);
 
 private:
     enum class Field
@@ -62,16 +83,26 @@ private:
         description
     };
 
-    /** One user edit of one field of one item: before and after differ in that field alone. */
+    /** One user edit of one field of one item: before and after differ in that field alone, or, after a value set
+        back, in no field. */
     struct Edit
     {
         Field field;
         ItemAttributes before, after;
         juce::int64 timeMs = 0; // when the user made it; 0 when not known
         bool isTold = false;
+        bool isOwn = false;
+    };
+
+    /** One rename of an item. */
+    struct Rename
+    {
+        juce::String oldName, newName;
+        juce::int64 timeMs = 0;
     };
 
     std::map<juce::String, std::vector<Edit>> edits;
+    std::vector<Rename> moves;
 
     static bool isSame (Field field, const ItemAttributes& a, const ItemAttributes& b);
     /** The attributes with the field's value taken from source. */
@@ -81,6 +112,13 @@ private:
     static ItemAttributes readField (Field field, const juce::XmlElement* xml);
     static void addFieldEdit (std::vector<Edit>& itemEdits, Field field, const ItemAttributes& before,
                               const ItemAttributes& after, juce::int64 timeMs);
+    /** The edit of the field's value that the two, one after the other, make. */
+    static Edit join (const Edit& first, const ItemAttributes& after, juce::int64 timeMs);
+    /** Adds the edits to the item's, keeping them in the order made; on a tie of times those added go first unless
+        areAddedNewer. */
+    void insertEdits (const juce::String& itemName, const std::vector<Edit>& added, bool areAddedNewer);
     /** What of the field's value is beyond what a user can type; empty when nothing is. */
     static juce::String findLengthProblem (Field field, const ItemAttributes& attributes);
+    /** What makes the name one that no file of a folder can have; empty when a file can. */
+    static juce::String findNameProblem (const juce::String& itemName);
 };

@@ -12,44 +12,48 @@ ItemAttributes withTags (const juce::StringArray& tags, const juce::String& auth
 }
 } // namespace
 
-TEST (KeptItemEdits, EditsApplyInOrderToWhatTheFileHoldsAndAnEditTakenBackIsNone)
+TEST (KeptItemEdits, EditsApplyInOrderToWhatTheFileHoldsAndAValueSetBackIsTheLastEdit)
 {
     const struct
     {
         const char* label;
         std::vector<std::pair<ItemAttributes, ItemAttributes>> edits; // before and after, as the user made them
         ItemAttributes onDisk, expected;
-        bool isKept;
     } cases[] = {
-        { "a tag taken back leaves the one another instance gave",
+        { "a tag taken back is removed, whoever gave it meanwhile",
           { { withTags ({ "Bass" }), withTags ({ "Bass", "Road" }) },
             { withTags ({ "Bass", "Road" }), withTags ({ "Bass" }) } },
           withTags ({ "Bass", "Road" }),
-          withTags ({ "Bass", "Road" }),
-          false },
+          withTags ({ "Bass" }) },
+        { "a tag removed and given again is there",
+          { { withTags ({ "Bass", "Road" }), withTags ({ "Bass" }) },
+            { withTags ({ "Bass" }), withTags ({ "Bass", "Road" }) } },
+          withTags ({ "Bass", "Live" }),
+          withTags ({ "Bass", "Live", "Road" }) },
+        { "tags of the joined edits not touched last keep their own last action",
+          { { withTags ({ "Bass" }), withTags ({ "Road" }) },
+            { withTags ({ "Road" }), withTags ({ "Road", "Live" }) } },
+          withTags ({ "Bass", "Warm" }),
+          withTags ({ "Warm", "Road", "Live" }) },
         { "an edit after another instance's tag was read keeps both edits",
           { { withTags ({ "Bass" }), withTags ({ "Bass", "Road" }) },
             { withTags ({ "Bass", "Live", "Road" }), withTags ({ "Bass", "Road" }) } },
           withTags ({ "Bass", "Live" }),
-          withTags ({ "Bass", "Road" }),
-          true },
-        { "an author set back is none",
+          withTags ({ "Bass", "Road" }) },
+        { "an author set back gives that author",
           { { withTags ({}, "Ann"), withTags ({}, "Bob") }, { withTags ({}, "Bob"), withTags ({}, "Ann") } },
           withTags ({}, "Cid"),
-          withTags ({}, "Cid"),
-          false },
-        { "an author set back after another instance's description was read is none",
+          withTags ({}, "Ann") },
+        { "an author set back after another instance's description was read gives that author",
           { { withTags ({}, "Ann", "Old"), withTags ({}, "Bob", "Old") },
             { withTags ({}, "Bob", "Theirs"), withTags ({}, "Ann", "Theirs") } },
           withTags ({}, "Cid", "Theirs"),
-          withTags ({}, "Cid", "Theirs"),
-          false },
+          withTags ({}, "Ann", "Theirs") },
         { "the author set back leaves the description edit of the same step",
           { { withTags ({}, "Ann", "Old"), withTags ({}, "Bob", "Old") },
             { withTags ({}, "Bob", "Old"), withTags ({}, "Ann", "New") } },
           withTags ({}, "Cid", "Old"),
-          withTags ({}, "Cid", "New"),
-          true },
+          withTags ({}, "Ann", "New") },
     };
 
     for (const auto& c : cases)
@@ -59,13 +63,13 @@ TEST (KeptItemEdits, EditsApplyInOrderToWhatTheFileHoldsAndAnEditTakenBackIsNone
         for (const auto& [before, after] : c.edits)
             kept.add ("Mine", before, after);
 
-        EXPECT_EQ (kept.isEmpty(), ! c.isKept) << c.label;
+        EXPECT_FALSE (kept.isEmpty()) << c.label;
         const auto result = kept.applyTo ("Mine", c.onDisk);
         EXPECT_EQ (result.tags, c.expected.tags) << c.label;
         EXPECT_EQ (result.author, c.expected.author) << c.label;
         EXPECT_EQ (result.desc, c.expected.desc) << c.label;
 
-        // Kept in a file when the instance closed and read by the next one, the edits apply as they did.
+        // Kept in a file and read by the next one, the edits apply as they did.
         KeptItemEdits next;
         juce::String error;
         ASSERT_TRUE (KeptItemEdits::fromXml (*juce::parseXML (kept.toXml()->toString()), next, error)) << c.label;
@@ -76,13 +80,50 @@ TEST (KeptItemEdits, EditsApplyInOrderToWhatTheFileHoldsAndAnEditTakenBackIsNone
     }
 }
 
+TEST (KeptItemEdits, AValueSetBackGoesAfterAnOlderEditKeptElsewhereAndBeforeANewerOne)
+{
+    const struct
+    {
+        const char* label;
+        juce::int64 keptMs; // the edit another instance kept
+        const char* expectedAuthor;
+        juce::StringArray expectedTags;
+    } cases[] = {
+        { "the kept edit is older than the setting back", 1500, "Ann", { "Bass" } },
+        { "the kept edit is newer than the setting back", 2500, "Zed", { "Bass", "Road" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        KeptItemEdits own, elsewhere;
+        own.add ("Mine", withTags ({ "Bass" }, "Ann"), withTags ({ "Bass", "Road" }, "Bob"), 1000);
+        own.add ("Mine", withTags ({ "Bass", "Road" }, "Bob"), withTags ({ "Bass" }, "Ann"), 2000);
+        elsewhere.add ("Mine", withTags ({ "Bass" }, "Ann"), withTags ({ "Bass", "Road" }, "Zed"), c.keptMs);
+
+        own.merge (elsewhere);
+        const auto result = own.applyTo ("Mine", withTags ({ "Bass" }, "Ann"));
+        EXPECT_EQ (result.author, juce::String (c.expectedAuthor)) << c.label;
+        EXPECT_EQ (result.tags, c.expectedTags) << c.label;
+    }
+}
+
+TEST (KeptItemEdits, AnEditMadeAfterTheClockWasSetBackStaysAfterTheEarlierOne)
+{
+    KeptItemEdits own, elsewhere;
+    own.add ("Mine", withTags ({}, "Ann"), withTags ({}, "Bob", "Old"), 5000);
+    own.add ("Mine", withTags ({}, "Bob", "Old"), withTags ({}, "Bob", "New"), 1000); // the clock went back
+    elsewhere.add ("Mine", withTags ({}, "Ann", "Old"), withTags ({}, "Ann", "Theirs"), 3000);
+
+    own.merge (elsewhere);
+    EXPECT_EQ (own.applyTo ("Mine", withTags ({}, "Ann", "Old")).desc, "New");
+}
+
 TEST (KeptItemEdits, EditsKeptByAnInstanceThatClosedGoBeforeOwnOnesAndWhatIsNoEditIsPassedOver)
 {
     KeptItemEdits closed;
     closed.add ("Mine", withTags ({ "Bass" }, "Ann", "Old"), withTags ({ "Bass", "Road|Trip" }, "", "New"), 1000);
 
     auto xml = closed.toXml();
-    xml->createNewChildElement ("Item")->createNewChildElement ("Edit")->setAttribute ("field", "author");
     auto* unknown = xml->createNewChildElement ("Item");
     unknown->setAttribute ("name", "Other");
     unknown->createNewChildElement ("Edit")->setAttribute ("field", "colour");
@@ -138,7 +179,7 @@ TEST (KeptItemEdits, EditsOfSeveralInstancesApplyInTheOrderTheyWereMadeAndAConti
     }
 }
 
-TEST (KeptItemEdits, AFileWithANameOutsideTheFolderOrAValueBeyondATypedOnesLimitIsRefusedWhole)
+TEST (KeptItemEdits, AFileWithANameNoFileCanHaveOrAValueBeyondATypedOnesLimitIsRefusedWhole)
 {
     const juce::String longest (juce::String::repeatedString ("x", ItemAttributes::maxAuthorLength)),
         longestDescription (juce::String::repeatedString ("x", ItemAttributes::maxDescriptionLength));
@@ -150,13 +191,23 @@ TEST (KeptItemEdits, AFileWithANameOutsideTheFolderOrAValueBeyondATypedOnesLimit
         ItemAttributes after;
         juce::String found; // empty: read
     } cases[] = {
-        { "a name up out of the folder", "../Outside", withTags ({}, "Bob"), "a name that cannot be typed" },
-        { "a name into a sub-folder", "a/b", withTags ({}, "Bob"), "a name that cannot be typed" },
-        { "an absolute path", "/tmp/Elsewhere", withTags ({}, "Bob"), "a name that cannot be typed" },
+        { "a name up out of the folder", "../Outside", withTags ({}, "Bob"),
+          "a name that leads out of its folder (\"../Outside\")" },
+        { "a name into a sub-folder", "a/b", withTags ({}, "Bob"), "a name that leads out of its folder" },
+        { "a name with a backslash", "a\\b", withTags ({}, "Bob"), "a name that leads out of its folder" },
+        { "the folder's parent", "..", withTags ({}, "Bob"), "a name that leads out of its folder" },
+        { "an absolute path", "/tmp/Elsewhere", withTags ({}, "Bob"), "a name that leads out of its folder" },
+        { "a name with a control character", "Be\x01ta", withTags ({}, "Bob"),
+          "a name with a control character (\"Be[U+0001]ta\")" },
+        { "an empty name", "", withTags ({}, "Bob"), "an item without a name" },
+        { "a name longer than a file name", juce::String::repeatedString ("x", 256), withTags ({}, "Bob"),
+          "a name longer than a file name can be" },
         { "an author one character too long", "Other", withTags ({}, longest + "x"), "an author longer than 64" },
         { "a description one character too long", "Other", withTags ({}, "Ann", longestDescription + "x"),
           "a description longer than 1024" },
         { "the longest author and description", "Other", withTags ({}, longest, longestDescription), {} },
+        { "names the product lists though nobody types them", ".hidden", withTags ({}, "Bob"), {} },
+        { "a name starting with a tilde", "~Mine", withTags ({}, "Bob"), {} },
     };
 
     for (const auto& c : cases)
@@ -175,4 +226,27 @@ TEST (KeptItemEdits, AFileWithANameOutsideTheFolderOrAValueBeyondATypedOnesLimit
         const auto expectedNames = c.found.isEmpty() ? closed.getItemNames() : juce::StringArray ("Own");
         EXPECT_EQ (read.getItemNames(), expectedNames) << c.label;
     }
+}
+
+TEST (KeptItemEdits, ARenameMovesTheEditsMadeBeforeItAlsoWhenReadLater)
+{
+    KeptItemEdits renames;
+    renames.keepRename ("zzz", "Renamed", 2000);
+
+    KeptItemEdits read;
+    juce::String error;
+    ASSERT_TRUE (KeptItemEdits::fromXml (*juce::parseXML (renames.toXml()->toString()), read, error)) << error;
+
+    // Edits of the old name made before the rename, read after it, and one of a new preset of the old name made after.
+    KeptItemEdits elsewhere;
+    elsewhere.add ("zzz", withTags ({}, "Ann"), withTags ({}, "Mallory"), 1000);
+    elsewhere.add ("Other", withTags ({}, "Ann"), withTags ({}, "Mallory"), 1000);
+    read.merge (elsewhere);
+    read.add ("zzz", withTags ({}, "Ann", "Old"), withTags ({}, "Ann", "New"), 3000);
+    read.applyRenames();
+
+    EXPECT_EQ (read.getItemNames(), juce::StringArray ({ "Other", "Renamed", "zzz" }));
+    EXPECT_EQ (read.applyTo ("Renamed", withTags ({}, "Ann")).author, "Mallory");
+    EXPECT_EQ (read.applyTo ("zzz", withTags ({}, "Ann", "Old")).author, "Ann");
+    EXPECT_EQ (read.applyTo ("zzz", withTags ({}, "Ann", "Old")).desc, "New");
 }

@@ -4,6 +4,7 @@
 #include "content/PresetsDirectoryContent.h"
 #include "core/AtomicFileWriter.h"
 #include "core/FolderListingCache.h"
+#include "support/CapturedLog.h"
 #include "support/InvalidUtf8.h"
 #include "support/MessageLoop.h"
 #include "support/OtherUser.h"
@@ -338,6 +339,50 @@ TEST_F (PresetsDirectoryContentTest, WhatKilledWritersLeftInTheFolderGoesWithThe
         EXPECT_FALSE (killedImport.exists());
         EXPECT_FALSE (killedMove.exists());
         EXPECT_TRUE (atWork.exists());
+    }
+}
+
+TEST_F (PresetsDirectoryContentTest, KeptEditsOfPresetsThatWentAreLoggedInOneCountedLineForEachFileThatKeptThem)
+{
+    const struct
+    {
+        juce::StringArray gone;
+        juce::String logged;
+    } cases[] = {
+        { { "Gone" },
+          "1 file of \"" + presetsFolder.getFullPathName() +
+              "\" was renamed or deleted meanwhile: its changes are not written." },
+        { { "Gone", "Went" },
+          "2 files of \"" + presetsFolder.getFullPathName() +
+              "\" were renamed or deleted meanwhile: their changes are not written." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.gone.size());
+
+        // Kept by an instance that closed, for presets deleted since; the second file is kept after the first went,
+        // under the same name, and is read all the same.
+        juce::XmlElement kept ("KeptChanges");
+        kept.setAttribute ("file", "Presets");
+
+        for (const auto& name : c.gone)
+        {
+            auto* item = kept.createNewChildElement ("Item");
+            item->setAttribute ("name", name);
+            auto* edit = item->createNewChildElement ("Edit");
+            edit->setAttribute ("field", "author");
+            edit->createNewChildElement ("Before")->setAttribute ("text", "Ann");
+            edit->createNewChildElement ("After")->setAttribute ("text", "Bob");
+        }
+
+        const auto keptFile = presetsFolder.getSiblingFile (".Presets.1.kept");
+        ASSERT_TRUE (kept.writeTo (keptFile));
+
+        const CapturedLog log;
+        source.rebuildItems (true);
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&keptFile] { return ! keptFile.exists(); }, 10000));
+        EXPECT_EQ (log.text.trim(), c.logged);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "support/FolderListing.h"
 #include "support/OtherUser.h"
 #include "support/UserPresetsBrowserTest.h"
+#include "ui/TextHelpers.h"
 
 // Edits that an instance could not write when it closed are kept beside their folder or file for the next writer:
 // what such a file may reach, when it goes, and whose edit wins when several instances edited.
@@ -50,8 +51,8 @@ FilterDesign withTagMovedTo (FilterDesign design, const juce::String& tag, const
     return design;
 }
 
-const juce::String keptFromEarlier (" made the last time the plug-in ran, or in another instance of it that has "
-                                    "closed since, could not be saved.\n\n");
+const juce::String
+    keptFromEarlier (" made earlier, in this or another instance of the plug-in, could not be saved.\n\n");
 
 class TarnovexKeptEdits : public TarnovexUserPresetsTest
 {
@@ -69,7 +70,8 @@ protected:
 
     /** A file as an instance that closed keeps beside the presets folder, with author edits (item name, before,
         after) made at timeMs (0: written with no time). */
-    juce::File keepAuthorEdits (const std::vector<std::array<juce::String, 3>>& edits, juce::int64 timeMs = 0) const
+    juce::File keepAuthorEdits (const std::vector<std::array<juce::String, 3>>& edits, juce::int64 timeMs = 0,
+                                const juce::String& fileName = ".Presets.1.kept") const
     {
         juce::XmlElement kept ("KeptChanges");
         kept.setAttribute ("file", "Presets");
@@ -88,7 +90,7 @@ protected:
             edit->createNewChildElement ("After")->setAttribute ("text", after);
         }
 
-        const auto file = userStore().getChildFile (".Presets.1.kept");
+        const auto file = userStore().getChildFile (fileName);
         EXPECT_TRUE (kept.writeTo (file));
         return file;
     }
@@ -118,25 +120,97 @@ protected:
     /** The kept files beside the presets folder and the filter groups. */
     juce::StringArray keptFiles() const
     {
-        juce::StringArray kept;
+        auto kept = presetKeptFiles();
 
-        for (const auto& folder : { userStore(), settingsFile ("User.filter").getParentDirectory() })
-            for (const auto& name : namesInFolder (folder))
-                if (name.endsWith (".kept"))
-                    kept.add (name);
+        for (const auto& name : namesInFolder (settingsFile ("User.filter").getParentDirectory()))
+            if (name.endsWith (".kept"))
+                kept.add (name);
 
         return kept;
+    }
+
+    /** The kept files beside the presets folder. */
+    juce::StringArray presetKeptFiles() const
+    {
+        juce::StringArray kept;
+
+        for (const auto& name : namesInFolder (userStore()))
+            if (name.endsWith (".kept"))
+                kept.add (name);
+
+        return kept;
+    }
+
+    /** The items whose edits the files beside the presets folder keep. */
+    juce::StringArray itemsKept() const
+    {
+        juce::StringArray names;
+
+        for (const auto& name : presetKeptFiles())
+            if (const auto xml = juce::parseXML (userStore().getChildFile (name)))
+                for (const auto* item : xml->getChildWithTagNameIterator ("Item"))
+                    names.add (item->getStringAttribute ("name"));
+
+        names.sort (false);
+        return names;
+    }
+
+    /** Runs the message loop until no edit is kept beside the presets folder: all are written or refused. Ends as
+        soon as they are: only a fault uses up the time. */
+    bool waitUntilPresetEditsWritten() const
+    {
+        return MessageLoop::pumpUntil ([this] { return presetKeptFiles().isEmpty(); }, 120000);
+    }
+
+    /** Presets "P000" on, each with the author "Ann", and their names. */
+    juce::StringArray writeNumberedPresets (int count) const
+    {
+        juce::StringArray names;
+
+        for (int i = 0; i < count; ++i)
+        {
+            names.add ("P" + juce::String (i).paddedLeft ('0', 3));
+            EXPECT_TRUE (PresetFiles::write (getUserPresetsFolder(), names.strings.getLast(), "Bass", "Ann"));
+        }
+
+        return names;
+    }
+
+    /** Author edits from "Ann" to the author, one for each name. */
+    static std::vector<std::array<juce::String, 3>> authorEdits (const juce::StringArray& names,
+                                                                 const juce::String& author)
+    {
+        std::vector<std::array<juce::String, 3>> edits;
+
+        for (const auto& name : names)
+            edits.push_back ({ name, "Ann", author });
+
+        return edits;
+    }
+
+    /** The presets among these whose file carries the author. */
+    juce::StringArray presetsBy (const juce::StringArray& names, const juce::String& author) const
+    {
+        juce::StringArray carrying;
+
+        for (const auto& name : names)
+            if (authorOf (presetFile (name)) == author)
+                carrying.add (name);
+
+        return carrying;
     }
 };
 } // namespace
 
-TEST_F (TarnovexKeptEdits, AKeptFileThatNamesAFileOutsideTheFolderOrHoldsTooMuchIsSetAsideWholeAndTold)
+TEST_F (TarnovexKeptEdits, AKeptFileWithANameNoFileCanHaveOrTooMuchIsSetAsideWholeAndToldOnce)
 {
     // Enough steps up end at the root, wherever the test's folder is.
     const auto elsewhere = getFolder().getChildFile ("Elsewhere");
     const auto depth = juce::StringArray::fromTokens (getUserPresetsFolder().getFullPathName(), "/", "").size();
     const auto upToRoot = juce::String::repeatedString ("../", depth) + elsewhere.getFullPathName().substring (1);
     ASSERT_TRUE (getUserPresetsFolder().getChildFile ("a").createDirectory());
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Beta", "Bass", "Ann"));
+    const auto leadsOut = juce::String ("a name that leads out of its folder (\"");
 
     const struct
     {
@@ -146,13 +220,16 @@ TEST_F (TarnovexKeptEdits, AKeptFileThatNamesAFileOutsideTheFolderOrHoldsTooMuch
         juce::String found;
     } cases[] = {
         { "a name up out of the folder", "../Outside", "Mallory", userStore().getChildFile ("Outside.txprs"),
-          "a name that cannot be typed, such as one that leads out of its folder" },
+          leadsOut + "../Outside\")" },
         { "a name into a sub-folder", "a/b", "Mallory", getUserPresetsFolder().getChildFile ("a/b.txprs"),
-          "a name that cannot be typed, such as one that leads out of its folder" },
+          leadsOut + "a/b\")" },
         { "steps up to the root and a path", upToRoot, "Mallory", elsewhere.withFileExtension ("txprs"),
-          "a name that cannot be typed, such as one that leads out of its folder" },
+          leadsOut + upToRoot + "\")" },
         { "an absolute path", elsewhere.getFullPathName(), "Mallory", elsewhere.withFileExtension ("txprs"),
-          "a name that cannot be typed, such as one that leads out of its folder" },
+          leadsOut + elsewhere.getFullPathName() + "\")" },
+        { "a name with a control character", "Be\x01ta", "Mallory", presetFile ("Beta"),
+          "a name with a control character (\"Be[U+0001]ta\")" },
+        { "an empty name", "", "Mallory", presetFile ("Beta"), "an item without a name" },
         { "an author longer than a typed one", "Other", juce::String::repeatedString ("M", 65), presetFile ("Other"),
           "an author longer than 64 characters" },
     };
@@ -160,27 +237,53 @@ TEST_F (TarnovexKeptEdits, AKeptFileThatNamesAFileOutsideTheFolderOrHoldsTooMuch
     for (const auto& c : cases)
     {
         const auto victim = c.victim;
-        ASSERT_TRUE (PresetFiles::write (victim.getParentDirectory(), victim.getFileNameWithoutExtension(), "Bass",
-                                         "Ann"));
+        ASSERT_TRUE (
+            PresetFiles::write (victim.getParentDirectory(), victim.getFileNameWithoutExtension(), "Bass", "Ann"));
         const auto kept = keepAuthorEdits ({ { "Mine", "Ann", "Mallory" }, { c.name, "Ann", c.author } });
+        juce::ignoreUnused (DamagedFile::takeSetAside());
 
-        // The first read of the folder writes what was kept, under its lock.
+        // The first read of the folder takes what was kept.
         openBrowser();
-        const auto message = takeMessage();
-        EXPECT_TRUE (message.startsWith ("Change failed|Changes to the presets \"Mine\" and \"")) << c.label << message;
-        EXPECT_TRUE (message.endsWith (keptFromEarlier + "The file that kept them, \".Presets.1.kept\", holds " +
-                                       c.found + "; it was set aside as damaged."))
-            << c.label << ": " << message;
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&kept] { return ! kept.exists(); })) << c.label;
+        EXPECT_EQ (takeMessage (300), juce::String()) << c.label << ": told by the editor's alert alone";
+
+        const auto told = DamagedFile::takeSetAside();
+        ASSERT_EQ (told.size(), 1u) << c.label;
+        EXPECT_EQ (told[0].keptAs, kept.withFileExtension ("kept.damaged")) << c.label;
+        const auto names =
+            c.name.isEmpty() ? juce::String ("\"Mine\"") : "\"Mine\" and \"" + showControlCharacters (c.name) + "\"";
+        EXPECT_EQ (told[0].reason, "The changes to " + names + " in \"" + getUserPresetsFolder().getFullPathName() +
+                                       "\" that were kept in \".Presets.1.kept\" to be written later were not "
+                                       "applied: that file holds " +
+                                       c.found + ".")
+            << c.label;
 
         EXPECT_EQ (authorOf (victim), "Ann") << c.label << ": no file outside touched";
         EXPECT_EQ (authorOf (presetFile ("Mine")), "Ann") << c.label << ": nothing of it applied";
-        EXPECT_FALSE (kept.exists()) << c.label;
         EXPECT_TRUE (kept.withFileExtension ("kept.damaged").existsAsFile()) << c.label << ": set aside";
 
         closeBrowser();
         kept.withFileExtension ("kept.damaged").deleteFile();
         victim.deleteFile();
     }
+}
+
+TEST_F (TarnovexKeptEdits, AKeptFileWithANulCharacterReferenceIsSetAsideAndNothingOfItAppliesToAnotherName)
+{
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Beta", "Bass", "Ann"));
+    const auto kept = userStore().getChildFile (".Presets.1.kept");
+    ASSERT_TRUE (kept.replaceWithText ("<KeptChanges file=\"Presets\"><Item name=\"Be&#0;ta\"><Edit field=\"author\">"
+                                       "<Before text=\"Ann\"/><After text=\"Mallory\"/></Edit></Item></KeptChanges>"));
+    juce::ignoreUnused (DamagedFile::takeSetAside());
+
+    openBrowser();
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&kept] { return ! kept.exists(); }));
+    EXPECT_EQ (takeMessage (300), juce::String());
+    EXPECT_EQ (authorOf (presetFile ("Beta")), "Ann");
+
+    const auto told = DamagedFile::takeSetAside();
+    ASSERT_EQ (told.size(), 1u);
+    EXPECT_EQ (told[0].keptAs, kept.withFileExtension ("kept.damaged"));
 }
 
 TEST_F (TarnovexKeptEdits, AKeptFileStaysUntilAllItHeldIsWrittenAndANewerEditElsewhereStays)
@@ -199,25 +302,27 @@ TEST_F (TarnovexKeptEdits, AKeptFileStaysUntilAllItHeldIsWrittenAndANewerEditEls
     {
         const ScopedOtherUser ordinaryUser;
         EXPECT_TRUE (sourceB.setItemAuthor ("Other", "Bob")) << "kept";
+        MessageLoop::pump (200);
     }
 
     EXPECT_EQ (authorOf (presetFile ("Mine")), "Ann");
     EXPECT_TRUE (kept.existsAsFile()) << "what was not written stays kept on disk";
 
-    // Another instance writes what was kept, and then its own newer edit.
+    // Another instance keeps its newer edit beside the folder too; B's series writes all, each in the order made.
     ASSERT_EQ (::chmod (getUserPresetsFolder().getFullPathName().toRawUTF8(), 0755), 0);
     {
         auto c = createProcessor();
         EXPECT_TRUE (userSource (*c).setItemAuthor ("Mine", "Carol"));
     }
 
-    EXPECT_EQ (authorOf (presetFile ("Mine")), "Carol");
-    EXPECT_EQ (keptFiles(), juce::StringArray());
-
-    // B's next write takes its own kept edit, and nothing it read of the other instance's over the newer one.
-    EXPECT_TRUE (sourceB.setItemAuthor ("Third", "Dan"));
+    EXPECT_TRUE (waitUntilPresetEditsWritten());
     EXPECT_EQ (authorOf (presetFile ("Mine")), "Carol");
     EXPECT_EQ (authorOf (presetFile ("Other")), "Bob");
+    EXPECT_EQ (keptFiles(), juce::StringArray());
+
+    // B's next write is its own alone: nothing it read of the other instances' goes over the newer edit.
+    EXPECT_TRUE (sourceB.setItemAuthor ("Third", "Dan"));
+    EXPECT_EQ (authorOf (presetFile ("Mine")), "Carol");
     EXPECT_EQ (authorOf (presetFile ("Third")), "Dan");
     MessageLoop::pump();
 }
@@ -236,8 +341,9 @@ TEST_F (TarnovexKeptEdits, TheEditMadeLastWinsAcrossInstances)
     for (const auto& c : cases)
     {
         ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
-        ASSERT_TRUE (settingsFile ("User.filter").replaceWithText ("<Filter><group name=\"Places\" tags=\"Road\"/>"
-                                                                   "</Filter>"));
+        ASSERT_TRUE (settingsFile ("User.filter")
+                         .replaceWithText ("<Filter><group name=\"Places\" tags=\"Road\"/>"
+                                           "</Filter>"));
         auto b = createProcessor();
         auto a = createProcessor();
         auto groupsB = std::make_unique<FiltersEditor> (settingsFile ("User.filter"));
@@ -265,12 +371,17 @@ TEST_F (TarnovexKeptEdits, TheEditMadeLastWinsAcrossInstances)
             juce::Thread::sleep (5);
             (c.isKeptEditNewer ? editA : editB)();
 
+            // Edits that cannot be written are kept beside the folder at once, by both instances.
+            MessageLoop::pump();
             a.reset();
             groupsA.reset();
             EXPECT_EQ (authorOf (presetFile ("Mine")), "Ann") << c.label << ": kept, not written yet";
             EXPECT_EQ (groupHolding (settingsFile ("User.filter"), "Road"), "Places") << c.label;
+            EXPECT_EQ (presetKeptFiles().size(), 2) << c.label;
         }
 
+        // B, still open, writes what is kept beside the folder.
+        EXPECT_TRUE (waitUntilPresetEditsWritten()) << c.label;
         b.reset();
         groupsB.reset();
         const auto* expected = c.isKeptEditNewer ? "Zed" : "Bob";
@@ -295,6 +406,7 @@ TEST_F (TarnovexKeptEdits, KeptEditsFollowARenameByAnotherInstance)
 
     ASSERT_EQ (keptFiles().size(), 1);
     ASSERT_TRUE (sourceA.renameItem ("Mine", "Renamed"));
+    EXPECT_TRUE (waitUntilPresetEditsWritten());
 
     const auto xml = juce::parseXML (presetFile ("Renamed"));
     ASSERT_NE (xml, nullptr);
@@ -337,6 +449,199 @@ TEST_F (TarnovexKeptEdits, APresetsTagMovedIntoAGroupWhileTheFileIsHeldIsWritten
 
     EXPECT_EQ (FilterDesign::loadFromFile (filterFile).groups[0].tags,
                juce::StringArray ({ "Road", "80's", "Drum'n'Bass" }));
+}
+
+TEST_F (TarnovexKeptEdits, KeptEditsOfManyPresetsAreAllWrittenAndWhatIsLeftWhenAnInstanceClosesIsKeptOnce)
+{
+    // Kept by an instance that closed: an author set on hundreds of presets and on thousands that are gone since.
+    const auto presets = writeNumberedPresets (600);
+    juce::StringArray gone;
+
+    for (int i = 0; i < 3000; ++i)
+        gone.add ("Gone " + juce::String (i));
+
+    auto edits = authorEdits (presets, "Mallory");
+
+    for (const auto& edit : authorEdits (gone, "Mallory"))
+        edits.push_back (edit);
+
+    const auto kept = keepAuthorEdits (edits, juce::Time::currentTimeMillis());
+
+    // Closed while the edits are written: the file read goes, and what is left is kept once.
+    openBrowser();
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! presetsBy (presets, "Mallory").isEmpty(); }, 60000));
+    closeBrowser();
+
+    const auto written = presetsBy (presets, "Mallory");
+    const auto left = itemsKept();
+    EXPECT_FALSE (kept.exists());
+    ASSERT_EQ (presetKeptFiles().size(), 1) << "closed before all was written";
+
+    for (const auto& name : presets)
+        EXPECT_NE (written.contains (name), left.contains (name)) << name << ": written, or else kept";
+
+    // The next start writes the rest, and tells of the gone ones once.
+    openBrowser();
+    EXPECT_TRUE (waitUntilPresetEditsWritten());
+    EXPECT_EQ (presetsBy (presets, "Mallory"), presets);
+    EXPECT_TRUE (takeMessage().startsWith ("Change failed|Changes to the presets \"Gone 0\", \"Gone 1\", \"Gone 10\" "
+                                           "and 2997 more made earlier"));
+    EXPECT_EQ (takeMessage (300), juce::String());
+}
+
+TEST_F (TarnovexKeptEdits, KeptEditsFollowARenameMadeWhileTheyAreWritten)
+{
+    const struct
+    {
+        const char* label;
+        bool isByAnotherInstance;
+    } cases[] = {
+        { "renamed in the instance that writes them", false },
+        { "renamed by another instance", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        // "zzz" comes last in the order they are written.
+        auto presets = writeNumberedPresets (600);
+        presets.add ("zzz");
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "zzz", "Bass", "Ann"));
+        keepAuthorEdits (authorEdits (presets, "Mallory"), juce::Time::currentTimeMillis());
+
+        openBrowser();
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! presetsBy (presets, "Mallory").isEmpty(); }, 60000));
+        ASSERT_EQ (authorOf (presetFile ("zzz")), "Ann") << c.label << ": renamed before its edit is written";
+
+        auto other = c.isByAnotherInstance ? createProcessor() : nullptr;
+        ASSERT_TRUE (userSource (c.isByAnotherInstance ? *other : *processor).renameItem ("zzz", "Renamed")) << c.label;
+
+        EXPECT_TRUE (waitUntilPresetEditsWritten()) << c.label;
+        EXPECT_EQ (authorOf (presetFile ("Renamed")), "Mallory") << c.label;
+        EXPECT_EQ (presetsBy (presets, "Mallory").size(), presets.size() - 1) << c.label;
+        EXPECT_EQ (takeMessage (300), juce::String()) << c.label << ": nothing refused";
+
+        other.reset();
+        closeBrowser();
+        ASSERT_TRUE (getUserPresetsFolder().deleteRecursively() && getUserPresetsFolder().createDirectory());
+    }
+}
+
+TEST_F (TarnovexKeptEdits, AnEditTheLockHeldBackNeverGoesOverANewerOneAnotherInstanceWrote)
+{
+    const struct
+    {
+        const char* label;
+        bool isHeldBackEditOlder;
+        const char* expected;
+    } cases[] = {
+        { "the edit held back is the older", true, "Bob" },
+        { "the edit held back is the newer", false, "Zed" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
+        auto a = createProcessor();
+        auto b = createProcessor();
+
+        if (! c.isHeldBackEditOlder)
+        {
+            EXPECT_TRUE (userSource (*b).setItemAuthor ("Mine", "Bob")) << c.label;
+            ASSERT_EQ (authorOf (presetFile ("Mine")), "Bob") << c.label << ": written at once";
+            juce::Thread::sleep (5);
+        }
+
+        {
+            // Another instance holds the folder while A sets the author: A keeps its edit.
+            const FileUpdateLock otherInstance (getUserPresetsFolder());
+            EXPECT_TRUE (userSource (*a).setItemAuthor ("Mine", "Zed")) << c.label;
+            MessageLoop::pump();
+        }
+
+        if (c.isHeldBackEditOlder)
+        {
+            juce::Thread::sleep (5);
+            EXPECT_TRUE (userSource (*b).setItemAuthor ("Mine", "Bob")) << c.label;
+        }
+
+        EXPECT_TRUE (waitUntilPresetEditsWritten()) << c.label;
+        a.reset();
+        EXPECT_EQ (authorOf (presetFile ("Mine")), juce::String (c.expected)) << c.label;
+        EXPECT_EQ (presetKeptFiles(), juce::StringArray()) << c.label;
+    }
+}
+
+TEST_F (TarnovexKeptEdits, AnAuthorSetAndSetBackIsTheLastEditAgainstOneKeptElsewhere)
+{
+    const struct
+    {
+        const char* label;
+        juce::int64 keptAfterMs; // when the other instance's edit was made, after the setting back
+        const char* expected;
+    } cases[] = {
+        { "the kept edit is older", -60000, "Ann" },
+        { "the kept edit is newer", 60000, "Mallory" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
+        auto a = createProcessor();
+
+        {
+            // Another instance holds the folder, and kept an edit of its own beside it.
+            const FileUpdateLock otherInstance (getUserPresetsFolder());
+            keepAuthorEdits ({ { "Mine", "Ann", "Mallory" } }, juce::Time::currentTimeMillis() + c.keptAfterMs);
+
+            EXPECT_TRUE (userSource (*a).setItemAuthor ("Mine", "Zed")) << c.label;
+            MessageLoop::pump();
+            ASSERT_EQ (userSource (*a).findItemSpelledSo ("Mine")->attributes.author, "Zed") << c.label;
+            EXPECT_TRUE (userSource (*a).setItemAuthor ("Mine", "Ann")) << c.label;
+            MessageLoop::pump();
+        }
+
+        EXPECT_TRUE (waitUntilPresetEditsWritten()) << c.label;
+        EXPECT_EQ (authorOf (presetFile ("Mine")), juce::String (c.expected)) << c.label;
+    }
+}
+
+TEST_F (TarnovexKeptEdits, AReadOnlyPresetIsNotRewrittenAndItsEditsStayKeptAndAreToldOnce)
+{
+    const auto mine = presetFile ("Mine");
+    const auto inFile = mine.loadFileAsString();
+    ASSERT_EQ (::chmod (mine.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto saveFailed = "Save failed|Your changes to the preset \"Mine\" could not be saved.\n\nThe file \"" +
+                            mine.getFullPathName() +
+                            "\" cannot be opened (Permission denied).\n\nThey are kept, and saved with the next "
+                            "change you make in their folder or when the plug-in closes, or else the next time it "
+                            "starts.";
+
+    // Kept by an instance that closed: it cannot be written at this start, which says so once.
+    keepAuthorEdits ({ { "Mine", "Ann", "Mallory" }, { "Other", "Ann", "Mallory" } },
+                     juce::Time::currentTimeMillis() - 1000);
+    openBrowser();
+    ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return authorOf (presetFile ("Other")) == "Mallory"; }));
+    EXPECT_EQ (takeMessage(), saveFailed);
+
+    // An edit of the user's own waits the same way, and is told as a change of its own; nothing is told twice.
+    EXPECT_TRUE (userSource (*processor).setItemDescription ("Mine", "Mine now"));
+    EXPECT_EQ (takeMessage(), saveFailed);
+    EXPECT_TRUE (userSource (*processor).setItemAuthor ("Third", "Dan"));
+    EXPECT_EQ (takeMessage (1500), juce::String());
+    closeBrowser();
+
+    EXPECT_EQ (mine.loadFileAsString(), inFile);
+    EXPECT_EQ (itemsKept(), juce::StringArray ("Mine"));
+
+    // Once the file may be written again, the next start writes both.
+    ASSERT_EQ (::chmod (mine.getFullPathName().toRawUTF8(), 0644), 0);
+    openBrowser();
+    EXPECT_TRUE (waitUntilPresetEditsWritten());
+    const auto xml = juce::parseXML (mine);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("author"), "Mallory");
+    EXPECT_EQ (xml->getStringAttribute ("desc"), "Mine now");
+    EXPECT_EQ (takeMessage (300), juce::String());
 }
 
 TEST_F (TarnovexKeptEdits, AKeptGroupFileWithAnUnsafeNameIsSetAsideWholeAndToldOnceByTheDamagedFilesAlert)
@@ -420,10 +725,11 @@ TEST_F (TarnovexKeptEdits, ASaveFailedMessagePromisesKeepingForTheNextStartOnlyW
     openBrowser();
     ASSERT_TRUE (FileUpdateLock::getLockFile (getUserPresetsFolder()).create());
     ScopedOtherUser::giveAway (userDataRoot);
-    const auto head = "Save failed|Your changes to the preset \"Mine\" could not be saved.\n\nThe folder is read-only:\n" +
-                      getUserPresetsFolder().getFullPathName() +
-                      "\n\nThey are kept, and saved with the next change you make in their folder or when the plug-in "
-                      "closes";
+    const auto head =
+        "Save failed|Your changes to the preset \"Mine\" could not be saved.\n\nThe folder is read-only:\n" +
+        getUserPresetsFolder().getFullPathName() +
+        "\n\nThey are kept, and saved with the next change you make in their folder or when the plug-in "
+        "closes";
 
     const struct
     {

@@ -435,7 +435,7 @@ TEST_F (TarnovexPresetNames, ATagOnAPresetThatCannotBeReadIsRefusedWithItsReason
     EXPECT_FALSE (presetText ("Locked").contains ("Road")) << "nothing written later either";
 }
 
-TEST_F (TarnovexPresetNames, AnAuthorSetBackWhileAnotherInstanceChangedTheDescriptionIsNoChange)
+TEST_F (TarnovexPresetNames, AnAuthorSetBackWhileAnotherInstanceChangedTheDescriptionLeavesItAndALaterAuthor)
 {
     ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
     auto a = createProcessor();
@@ -445,22 +445,29 @@ TEST_F (TarnovexPresetNames, AnAuthorSetBackWhileAnotherInstanceChangedTheDescri
     for (auto* instance : { a.get(), b.get(), c.get() })
         userPresetsSource (*instance).rebuildItems (true);
 
+    // Each change as a user makes it, the host's loop running after it.
     const auto whileLockedElsewhere = [this] (const std::function<void()> change)
     {
         const FileUpdateLock otherInstance (getUserPresetsFolder());
         ASSERT_TRUE (otherInstance.isLocked());
         change();
+        MessageLoop::pump();
     };
 
     whileLockedElsewhere ([&a] { ASSERT_TRUE (userPresetsSource (*a).setItemAuthor ("Mine", "Bob")); });
     ASSERT_TRUE (userPresetsSource (*b).setItemDescription ("Mine", "From B"));
+    MessageLoop::pump();
     userPresetsSource (*a).rebuildItems (true);
     whileLockedElsewhere ([&a] { ASSERT_TRUE (userPresetsSource (*a).setItemAuthor ("Mine", "Ann")); });
     userPresetsSource (*c).rebuildItems (true);
     ASSERT_TRUE (userPresetsSource (*c).setItemAuthor ("Mine", "Cid"));
+    MessageLoop::pump();
 
-    // A writes what it kept when it closes: nothing, since its author is back where it started.
+    // A's author set back is an edit of its own, older than C's; nothing of it goes over B's description.
     a.reset();
+    const auto keptIn = getUserPresetsFolder().getParentDirectory();
+    ASSERT_TRUE (MessageLoop::pumpUntil (
+        [&keptIn] { return keptIn.findChildFiles (juce::File::findFiles, false, "*.kept").isEmpty(); }, 60000));
     const auto xml = juce::parseXML (presetFile ("Mine"));
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("author"), "Cid");

@@ -298,9 +298,9 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
 
     const juce::String goneReason ("\n\nIts file was renamed or deleted meanwhile, perhaps by another instance of the "
                                    "plug-in. The list now shows the folder as it is.");
-    // Kept changes, of the folder or of a store beside it, are told as changes from the last time the plug-in ran.
-    const auto keptGone = "Change failed|Changes to the preset \"Mine\" made the last time the plug-in ran, or in "
-                          "another instance of it that has closed since, could not be saved." +
+    // Kept changes, of the folder or of a store beside it, are told as changes made earlier.
+    const auto keptGone = "Change failed|Changes to the preset \"Mine\" made earlier, in this or another instance "
+                          "of the plug-in, could not be saved." +
                           goneReason;
 
     // Each case starts from the groups as the test found them.

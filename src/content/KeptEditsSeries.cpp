@@ -1,0 +1,479 @@
+#include "content/KeptEditsSeries.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "core/DamagedFile.h"
+#include "core/FileStamp.h"
+#include "core/FileUpdateLock.h"
+#include "core/FolderListingCache.h"
+#include "ui/TextHelpers.h"
+
+namespace
+{
+// A step writes for this long and then lets the host's loop run for the interval, so that thousands of items never
+// hold it; while another holder has the claim, or only items that cannot be written are left, it looks again now
+// and then.
+constexpr double stepBudgetMs = 25.0;
+
+// A closing instance writes for a moment more what it holds, no longer than a host waits for any close.
+constexpr double closeBudgetMs = 100.0;
+constexpr int stepIntervalMs = 20, waitIntervalMs = 1000, startDelayMs = 1000;
+
+// The reading thread stops between files; a file it reads is read to its end (at most a few tens of MB).
+constexpr int readerStopMs = 20000;
+
+/** "A", "A" and "B", or "A", "B", "C" and 2 more, each quoted with its control characters shown. */
+juce::String quoteNames (const juce::StringArray& names)
+{
+    constexpr int maxNamesShown = 3;
+    juce::StringArray quoted;
+
+    for (int i = 0; i < juce::jmin (names.size(), maxNamesShown); ++i)
+        quoted.add ("\"" + showControlCharacters (names[i]) + "\"");
+
+    if (names.size() > maxNamesShown)
+        quoted.add (juce::String (names.size() - maxNamesShown) + " more");
+
+    const auto last = quoted.size() > 1 ? " and " + quoted.strings.getLast() : juce::String();
+
+    if (quoted.size() > 1)
+        quoted.remove (quoted.size() - 1);
+
+    return quoted.joinIntoString (", ") + last;
+}
+
+/** Another holder has the lock for now. */
+bool isBusy (const WriteProblem& problem)
+{
+    return problem.kind == WriteProblem::Kind::busy || problem.kind == WriteProblem::Kind::stillBusy ||
+           problem.kind == WriteProblem::Kind::busyWithJob;
+}
+
+/** A problem of the folder, not of one file: nothing else can be written into it now either. */
+bool isFolderProblem (const WriteProblem& problem)
+{
+    return problem.kind != WriteProblem::Kind::cannotOpen;
+}
+} // namespace
+
+//======================================================================================================================
+/** Reads kept files of the folder and hands their edits to the series with a message. Touches nothing else: a file
+    that does not hold edits this product could have kept is set aside (DamagedFile), which tells the user. */
+class KeptEditsSeries::Reader : public juce::Thread
+{
+public:
+    Reader (const juce::File& folderToRead, const juce::Array<juce::File>& filesToRead,
+            juce::WeakReference<KeptEditsSeries> seriesToTell)
+        : juce::Thread ("Kept edits reader"), folder (folderToRead), files (filesToRead), series (seriesToTell)
+    {
+    }
+
+    ~Reader() override { stopThread (readerStopMs); }
+
+    void run() override
+    {
+        auto batch = std::make_shared<Batch>();
+
+        for (auto& kept : KeptChangesFiles::read (folder, files))
+        {
+            KeptItemEdits edits;
+            juce::String found;
+
+            // Merged here, oldest file first: the message thread then takes them all at once.
+            if (KeptItemEdits::fromXml (*kept.changes, edits, found))
+            {
+                batch->edits.merge (std::move (edits), true);
+                batch->files.add (kept.file);
+            }
+            else
+            {
+                setAside (kept, found);
+            }
+        }
+
+        if (threadShouldExit())
+            return;
+
+        juce::MessageManager::callAsync (
+            [seriesToTell = series, batch]
+            {
+                if (auto* s = seriesToTell.get())
+                    s->takeBatch (std::move (*batch));
+            });
+    }
+
+private:
+    const juce::File folder;
+    const juce::Array<juce::File> files;
+    juce::WeakReference<KeptEditsSeries> series;
+
+    /** Nothing of it is applied, so that no file outside the folder, or beyond what the user can type, is written. */
+    void setAside (const KeptChangesFiles::Kept& kept, const juce::String& found)
+    {
+        const auto names = KeptItemEdits::readItemNames (*kept.changes);
+        const auto reason = "The changes to " + (names.isEmpty() ? juce::String ("items") : quoteNames (names)) +
+                            " in \"" + folder.getFullPathName() + "\" that were kept in \"" + kept.file.getFileName() +
+                            "\" to be written later were not applied: that file holds " + found + ".";
+
+        if (DamagedFile::setAside (kept.file, FileStamp::of (kept.file), reason, true) ==
+            DamagedFile::Outcome::setAside)
+            FolderListingCache::fileRemoved (kept.file);
+    }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Reader)
+};
+
+//======================================================================================================================
+bool KeptEditsSeries::Report::isRefused (const juce::String& itemName) const
+{
+    return goneOwn.contains (itemName) || goneKept.contains (itemName) ||
+           std::any_of (refusals.begin(), refusals.end(),
+                        [&itemName] (const Refusal& refusal) { return refusal.itemName == itemName; });
+}
+
+KeptEditsSeries::KeptEditsSeries (const juce::File& folderToWrite, Owner& ownerToUse)
+    : folder (folderToWrite), owner (ownerToUse)
+{
+}
+
+KeptEditsSeries::~KeptEditsSeries()
+{
+    stopTimer();
+    reader.reset();
+}
+
+void KeptEditsSeries::start (bool afterDelay)
+{
+    if (! isClosed && ! isTimerRunning() && reader == nullptr)
+        startTimer (afterDelay ? startDelayMs : 1);
+}
+
+void KeptEditsSeries::resume()
+{
+    failed.clear();
+    isPaused = false;
+
+    if (! isClosed && reader == nullptr)
+        startTimer (1);
+}
+
+bool KeptEditsSeries::hasReadAll()
+{
+    const auto files = KeptChangesFiles::findAll (folder);
+
+    if (files.isEmpty())
+        return reader == nullptr;
+
+    // While this holds the claim, its steps go on until they let it go.
+    start();
+    return claim.take (folder) && reader == nullptr &&
+           std::all_of (files.begin(), files.end(),
+                        [this] (const juce::File& file) { return examined.contains (file); });
+}
+
+KeptEditsSeries::Report KeptEditsSeries::writeNow (KeptItemEdits edits)
+{
+    Report report;
+
+    for (const auto& itemName : edits.getItemNames())
+    {
+        // The item's edits held here go first, and stay here unless all are written.
+        auto own = edits.extractItem (itemName);
+        auto held = pending.extractItem (itemName);
+        auto all = held;
+        all.merge (own, true);
+        failed.erase (itemName);
+
+        // Once the folder cannot be written, the rest is not tried: it waits the same way.
+        switch (isPaused ? ItemWrite::Result::failed : writeItem (itemName, all, report, report))
+        {
+            case ItemWrite::Result::failed:
+                pending.merge (held);
+                report.unwrittenOwn.merge (own, true);
+                break;
+            case ItemWrite::Result::written:
+                written.merge (all, true);
+                hasChanged = true;
+                break;
+            case ItemWrite::Result::gone:
+            case ItemWrite::Result::refused:
+                hasChanged = true;
+                break;
+        }
+    }
+
+    report.notWritten = report.unwrittenOwn.takeUntold (report.unwrittenOwn.getItemNames());
+
+    // Nothing more can be written into the folder now: what the series holds waits too.
+    if (isPaused)
+        addNewNames (report.notWritten, pending.takeUntold (pending.getItemNames()));
+
+    return report;
+}
+
+void KeptEditsSeries::itemRenamed (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs)
+{
+    pending.rename (oldName, newName, timeMs);
+    written.rename (oldName, newName, timeMs);
+    failed.erase (oldName);
+
+    // Files this series reads later may hold older edits of the old name.
+    if (claim.isHeld())
+    {
+        pending.keepRename (oldName, newName, timeMs);
+        hasChanged = true;
+    }
+}
+
+void KeptEditsSeries::close (bool shouldKeepRest)
+{
+    isClosed = true;
+    stopTimer();
+    reader.reset();
+
+    if (shouldKeepRest && hasChanged)
+    {
+        pending.merge (refused, true);
+
+        if (pending.getNumItems() == 0 || KeptChangesFiles::keep (folder, *pending.toXml()))
+        {
+            KeptChangesFiles::remove (read);
+
+            if (pending.getNumItems() > 0)
+                juce::Logger::writeToLog ("The changes to items of \"" + folder.getFullPathName() +
+                                          "\" are kept beside it for its next write.");
+        }
+        else
+        {
+            juce::Logger::writeToLog (
+                "The changes to items of \"" + folder.getFullPathName() +
+                "\" that are not written yet could not be kept for later: " + juce::String (std::strerror (errno)) +
+                ". The files they came from stay, to be written from again.");
+        }
+    }
+
+    claim.release();
+}
+
+//======================================================================================================================
+void KeptEditsSeries::timerCallback()
+{
+    if (isClosed || ! owner.mayWrite())
+    {
+        stopTimer();
+        return;
+    }
+
+    // The folder's lock only for the step, taken first so that what the folder lists is true for all of it: a rename
+    // kept beside the folder under the lock is read before the edits it moves are written.
+    const FileUpdateLock lock (folder, 0);
+    const FolderListingCache::Scope oneListing;
+    juce::Array<juce::File> unread;
+
+    for (const auto& file : KeptChangesFiles::findAll (folder))
+        if (! examined.contains (file))
+            unread.add (file);
+
+    if (unread.isEmpty() && pending.getNumItems() == 0 && read.isEmpty())
+    {
+        finish();
+        return;
+    }
+
+    // Another instance runs a series: it writes what is kept, and this one looks again later.
+    if (! claim.take (folder))
+    {
+        startTimer (waitIntervalMs);
+        return;
+    }
+
+    // Reading needs no lock: the files are only ever deleted, by the claim's holder.
+    if (! unread.isEmpty())
+    {
+        startReading (unread);
+        return;
+    }
+
+    // Busy: another instance's write, or a job of this one; the next step tries again. A lock file that cannot be
+    // opened keeps everything from being written, which is told once.
+    if (! lock.isLocked())
+    {
+        if (isBusy (lock.getProblem()))
+        {
+            startTimer (stepIntervalMs);
+            return;
+        }
+
+        Report report;
+        report.problem = lock.getProblem();
+        report.notWritten = pending.takeUntold (pending.getItemNames());
+        startTimer (waitIntervalMs);
+        owner.editsWritten (report);
+        return;
+    }
+
+    Report report;
+    const auto isMoreToWrite = writeForAWhile (report, stepBudgetMs);
+
+    // The refusals of a whole round are told together: a kept file may name thousands of items that are gone.
+    if (! isMoreToWrite || pending.getNumItems() == 0)
+    {
+        report.goneOwn = std::exchange (untold.goneOwn, {});
+        report.goneKept = std::exchange (untold.goneKept, {});
+        report.refusals = std::exchange (untold.refusals, {});
+        refused = {};
+    }
+
+    if (pending.getNumItems() == 0)
+        finish();
+    else
+        startTimer (isMoreToWrite ? stepIntervalMs : waitIntervalMs);
+
+    owner.editsWritten (report);
+}
+
+void KeptEditsSeries::startReading (const juce::Array<juce::File>& files)
+{
+    stopTimer();
+    examined.addArray (files);
+    reader = std::make_unique<Reader> (folder, files, this);
+    reader->startThread();
+}
+
+void KeptEditsSeries::takeBatch (Batch batch)
+{
+    reader.reset();
+
+    if (isClosed)
+        return;
+
+    owner.takeOwnKeptFiles (batch.files, batch.edits);
+    pending.merge (std::move (batch.edits), true);
+    read.addArray (batch.files);
+
+    pending.applyRenames (&written);
+
+    // An edit older than one written already, kept late by another instance: the newer one is written again after it.
+    for (const auto& itemName : written.getItemNames())
+        if (pending.contains (itemName))
+            pending.merge (written.extractItem (itemName));
+
+    startTimer (stepIntervalMs);
+}
+
+void KeptEditsSeries::writeBeforeClose()
+{
+    Report report;
+    writeForAWhile (report, closeBudgetMs);
+}
+
+bool KeptEditsSeries::writeForAWhile (Report& report, double budgetMs)
+{
+    // What could not be written is tried again now and then: the user may have made the folder writable again.
+    failed.clear();
+    isPaused = false;
+    juce::StringArray notWritten;
+    const auto startMs = juce::Time::getMillisecondCounterHiRes();
+    auto numTried = 0, numTriedAtEnd = -1;
+
+    for (;;)
+    {
+        if (isPaused)
+            break;
+
+        if (juce::Time::getMillisecondCounterHiRes() - startMs >= budgetMs)
+        {
+            report.notWritten = pending.takeUntold (notWritten);
+            return true;
+        }
+
+        const auto itemName = pending.getItemNameAfter (cursor);
+
+        // At the end of the names, round again for what came in before the cursor; a round in which nothing was
+        // tried leaves only items that could not be written.
+        if (itemName.isEmpty())
+        {
+            if (numTried == numTriedAtEnd)
+                break;
+
+            numTriedAtEnd = numTried;
+            cursor = {};
+            continue;
+        }
+
+        cursor = itemName;
+
+        if (failed.count (itemName) > 0)
+            continue;
+
+        ++numTried;
+
+        // Refusals are told with the round; until then a close keeps them for the next start to tell.
+        switch (writeItem (itemName, pending, untold, report))
+        {
+            case ItemWrite::Result::failed:
+                failed.insert (itemName);
+                notWritten.add (itemName);
+                break;
+            case ItemWrite::Result::written:
+                written.merge (pending.extractItem (itemName), true);
+                hasChanged = true;
+                break;
+            case ItemWrite::Result::gone:
+            case ItemWrite::Result::refused:
+                refused.merge (pending.extractItem (itemName), true);
+                hasChanged = true;
+                break;
+        }
+    }
+
+    report.notWritten = pending.takeUntold (isPaused ? pending.getItemNames() : notWritten);
+    return false;
+}
+
+KeptEditsSeries::ItemWrite::Result KeptEditsSeries::writeItem (const juce::String& itemName, const KeptItemEdits& edits,
+                                                               Report& told, Report& report)
+{
+    const auto write = owner.writeEdits (itemName, edits);
+
+    if (write.result == ItemWrite::Result::failed)
+    {
+        report.problem = write.problem;
+        isPaused = isFolderProblem (write.problem);
+    }
+    else if (write.result == ItemWrite::Result::gone)
+    {
+        (edits.isOwn (itemName) ? told.goneOwn : told.goneKept).add (itemName);
+    }
+    else if (write.result == ItemWrite::Result::refused)
+    {
+        told.refusals.push_back ({ itemName, write.error, edits.isOwn (itemName) });
+    }
+
+    return write.result;
+}
+
+void KeptEditsSeries::finish()
+{
+    stopTimer();
+    const auto hasHeldAny = ! read.isEmpty() || hasChanged;
+    KeptChangesFiles::remove (read);
+
+    // Those read are gone and those set aside moved: a kept file of the same name later is another, to be read.
+    examined.clear();
+    read.clear();
+    pending = {};
+    written = {};
+    refused = {};
+    untold = {};
+    failed.clear();
+    cursor = {};
+    isPaused = false;
+    hasChanged = false;
+    claim.release();
+
+    if (hasHeldAny)
+        owner.seriesEnded();
+}

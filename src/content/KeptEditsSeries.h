@@ -1,0 +1,164 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <juce_events/juce_events.h>
+
+#include "content/KeptItemEdits.h"
+#include "core/KeptChangesFiles.h"
+#include "core/WriteProblem.h"
+
+/**
+    Writes the attribute edits kept beside a folder of items (KeptChangesFiles: those other instances kept, and this
+    instance's own that could not be written when they were made) into the items' files, in the order they were made,
+    in steps short enough never to hold the host's loop, however many there are.
+
+    A series holds the folder's kept-changes claim, so no other instance applies the same edits meanwhile; reads each
+    kept file once, on a thread of its own; writes for a few tens of milliseconds per step, under the folder's update
+    lock taken without waiting (busy: the next step tries again), with a pause after each step; and deletes the files
+    it read once all they held is written or refused. While it runs, other instances keep their edits of the folder in
+    files too, and renames of items (keepRename); a step reads what came meanwhile before it writes on, so those
+    apply in their order as well. When the owner closes, what is left is kept once in new files, and the files read
+    deleted. Nothing is written into the folder but through the owner.
+
+    Message thread. The reading thread touches only the files and a list of its own, and hands what it read back
+    with a message; a step touches the series and, through the owner, the item files it writes.
+*/
+class KeptEditsSeries : private juce::Timer
+{
+public:
+    /** How writing the edits of one item ended. */
+    struct ItemWrite
+    {
+        enum class Result
+        {
+            written,
+            gone,    // no file of its name: renamed or deleted meanwhile
+            refused, // the file does not read as an item (error says why); it is left alone
+            failed   // the file could not be written (problem says why); the edits stay
+        };
+
+        Result result = Result::written;
+        juce::String error;
+        WriteProblem problem;
+    };
+
+    /** What writing some items came to, to tell the user. */
+    struct Report
+    {
+        struct Refusal
+        {
+            juce::String itemName, reason;
+            bool isOwn; // made in this instance
+        };
+
+        juce::StringArray goneOwn, goneKept; // renamed or deleted meanwhile: of own edits, of those kept elsewhere
+        std::vector<Refusal> refusals;
+        juce::StringArray notWritten; // kept to be written later, and not told before
+        WriteProblem problem;         // why those were not written
+        KeptItemEdits unwrittenOwn;   // writeNow: the edits it was given that it could not write, to keep elsewhere
+
+        bool isRefused (const juce::String& itemName) const;
+    };
+
+    /** The folder's side of the series. */
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+
+        /** With the folder's update lock held: applies the edits kept for the item to its file. */
+        virtual ItemWrite writeEdits (const juce::String& itemName, const KeptItemEdits& edits) = 0;
+        /** After a step: what it wrote, refused or could not write. */
+        virtual void editsWritten (const Report& report) = 0;
+        /** The series let go of all it held: the items show what their files hold now. */
+        virtual void seriesEnded() = 0;
+        /** Of the edits read from the files, those this instance kept itself in some of them count as its own (and as
+            told where they were), and show through the series from now on. */
+        virtual void takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits) = 0;
+        /** False while nothing may be written into the folder (user data were restored from a backup). */
+        virtual bool mayWrite() = 0;
+    };
+
+    KeptEditsSeries (const juce::File& folder, Owner& owner);
+    /** Stops the reading thread, waiting for the file it reads; keeps nothing (close does). */
+    ~KeptEditsSeries() override;
+
+    //==================================================================================================================
+    /** Starts a series when kept files are there, or goes on with the one running; afterDelay: not before a moment has
+        passed. */
+    void start (bool afterDelay = false);
+    /** As start, and items whose files could not be written are tried again: the user changed something in the
+        folder. */
+    void resume();
+
+    /** With the folder's update lock held: whether every kept file of the folder is read by this series (none being
+        there counts), so that an edit made now may be written at once, after the series' older ones. When another
+        holder has the claim, or some are not read yet, false, and the files are read as soon as this can. */
+    bool hasReadAll();
+
+    /** With the folder's update lock held, when hasReadAll: writes the items of the edits now, each with the edits
+        this series holds for it, in the order they were made. Those of them it could not write come back in the
+        report (unwrittenOwn), to be kept elsewhere; what the series held stays with it. */
+    Report writeNow (KeptItemEdits edits);
+
+    /** With the folder's update lock held, when hasReadAll and the owner closes: writes what the series holds for a
+        moment more. */
+    void writeBeforeClose();
+
+    /** With the folder's update lock held: the item was renamed at timeMs. Edits made before then, held now or read
+        later, follow it. */
+    void itemRenamed (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs);
+
+    /** The edits not written yet, for what the items show. */
+    const KeptItemEdits& getEdits() const noexcept { return pending; }
+
+    /** The owner closes: stops, and unless shouldKeepRest is false, keeps once in new files what the files read held
+        and is not written yet, then deletes those files. Nothing of them written: they stay as they are. */
+    void close (bool shouldKeepRest);
+
+    //==================================================================================================================
+    /** What one run of the reading thread read: the files, and their edits, each item's in the order made. */
+    struct Batch
+    {
+        juce::Array<juce::File> files;
+        KeptItemEdits edits;
+    };
+
+private:
+    class Reader;
+
+    const juce::File folder;
+    Owner& owner;
+    KeptChangesFiles::Claim claim;
+    std::unique_ptr<Reader> reader;   // while it reads
+    juce::Array<juce::File> examined; // each kept file given to the reader, to be read once
+    juce::Array<juce::File> read;     // those read whole: deleted once all they held is written
+    KeptItemEdits pending, written;   // edits to write; those written, to apply again after a late older one
+    KeptItemEdits refused;            // edits of the refusals in untold
+    Report untold;                    // refusals of the round the steps are in
+    std::set<juce::String> failed;    // items whose files could not be written, until resume
+    juce::String cursor;              // the last item a step went to, in the order of names
+    bool isPaused = false;            // the folder cannot be written now: until resume
+    bool hasChanged = false;          // what is held is no longer just what the files read hold
+    bool isClosed = false;
+
+    void timerCallback() override;
+    /** Reads the files on the reading thread. */
+    void startReading (const juce::Array<juce::File>& files);
+    /** Message thread: what the reading thread read. */
+    void takeBatch (Batch batch);
+    /** Writes items, from the one after the cursor, until the time is up (true) or none is left that can be written
+        now (false). */
+    bool writeForAWhile (Report& report, double budgetMs);
+    /** Writes the item with its edits held in edits; a refusal is noted in told, a failure in report. */
+    ItemWrite::Result writeItem (const juce::String& itemName, const KeptItemEdits& edits, Report& told,
+                                 Report& report);
+    /** All is written: the files read go, and so does the claim. */
+    void finish();
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (KeptEditsSeries)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeptEditsSeries)
+};
