@@ -88,24 +88,9 @@ juce::File folderKeepingFor (const WriteProblem& problem)
 
 const juce::String keptFromEarlier { " made earlier, in this or another instance of the plug-in, could not be saved" };
 
-/** "A", "A" and "B", or "A", "B", "C" and 2 more: each name cut short so a reason after it stays in view. */
 juce::String listQuoted (const juce::StringArray& names)
 {
-    constexpr int maxNamesShown = 3;
-    juce::StringArray quoted;
-
-    for (int i = 0; i < juce::jmin (names.size(), maxNamesShown); ++i)
-        quoted.add ("\"" + abbreviateEnd (names[i], SavePresetWindow::maxShownNameLength) + "\"");
-
-    if (names.size() > maxNamesShown)
-        quoted.add (juce::String (names.size() - maxNamesShown) + " more");
-
-    const auto last = quoted.size() > 1 ? " and " + quoted.strings.getLast() : juce::String();
-
-    if (quoted.size() > 1)
-        quoted.remove (quoted.size() - 1);
-
-    return quoted.joinIntoString (", ") + last;
+    return listQuotedNames (names, SavePresetWindow::maxShownNameLength);
 }
 
 const juce::String changedMeanwhile { " meanwhile, perhaps by another instance of the plug-in. The list now shows "

@@ -1018,7 +1018,31 @@ void ContentSource::fileWritten (const juce::File& file, const void* writer)
 {
     // What this source wrote itself, it shows already.
     if (writer != this && writer != &userTagging && writer != &favourites && watched.contains (file))
-        requestRescan (false);
+        othersWritesRescan.request();
+}
+
+void ContentSource::OthersWritesRescan::request()
+{
+    if (isTimerRunning())
+    {
+        isPending = true;
+        return;
+    }
+
+    source.requestRescan (false);
+    startTimer (intervalMs);
+}
+
+void ContentSource::OthersWritesRescan::timerCallback()
+{
+    if (! isPending)
+    {
+        stopTimer();
+        return;
+    }
+
+    isPending = false;
+    source.requestRescan (false);
 }
 
 void ContentSource::tellIfItemsMoved (ItemsPlace placeBefore)

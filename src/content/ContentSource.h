@@ -379,6 +379,26 @@ private:
     juce::String importRefusal;      // why the last import refused its file; empty when it did not
     juce::Array<juce::File> watched; // as of the last rebuild: the files whose writes elsewhere call for a rescan
 
+    /** Rescans for a write elsewhere in the process at once, then at most once an interval while writes go on: another
+        editor's job writes thousands of files, and a rescan after each of its steps would read the whole folder as
+        often, slowing that job several times over. */
+    class OthersWritesRescan : private juce::Timer
+    {
+    public:
+        explicit OthersWritesRescan (ContentSource& owner) : source (owner) {}
+
+        void request();
+
+    private:
+        static constexpr int intervalMs = 500;
+        ContentSource& source;
+        bool isPending = false;
+
+        void timerCallback() override;
+    };
+
+    OthersWritesRescan othersWritesRescan { *this };
+
     /** The items' lock, taken before the message thread is held off; none for a source without one, or on the
         thread of a job that holds it already. False, with the write problem set, when it could not be had. */
     bool lockItems (std::optional<FileUpdateLock>& lock);

@@ -24,25 +24,8 @@ constexpr int stepIntervalMs = 20, waitIntervalMs = 1000, startDelayMs = 1000;
 // The reading thread stops between files; a file it reads is read to its end (at most a few tens of MB).
 constexpr int readerStopMs = 20000;
 
-/** "A", "A" and "B", or "A", "B", "C" and 2 more, each quoted with its control characters shown. */
-juce::String quoteNames (const juce::StringArray& names)
-{
-    constexpr int maxNamesShown = 3;
-    juce::StringArray quoted;
-
-    for (int i = 0; i < juce::jmin (names.size(), maxNamesShown); ++i)
-        quoted.add ("\"" + showControlCharacters (names[i]) + "\"");
-
-    if (names.size() > maxNamesShown)
-        quoted.add (juce::String (names.size() - maxNamesShown) + " more");
-
-    const auto last = quoted.size() > 1 ? " and " + quoted.strings.getLast() : juce::String();
-
-    if (quoted.size() > 1)
-        quoted.remove (quoted.size() - 1);
-
-    return quoted.joinIntoString (", ") + last;
-}
+// A reason names items cut short to so many characters, to keep what it says of them in view.
+constexpr int maxReasonNameLength = 100;
 
 /** Another holder has the lock for now. */
 bool isBusy (const WriteProblem& problem)
@@ -113,7 +96,8 @@ private:
     void setAside (const KeptChangesFiles::Kept& kept, const juce::String& found)
     {
         const auto names = KeptItemEdits::readItemNames (*kept.changes);
-        const auto reason = "The changes to " + (names.isEmpty() ? juce::String ("items") : quoteNames (names)) +
+        const auto reason = "The changes to " +
+                            (names.isEmpty() ? juce::String ("items") : listQuotedNames (names, maxReasonNameLength)) +
                             " in \"" + folder.getFullPathName() + "\" that were kept in \"" + kept.file.getFileName() +
                             "\" to be written later were not applied: that file holds " + found + ".";
 

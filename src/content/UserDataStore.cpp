@@ -26,8 +26,8 @@ const juce::String changeTypeNames[] = { "set", "remove", "move" }; // in the or
 // A log line names this many items at most, however many a save drops.
 constexpr int maxLoggedNames = 10;
 
-// A message names this many items of a kept file that is set aside, each shortened to so many characters.
-constexpr int maxNamedItems = 3, maxQuotedLength = 100;
+// A message names the items of a kept file that is set aside, each shortened to so many characters.
+constexpr int maxQuotedLength = 100;
 
 juce::String relativeKey (const juce::File& file, const juce::File& root)
 {
@@ -472,15 +472,8 @@ juce::String UserDataStore<Value>::checkKept (const juce::XmlElement& keptChange
     // None of the file is applied: the sentence says whose changes are lost, to stand alone where it is told.
     juce::StringArray items;
     addNewNames (items, names);
-    const auto numItems = items.size();
-    items.removeRange (maxNamedItems, numItems);
-
-    for (auto& item : items)
-        item = quoted (item);
-
-    const auto more = numItems - items.size();
-    return "The changes kept for \"" + file.getFileName() + "\" of " + items.joinIntoString (", ") +
-           (more > 0 ? " and " + juce::String (more) + " more" : juce::String()) + " are lost: " + why + ".";
+    return "The changes kept for \"" + file.getFileName() + "\" of " + listQuotedNames (items, maxQuotedLength) +
+           " are lost: " + why + ".";
 }
 
 template <typename Value>

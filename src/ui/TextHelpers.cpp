@@ -147,6 +147,25 @@ juce::String showControlCharacters (const juce::String& text)
     return shown;
 }
 
+juce::String listQuotedNames (const juce::StringArray& names, int maxNameLength)
+{
+    constexpr int maxNamesShown = 3;
+    juce::StringArray quoted;
+
+    for (int i = 0; i < juce::jmin (names.size(), maxNamesShown); ++i)
+        quoted.add ("\"" + abbreviateEnd (showControlCharacters (names[i]), maxNameLength) + "\"");
+
+    if (names.size() > maxNamesShown)
+        quoted.add (juce::String (names.size() - maxNamesShown) + " more");
+
+    const auto last = quoted.size() > 1 ? " and " + quoted.strings.getLast() : juce::String();
+
+    if (quoted.size() > 1)
+        quoted.remove (quoted.size() - 1);
+
+    return quoted.joinIntoString (", ") + last;
+}
+
 void addNewNames (juce::StringArray& names, const juce::StringArray& toAdd)
 {
     std::unordered_set<juce::String> known (names.begin(), names.end());

@@ -44,6 +44,10 @@ juce::String abbreviateEnd (const juce::String& text, int maxLength);
     quoted in a message shows what sets it apart from the name it looks like. */
 juce::String showControlCharacters (const juce::String& text);
 
+/** "A", "A" and "B", or "A", "B", "C" and 2 more: each name quoted with its control characters shown and cut short
+    at maxNameLength (abbreviateEnd), so that a reason after the list stays in view. */
+juce::String listQuotedNames (const juce::StringArray& names, int maxNameLength);
+
 /** Adds the names that names lacks, each once, in order, in a time linear in their number: one action may report
     thousands, which juce::StringArray::mergeArray would compare each with every other. */
 void addNewNames (juce::StringArray& names, const juce::StringArray& toAdd);

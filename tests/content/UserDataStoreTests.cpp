@@ -707,7 +707,7 @@ TEST_F (UserDataStoreTest, AKeptFileWithANameLeavingTheFolderOrAValueBeyondTheLi
         ASSERT_EQ (setAside.size(), c.isApplied ? 0u : 1u) << c.label;
 
         if (! c.isApplied)
-            EXPECT_TRUE (setAside[0].reason.contains ("of \"Alpha\", ") &&
+            EXPECT_TRUE (setAside[0].reason.contains ("of \"Alpha\" and ") &&
                          setAside[0].reason.contains (" are lost: ") && setAside[0].reason.contains (c.why))
                 << c.label << ": " << setAside[0].reason;
     }

@@ -437,9 +437,16 @@ TEST_F (TarnovexSharedUserData, TwoEditorsMarkingManyPresetsOneAfterTheOtherLeav
         markSelection (aFirst ? browserA : editorB.browser, c.first);
         markSelection (aFirst ? editorB.browser : browserA, c.second);
 
-        EXPECT_EQ (favouritesOnDisk (false).size(), c.second ? numPresets : 0) << c.label;
-        EXPECT_EQ (numShownFavourite (browserA, userA), c.second ? numPresets : 0) << c.label << ": shown in A";
-        EXPECT_EQ (numShownFavourite (editorB.browser, userB), c.second ? numPresets : 0) << c.label << ": shown in B";
+        // The editor that did not act shows the other's writes a moment later: rescans for them are spaced out.
+        const auto expected = c.second ? numPresets : 0;
+        EXPECT_EQ (favouritesOnDisk (false).size(), expected) << c.label;
+        MessageLoop::pumpUntil (
+            [&] {
+                return numShownFavourite (browserA, userA) == expected &&
+                       numShownFavourite (editorB.browser, userB) == expected;
+            });
+        EXPECT_EQ (numShownFavourite (browserA, userA), expected) << c.label << ": shown in A";
+        EXPECT_EQ (numShownFavourite (editorB.browser, userB), expected) << c.label << ": shown in B";
     }
 }
 

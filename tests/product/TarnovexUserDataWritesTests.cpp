@@ -391,7 +391,8 @@ TEST_F (TarnovexUserDataWrites, AKeptFavouritesFileThatCannotBeAppliedIsToldOnce
         juce::String text, reason; // the reason names the items visibly, or at least the file
     } cases[] = {
         { "a name no user can type", whole,
-          "The changes kept for \"User.favorites\" of \"Mine\", \"Be[U+0001]ta\" are lost: \"Be[U+0001]ta\" is not a "
+          "The changes kept for \"User.favorites\" of \"Mine\" and \"Be[U+0001]ta\" are lost: \"Be[U+0001]ta\" is not "
+          "a "
           "valid name." },
         { "cut short", whole.substring (0, whole.indexOf ("<set name=\"Be")), "\"" + kept.getFileName() + "\"" },
     };

@@ -117,3 +117,20 @@ TEST (TextHelpers, ShowControlCharactersWritesOutWhatAMessageCouldNotShow)
     for (const auto& c : cases)
         EXPECT_EQ (showControlCharacters (c.text), c.shown) << c.shown;
 }
+
+TEST (TextHelpers, ListQuotedNamesNamesThreeAtMostEachVisibleAndCutShort)
+{
+    const struct
+    {
+        juce::StringArray names;
+        juce::String listed;
+    } cases[] = { { { "A" }, "\"A\"" },
+                  { { "A", "B" }, "\"A\" and \"B\"" },
+                  { { "A", "B", "C" }, "\"A\", \"B\" and \"C\"" },
+                  { { "A", "B", "C", "D", "E" }, "\"A\", \"B\", \"C\" and 2 more" },
+                  { { juce::String ("Be") + juce::String::charToString (1) + "ta" }, "\"Be[U+0001]ta\"" },
+                  { { "Abcdefghijklm" }, "\"Abcdefghijk...\"" } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (listQuotedNames (c.names, 12), c.listed) << c.listed;
+}
