@@ -29,12 +29,12 @@ public:
     struct Request
     {
         Kind kind = Kind::notice;
-        juce::StringArray names;
-        juce::String action;
-        std::function<void()> run;
+        juce::StringArray names {};
+        juce::String action {};
+        std::function<void()> run {};
         /** Runs instead of run when the request is given up (a save's dialog comes back, a drop's source hears that
             its files were not taken); may be empty. */
-        std::function<void()> giveUp;
+        std::function<void()> giveUp {};
     };
 
     WaitingWork() = default;
