@@ -563,7 +563,7 @@ void ContentBrowser::showSavePresetWindow (const juce::String& currentName)
     // A dialog shown again after "Cancel" starts from what the user entered; what the user edits is measured from
     // the attributes of the slot when the dialog was first shown.
     if (! hasPendingAttributes)
-        saveStartAttributes = plugin.getContentSlots().getItemAttributes (slot);
+        saveStartAttributes = getLoadedAttributesAsShown();
 
     record.itemAttributes = hasPendingAttributes ? pendingAttributes : saveStartAttributes;
     hasPendingAttributes = false;
@@ -575,6 +575,27 @@ void ContentBrowser::showSavePresetWindow (const juce::String& currentName)
     saveWindow.reset (SavePresetWindow::show (this, "Save " + resources.contentName + " " + resources.itemNoun,
                                               "Enter name:", SavePresetWindow::getInitialName (currentName), record,
                                               new FileNameInputFilter(), nullptr));
+}
+
+ItemAttributes ContentBrowser::getLoadedAttributesAsShown()
+{
+    auto attributes = plugin.getContentSlots().getItemAttributes (slot);
+    auto* userSource = getUserContentSource();
+
+    if (userSource == nullptr || attributes.location.isEmpty())
+        return attributes;
+
+    // A preset of the user's folder shows what another instance wrote into its file since it was loaded, and the
+    // edits not written there yet: the dialog starts from the same.
+    if (const auto* item = userSource->findItemSpelledSo (attributes.location.fromLastOccurrenceOf ("/", false, false));
+        item != nullptr && item->attributes.location == attributes.location)
+    {
+        attributes.tags = item->attributes.tags;
+        attributes.author = item->attributes.author;
+        attributes.desc = item->attributes.desc;
+    }
+
+    return attributes;
 }
 
 void ContentBrowser::saveWindowAnswered (Vq7::AlertWindow::Answer answer)

@@ -353,7 +353,7 @@ private:
     /** Changes of the user's data that a source could not write, until they are told. */
     struct UnsavedReport
     {
-        juce::String sourceName;
+        juce::String sourceName, sourceKey; // as shown; getName, to find it again
         UserDataKind what;
         juce::StringArray itemNames;
         WriteProblem problem;
@@ -443,6 +443,8 @@ private:
     /** As showKeptChangesRefused, for kept changes of the filter groups. */
     void showKeptGroupsRefused (const juce::String& reason);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
+    /** The loaded content's attributes, those of a preset of the user's folder as its item shows them. */
+    ItemAttributes getLoadedAttributesAsShown();
     /** Takes up again what the save dialog was answered with, for a save or for the dialog to show it anew. */
     void restoreEnteredSave (const EnteredSave& entered);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,

@@ -33,6 +33,7 @@ juce::String nameOf (UserDataKind what)
         case UserDataKind::descriptions:
             return "descriptions";
         case UserDataKind::itemChanges:
+        case UserDataKind::keptItemChanges:
             break;
     }
 
@@ -41,13 +42,14 @@ juce::String nameOf (UserDataKind what)
 
 /** When changes that could not be written are written after all: a store writes with its next change, a folder's
     kept changes go with any change written into that folder. What still cannot be written when the plug-in closes is
-    kept in a file beside its own for the next start, when that folder can take one. */
-juce::String keptChangesNote (const juce::String& nextChange, const juce::File& keptIn)
+    kept in a file beside its own for the next start, when they are kept so already (isKept) or that folder can take
+    one. */
+juce::String keptChangesNote (const juce::String& nextChange, const juce::File& keptIn, bool isKept)
 {
     // A file of kept changes takes a few kilobytes.
     constexpr juce::int64 minFreeBytes = 1 << 16;
-    const auto canKeep = keptIn.isDirectory() && WriteProblem::isWritableFolder (keptIn) &&
-                         keptIn.getBytesFreeOnVolume() >= minFreeBytes;
+    const auto canKeep = isKept || (keptIn.isDirectory() && WriteProblem::isWritableFolder (keptIn) &&
+                                    keptIn.getBytesFreeOnVolume() >= minFreeBytes);
     const auto saved = "They are kept, and saved with " + nextChange + " or when the plug-in closes";
 
     if (canKeep)
@@ -56,12 +58,17 @@ juce::String keptChangesNote (const juce::String& nextChange, const juce::File& 
     return saved + ". If they still cannot be saved when the plug-in closes, they are lost.";
 }
 
-juce::String keptChangesNote (UserDataKind what, const juce::File& keptIn)
+juce::String keptChangesNote (UserDataKind what, const juce::File& keptIn, bool isKept)
 {
-    if (what == UserDataKind::itemChanges)
-        return keptChangesNote ("the next change you make in their folder", keptIn);
+    // Those made earlier were kept beside their folder from the start, and are tried again as such.
+    if (what == UserDataKind::keptItemChanges)
+        return "They stay kept, and are saved with the next change you make in their folder, or else the next time the "
+               "plug-in starts.";
 
-    return keptChangesNote ("your next change to these " + nameOf (what), keptIn);
+    if (what == UserDataKind::itemChanges)
+        return keptChangesNote ("the next change you make in their folder", keptIn, isKept);
+
+    return keptChangesNote ("your next change to these " + nameOf (what), keptIn, isKept);
 }
 
 /** The folder that keeps the changes a problem kept from their file: the file's own. */
@@ -73,6 +80,7 @@ juce::File folderKeepingFor (const WriteProblem& problem)
         case WriteProblem::Kind::stillBusy:
         case WriteProblem::Kind::busyWithJob:
         case WriteProblem::Kind::cannotOpen:
+        case WriteProblem::Kind::readOnlyFile:
             return problem.file.getParentDirectory();
         case WriteProblem::Kind::none:
         case WriteProblem::Kind::noFolder:
@@ -133,7 +141,7 @@ void ContentBrowser::showUserDataFailure (ContentSource& source, UserDataKind wh
     const auto keptIn = what == UserDataKind::itemChanges && folderSource != nullptr
                             ? folderSource->getFolder().getParentDirectory()
                             : folderKeepingFor (problem);
-    unsavedReports.push_back ({ source.getDisplayName(), what, itemNames, problem, keptIn });
+    unsavedReports.push_back ({ source.getDisplayName(), source.getName(), what, itemNames, problem, keptIn });
     unsavedReportsNotification.trigger (1);
 }
 
@@ -161,7 +169,13 @@ void ContentBrowser::showUnsavedReports()
 
         paragraph->sourceNames.addIfNotAlreadyThere (report.sourceName);
         paragraph->itemNames.mergeArray (report.itemNames);
-        notes.addIfNotAlreadyThere (keptChangesNote (report.what, report.keptIn));
+
+        // Told a pass after they were made: a folder's edits are kept on disk by then, if they could be.
+        const auto* folderSource =
+            dynamic_cast<const DirectoryContent*> (sourcesManager.findSourceByName (report.sourceKey));
+        const auto isKept = report.what == UserDataKind::itemChanges && folderSource != nullptr &&
+                            folderSource->areEditsKept (report.itemNames);
+        notes.addIfNotAlreadyThere (keptChangesNote (report.what, report.keptIn, isKept));
     }
 
     if (paragraphs.empty())
@@ -173,12 +187,16 @@ void ContentBrowser::showUnsavedReports()
     {
         paragraph.sourceNames.sort (true);
         const auto& names = paragraph.itemNames;
-        const auto subject = paragraph.what == UserDataKind::itemChanges
-                                 ? "Your changes to " + (names.size() == 1 ? describeItems (names, "the")
-                                                                           : juce::String (names.size()) + " " +
-                                                                                 pluralOf (resources, getNoun()))
-                                 : "The " + nameOf (paragraph.what) + " of " + listQuoted (paragraph.sourceNames);
-        texts.add (subject + " could not be saved.\n\n" + paragraph.reason);
+        const auto items = names.size() == 1 ? describeItems (names, "the")
+                                             : juce::String (names.size()) + " " + pluralOf (resources, getNoun());
+
+        if (paragraph.what == UserDataKind::itemChanges)
+            texts.add ("Your changes to " + items + " could not be saved.\n\n" + paragraph.reason);
+        else if (paragraph.what == UserDataKind::keptItemChanges)
+            texts.add ("Changes to " + items + keptFromEarlier + ".\n\n" + paragraph.reason);
+        else
+            texts.add ("The " + nameOf (paragraph.what) + " of " + listQuoted (paragraph.sourceNames) +
+                       " could not be saved.\n\n" + paragraph.reason);
     }
 
     showMessage (failureMessage, "Save failed", texts.joinIntoString ("\n\n") + "\n\n" + notes.joinIntoString (" "));
@@ -188,7 +206,7 @@ void ContentBrowser::showGroupsFailure (const WriteProblem& problem)
 {
     showFailure ("Save failed", "The filter groups could not be saved",
                  problem.describe() + "\n\n" +
-                     keptChangesNote ("your next change to the filter groups", folderKeepingFor (problem)));
+                     keptChangesNote ("your next change to the filter groups", folderKeepingFor (problem), false));
 }
 
 void ContentBrowser::showKeptGroupsRefused (const juce::String& reason)

@@ -75,6 +75,12 @@ bool DirectoryContent::isItemThere (const juce::String& itemName) const
     return RegularFile::exists (findItemFileSpelledSo (itemName));
 }
 
+bool DirectoryContent::areEditsKept (const juce::StringArray& itemNames) const
+{
+    return std::none_of (itemNames.begin(), itemNames.end(),
+                         [this] (const juce::String& name) { return unkept.contains (name); });
+}
+
 juce::File DirectoryContent::findItemFileSpelledSo (const juce::String& itemName) const
 {
     return isInFolder (itemName) ? ItemFiles::findChildFileSpelledSo (folder, itemName, itemExtension) : juce::File();
@@ -224,27 +230,12 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
     FolderListingCache::fileRemoved (oldFile);
     FolderListingCache::fileAdded (newFile);
 
-    // The edits not written yet follow the file wherever they wait: here, in this series, and, through a rename kept
-    // beside them, in kept files a series of another instance holds or nobody has read yet.
-    const auto timeMs = juce::Time::currentTimeMillis();
-    unkept.rename (oldName, newName);
-
-    for (auto& kept : keptHere)
-        kept.edits.rename (oldName, newName);
-
-    series.itemRenamed (oldName, newName, timeMs);
-
-    if (! series.hasReadAll())
-    {
-        KeptItemEdits rename;
-        rename.keepRename (oldName, newName, timeMs);
-
-        if (! KeptChangesFiles::keep (folder, *rename.toXml()))
-            juce::Logger::writeToLog (
-                "The rename of \"" + oldFile.getFullPathName() +
-                "\" could not be kept for the changes of it kept elsewhere: " + juce::String (std::strerror (errno)));
-    }
-
+    // The edits not written yet follow the file; those of a file the new name had before are over.
+    KeptItemEdits changes;
+    const auto timeMs = takeFileChangeTime();
+    changes.keepEnd (newName, timeMs);
+    changes.keepRename (oldName, newName, timeMs);
+    followFileChanges (changes);
     return true;
 }
 
@@ -280,7 +271,7 @@ bool DirectoryContent::deleteItemData (ContentItem* item)
     }
 
     FolderListingCache::fileRemoved (file);
-    unkept.remove (item->name);
+    endEditsOf (item->name);
     return true;
 }
 
@@ -291,13 +282,14 @@ bool DirectoryContent::createItem (const juce::String& itemName)
     if (file == juce::File() || getItemFile (itemName).exists())
         return false;
 
-    if (! folder.createDirectory() || ! writeCurrentState (file, std::nullopt))
+    if (! folder.createDirectory() || ! writeCurrentState (file, std::nullopt, nullptr))
     {
         writeReports.setProblem (WriteProblem::fromErrorNumber (errno, file));
         return false;
     }
 
     FolderListingCache::fileAdded (file);
+    endEditsOf (itemName);
     items.add (makeItem (file));
     return true;
 }
@@ -309,11 +301,16 @@ bool DirectoryContent::overwriteItem (const juce::String& itemName, const std::o
     if (! RegularFile::exists (file))
         return false;
 
-    if (! writeCurrentState (file, editedFrom))
+    // The user's edit goes after the edits not written yet, as the item showed them; the save ends those.
+    if (! writeCurrentState (file, editedFrom,
+                             [this, &itemName] (const ItemAttributes& inFile)
+                             { return withEditsApplied (itemName, inFile); }))
     {
         writeReports.setProblem (WriteProblem::fromErrorNumber (errno, file));
         return false;
     }
+
+    endEditsOf (itemName);
 
     if (auto* item = findItemSpelledSo (itemName))
     {
@@ -368,6 +365,7 @@ bool DirectoryContent::importItem (const juce::File& source, const juce::String&
     }
 
     FolderListingCache::fileAdded (target);
+    endEditsOf (itemName);
     auto item = makeItem (target);
     items.add (item);
     readFiles.insert_or_assign (target.getFileName(), ReadFile { FileStamp::of (target), std::move (item) });
@@ -549,6 +547,34 @@ void DirectoryContent::keepUnkept()
     series.start();
 }
 
+juce::int64 DirectoryContent::takeFileChangeTime()
+{
+    // After every edit this instance made before it, and before every one it makes after, should the clock stand still
+    // or be set back.
+    const auto timeMs = std::max (juce::Time::currentTimeMillis(), lastEditMs);
+    lastEditMs = timeMs + 1;
+    return timeMs;
+}
+
+void DirectoryContent::endEditsOf (const juce::String& itemName)
+{
+    KeptItemEdits changes;
+    changes.keepEnd (itemName, takeFileChangeTime());
+    followFileChanges (changes);
+}
+
+void DirectoryContent::followFileChanges (const KeptItemEdits& changes)
+{
+    // Wherever the edits not written yet wait: here, in the series, and, through the changes kept beside them, in
+    // kept files a series of another instance holds or nobody has read yet.
+    unkept.follow (changes);
+
+    for (auto& kept : keptHere)
+        kept.edits.follow (changes);
+
+    series.filesChanged (changes);
+}
+
 ItemAttributes DirectoryContent::withEditsApplied (const juce::String& itemName, ItemAttributes attributes) const
 {
     attributes = series.getEdits().applyTo (itemName, attributes);
@@ -581,6 +607,9 @@ void DirectoryContent::tell (const KeptEditsSeries::Report& report)
 
     if (! report.notWritten.isEmpty())
         writeReports.notSaved (UserDataKind::itemChanges, report.notWritten, report.problem);
+
+    if (! report.notWrittenKept.isEmpty())
+        writeReports.notSaved (UserDataKind::keptItemChanges, report.notWrittenKept, report.problem);
 }
 
 //======================================================================================================================
@@ -595,7 +624,7 @@ KeptEditsSeries::ItemWrite DirectoryContent::writeEdits (const juce::String& ite
     // A new file takes its place, which a writable folder allows: a file made read-only stays as it is, and the
     // change waits as for a read-only folder.
     if (isReadOnlyFile (file))
-        return { KeptEditsSeries::ItemWrite::Result::failed, {}, WriteProblem::fromErrorNumber (EACCES, file) };
+        return { KeptEditsSeries::ItemWrite::Result::failed, {}, WriteProblem::readOnlyFile (file) };
 
     juce::String error;
     ItemAttributes attributes;
@@ -647,7 +676,7 @@ void DirectoryContent::takeOwnKeptFiles (const juce::Array<juce::File>& files, K
             continue;
         }
 
-        edits.markAsOwn (kept->edits);
+        edits.markAsKept (kept->edits);
         kept->files.removeValuesIn (files);
 
         // The series shows them from now on.

@@ -65,6 +65,10 @@ public:
     /** A regular file of the item's name, spelled so (the extension in any letter case). */
     bool isItemThere (const juce::String& itemName) const override;
 
+    /** Whether the edits of these items that are not written yet are kept beside the folder, for the next writer even
+        after this instance: none waits only in memory. */
+    bool areEditsKept (const juce::StringArray& itemNames) const;
+
 protected:
     void scan (bool force) override;
     bool applyItem (ContentItem* item, juce::String& error) override;
@@ -99,9 +103,11 @@ protected:
     /** The plug-in's current content as an item file's text. */
     virtual juce::String getCurrentStateText() = 0;
     /** Writes the plug-in's current content into the file. Over a file that reads as an item, the tags, author and
-        description are the file's, with the edit from editedFrom to the plug-in's attributes applied (none without
-        editedFrom); into a new file go the plug-in's own. False, with errno, when it could not be written. */
-    virtual bool writeCurrentState (const juce::File& file, const std::optional<ItemAttributes>& editedFrom) = 0;
+        description are the file's as shown (what shown makes of them: the edits not written yet applied), with the
+        edit from editedFrom to the plug-in's attributes applied (none without editedFrom); into a new file go the
+        plug-in's own. False, with errno, when it could not be written. */
+    virtual bool writeCurrentState (const juce::File& file, const std::optional<ItemAttributes>& editedFrom,
+                                    const std::function<ItemAttributes (const ItemAttributes&)>& shown) = 0;
     /** Reads a foreign item file as loadFile reads it and writes it as the new file target in this product's form.
         refused, with the reader's own error, when the source does not read as an item; failed, with errno, when the
         target could not be written. */
@@ -154,7 +160,7 @@ private:
     KeptItemEdits unkept;                     // own edits to keep beside the folder, or that could not be
     std::vector<KeptHere> keptHere;           // for what the items show until the files are read or gone
     AsyncNotification keepNotification;       // keeps unkept at the end of the message-loop pass
-    juce::int64 lastEditMs = 0;               // when this instance's last edit was made
+    juce::int64 lastEditMs = 0;               // when this instance's last edit or file change was made
 
     /** Keeps the change of the item's attributes and writes it, under the folder's lock, or keeps it beside the
         folder. False, with the refusal told, when the item's file is gone or cannot be read as an item; true when
@@ -166,6 +172,15 @@ private:
     KeptEditsSeries::Report writeUnkept();
     /** Keeps the unkept edits beside the folder; they stay unkept when that fails. */
     void keepUnkept();
+    /** The time of a rename, delete or replacement of an item file: after this instance's edits before it, before
+        those after it. */
+    juce::int64 takeFileChangeTime();
+    /** With the folder's lock held: the item's file was deleted, or another took its name, now. The edits of it not
+        written yet are over, wherever they wait. */
+    void endEditsOf (const juce::String& itemName);
+    /** With the folder's lock held: item files were renamed, deleted or replaced (changes: renames and ends): the
+        edits not written yet that were made before follow, wherever they wait. */
+    void followFileChanges (const KeptItemEdits& changes);
     /** The attributes the item shows: what its file holds with the edits not written yet applied. */
     ItemAttributes withEditsApplied (const juce::String& itemName, ItemAttributes attributes) const;
     void tell (const KeptEditsSeries::Report& report);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
 #include "core/FileStamp.h"
 #include "core/FileUpdateLock.h"
@@ -13,8 +14,7 @@
 namespace
 {
 // A step writes for this long and then lets the host's loop run for the interval, so that thousands of items never
-// hold it; while another holder has the claim, or only items that cannot be written are left, it looks again now
-// and then.
+// hold it; while another holder has the claim, it looks again now and then.
 constexpr double stepBudgetMs = 25.0;
 
 // A closing instance writes for a moment more what it holds, no longer than a host waits for any close.
@@ -27,17 +27,10 @@ constexpr int readerStopMs = 20000;
 // A reason names items cut short to so many characters, to keep what it says of them in view.
 constexpr int maxReasonNameLength = 100;
 
-/** Another holder has the lock for now. */
-bool isBusy (const WriteProblem& problem)
-{
-    return problem.kind == WriteProblem::Kind::busy || problem.kind == WriteProblem::Kind::stillBusy ||
-           problem.kind == WriteProblem::Kind::busyWithJob;
-}
-
 /** A problem of the folder, not of one file: nothing else can be written into it now either. */
 bool isFolderProblem (const WriteProblem& problem)
 {
-    return problem.kind != WriteProblem::Kind::cannotOpen;
+    return problem.kind != WriteProblem::Kind::cannotOpen && problem.kind != WriteProblem::Kind::readOnlyFile;
 }
 } // namespace
 
@@ -110,11 +103,28 @@ private:
 };
 
 //======================================================================================================================
+bool KeptEditsSeries::KeptFiles::holdsAnyOf (const juce::StringArray& names) const
+{
+    return std::any_of (names.begin(), names.end(),
+                        [this] (const juce::String& name) { return itemNames.count (name) > 0; });
+}
+
 bool KeptEditsSeries::Report::isRefused (const juce::String& itemName) const
 {
     return goneOwn.contains (itemName) || goneKept.contains (itemName) ||
            std::any_of (refusals.begin(), refusals.end(),
                         [&itemName] (const Refusal& refusal) { return refusal.itemName == itemName; });
+}
+
+void KeptEditsSeries::Report::addNotWritten (KeptItemEdits& edits, const juce::StringArray& itemNames)
+{
+    juce::StringArray own, kept;
+
+    for (const auto& name : edits.takeUntold (itemNames))
+        (edits.isOwn (name) ? own : kept).add (name);
+
+    addNewNames (notWritten, own);
+    addNewNames (notWrittenKept, kept);
 }
 
 KeptEditsSeries::KeptEditsSeries (const juce::File& folderToWrite, Owner& ownerToUse)
@@ -138,6 +148,7 @@ void KeptEditsSeries::resume()
 {
     failed.clear();
     isPaused = false;
+    isLeftToRead = ! left.files.isEmpty();
 
     if (! isClosed && reader == nullptr)
         startTimer (1);
@@ -152,14 +163,16 @@ bool KeptEditsSeries::hasReadAll()
 
     // While this holds the claim, its steps go on until they let it go.
     start();
-    return claim.take (folder) && reader == nullptr &&
+    return claim.take (folder) && reader == nullptr && ! isLeftToRead &&
            std::all_of (files.begin(), files.end(),
-                        [this] (const juce::File& file) { return examined.contains (file); });
+                        [this] (const juce::File& file)
+                        { return examined.contains (file) || left.files.contains (file); });
 }
 
 KeptEditsSeries::Report KeptEditsSeries::writeNow (KeptItemEdits edits)
 {
     Report report;
+    KeptItemEdits overKept; // written over items whose older edits wait on disk
 
     for (const auto& itemName : edits.getItemNames())
     {
@@ -178,6 +191,9 @@ KeptEditsSeries::Report KeptEditsSeries::writeNow (KeptItemEdits edits)
                 report.unwrittenOwn.merge (own, true);
                 break;
             case ItemWrite::Result::written:
+                if (read.holdsAnyOf ({ itemName }) || left.holdsAnyOf ({ itemName }))
+                    overKept.merge (own, true);
+
                 written.merge (all, true);
                 hasChanged = true;
                 break;
@@ -188,27 +204,84 @@ KeptEditsSeries::Report KeptEditsSeries::writeNow (KeptItemEdits edits)
         }
     }
 
-    report.notWritten = report.unwrittenOwn.takeUntold (report.unwrittenOwn.getItemNames());
+    // Replayed after the older ones should this instance die before it deletes them, they end as written now.
+    if (! overKept.isEmpty())
+        keepWith (left.holdsAnyOf (overKept.getItemNames()) ? left : read, overKept);
+
+    report.addNotWritten (report.unwrittenOwn, report.unwrittenOwn.getItemNames());
 
     // Nothing more can be written into the folder now: what the series holds waits too.
     if (isPaused)
-        addNewNames (report.notWritten, pending.takeUntold (pending.getItemNames()));
+        report.addNotWritten (pending, pending.getItemNames());
 
     return report;
 }
 
-void KeptEditsSeries::itemRenamed (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs)
+void KeptEditsSeries::filesChanged (const KeptItemEdits& changes)
 {
-    pending.rename (oldName, newName, timeMs);
-    written.rename (oldName, newName, timeMs);
-    failed.erase (oldName);
+    pending.follow (changes);
+    written.follow (changes);
+    refused.follow (changes);
 
-    // Files this series reads later may hold older edits of the old name.
+    const auto names = changes.getChangedNames();
+
+    for (const auto& name : names)
+        failed.erase (name);
+
+    const auto isKeptNeeded = mayBeReadLater (names);
+
+    // Files this series reads later may hold older edits of those names.
     if (claim.isHeld())
     {
-        pending.keepRename (oldName, newName, timeMs);
+        pending.merge (changes);
         hasChanged = true;
     }
+
+    if (! isKeptNeeded)
+        return;
+
+    if (! claim.isHeld())
+    {
+        if (! KeptChangesFiles::keep (folder, *changes.toXml()))
+            juce::Logger::writeToLog (
+                "The renames and deletes of items of \"" + folder.getFullPathName() +
+                "\" could not be kept for their changes kept elsewhere: " + juce::String (std::strerror (errno)));
+        return;
+    }
+
+    // Applied here already: the file counts as read, and goes with those it must outlive.
+    keepWith (left.holdsAnyOf (names) ? left : read, changes);
+}
+
+bool KeptEditsSeries::mayBeReadLater (const juce::StringArray& itemNames)
+{
+    if (! KeptChangesFiles::hasAny (folder))
+        return false;
+
+    return ! hasReadAll() || read.holdsAnyOf (itemNames) || left.holdsAnyOf (itemNames);
+}
+
+void KeptEditsSeries::keepWith (KeptFiles& files, const KeptItemEdits& edits)
+{
+    juce::Array<juce::File> kept;
+
+    if (! KeptChangesFiles::keep (folder, *edits.toXml(), &kept))
+    {
+        juce::Logger::writeToLog (
+            "Changes to items of \"" + folder.getFullPathName() +
+            "\" could not be kept beside those they go after: " + juce::String (std::strerror (errno)));
+        return;
+    }
+
+    examined.addArray (kept);
+    files.files.addArray (kept);
+    files.edits.merge (edits);
+
+    for (const auto& name : edits.getItemNames())
+        files.itemNames.insert (name);
+
+    for (const auto& name : edits.getChangedNames())
+        files.itemNames.insert (name);
 }
 
 void KeptEditsSeries::close (bool shouldKeepRest)
@@ -223,7 +296,7 @@ void KeptEditsSeries::close (bool shouldKeepRest)
 
         if (pending.getNumItems() == 0 || KeptChangesFiles::keep (folder, *pending.toXml()))
         {
-            KeptChangesFiles::remove (read);
+            KeptChangesFiles::remove (read.files);
 
             if (pending.getNumItems() > 0)
                 juce::Logger::writeToLog ("The changes to items of \"" + folder.getFullPathName() +
@@ -255,12 +328,23 @@ void KeptEditsSeries::timerCallback()
     const FileUpdateLock lock (folder, 0);
     const FolderListingCache::Scope oneListing;
     juce::Array<juce::File> unread;
+    const auto all = KeptChangesFiles::findAll (folder);
 
-    for (const auto& file : KeptChangesFiles::findAll (folder))
-        if (! examined.contains (file))
+    for (const auto& file : all)
+        if (! examined.contains (file) && ! left.files.contains (file))
             unread.add (file);
 
-    if (unread.isEmpty() && pending.getNumItems() == 0 && read.isEmpty())
+    // What was left goes along with whatever comes new, so that all of it applies in the order it was made.
+    if (! unread.isEmpty() || isLeftToRead)
+    {
+        isLeftToRead = ! left.files.isEmpty();
+
+        for (const auto& file : left.files)
+            if (! examined.contains (file) && all.contains (file))
+                unread.add (file);
+    }
+
+    if (unread.isEmpty() && pending.getNumItems() == 0 && read.files.isEmpty())
     {
         finish();
         return;
@@ -284,7 +368,7 @@ void KeptEditsSeries::timerCallback()
     // opened keeps everything from being written, which is told once.
     if (! lock.isLocked())
     {
-        if (isBusy (lock.getProblem()))
+        if (lock.getProblem().isBusy())
         {
             startTimer (stepIntervalMs);
             return;
@@ -292,11 +376,15 @@ void KeptEditsSeries::timerCallback()
 
         Report report;
         report.problem = lock.getProblem();
-        report.notWritten = pending.takeUntold (pending.getItemNames());
-        startTimer (waitIntervalMs);
+        report.addNotWritten (pending, pending.getItemNames());
+        leave();
         owner.editsWritten (report);
         return;
     }
+
+    // Writers killed mid-write leave their temporary files in the folder; nobody else removes them.
+    if (! std::exchange (hasSwept, true))
+        AtomicFileWriter::removeLeftovers (folder);
 
     Report report;
     const auto isMoreToWrite = writeForAWhile (report, stepBudgetMs);
@@ -312,8 +400,10 @@ void KeptEditsSeries::timerCallback()
 
     if (pending.getNumItems() == 0)
         finish();
+    else if (isMoreToWrite)
+        startTimer (stepIntervalMs);
     else
-        startTimer (isMoreToWrite ? stepIntervalMs : waitIntervalMs);
+        leave();
 
     owner.editsWritten (report);
 }
@@ -334,10 +424,25 @@ void KeptEditsSeries::takeBatch (Batch batch)
         return;
 
     owner.takeOwnKeptFiles (batch.files, batch.edits);
-    pending.merge (std::move (batch.edits), true);
-    read.addArray (batch.files);
 
-    pending.applyRenames (&written);
+    // Left files read again hold what was told already; those this series kept since go with those it read.
+    if (isLeftToRead && std::any_of (batch.files.begin(), batch.files.end(),
+                                     [this] (const juce::File& file) { return left.files.contains (file); }))
+    {
+        batch.edits.markAsKept (left.edits);
+        left.files.removeValuesIn (batch.files);
+        read.files.addArray (left.files);
+        read.itemNames.insert (left.itemNames.begin(), left.itemNames.end());
+        left = {};
+        isLeftToRead = false;
+    }
+
+    read.files.addArray (batch.files);
+
+    for (const auto& name : batch.edits.getItemNames())
+        read.itemNames.insert (name);
+
+    pending.mergeLater (std::move (batch.edits), &written);
 
     // An edit older than one written already, kept late by another instance: the newer one is written again after it.
     for (const auto& itemName : written.getItemNames())
@@ -369,7 +474,7 @@ bool KeptEditsSeries::writeForAWhile (Report& report, double budgetMs)
 
         if (juce::Time::getMillisecondCounterHiRes() - startMs >= budgetMs)
         {
-            report.notWritten = pending.takeUntold (notWritten);
+            report.addNotWritten (pending, notWritten);
             return true;
         }
 
@@ -413,7 +518,7 @@ bool KeptEditsSeries::writeForAWhile (Report& report, double budgetMs)
         }
     }
 
-    report.notWritten = pending.takeUntold (isPaused ? pending.getItemNames() : notWritten);
+    report.addNotWritten (pending, isPaused ? pending.getItemNames() : notWritten);
     return false;
 }
 
@@ -442,12 +547,13 @@ KeptEditsSeries::ItemWrite::Result KeptEditsSeries::writeItem (const juce::Strin
 void KeptEditsSeries::finish()
 {
     stopTimer();
-    const auto hasHeldAny = ! read.isEmpty() || hasChanged;
-    KeptChangesFiles::remove (read);
+    const auto hasHeldAny = ! read.files.isEmpty() || hasChanged;
+    KeptChangesFiles::remove (read.files);
 
     // Those read are gone and those set aside moved: a kept file of the same name later is another, to be read.
     examined.clear();
-    read.clear();
+    read = {};
+    hasSwept = false;
     pending = {};
     written = {};
     refused = {};
@@ -460,4 +566,24 @@ void KeptEditsSeries::finish()
 
     if (hasHeldAny)
         owner.seriesEnded();
+}
+
+void KeptEditsSeries::leave()
+{
+    // Tried every second, a read-only file would keep the claim, and every window in which another instance waits
+    // for it, open for as long as the plug-in runs.
+    if (pending.getNumItems() > 0)
+    {
+        const auto before = left.files.size();
+        keepWith (left, pending);
+
+        if (left.files.size() == before)
+        {
+            startTimer (waitIntervalMs);
+            return;
+        }
+    }
+
+    pending = {};
+    finish();
 }

@@ -19,9 +19,9 @@
     kept file once, on a thread of its own; writes for a few tens of milliseconds per step, under the folder's update
     lock taken without waiting (busy: the next step tries again), with a pause after each step; and deletes the files
     it read once all they held is written or refused. While it runs, other instances keep their edits of the folder in
-    files too, and renames of items (keepRename); a step reads what came meanwhile before it writes on, so those
-    apply in their order as well. When the owner closes, what is left is kept once in new files, and the files read
-    deleted. Nothing is written into the folder but through the owner.
+    files too, and renames, deletes and replacements of items' files (keepRename, keepEnd); a step reads what came
+    meanwhile before it writes on, so those apply in their order as well. When the owner closes, what is left is kept
+   once in new files, and the files read deleted. Nothing is written into the folder but through the owner.
 
     Message thread. The reading thread touches only the files and a list of its own, and hands what it read back
     with a message; a step touches the series and, through the owner, the item files it writes.
@@ -56,11 +56,15 @@ public:
 
         juce::StringArray goneOwn, goneKept; // renamed or deleted meanwhile: of own edits, of those kept elsewhere
         std::vector<Refusal> refusals;
-        juce::StringArray notWritten; // kept to be written later, and not told before
-        WriteProblem problem;         // why those were not written
-        KeptItemEdits unwrittenOwn;   // writeNow: the edits it was given that it could not write, to keep elsewhere
+        juce::StringArray notWritten;     // kept to be written later, and not told before: of own edits
+        juce::StringArray notWrittenKept; // the same, of edits kept elsewhere
+        WriteProblem problem;             // why those were not written
+        KeptItemEdits unwrittenOwn;       // writeNow: the edits it was given that it could not write, to keep elsewhere
 
         bool isRefused (const juce::String& itemName) const;
+        /** The items among these whose edits were not told yet go to notWritten or notWrittenKept; they count as told
+            from now on. */
+        void addNotWritten (KeptItemEdits& edits, const juce::StringArray& itemNames);
     };
 
     /** The folder's side of the series. */
@@ -88,7 +92,8 @@ public:
 
     //==================================================================================================================
     /** Starts a series when kept files are there, or goes on with the one running; afterDelay: not before a moment has
-        passed. */
+        passed. A series that finds only items whose files cannot be written keeps their edits in new files and ends:
+        they are tried again at the next start, or by resume. */
     void start (bool afterDelay = false);
     /** As start, and items whose files could not be written are tried again: the user changed something in the
         folder. */
@@ -101,16 +106,20 @@ public:
 
     /** With the folder's update lock held, when hasReadAll: writes the items of the edits now, each with the edits
         this series holds for it, in the order they were made. Those of them it could not write come back in the
-        report (unwrittenOwn), to be kept elsewhere; what the series held stays with it. */
+        report (unwrittenOwn), to be kept elsewhere; what the series held stays with it. An edit written over an item
+        whose older edits wait in kept files still on disk is kept beside them too, so that those never come back
+        over it after a crash. */
     Report writeNow (KeptItemEdits edits);
 
     /** With the folder's update lock held, when hasReadAll and the owner closes: writes what the series holds for a
         moment more. */
     void writeBeforeClose();
 
-    /** With the folder's update lock held: the item was renamed at timeMs. Edits made before then, held now or read
-        later, follow it. */
-    void itemRenamed (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs);
+    /** With the folder's update lock held: files of items were renamed, deleted or replaced, as changes holds (its
+        renames and ends, each at its time). The edits made before then, held now or read later, follow. While a kept
+        file that a later reader applies may hold edits of those names, the changes are kept beside it, so that it
+        never reaches the new file of a name, even after a crash. */
+    void filesChanged (const KeptItemEdits& changes);
 
     /** The edits not written yet, for what the items show. */
     const KeptItemEdits& getEdits() const noexcept { return pending; }
@@ -130,12 +139,25 @@ public:
 private:
     class Reader;
 
+    /** Kept files that stay on disk a while, and the items whose edits they hold. */
+    struct KeptFiles
+    {
+        juce::Array<juce::File> files;
+        std::set<juce::String> itemNames;
+        KeptItemEdits edits; // left: what they hold, as told
+
+        bool holdsAnyOf (const juce::StringArray& names) const;
+    };
+
     const juce::File folder;
     Owner& owner;
     KeptChangesFiles::Claim claim;
     std::unique_ptr<Reader> reader;   // while it reads
     juce::Array<juce::File> examined; // each kept file given to the reader, to be read once
-    juce::Array<juce::File> read;     // those read whole: deleted once all they held is written
+    KeptFiles read;                   // read whole, or kept by this series: deleted once all they held is written
+    KeptFiles left;                   // what could not be written, left for the next start or resume
+    bool isLeftToRead = false;        // resume: the left files are read again
+    bool hasSwept = false;            // the folder's temporary files that killed writers left are gone
     KeptItemEdits pending, written;   // edits to write; those written, to apply again after a late older one
     KeptItemEdits refused;            // edits of the refusals in untold
     Report untold;                    // refusals of the round the steps are in
@@ -158,6 +180,13 @@ private:
                                  Report& report);
     /** All is written: the files read go, and so does the claim. */
     void finish();
+    /** Nothing held can be written now: it is kept in new files, left for the next start or resume, and the series
+        finishes. */
+    void leave();
+    /** Keeps the edits and changes in new kept files that count as read, with those of files. */
+    void keepWith (KeptFiles& files, const KeptItemEdits& edits);
+    /** Whether a kept file that a later reader applies may hold edits of those names. */
+    bool mayBeReadLater (const juce::StringArray& itemNames);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KeptEditsSeries)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeptEditsSeries)

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "browser/TagAndGroupNamesInputFilter.h"
 #include "core/SafeFileName.h"
 #include "ui/TextHelpers.h"
 
 namespace
 {
 const juce::Identifier itemTag { "Item" }, editTag { "Edit" }, beforeTag { "Before" }, afterTag { "After" },
-    tagTag { "Tag" }, renameTag { "Rename" }, nameAttribute { "name" }, fieldAttribute { "field" },
+    tagTag { "Tag" }, renameTag { "Rename" }, endTag { "End" }, nameAttribute { "name" }, fieldAttribute { "field" },
     textAttribute { "text" }, timeAttribute { "time" }, fromAttribute { "from" }, toAttribute { "to" };
 const juce::StringArray fieldNames { "tags", "author", "description" }; // in the order of Field
 } // namespace
@@ -141,44 +142,75 @@ KeptItemEdits KeptItemEdits::extractItem (const juce::String& itemName)
     return extracted;
 }
 
-void KeptItemEdits::rename (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs)
+void KeptItemEdits::keepRename (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs)
 {
-    const auto found = edits.find (oldName);
+    moves.push_back ({ oldName, newName, timeMs });
+}
 
-    if (found == edits.end() || oldName == newName)
+void KeptItemEdits::keepEnd (const juce::String& itemName, juce::int64 timeMs)
+{
+    moves.push_back ({ itemName, {}, timeMs });
+}
+
+juce::StringArray KeptItemEdits::getChangedNames() const
+{
+    juce::StringArray names;
+
+    for (const auto& change : moves)
+        names.add (change.oldName);
+
+    return names;
+}
+
+void KeptItemEdits::follow (const KeptItemEdits& changes)
+{
+    applyMoves (changes.moves);
+}
+
+void KeptItemEdits::mergeLater (KeptItemEdits&& later, KeptItemEdits* alsoFollowing)
+{
+    // Each applies once to each edit: those kept here are applied to the edits here already, and a rename applied
+    // again would take edits that came to its new name with it.
+    auto all = moves;
+    all.insert (all.end(), later.moves.begin(), later.moves.end());
+    later.applyMoves (all);
+    applyMoves (later.moves);
+
+    if (alsoFollowing != nullptr)
+        alsoFollowing->applyMoves (later.moves);
+
+    merge (std::move (later), true);
+}
+
+void KeptItemEdits::applyMoves (std::vector<Rename> renames)
+{
+    std::stable_sort (renames.begin(), renames.end(),
+                      [] (const Rename& a, const Rename& b) { return a.timeMs < b.timeMs; });
+
+    for (const auto& rename : renames)
+        move (rename);
+}
+
+void KeptItemEdits::move (const Rename& rename)
+{
+    const auto found = edits.find (rename.oldName);
+
+    if (found == edits.end() || rename.oldName == rename.newName)
         return;
 
     std::vector<Edit> moved, stayed;
 
     // An edit made at the very time of the rename was made before it: the old name was gone after.
     for (auto& edit : found->second)
-        (edit.timeMs <= timeMs ? moved : stayed).push_back (std::move (edit));
+        (edit.timeMs <= rename.timeMs ? moved : stayed).push_back (std::move (edit));
 
     if (stayed.empty())
         edits.erase (found);
     else
         found->second = std::move (stayed);
 
-    insertEdits (newName, moved, false);
-}
-
-void KeptItemEdits::keepRename (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs)
-{
-    moves.push_back ({ oldName, newName, timeMs });
-}
-
-void KeptItemEdits::applyRenames (KeptItemEdits* target)
-{
-    std::stable_sort (moves.begin(), moves.end(),
-                      [] (const Rename& a, const Rename& b) { return a.timeMs < b.timeMs; });
-
-    for (const auto& move : moves)
-    {
-        rename (move.oldName, move.newName, move.timeMs);
-
-        if (target != nullptr)
-            target->rename (move.oldName, move.newName, move.timeMs);
-    }
+    if (rename.newName.isNotEmpty())
+        insertEdits (rename.newName, moved, false);
 }
 
 juce::StringArray KeptItemEdits::takeUntold (const juce::StringArray& itemNames)
@@ -203,7 +235,7 @@ juce::StringArray KeptItemEdits::takeUntold (const juce::StringArray& itemNames)
     return untold;
 }
 
-void KeptItemEdits::markAsOwn (const KeptItemEdits& kept)
+void KeptItemEdits::markAsKept (const KeptItemEdits& kept)
 {
     // Walked by the few kept here, not by the thousands read with them.
     for (const auto& [itemName, keptEdits] : kept.edits)
@@ -219,7 +251,7 @@ void KeptItemEdits::markAsOwn (const KeptItemEdits& kept)
             {
                 if (own.field == edit.field && own.timeMs == edit.timeMs)
                 {
-                    edit.isOwn = true;
+                    edit.isOwn = edit.isOwn || own.isOwn;
                     edit.isTold = edit.isTold || own.isTold;
                 }
             }
@@ -246,12 +278,22 @@ std::unique_ptr<juce::XmlElement> KeptItemEdits::toXml() const
         }
     }
 
-    for (const auto& move : moves)
+    // An end is an element of its own: a reader that does not know it passes it over, and the edits with it stay.
+    for (const auto& change : moves)
     {
-        auto* moveXml = xml->createNewChildElement (renameTag);
-        moveXml->setAttribute (fromAttribute, move.oldName);
-        moveXml->setAttribute (toAttribute, move.newName);
-        moveXml->setAttribute (timeAttribute, juce::String (move.timeMs));
+        auto* moveXml = xml->createNewChildElement (change.newName.isEmpty() ? endTag : renameTag);
+
+        if (change.newName.isEmpty())
+        {
+            moveXml->setAttribute (nameAttribute, change.oldName);
+        }
+        else
+        {
+            moveXml->setAttribute (fromAttribute, change.oldName);
+            moveXml->setAttribute (toAttribute, change.newName);
+        }
+
+        moveXml->setAttribute (timeAttribute, juce::String (change.timeMs));
     }
 
     return xml;
@@ -289,7 +331,7 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
 
             for (const auto* side : { &before, &after })
             {
-                if (const auto problem = findLengthProblem (field, *side); problem.isNotEmpty())
+                if (const auto problem = findValueProblem (field, *side); problem.isNotEmpty())
                 {
                     error = problem;
                     return false;
@@ -304,15 +346,30 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
         read.insertEdits (itemName, itemEdits, true);
     }
 
-    for (const auto* moveXml : xml.getChildWithTagNameIterator (renameTag.toString()))
+    // In the order kept: a rename onto a name and the end of that name's file before it share their time.
+    for (const auto* moveXml : xml.getChildIterator())
     {
-        const auto oldName = moveXml->getStringAttribute (fromAttribute);
-        const auto newName = moveXml->getStringAttribute (toAttribute);
+        const auto timeMs = moveXml->getStringAttribute (timeAttribute).getLargeIntValue();
 
-        if (refuseName (oldName) || refuseName (newName))
-            return false;
+        if (moveXml->hasTagName (renameTag))
+        {
+            const auto oldName = moveXml->getStringAttribute (fromAttribute);
+            const auto newName = moveXml->getStringAttribute (toAttribute);
 
-        read.keepRename (oldName, newName, moveXml->getStringAttribute (timeAttribute).getLargeIntValue());
+            if (refuseName (oldName) || refuseName (newName))
+                return false;
+
+            read.keepRename (oldName, newName, timeMs);
+        }
+        else if (moveXml->hasTagName (endTag))
+        {
+            const auto itemName = moveXml->getStringAttribute (nameAttribute);
+
+            if (refuseName (itemName))
+                return false;
+
+            read.keepEnd (itemName, timeMs);
+        }
     }
 
     result = std::move (read);
@@ -383,15 +440,42 @@ juce::String KeptItemEdits::findNameProblem (const juce::String& itemName)
     return {};
 }
 
-juce::String KeptItemEdits::findLengthProblem (Field field, const ItemAttributes& attributes)
+juce::String KeptItemEdits::findValueProblem (Field field, const ItemAttributes& attributes)
 {
-    if (field == Field::author && attributes.author.length() > ItemAttributes::maxAuthorLength)
-        return "an author longer than " + juce::String (ItemAttributes::maxAuthorLength) + " characters";
+    // What the item pane lets a user type: a line break only in a description, whose field makes them.
+    const auto holdsControlCharacter = [] (const juce::String& text, bool allowsLineBreaks)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+            if ((*p < 0x20 || *p == 0x7f) && ! (allowsLineBreaks && *p == '\n'))
+                return true;
 
-    if (field == Field::description && attributes.desc.length() > ItemAttributes::maxDescriptionLength)
+        return false;
+    };
+
+    switch (field)
+    {
+        case Field::tags:
+            for (const auto& tag : attributes.tags)
+                if (const auto problem = TagAndGroupNamesInputFilter::getProblem (tag); problem.isNotEmpty())
+                    return "a tag (\"" + showControlCharacters (tag) + "\") that " + problem;
+
+            return {};
+        case Field::author:
+            if (attributes.author.length() > ItemAttributes::maxAuthorLength)
+                return "an author longer than " + juce::String (ItemAttributes::maxAuthorLength) + " characters";
+
+            if (holdsControlCharacter (attributes.author, false))
+                return "an author with a control character (\"" + showControlCharacters (attributes.author) + "\")";
+
+            return {};
+        case Field::description:
+            break;
+    }
+
+    if (attributes.desc.length() > ItemAttributes::maxDescriptionLength)
         return "a description longer than " + juce::String (ItemAttributes::maxDescriptionLength) + " characters";
 
-    return {};
+    return holdsControlCharacter (attributes.desc, true) ? "a description with a control character" : juce::String();
 }
 
 bool KeptItemEdits::isSame (Field field, const ItemAttributes& a, const ItemAttributes& b)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -34,36 +33,45 @@ public:
     juce::String getItemNameAfter (const juce::String& itemName) const;
 
     bool contains (const juce::String& itemName) const { return edits.count (itemName) > 0; }
-    /** Whether this instance made one of the item's edits (add, markAsOwn). */
+    /** Whether this instance made one of the item's edits (add, markAsKept). */
     bool isOwn (const juce::String& itemName) const;
 
     /** The item was written or is gone: its edits go. */
     void remove (const juce::String& itemName);
     /** Takes the item's edits out, as edits of their own. */
     KeptItemEdits extractItem (const juce::String& itemName);
-    /** The item was renamed at timeMs: its edits made before then go to the new name. */
-    void rename (const juce::String& oldName, const juce::String& newName,
-                 juce::int64 timeMs = std::numeric_limits<juce::int64>::max());
-    /** Keeps the rename for whoever reads these edits, to apply to edits made before it that were kept elsewhere. */
+
+    //==============================================================================
+    /** Keeps, for whoever reads these edits, that the item was renamed at timeMs: its edits made before then go to
+        the new name. */
     void keepRename (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs);
-    /** Applies the renames kept here, in the order they were made, to the edits here and to those of target. */
-    void applyRenames (KeptItemEdits* target = nullptr);
+    /** Keeps, for whoever reads these edits, that the item's file was deleted, or that another file took its name (a
+        save over it, an import or a rename onto it), at timeMs: its edits made before then are over. */
+    void keepEnd (const juce::String& itemName, juce::int64 timeMs);
+    /** The names whose edits the renames and ends kept here reach. */
+    juce::StringArray getChangedNames() const;
+    /** Applies the renames and ends kept in changes, in the order they were made, to the edits here; keeps none. */
+    void follow (const KeptItemEdits& changes);
+    /** Adds edits read after these: the renames and ends kept here reach the later ones, and those kept with the
+        later ones reach the edits here and those of alsoFollowing; each applies once to each edit. */
+    void mergeLater (KeptItemEdits&& later, KeptItemEdits* alsoFollowing = nullptr);
 
     /** The items among these whose edits were not told yet; they count as told from now on. */
     juce::StringArray takeUntold (const juce::StringArray& itemNames);
-    /** The edits here that are among those of kept count as this instance's own: it kept them in a file and reads them
-        back. Those told in kept count as told. */
-    void markAsOwn (const KeptItemEdits& kept);
+    /** The edits here that are among those of kept are the same edits, read back from a file this instance kept:
+        those that are its own in kept count as its own, and those told in kept as told. */
+    void markAsKept (const KeptItemEdits& kept);
 
     //==============================================================================
     /** The edits and renames as elements of one XML element, to keep them in files when they cannot be written now.
      */
     std::unique_ptr<juce::XmlElement> toXml() const;
 
-    /** Reads edits and renames that toXml wrote, as untold ones of another instance. What another process left is
-        outside input: an edit of no item or of no known field is passed over, and a name that no file of a folder
-        can have (empty, leading out of its folder, holding a control character) or a value longer than a user can
-        type refuses all of it: false, with what was found ("a name that ..."), and result as it was. */
+    /** Reads edits, renames and ends that toXml wrote, as untold ones of another instance. What another process left
+        is outside input: an edit of no item or of no known field is passed over, and a name that no file of a folder
+        can have (empty, leading out of its folder, holding a control character) or a value a user cannot make (too
+        long, a control character, a tag the tag field refuses) refuses all of it: false, with what was found ("a
+        name that ..."), and result as it was. */
     [[nodiscard]] static bool fromXml (const juce::XmlElement& xml, KeptItemEdits& result, juce::String& error);
     /** The item names toXml wrote, as they are, for telling what a refused file held. */
     static juce::StringArray readItemNames (const juce::XmlElement& xml);
@@ -94,7 +102,7 @@ private:
         bool isOwn = false;
     };
 
-    /** One rename of an item. */
+    /** One rename of an item, or, without a new name, the end of the file of its name. */
     struct Rename
     {
         juce::String oldName, newName;
@@ -103,6 +111,11 @@ private:
 
     std::map<juce::String, std::vector<Edit>> edits;
     std::vector<Rename> moves;
+
+    /** The item's edits made at or before timeMs go: to the new name, or, without one, away. */
+    void move (const Rename& rename);
+    /** Applies the renames to the edits here, in the order they were made. */
+    void applyMoves (std::vector<Rename> renames);
 
     static bool isSame (Field field, const ItemAttributes& a, const ItemAttributes& b);
     /** The attributes with the field's value taken from source. */
@@ -117,8 +130,9 @@ private:
     /** Adds the edits to the item's, keeping them in the order made; on a tie of times those added go first unless
         areAddedNewer. */
     void insertEdits (const juce::String& itemName, const std::vector<Edit>& added, bool areAddedNewer);
-    /** What of the field's value is beyond what a user can type; empty when nothing is. */
-    static juce::String findLengthProblem (Field field, const ItemAttributes& attributes);
+    /** What of the field's value is beyond what a user can make (too long, a control character, a tag the tag field
+        refuses); empty when nothing is. */
+    static juce::String findValueProblem (Field field, const ItemAttributes& attributes);
     /** What makes the name one that no file of a folder can have; empty when a file can. */
     static juce::String findNameProblem (const juce::String& itemName);
 };

@@ -33,7 +33,8 @@ protected:
 
     juce::String getCurrentStateText() override { return currentState().toXmlText (manager()); }
 
-    bool writeCurrentState (const juce::File& file, const std::optional<ItemAttributes>& editedFrom) override
+    bool writeCurrentState (const juce::File& file, const std::optional<ItemAttributes>& editedFrom,
+                            const std::function<ItemAttributes (const ItemAttributes&)>& shown) override
     {
         auto preset = currentState();
         PresetType onDisk;
@@ -42,8 +43,9 @@ protected:
         // Over a preset, what the user did not edit is what the file holds now: another instance may have set it.
         if (onDisk.readFile (file, manager(), true, error))
         {
-            auto attributes = ItemAttributes::applyEdit (onDisk.attributes, editedFrom.value_or (preset.attributes),
-                                                         preset.attributes);
+            const auto inFile = shown != nullptr ? shown (onDisk.attributes) : onDisk.attributes;
+            auto attributes =
+                ItemAttributes::applyEdit (inFile, editedFrom.value_or (preset.attributes), preset.attributes);
             attributes.location = preset.attributes.location;
             preset.attributes = attributes;
         }

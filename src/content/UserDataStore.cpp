@@ -29,6 +29,9 @@ constexpr int maxLoggedNames = 10;
 // A message names the items of a kept file that is set aside, each shortened to so many characters.
 constexpr int maxQuotedLength = 100;
 
+// Another instance holds a file for one write at a time; what it kept is tried again this much later.
+constexpr int keptRetryMs = 250;
+
 juce::String relativeKey (const juce::File& file, const juce::File& root)
 {
     return toForwardSlashes (file.getRelativePathFrom (root));
@@ -272,7 +275,8 @@ bool UserDataStore<Value>::save()
     if (file == juce::File() || ! kept || (changes.empty() && ! keptChangesFound) || isHeld())
         return false;
 
-    if (! writeChanges())
+    // Only what other instances kept waits: it is no reason to hold the loop while another instance writes.
+    if (! writeChanges (changes.empty() ? 0 : FileUpdateLock::defaultTimeoutMs))
     {
         juce::Logger::writeToLog ("The changes to \"" + file.getFullPathName() + "\" are not written now. " +
                                   problem.describe());
@@ -290,10 +294,10 @@ bool UserDataStore<Value>::save()
 }
 
 template <typename Value>
-bool UserDataStore<Value>::writeChanges()
+bool UserDataStore<Value>::writeChanges (int lockTimeoutMs)
 {
     // Another instance may have written since this one read: its entries are applied to, not written over.
-    const FileUpdateLock lock (file);
+    const FileUpdateLock lock (file, lockTimeoutMs);
 
     if (! lock.isLocked())
     {
@@ -837,9 +841,24 @@ void UserDataStore<Value>::handleAsyncUpdate()
 }
 
 template <typename Value>
+void UserDataStore<Value>::timerCallback()
+{
+    stopTimer();
+    update();
+}
+
+template <typename Value>
 void UserDataStore<Value>::update()
 {
-    if (! save() && problem.isProblem() && hasUntoldChanges)
+    const auto isSaved = save();
+
+    // Nothing of the user's waits, only what other instances kept, and another holds the file for a moment: the
+    // next try writes it, as a series of kept changes does.
+    if (! isSaved && changes.empty() && keptChangesFound && problem.isBusy())
+    {
+        startTimer (keptRetryMs);
+    }
+    else if (! isSaved && problem.isProblem() && hasUntoldChanges)
     {
         hasUntoldChanges = false;
 

@@ -49,7 +49,7 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
     thread that holds the message-manager lock.
 */
 template <typename Value>
-class UserDataStore : public juce::AsyncUpdater
+class UserDataStore : public juce::AsyncUpdater, private juce::Timer
 {
 public:
     /** rootType names the file's root element; valueAttribute the item attribute that holds the value (unused
@@ -206,6 +206,8 @@ public:
     static constexpr int spacedSaveIntervalMs = 250, maxSpacedChanges = 500;
 
     void handleAsyncUpdate() override;
+    /** Writes the changes another instance kept again, after a busy lock: quietly, as nothing here is the user's. */
+    void timerCallback() override;
 
 private:
     /** One change this store made since it last wrote its file. */
@@ -309,7 +311,7 @@ private:
     void readFile (bool isLockHeld);
     void readFileOnce();
     /** save() under the file's lock; false with the problem set. */
-    bool writeChanges();
+    bool writeChanges (int lockTimeoutMs);
     /** The kept changes, read under the file's lock, join this store's own for one save, all in the order they were
         made; true when some are another instance's or run's. */
     bool takeKeptChanges (const std::vector<KeptChangesFiles::Kept>& kept);

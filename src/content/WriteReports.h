@@ -15,7 +15,8 @@ enum class UserDataKind
     tags,
     authors,
     descriptions,
-    itemChanges // tags, authors or descriptions written into the items' own files
+    itemChanges,    // tags, authors or descriptions written into the items' own files
+    keptItemChanges // the same, made earlier in this or another instance and kept beside the files
 };
 
 /** What a content source tells about the user's data it could not write: why its last item write failed, for the

@@ -53,6 +53,8 @@ juce::String WriteProblem::describe() const
                    quotedName + " locked.";
         case Kind::cannotOpen:
             return "The file \"" + file.getFullPathName() + "\" cannot be opened (" + systemMessage + ").";
+        case Kind::readOnlyFile:
+            return "The file \"" + file.getFullPathName() + "\" is read-only.";
         case Kind::noFolder:
             return "The folder does not exist and cannot be made:\n" + file.getFullPathName();
         case Kind::readOnly:
@@ -67,6 +69,11 @@ juce::String WriteProblem::describe() const
     }
 
     return {};
+}
+
+WriteProblem WriteProblem::readOnlyFile (const juce::File& file)
+{
+    return { Kind::readOnlyFile, file, {} };
 }
 
 WriteProblem WriteProblem::busy (const juce::File& lockedFile, int waitedMs)

@@ -9,23 +9,26 @@ struct WriteProblem
 {
     enum class Kind
     {
-        none,        // nothing went wrong
-        busy,        // another instance kept the file's update lock for the whole wait (waitedMs)
-        stillBusy,   // another instance still held the lock that this action had already waited for (waitedMs)
-        busyWithJob, // a job of the plug-in running in this process (an import, a deletion...) holds the lock
-        cannotOpen,  // a file the write needs (the lock file, or the file itself) cannot be opened
-        noFolder,    // the folder does not exist and cannot be made (an unmounted drive behind a link...)
-        readOnly,    // the folder cannot be written
-        diskFull,    // the disk that holds the folder has no room left
-        refused      // any other refusal of the file system
+        none,         // nothing went wrong
+        busy,         // another instance kept the file's update lock for the whole wait (waitedMs)
+        stillBusy,    // another instance still held the lock that this action had already waited for (waitedMs)
+        busyWithJob,  // a job of the plug-in running in this process (an import, a deletion...) holds the lock
+        cannotOpen,   // a file the write needs (the lock file, or the file itself) cannot be opened
+        readOnlyFile, // the file itself is made read-only, in a folder that can be written
+        noFolder,     // the folder does not exist and cannot be made (an unmounted drive behind a link...)
+        readOnly,     // the folder cannot be written
+        diskFull,     // the disk that holds the folder has no room left
+        refused       // any other refusal of the file system
     };
 
     Kind kind = Kind::none;
-    juce::File file;            // the busy kinds and cannotOpen: that file; the others: the folder
+    juce::File file;            // the busy kinds, cannotOpen and readOnlyFile: that file; the others: the folder
     juce::String systemMessage; // the system's own words for a refusal, where they add something
     int waitedMs = 0;           // busy: how long the lock was waited for (0: tried once); stillBusy: the earlier wait
 
     bool isProblem() const noexcept { return kind != Kind::none; }
+    /** Another holder has the lock for now: a later try may well write. */
+    bool isBusy() const noexcept { return kind == Kind::busy || kind == Kind::stillBusy || kind == Kind::busyWithJob; }
 
     /** One sentence for the user, naming the file or folder ("The disk is full:" and the folder on a line of its
         own). Empty for none. */
@@ -40,6 +43,8 @@ struct WriteProblem
 
     /** The file is there but may not be read (its permissions). */
     static WriteProblem unreadable (const juce::File& file);
+    /** The file is there and may be read, but is made read-only. */
+    static WriteProblem readOnlyFile (const juce::File& file);
 
     /** What keeps files from being made in the folder: it is missing, or cannot be written; else a refusal. */
     static WriteProblem ofFolder (const juce::File& folder);

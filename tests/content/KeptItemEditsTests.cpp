@@ -121,7 +121,7 @@ TEST (KeptItemEdits, AnEditMadeAfterTheClockWasSetBackStaysAfterTheEarlierOne)
 TEST (KeptItemEdits, EditsKeptByAnInstanceThatClosedGoBeforeOwnOnesAndWhatIsNoEditIsPassedOver)
 {
     KeptItemEdits closed;
-    closed.add ("Mine", withTags ({ "Bass" }, "Ann", "Old"), withTags ({ "Bass", "Road|Trip" }, "", "New"), 1000);
+    closed.add ("Mine", withTags ({ "Bass" }, "Ann", "Old"), withTags ({ "Bass", "Road trip" }, "", "New"), 1000);
 
     auto xml = closed.toXml();
     auto* unknown = xml->createNewChildElement ("Item");
@@ -136,7 +136,7 @@ TEST (KeptItemEdits, EditsKeptByAnInstanceThatClosedGoBeforeOwnOnesAndWhatIsNoEd
 
     EXPECT_EQ (own.getItemNames(), juce::StringArray ("Mine"));
     const auto result = own.applyTo ("Mine", withTags ({ "Bass", "Live" }, "Ann", "Old"));
-    EXPECT_EQ (result.tags, juce::StringArray ({ "Bass", "Live", "Road|Trip" }));
+    EXPECT_EQ (result.tags, juce::StringArray ({ "Bass", "Live", "Road trip" }));
     EXPECT_EQ (result.author, "Bob");
     EXPECT_EQ (result.desc, "New");
 }
@@ -206,6 +206,21 @@ TEST (KeptItemEdits, AFileWithANameNoFileCanHaveOrAValueBeyondATypedOnesLimitIsR
         { "a description one character too long", "Other", withTags ({}, "Ann", longestDescription + "x"),
           "a description longer than 1024" },
         { "the longest author and description", "Other", withTags ({}, longest, longestDescription), {} },
+        { "a tag holding the separator of a list", "Other", withTags ({ "Rock|Pop" }),
+          "a tag (\"Rock|Pop\") that holds \"|\"" },
+        { "a tag with a control character", "Other", withTags ({ "Bell\x07" }),
+          "a tag (\"Bell[U+0007]\") that holds a control character" },
+        { "an empty tag", "Other", withTags ({ "" }), "a tag (\"\") that is empty" },
+        { "an author over two lines", "Other", withTags ({}, "Line1\nLine2"),
+          "an author with a control character (\"Line1[U+000A]Line2\")" },
+        { "a description with a control character", "Other", withTags ({}, "Ann", "Ring\x07"),
+          "a description with a control character" },
+        { "a description with a carriage return", "Other", withTags ({}, "Ann", "One\rTwo"),
+          "a description with a control character" },
+        { "a description over lines, as its field makes them, and tags a user types",
+          "Other",
+          withTags ({ "80's", "Drum'n'Bass" }, "Ann", "One\nTwo"),
+          {} },
         { "names the product lists though nobody types them", ".hidden", withTags ({}, "Bob"), {} },
         { "a name starting with a tilde", "~Mine", withTags ({}, "Bob"), {} },
     };
@@ -241,12 +256,66 @@ TEST (KeptItemEdits, ARenameMovesTheEditsMadeBeforeItAlsoWhenReadLater)
     KeptItemEdits elsewhere;
     elsewhere.add ("zzz", withTags ({}, "Ann"), withTags ({}, "Mallory"), 1000);
     elsewhere.add ("Other", withTags ({}, "Ann"), withTags ({}, "Mallory"), 1000);
-    read.merge (elsewhere);
-    read.add ("zzz", withTags ({}, "Ann", "Old"), withTags ({}, "Ann", "New"), 3000);
-    read.applyRenames();
+    elsewhere.add ("zzz", withTags ({}, "Ann", "Old"), withTags ({}, "Ann", "New"), 3000);
+    read.mergeLater (std::move (elsewhere));
 
     EXPECT_EQ (read.getItemNames(), juce::StringArray ({ "Other", "Renamed", "zzz" }));
     EXPECT_EQ (read.applyTo ("Renamed", withTags ({}, "Ann")).author, "Mallory");
     EXPECT_EQ (read.applyTo ("zzz", withTags ({}, "Ann", "Old")).author, "Ann");
     EXPECT_EQ (read.applyTo ("zzz", withTags ({}, "Ann", "Old")).desc, "New");
+}
+
+TEST (KeptItemEdits, AFileThatTookANameEndsItsOlderEditsWhereverTheyWaitAndEachChangeAppliesOnce)
+{
+    // Held: edits of "Old", and of "Taken" before a save over it at 2000. Then "Old" was renamed onto "Taken", whose
+    // file was deleted first, at 3000.
+    KeptItemEdits held;
+    held.add ("Old", withTags ({}, "Ann"), withTags ({}, "Bob"), 1000);
+    held.add ("Taken", withTags ({}, "Ann"), withTags ({}, "Mallory"), 1500);
+    held.add ("Taken", withTags ({}, "Ann", "Before"), withTags ({}, "Ann", "After"), 2500);
+
+    KeptItemEdits savedOver;
+    savedOver.keepEnd ("Taken", 2000);
+    KeptItemEdits renamedOnto;
+    renamedOnto.keepEnd ("Taken", 3000);
+    renamedOnto.keepRename ("Old", "Taken", 3000);
+
+    for (const auto* changes : { &savedOver, &renamedOnto })
+    {
+        held.follow (*changes);
+        held.merge (*changes); // kept for what is read later
+    }
+
+    EXPECT_EQ (held.getItemNames(), juce::StringArray ("Taken"));
+    EXPECT_EQ (held.applyTo ("Taken", withTags ({}, "Ann", "Before")).author, "Bob");
+    EXPECT_EQ (held.applyTo ("Taken", withTags ({}, "Ann", "Before")).desc, "Before") << "ended by the rename onto it";
+
+    // Read later, from a file kept through all of it: what was made before each change follows it; what came after
+    // stays. The renamed edits are not taken again by the end that came before them.
+    KeptItemEdits later;
+    later.add ("Taken", withTags ({}, "Ann"), withTags ({}, "Eve"), 1800);
+    later.add ("Old", withTags ({}, "Ann", "x"), withTags ({}, "Ann", "y"), 2900);
+    later.add ("Taken", withTags ({ "Late" }), withTags ({ "Late", "New" }), 3500);
+    later.keepEnd ("Other", 500);
+    KeptItemEdits written;
+    written.add ("Other", withTags ({}, "Ann"), withTags ({}, "Cid"), 400);
+    held.mergeLater (std::move (later), &written);
+
+    const auto taken = held.applyTo ("Taken", withTags ({ "Late" }, "Ann", "x"));
+    EXPECT_EQ (taken.author, "Bob");
+    EXPECT_EQ (taken.desc, "y");
+    EXPECT_EQ (taken.tags, juce::StringArray ({ "Late", "New" }));
+    EXPECT_EQ (held.getItemNames(), juce::StringArray ("Taken"));
+    EXPECT_TRUE (written.isEmpty()) << "the end read later reaches edits written already";
+
+    // Kept for another reader, the ends read back as they were kept.
+    KeptItemEdits read;
+    juce::String error;
+    ASSERT_TRUE (KeptItemEdits::fromXml (*juce::parseXML (renamedOnto.toXml()->toString()), read, error)) << error;
+    KeptItemEdits olderEdits;
+    olderEdits.add ("Taken", withTags ({}, "Ann"), withTags ({}, "Mallory"), 2999);
+    olderEdits.add ("Old", withTags ({}, "Ann"), withTags ({}, "Zed"), 2999);
+    read.mergeLater (std::move (olderEdits));
+    EXPECT_EQ (read.getItemNames(), juce::StringArray ("Taken"));
+    EXPECT_EQ (read.applyTo ("Taken", withTags ({}, "Ann")).author, "Zed");
 }

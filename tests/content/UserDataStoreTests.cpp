@@ -1072,7 +1072,7 @@ TEST_F (UserDataStoreTest, AChangeThatCannotBeWrittenWaitsBesideTheFileSoTheNewe
     }
 }
 
-TEST_F (UserDataStoreTest, KeptChangesThatCannotBeWrittenAtTheStartAreToldOnce)
+TEST_F (UserDataStoreTest, KeptChangesOfOthersThatMeetABusyLockAtTheStartAreWrittenLaterWithoutAWord)
 {
     const auto file = getFolder().getChildFile ("User.favorites");
     writeKept (file, "<set name=\"X\" after=\"\"/>");
@@ -1081,22 +1081,19 @@ TEST_F (UserDataStoreTest, KeptChangesThatCannotBeWrittenAtTheStartAreToldOnce)
     favourites->onWriteFailed = [&told] (const WriteProblem& problem) { told.add (problem.describe()); };
 
     {
+        // The user changed nothing: another instance's write is no failure of theirs.
         const FileUpdateLock otherInstance (file);
         ASSERT_TRUE (otherInstance.isLocked());
         favourites->load ({});
-        favourites->flush();
-        favourites->load ({});
-        favourites->save();
+        MessageLoop::pump (300);
     }
 
-    EXPECT_EQ (told, juce::StringArray ("Another instance of the plug-in kept \"User.favorites\" locked for more "
-                                        "than 2 seconds."));
+    EXPECT_EQ (told, juce::StringArray());
     EXPECT_EQ (namesEndingWith (getFolder(), ".kept").size(), 1) << "kept until written";
 
-    favourites->set ("Y", true);
-    favourites->flush();
-    EXPECT_EQ (sorted (itemNamesIn (file)), juce::StringArray ("X", "Y"));
-    EXPECT_EQ (told.size(), 1);
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return itemNamesIn (file).contains ("X"); }, 5000));
+    EXPECT_TRUE (namesEndingWith (getFolder(), ".kept").isEmpty());
+    EXPECT_EQ (told, juce::StringArray());
 }
 
 TEST_F (UserDataStoreTest, WritesItsNamesInNaturalOrderWhateverOrderTheFileHadAndShowsHiddenNamesAgain)

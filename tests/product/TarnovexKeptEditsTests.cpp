@@ -6,6 +6,7 @@
 #include "content/ContentSource.h"
 #include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
+#include "core/KeptChangesFiles.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "support/FolderListing.h"
 #include "support/OtherUser.h"
@@ -232,6 +233,8 @@ TEST_F (TarnovexKeptEdits, AKeptFileWithANameNoFileCanHaveOrTooMuchIsSetAsideWho
         { "an empty name", "", "Mallory", presetFile ("Beta"), "an item without a name" },
         { "an author longer than a typed one", "Other", juce::String::repeatedString ("M", 65), presetFile ("Other"),
           "an author longer than 64 characters" },
+        { "an author over two lines", "Other", "Line1\nLine2", presetFile ("Other"),
+          "an author with a control character (\"Line1[U+000A]Line2\")" },
     };
 
     for (const auto& c : cases)
@@ -306,24 +309,27 @@ TEST_F (TarnovexKeptEdits, AKeptFileStaysUntilAllItHeldIsWrittenAndANewerEditEls
     }
 
     EXPECT_EQ (authorOf (presetFile ("Mine")), "Ann");
-    EXPECT_TRUE (kept.existsAsFile()) << "what was not written stays kept on disk";
+    EXPECT_TRUE (itemsKept().contains ("Mine")) << "what was not written stays kept on disk";
 
-    // Another instance keeps its newer edit beside the folder too; B's series writes all, each in the order made.
+    // Another instance keeps its newer edit beside the folder too; B's next change in the folder writes all, each in
+    // the order made.
     ASSERT_EQ (::chmod (getUserPresetsFolder().getFullPathName().toRawUTF8(), 0755), 0);
     {
         auto c = createProcessor();
         EXPECT_TRUE (userSource (*c).setItemAuthor ("Mine", "Carol"));
     }
 
+    EXPECT_TRUE (sourceB.setItemAuthor ("Third", "Dan"));
     EXPECT_TRUE (waitUntilPresetEditsWritten());
     EXPECT_EQ (authorOf (presetFile ("Mine")), "Carol");
     EXPECT_EQ (authorOf (presetFile ("Other")), "Bob");
+    EXPECT_EQ (authorOf (presetFile ("Third")), "Dan");
     EXPECT_EQ (keptFiles(), juce::StringArray());
 
     // B's next write is its own alone: nothing it read of the other instances' goes over the newer edit.
-    EXPECT_TRUE (sourceB.setItemAuthor ("Third", "Dan"));
+    EXPECT_TRUE (sourceB.setItemAuthor ("Third", "Eve"));
     EXPECT_EQ (authorOf (presetFile ("Mine")), "Carol");
-    EXPECT_EQ (authorOf (presetFile ("Third")), "Dan");
+    EXPECT_EQ (authorOf (presetFile ("Third")), "Eve");
     MessageLoop::pump();
 }
 
@@ -454,7 +460,7 @@ TEST_F (TarnovexKeptEdits, APresetsTagMovedIntoAGroupWhileTheFileIsHeldIsWritten
 TEST_F (TarnovexKeptEdits, KeptEditsOfManyPresetsAreAllWrittenAndWhatIsLeftWhenAnInstanceClosesIsKeptOnce)
 {
     // Kept by an instance that closed: an author set on hundreds of presets and on thousands that are gone since.
-    const auto presets = writeNumberedPresets (600);
+    const auto presets = writeNumberedPresets (1500);
     juce::StringArray gone;
 
     for (int i = 0; i < 3000; ++i)
@@ -610,22 +616,29 @@ TEST_F (TarnovexKeptEdits, AReadOnlyPresetIsNotRewrittenAndItsEditsStayKeptAndAr
     const auto mine = presetFile ("Mine");
     const auto inFile = mine.loadFileAsString();
     ASSERT_EQ (::chmod (mine.getFullPathName().toRawUTF8(), 0444), 0);
-    const auto saveFailed = "Save failed|Your changes to the preset \"Mine\" could not be saved.\n\nThe file \"" +
-                            mine.getFullPathName() +
-                            "\" cannot be opened (Permission denied).\n\nThey are kept, and saved with the next "
-                            "change you make in their folder or when the plug-in closes, or else the next time it "
-                            "starts.";
+    const auto readOnly = "could not be saved.\n\nThe file \"" + mine.getFullPathName() + "\" is read-only.\n\n";
 
-    // Kept by an instance that closed: it cannot be written at this start, which says so once.
+    // Kept by an instance that closed: it cannot be written at this start, which says so once, and leaves it for
+    // later rather than trying again and again.
     keepAuthorEdits ({ { "Mine", "Ann", "Mallory" }, { "Other", "Ann", "Mallory" } },
                      juce::Time::currentTimeMillis() - 1000);
     openBrowser();
     ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return authorOf (presetFile ("Other")) == "Mallory"; }));
-    EXPECT_EQ (takeMessage(), saveFailed);
+    EXPECT_EQ (takeMessage(), "Save failed|Changes to the preset \"Mine\" made earlier, in this or another instance of "
+                              "the plug-in, " +
+                                  readOnly +
+                                  "They stay kept, and are saved with the next change you make in their folder, or "
+                                  "else the next time the plug-in starts.");
+    EXPECT_TRUE (
+        MessageLoop::pumpUntil ([this] { return ! KeptChangesFiles::Claim::isHeldElsewhere (getUserPresetsFolder()); }))
+        << "the series ended";
+    EXPECT_EQ (itemsKept(), juce::StringArray ("Mine"));
 
     // An edit of the user's own waits the same way, and is told as a change of its own; nothing is told twice.
     EXPECT_TRUE (userSource (*processor).setItemDescription ("Mine", "Mine now"));
-    EXPECT_EQ (takeMessage(), saveFailed);
+    EXPECT_EQ (takeMessage(), "Save failed|Your changes to the preset \"Mine\" " + readOnly +
+                                  "They are kept, and saved with the next change you make in their folder or when "
+                                  "the plug-in closes, or else the next time it starts.");
     EXPECT_TRUE (userSource (*processor).setItemAuthor ("Third", "Dan"));
     EXPECT_EQ (takeMessage (1500), juce::String());
     closeBrowser();
@@ -756,4 +769,128 @@ TEST_F (TarnovexKeptEdits, ASaveFailedMessagePromisesKeepingForTheNextStartOnlyW
         ::chmod (c.readOnly.getFullPathName().toRawUTF8(), 0755);
         ::chmod (getUserPresetsFolder().getFullPathName().toRawUTF8(), 0755);
     }
+}
+
+TEST_F (TarnovexKeptEdits, APresetFileThatTakesANameEndsTheOlderEditsKeptOfItWhereverTheyWait)
+{
+    const auto setAuthorToSave = [] (PluginAudioProcessor& actor, const juce::String& author)
+    {
+        auto& slots = actor.getPlugin().getContentSlots();
+        auto attributes = slots.getItemAttributes (0);
+        attributes.tags = { "Bass" };
+        attributes.author = author;
+        slots.setItemAttributes (0, attributes);
+    };
+
+    const auto outside = getFolder().getChildFile ("Outside");
+    ASSERT_TRUE (outside.createDirectory() && PresetFiles::write (outside, "Mine", "Bass", "New"));
+
+    const struct
+    {
+        const char* label;
+        juce::int64 keptAgoMs; // when the other instance's kept edit was made
+        std::function<void (PluginAudioProcessor&)> act;
+        const char* expected;
+    } cases[] = {
+        { "saved over", 600000,
+          [&] (PluginAudioProcessor& actor)
+          {
+              setAuthorToSave (actor, "New");
+              ASSERT_TRUE (userSource (actor).saveItem ("Mine", ItemAttributes ({ "Bass" }, "Ann", {}, {})));
+          },
+          "New" },
+        { "saved over before the kept edit was made", -60000,
+          [&] (PluginAudioProcessor& actor)
+          {
+              setAuthorToSave (actor, "New");
+              ASSERT_TRUE (userSource (actor).saveItem ("Mine", ItemAttributes ({ "Bass" }, "Ann", {}, {})));
+          },
+          "Old" },
+        { "deleted and saved anew", 600000,
+          [&] (PluginAudioProcessor& actor)
+          {
+              ASSERT_TRUE (userSource (actor).deleteItem ("Mine"));
+              setAuthorToSave (actor, "New");
+              ASSERT_TRUE (userSource (actor).saveItem ("Mine"));
+          },
+          "New" },
+        { "deleted and imported anew", 600000,
+          [&] (PluginAudioProcessor& actor)
+          {
+              ASSERT_TRUE (userSource (actor).deleteItem ("Mine"));
+              ASSERT_EQ (userSource (actor).importFile (outside.getChildFile ("Mine.txprs")), "Mine");
+          },
+          "New" },
+        { "deleted and another renamed onto it", 600000,
+          [&] (PluginAudioProcessor& actor)
+          {
+              ASSERT_TRUE (userSource (actor).deleteItem ("Mine"));
+              ASSERT_TRUE (userSource (actor).renameItem ("Other", "Mine"));
+          },
+          "Ann" },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto byAnotherInstance : { false, true })
+        {
+            const auto label = juce::String (c.label) + (byAnotherInstance ? ", by another instance" : "");
+            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
+            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Other", "Bass", "Ann"));
+            openBrowser();
+            auto& writerSource = userSource (*processor);
+
+            {
+                // A third instance runs a series over the kept edits meanwhile.
+                KeptChangesFiles::Claim thirdInstance;
+                ASSERT_TRUE (thirdInstance.take (getUserPresetsFolder()));
+                keepAuthorEdits ({ { "Mine", "Ann", "Old" } }, juce::Time::currentTimeMillis() - c.keptAgoMs);
+                writerSource.rebuildItems (false);
+
+                auto actor = byAnotherInstance ? createProcessor() : nullptr;
+                c.act (byAnotherInstance ? *actor : *processor);
+                MessageLoop::pump();
+            }
+
+            EXPECT_TRUE (waitUntilPresetEditsWritten()) << label;
+            EXPECT_EQ (authorOf (presetFile ("Mine")), juce::String (c.expected)) << label;
+            writerSource.rebuildItems (false);
+            ASSERT_NE (writerSource.findItemSpelledSo ("Mine"), nullptr) << label;
+            EXPECT_EQ (writerSource.findItemSpelledSo ("Mine")->attributes.author, juce::String (c.expected)) << label;
+            EXPECT_EQ (takeMessage (300), juce::String()) << label << ": the user's delete is no failure";
+            closeBrowser();
+            ASSERT_TRUE (getUserPresetsFolder().deleteRecursively() && getUserPresetsFolder().createDirectory());
+        }
+    }
+}
+
+TEST_F (TarnovexKeptEdits, WhatIsOnDiskAtAnyMomentOfASeriesReplaysToTheEditMadeLast)
+{
+    const auto presets = writeNumberedPresets (1500);
+    keepAuthorEdits (authorEdits (presets, "Old"), juce::Time::currentTimeMillis() - 600000);
+    const auto snapshot = getFolder().getChildFile ("Snapshot");
+
+    {
+        auto dying = createProcessor();
+        auto& source = userSource (*dying);
+
+        // The user's own edit of a preset the series wrote, while the files it read are still there.
+        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return authorOf (presetFile ("P000")) == "Old"; }, 60000));
+        EXPECT_TRUE (source.setItemAuthor ("P000", "Newer"));
+        ASSERT_EQ (authorOf (presetFile ("P000")), "Newer") << "written at once";
+        ASSERT_TRUE (userStore().copyDirectoryTo (snapshot));
+        ASSERT_FALSE (presetKeptFiles().isEmpty()) << "killed before the series ended";
+    }
+
+    // Killed at that moment: the disk as it was then, with the temporary file a write cut short leaves behind.
+    ASSERT_TRUE (userStore().deleteRecursively() && snapshot.copyDirectoryTo (userStore()));
+    const auto cutShort = getUserPresetsFolder().getChildFile (".P001.txprs.0123abcd.tmp");
+    ASSERT_TRUE (cutShort.replaceWithText ("<Preset"));
+    ASSERT_TRUE (cutShort.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (5)));
+
+    openBrowser();
+    EXPECT_TRUE (waitUntilPresetEditsWritten());
+    EXPECT_EQ (authorOf (presetFile ("P000")), "Newer");
+    EXPECT_EQ (presetsBy (presets, "Old").size(), presets.size() - 1);
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&cutShort] { return ! cutShort.exists(); })) << "a killed writer's leftover";
 }
