@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "browser/FiltersEditor.h"
+#include "browser/SavePresetWindow.h"
 #include "content/ContentSource.h"
 #include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
@@ -893,4 +894,41 @@ TEST_F (TarnovexKeptEdits, WhatIsOnDiskAtAnyMomentOfASeriesReplaysToTheEditMadeL
     EXPECT_EQ (authorOf (presetFile ("P000")), "Newer");
     EXPECT_EQ (presetsBy (presets, "Old").size(), presets.size() - 1);
     EXPECT_TRUE (MessageLoop::pumpUntil ([&cutShort] { return ! cutShort.exists(); })) << "a killed writer's leftover";
+}
+
+TEST_F (TarnovexKeptEdits, TheSaveDialogStartsFromWhatThePresetShowsAndItsSaveOverEndsTheOlderKeptEdit)
+{
+    keepAuthorEdits ({ { "Mine", "Ann", "Old" } }, juce::Time::currentTimeMillis() - 600000);
+
+    {
+        // Another instance holds the folder: the kept edit is read and shown, not written.
+        const FileUpdateLock otherInstance (getUserPresetsFolder());
+        openBrowser();
+        ASSERT_TRUE (MessageLoop::pumpUntil (
+            [this]
+            {
+                const auto* mine = userSource (*processor).findItemSpelledSo ("Mine");
+                return mine != nullptr && mine->attributes.author == "Old";
+            }));
+        ASSERT_EQ (authorOf (presetFile ("Mine")), "Ann");
+    }
+
+    ASSERT_TRUE (userSource (*processor).loadItem ("Mine"));
+    browser->showSavePresetWindow ("Mine");
+    auto* dialog = browser->getSaveWindow();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getEditedAttributes().author, "Old") << "as the item pane shows it";
+
+    dialog->getAttributesHeader().getExpandButton().setToggleState (true, juce::sendNotificationSync);
+    dialog->getAuthorHeader().getEditButton().onClick();
+    dialog->getAuthorEditor().setText ("New", true);
+    dialog->getAuthorHeader().getOkButton().onClick();
+    dialog->closeWithAnswer (Vq7::AlertWindow::okButton);
+    auto* question = browser->getOverwriteQuestion();
+    ASSERT_NE (question, nullptr);
+    question->closeWithAnswer (Vq7::AlertWindow::okButton);
+
+    EXPECT_TRUE (waitUntilPresetEditsWritten());
+    EXPECT_EQ (authorOf (presetFile ("Mine")), "New");
+    EXPECT_EQ (takeMessage (300), juce::String());
 }

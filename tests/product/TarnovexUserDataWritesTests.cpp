@@ -353,7 +353,7 @@ TEST_F (TarnovexUserDataWrites, AChangeKeptWhileTheLockIsHeldPastTheCloseIsWritt
     }
 }
 
-TEST_F (TarnovexUserDataWrites, KeptFavouritesThatStillCannotBeWrittenAtTheStartAreToldOnce)
+TEST_F (TarnovexUserDataWrites, KeptFavouritesThatMeetABusyLockAtTheStartAreWrittenOnceItIsFreeWithoutAWord)
 {
     // An instance that closed while another held the lock kept its hearts beside the file.
     const auto favourites = settingsFile ("User.favorites");
@@ -362,20 +362,19 @@ TEST_F (TarnovexUserDataWrites, KeptFavouritesThatStillCannotBeWrittenAtTheStart
                                        "</KeptChanges>"));
 
     {
+        // The user of this instance changed nothing: another instance's write holding the file is no failure.
         const FileUpdateLock otherInstance (favourites);
         ASSERT_TRUE (otherInstance.isLocked());
         openBrowser();
-        EXPECT_EQ (takeMessage(),
-                   notSaved ("The favorites of \"User\"", busyReason ("User.favorites"), favouritesNote));
-
-        browser->hide (true);
-        browser->show();
-        EXPECT_EQ (takeMessage (300), juce::String()) << "told once";
+        EXPECT_EQ (takeMessage (1000), juce::String());
     }
+
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&favourites] { return itemNamesIn (favourites).contains ("Mine"); }));
+    EXPECT_EQ (takeMessage (300), juce::String());
 
     presetSource (*processor, false).setItemFavourite (*findResult ("Other"), true);
     MessageLoop::pump();
-    EXPECT_EQ (itemNamesIn (favourites), juce::StringArray ("Mine", "Other")) << "written with the next change";
+    EXPECT_EQ (itemNamesIn (favourites), juce::StringArray ("Mine", "Other"));
 }
 
 TEST_F (TarnovexUserDataWrites, AKeptFavouritesFileThatCannotBeAppliedIsToldOnceAsSetAsideWithAReasonThatStandsAlone)
