@@ -334,14 +334,23 @@ void KeptEditsSeries::timerCallback()
         if (! examined.contains (file) && ! left.files.contains (file))
             unread.add (file);
 
-    // What was left goes along with whatever comes new, so that all of it applies in the order it was made.
+    // What was left goes along with whatever comes new, so that all of it applies in the order it was made. Those
+    // this series kept itself hold what it applied already.
     if (! unread.isEmpty() || isLeftToRead)
     {
-        isLeftToRead = ! left.files.isEmpty();
+        isLeftToRead = false;
 
         for (const auto& file : left.files)
+        {
             if (! examined.contains (file) && all.contains (file))
+            {
                 unread.add (file);
+                isLeftToRead = true;
+            }
+        }
+
+        if (! isLeftToRead)
+            takeLeftAsRead();
     }
 
     if (unread.isEmpty() && pending.getNumItems() == 0 && read.files.isEmpty())
@@ -425,16 +434,13 @@ void KeptEditsSeries::takeBatch (Batch batch)
 
     owner.takeOwnKeptFiles (batch.files, batch.edits);
 
-    // Left files read again hold what was told already; those this series kept since go with those it read.
+    // Left files read again hold what was told already.
     if (isLeftToRead && std::any_of (batch.files.begin(), batch.files.end(),
                                      [this] (const juce::File& file) { return left.files.contains (file); }))
     {
         batch.edits.markAsKept (left.edits);
         left.files.removeValuesIn (batch.files);
-        read.files.addArray (left.files);
-        read.itemNames.insert (left.itemNames.begin(), left.itemNames.end());
-        left = {};
-        isLeftToRead = false;
+        takeLeftAsRead();
     }
 
     read.files.addArray (batch.files);
@@ -566,6 +572,14 @@ void KeptEditsSeries::finish()
 
     if (hasHeldAny)
         owner.seriesEnded();
+}
+
+void KeptEditsSeries::takeLeftAsRead()
+{
+    read.files.addArray (left.files);
+    read.itemNames.insert (left.itemNames.begin(), left.itemNames.end());
+    left = {};
+    isLeftToRead = false;
 }
 
 void KeptEditsSeries::leave()

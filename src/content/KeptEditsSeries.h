@@ -183,6 +183,8 @@ private:
     /** Nothing held can be written now: it is kept in new files, left for the next start or resume, and the series
         finishes. */
     void leave();
+    /** The left files go with those read: deleted once all is written. */
+    void takeLeftAsRead();
     /** Keeps the edits and changes in new kept files that count as read, with those of files. */
     void keepWith (KeptFiles& files, const KeptItemEdits& edits);
     /** Whether a kept file that a later reader applies may hold edits of those names. */
