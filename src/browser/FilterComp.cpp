@@ -62,7 +62,13 @@ FilterComp::~FilterComp()
 void FilterComp::setDesign (const FilterDesign& newDesign)
 {
     if (newDesign.equals (design))
+    {
+        // The same groups, perhaps with the ids their file gave them since: the rows refer to these and stay.
+        for (int i = 0; i < design.groups.size(); ++i)
+            design.groups.getReference (i).id = newDesign.groups.getReference (i).id;
+
         return;
+    }
 
     design = newDesign;
     rebuild();
@@ -514,7 +520,7 @@ void FilterComp::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::
 
 void FilterComp::addGroupNamed (const juce::String& groupName)
 {
-    design.addGroup (groupName, {}, false);
+    design.addGroupIfNew ({ groupName, {}, false, TagGroup::makeId() });
     rebuild();
 
     if (onGroupAdded != nullptr)

@@ -30,7 +30,8 @@ public:
         off = 2
     };
 
-    /** Shows the design; the rows are rebuilt only when it differs from the shown one. */
+    /** Shows the design; the rows are rebuilt only when it differs from the shown one, else only the groups' ids are
+        taken. */
     void setDesign (const FilterDesign& newDesign);
     const FilterDesign& getDesign() const noexcept { return design; }
 
