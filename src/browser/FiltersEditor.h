@@ -102,7 +102,8 @@ public:
     void enablementChanged() override;
 
 private:
-    /** One edit of the user's groups, the time it was made (0 when not known). */
+    /** One edit of the user's groups: the groups before and after it, with their ids, and the time it was made (0
+        when not known, as in files kept before edits had times: the oldest). */
     struct GroupsEdit
     {
         FilterDesign before, after;
