@@ -221,7 +221,10 @@ void ContentBrowser::wireCallbacks()
 
     filtersEditor.onDesignReloaded = [this]
     {
-        applyFilterDesignFrom (filtersEditor.getFilterComp());
+        // A tag that left the user's groups in the file and that items still carry shows among the tags of no group.
+        auto design = filtersEditor.getFilterComp().getDesignWithoutOperators();
+        design.addMissingTags (sourcesManager.getAllTags(), {});
+        setFilterDesign (design);
         notifyContentChanged();
     };
     filtersEditor.onWriteFailed = [this] (const WriteProblem& problem) { showGroupsFailure (problem); };

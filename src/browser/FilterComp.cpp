@@ -62,7 +62,13 @@ FilterComp::~FilterComp()
 void FilterComp::setDesign (const FilterDesign& newDesign)
 {
     if (newDesign.equals (design))
+    {
+        // The same groups, perhaps with the ids their file gave them since: the rows refer to these and stay.
+        for (int i = 0; i < design.groups.size(); ++i)
+            design.groups.getReference (i).id = newDesign.groups.getReference (i).id;
+
         return;
+    }
 
     design = newDesign;
     rebuild();
@@ -275,6 +281,11 @@ juce::PopupMenu FilterComp::createTagMenu (const juce::String& tag)
 {
     menuTag = tag;
     menuGroupNames = design.groupNames();
+    menuGroupIds.clear();
+
+    for (const auto& group : design.groups)
+        menuGroupIds.add (group.id);
+
     const auto inFixed = indexOfGroupHolding (fixedDesign, tag) >= 0;
     const auto current = indexOfGroupHolding (design, tag);
     const auto fixedNames = fixedDesign.groupNames();
@@ -343,8 +354,9 @@ void FilterComp::tagMenuResult (int result)
     }
     else if (juce::isPositiveAndBelow (result - moveTagBaseId, menuGroupNames.size()))
     {
-        // The group chosen by its name, where it is now; a tag or group gone meanwhile moves nothing.
-        const auto target = design.groupNames().indexOf (menuGroupNames[result - moveTagBaseId]);
+        // The group chosen, where it is now and as it is named now; a tag or group gone meanwhile moves nothing.
+        const auto chosen = result - moveTagBaseId;
+        const auto target = design.groupNames().indexOf (nameNow (menuGroupIds[chosen], menuGroupNames[chosen]));
 
         if (target < 0 || indexOfGroupHolding (design, tag) < 0)
             return;
@@ -369,6 +381,7 @@ juce::PopupMenu FilterComp::createGroupMenu (const juce::String& groupName)
     menuGroupName = groupName;
     const auto fixed = isFixedGroup (groupName);
     const auto index = design.groupNames().indexOf (groupName);
+    menuGroupId = index >= 0 ? design.groups.getReference (index).id : juce::String();
     auto firstMovable = design.groups.size(), lastMovable = -1;
 
     for (int i = 0; i < design.groups.size(); ++i)
@@ -403,7 +416,7 @@ void FilterComp::showGroupMenu (FilterGroupComp& row)
 
 void FilterComp::groupMenuResult (int result)
 {
-    const auto groupName = menuGroupName;
+    const auto groupName = nameNow (menuGroupId, menuGroupName);
 
     if (result == addTagId)
     {
@@ -413,6 +426,7 @@ void FilterComp::groupMenuResult (int result)
     else if (result == renameGroupId)
     {
         renamedGroup = groupName;
+        renamedGroupId = menuGroupId;
         showNameDialog (renameGroupDialog, "Rename group", "Enter new name:", groupName, groupNamesWithAuthor(),
                         "Group already exists.");
     }
@@ -447,6 +461,15 @@ void FilterComp::groupMenuResult (int result)
 }
 
 //==============================================================================
+juce::String FilterComp::nameNow (const juce::String& groupId, const juce::String& groupName) const
+{
+    for (const auto& group : design.groups)
+        if (groupId.isNotEmpty() && group.id == groupId)
+            return group.name;
+
+    return groupName;
+}
+
 juce::StringArray FilterComp::groupNamesWithAuthor() const
 {
     auto names = design.groupNames();
@@ -500,7 +523,7 @@ void FilterComp::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::
             else if (dialog == &newTagDialog)
                 addTagsFromText (text);
             else if (dialog == &renameGroupDialog)
-                renameGroup (renamedGroup, text);
+                renameGroup (nameNow (renamedGroupId, renamedGroup), text);
             else
                 renameTagInDesign (renamedTag, text);
         }
@@ -514,7 +537,7 @@ void FilterComp::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::
 
 void FilterComp::addGroupNamed (const juce::String& groupName)
 {
-    design.addGroup (groupName, {}, false);
+    design.addGroupIfNew ({ groupName, {}, false, TagGroup::makeId() });
     rebuild();
 
     if (onGroupAdded != nullptr)
@@ -525,7 +548,7 @@ void FilterComp::addTagsFromText (const juce::String& text)
 {
     const auto tags = Preset::parseTags (text);
 
-    if (tags.isEmpty() || ! design.addTagsToGroup (tags, menuGroupName))
+    if (tags.isEmpty() || ! design.addTagsToGroup (tags, nameNow (menuGroupId, menuGroupName)))
         return;
 
     rebuild();

@@ -30,7 +30,8 @@ public:
         off = 2
     };
 
-    /** Shows the design; the rows are rebuilt only when it differs from the shown one. */
+    /** Shows the design; the rows are rebuilt only when it differs from the shown one, else only the groups' ids are
+        taken. */
     void setDesign (const FilterDesign& newDesign);
     const FilterDesign& getDesign() const noexcept { return design; }
 
@@ -139,9 +140,12 @@ private:
     juce::StringArray onTags, mixedTags, initialOnTags, initialMixedTags, lockedTags;
     bool showOperators = false;
     std::unique_ptr<Vq7::InputTextWindow> newGroupDialog, newTagDialog, renameGroupDialog, renameTagDialog;
-    juce::String menuGroupName, menuTag;
-    juce::StringArray menuGroupNames; // the groups as the tag menu listed them: the design may change before the answer
-    juce::String renamedGroup, renamedTag; // the initial texts of the rename dialogs
+    // A menu or dialog stays open while the design changes (another editor renamed a group): its answer finds the
+    // group it showed by the id, where the group has one.
+    juce::String menuGroupName, menuGroupId, menuTag;
+    juce::StringArray menuGroupNames, menuGroupIds; // the groups as the tag menu listed them
+    juce::String renamedGroup, renamedGroupId,
+        renamedTag; // the initial texts of the rename dialogs, and the group's id
     bool layingOut = false;
 
     void configureRow (FilterGroupComp& row);
@@ -152,6 +156,8 @@ private:
     void showNameDialog (std::unique_ptr<Vq7::InputTextWindow>& dialog, const juce::String& title,
                          const juce::String& message, const juce::String& initialText,
                          const juce::StringArray& existing, const juce::String& existsText);
+    /** The name of the group of that id now; the name given when no group has the id (or it is empty). */
+    juce::String nameNow (const juce::String& groupId, const juce::String& groupName) const;
     juce::StringArray groupNamesWithAuthor() const;
     void addGroupNamed (const juce::String& groupName);
     void addTagsFromText (const juce::String& text);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <juce_cryptography/juce_cryptography.h>
+
 #include "core/AtomicFileWriter.h"
 #include "core/LetterCase.h"
 #include "core/OutsideXmlReader.h"
@@ -10,7 +12,10 @@
 namespace
 {
 const juce::Identifier filterType { "Filter" }, groupType { "group" }, nameProperty { "name" }, tagsProperty { "tags" },
-    allProperty { "all" };
+    allProperty { "all" }, idProperty { "id" };
+
+// Made ids are 32 hex digits, ids from names 16: the two kinds never meet.
+constexpr int maxIdLength = 32, nameIdLength = 16;
 
 /** The tags that pass the test, in order, each once. */
 template <typename Predicate>
@@ -36,15 +41,80 @@ int indexOfGroupIgnoringCase (const juce::Array<TagGroup>& groups, const juce::S
 
 /** Where the entry at that position of order goes among target's entries: just after the nearest entry before it
     in order that target holds, else first. */
-int insertionIndex (const juce::StringArray& target, const juce::StringArray& order, int position, bool ignoreCase)
+int insertionIndex (const juce::StringArray& target, const juce::StringArray& order, int position)
 {
     for (int i = position; --i >= 0;)
-        if (const auto index =
-                ignoreCase ? LetterCase::indexOfIgnoringCase (target, order[i]) : target.indexOf (order[i]);
-            index >= 0)
+        if (const auto index = target.indexOf (order[i]); index >= 0)
             return index + 1;
 
     return 0;
+}
+
+int indexOfGroupWithId (const juce::Array<TagGroup>& groups, const juce::String& id)
+{
+    for (int i = 0; i < groups.size(); ++i)
+        if (groups.getReference (i).id == id)
+            return i;
+
+    return -1;
+}
+
+/** Where the edit's group is among these: the group of its id, else, when its id never reached them, the group of
+    the name. */
+int findGroup (const juce::Array<TagGroup>& groups, const TagGroup& group, const juce::String& name)
+{
+    const auto index = indexOfGroupWithId (groups, group.id);
+    return index >= 0 ? index : indexOfGroupIgnoringCase (groups, name);
+}
+
+/** Where the group at that position of the edit's after goes among these: just after the nearest group before it in
+    after that they hold, else first. */
+int groupInsertionIndex (const juce::Array<TagGroup>& groups, const FilterDesign& after, int position)
+{
+    for (int i = position; --i >= 0;)
+    {
+        const auto& group = after.groups.getReference (i);
+
+        if (const auto index = findGroup (groups, group, group.name); index >= 0)
+            return index + 1;
+    }
+
+    return 0;
+}
+
+/** Whether the group at that position of after is the one of before there renamed: it keeps its place and the
+    number of groups, and neither name is in the other design. The only sign of a rename in an edit without ids. */
+bool isRenameAt (const FilterDesign& before, const FilterDesign& after, int position)
+{
+    if (before.groups.size() != after.groups.size())
+        return false;
+
+    const auto& oldName = before.groups.getReference (position).name;
+    const auto& newName = after.groups.getReference (position).name;
+    return ! LetterCase::isAnySameIgnoringCase (after.groupNames(), oldName) &&
+           ! LetterCase::isAnySameIgnoringCase (before.groupNames(), newName);
+}
+
+/** Gives the groups of an edit that have no id the ones they had: a group of before the id of its name, a group of
+    after the id of before's group of its name or of the group it renamed, else a new one. */
+void identifyEdit (FilterDesign& before, FilterDesign& after)
+{
+    before.identifyGroups();
+
+    for (int i = 0; i < after.groups.size(); ++i)
+    {
+        auto& group = after.groups.getReference (i);
+
+        if (group.id.isNotEmpty())
+            continue;
+
+        if (const auto index = indexOfGroupIgnoringCase (before.groups, group.name); index >= 0)
+            group.id = before.groups.getReference (index).id;
+        else if (isRenameAt (before, after, i))
+            group.id = before.groups.getReference (i).id;
+        else
+            group.id = TagGroup::makeId();
+    }
 }
 
 /** The index of the group that holds the tag, or -1. */
@@ -57,51 +127,22 @@ int indexOfGroupWithTag (const juce::Array<TagGroup>& groups, const juce::String
     return -1;
 }
 
-/** A rename keeps the group's place and the number of groups, and the new name is new. Renames the group here too
-    (unless another group has the new name) and in old, so that it counts as kept. */
-void renameGroups (juce::Array<TagGroup>& groups, FilterDesign& old, const juce::StringArray& afterNames)
-{
-    if (old.groups.size() != afterNames.size())
-        return;
-
-    for (int i = 0; i < old.groups.size(); ++i)
-    {
-        auto& oldGroup = old.groups.getReference (i);
-        const auto& newName = afterNames[i];
-
-        if (oldGroup.name == newName || afterNames.contains (oldGroup.name) || old.groupNames().contains (newName))
-            continue;
-
-        const auto index = indexOfGroupIgnoringCase (groups, oldGroup.name);
-        const auto taken = indexOfGroupIgnoringCase (groups, newName);
-
-        if (index >= 0 && (taken < 0 || taken == index))
-            groups.getReference (index).name = newName;
-
-        oldGroup.name = newName;
-    }
-}
-
-/** The groups named in order (ignoring case) take its order, in the places they have; the others stay where they
-    are. */
-void sortLike (juce::Array<TagGroup>& groups, const juce::StringArray& order)
+/** The groups of order that these hold take its order, in the places they have; the others stay where they are. */
+void sortLike (juce::Array<TagGroup>& groups, const FilterDesign& order)
 {
     juce::Array<int> places;
     juce::Array<TagGroup> sorted;
 
-    for (int i = 0; i < groups.size(); ++i)
+    for (const auto& group : order.groups)
     {
-        if (LetterCase::isAnySameIgnoringCase (order, groups.getReference (i).name))
+        if (const auto index = findGroup (groups, group, group.name); index >= 0 && ! places.contains (index))
         {
-            places.add (i);
-            sorted.add (groups.getReference (i));
+            places.add (index);
+            sorted.add (groups.getReference (index));
         }
     }
 
-    std::stable_sort (
-        sorted.begin(), sorted.end(),
-        [&] (const TagGroup& a, const TagGroup& b)
-        { return LetterCase::indexOfIgnoringCase (order, a.name) < LetterCase::indexOfIgnoringCase (order, b.name); });
+    places.sort();
 
     for (int i = 0; i < places.size(); ++i)
         groups.set (places[i], sorted[i]);
@@ -247,41 +288,53 @@ void FilterDesign::copyOperatorsFrom (const FilterDesign& other)
     }
 }
 
+void FilterDesign::identifyGroups()
+{
+    for (auto& group : groups)
+        if (group.id.isEmpty())
+            group.id =
+                juce::SHA256 (LetterCase::toUpperCase (group.name).toUTF8()).toHexString().substring (0, nameIdLength);
+}
+
 void FilterDesign::applyChanges (const FilterDesign& before, const FilterDesign& after)
 {
-    const auto afterNames = after.groupNames();
-    auto old = before;
+    auto old = before, now = after;
+    identifyEdit (old, now);
+    identifyGroups();
 
-    renameGroups (groups, old, afterNames);
-
-    const auto oldNames = old.groupNames();
-
-    for (const auto& groupName : oldNames)
-        if (! afterNames.contains (groupName))
-            if (const auto index = indexOfGroupIgnoringCase (groups, groupName); index >= 0)
+    for (const auto& group : old.groups)
+        if (indexOfGroupWithId (now.groups, group.id) < 0)
+            if (const auto index = findGroup (groups, group, group.name); index >= 0)
                 groups.remove (index);
 
-    const auto addGroupOf = [&] (int positionInAfter)
+    // The groups the edit added or renamed.
+    for (int i = 0; i < now.groups.size(); ++i)
     {
-        const auto& group = after.groups.getReference (positionInAfter);
+        const auto& group = now.groups.getReference (i);
+        const auto was = indexOfGroupWithId (old.groups, group.id);
+        const auto& oldName = was >= 0 ? old.groups.getReference (was).name : group.name;
 
-        if (indexOfGroupIgnoringCase (groups, group.name) < 0)
-            groups.insert (insertionIndex (groupNames(), afterNames, positionInAfter, true),
-                           { group.name, {}, group.all });
-    };
+        if (was >= 0 && oldName == group.name)
+            continue;
 
-    for (int i = 0; i < after.groups.size(); ++i)
-        if (! oldNames.contains (afterNames[i]))
-            addGroupOf (i);
+        const auto index = findGroup (groups, group, oldName);
+        const auto taken = indexOfGroupIgnoringCase (groups, group.name);
+
+        if (index >= 0 && (taken < 0 || taken == index))
+            groups.getReference (index).name = group.name;
+        else if (index < 0 && taken < 0)
+            groups.insert (groupInsertionIndex (groups, now, i), { group.name, {}, group.all, group.id });
+    }
 
     auto tags = old.allTags();
-    tags.mergeArray (after.allTags());
+    tags.mergeArray (now.allTags());
 
     for (const auto& tag : tags)
     {
-        const auto from = indexOfGroupWithTag (old.groups, tag), to = indexOfGroupWithTag (after.groups, tag);
+        const auto from = indexOfGroupWithTag (old.groups, tag), to = indexOfGroupWithTag (now.groups, tag);
 
-        if ((from < 0 && to < 0) || (from >= 0 && to >= 0 && oldNames[from] == afterNames[to]))
+        if ((from < 0 && to < 0) ||
+            (from >= 0 && to >= 0 && old.groups.getReference (from).id == now.groups.getReference (to).id))
             continue;
 
         for (auto& group : groups)
@@ -291,18 +344,32 @@ void FilterDesign::applyChanges (const FilterDesign& before, const FilterDesign&
             continue;
 
         // The group may be gone from this design: the tag that was put into it brings it back.
-        addGroupOf (to);
-        auto& target = groups.getReference (indexOfGroupIgnoringCase (groups, afterNames[to])).tags;
-        const auto& order = after.groups.getReference (to).tags;
-        target.insert (insertionIndex (target, order, order.indexOf (tag), false), tag);
+        const auto& group = now.groups.getReference (to);
+        auto index = findGroup (groups, group, group.name);
+
+        if (index < 0)
+        {
+            index = groupInsertionIndex (groups, now, to);
+            groups.insert (index, { group.name, {}, group.all, group.id });
+        }
+
+        auto& target = groups.getReference (index).tags;
+        target.insert (insertionIndex (target, group.tags, group.tags.indexOf (tag)), tag);
     }
 
     // A move: the groups kept in both take after's order, in the places they have here.
-    const auto alsoIn = [] (const juce::StringArray& names, const juce::StringArray& others)
-    { return keepTags (names, [&] (const juce::String& group) { return others.contains (group); }); };
+    juce::StringArray oldIds, newIds;
 
-    if (alsoIn (oldNames, afterNames) != alsoIn (afterNames, oldNames))
-        sortLike (groups, afterNames);
+    for (const auto& group : old.groups)
+        if (indexOfGroupWithId (now.groups, group.id) >= 0)
+            oldIds.add (group.id);
+
+    for (const auto& group : now.groups)
+        if (indexOfGroupWithId (old.groups, group.id) >= 0)
+            newIds.add (group.id);
+
+    if (oldIds != newIds)
+        sortLike (groups, now);
 }
 
 juce::ValueTree FilterDesign::toValueTree() const
@@ -321,6 +388,9 @@ juce::ValueTree FilterDesign::toValueTree() const
         if (group.all)
             child.setProperty (allProperty, true, nullptr);
 
+        if (group.id.isNotEmpty())
+            child.setProperty (idProperty, group.id, nullptr);
+
         tree.appendChild (child, nullptr);
     }
 
@@ -337,8 +407,17 @@ FilterDesign FilterDesign::fromValueTree (const juce::ValueTree& tree)
     design.name = tree[nameProperty].toString();
 
     for (const auto& child : tree)
-        design.addGroup (child[nameProperty].toString(), Preset::parseTags (child[tagsProperty].toString()),
-                         (bool) child[allProperty]);
+    {
+        // An id is compared and written back, never shown: one the plug-in cannot have made is dropped, and the group
+        // is known by its name.
+        auto id = child[idProperty].toString();
+
+        if (id.length() > maxIdLength || ! id.containsOnly ("0123456789abcdefABCDEF"))
+            id.clear();
+
+        design.addGroupIfNew ({ child[nameProperty].toString(), Preset::parseTags (child[tagsProperty].toString()),
+                                (bool) child[allProperty], id });
+    }
 
     return design;
 }

@@ -12,7 +12,8 @@
     ignore case; tags always compare case-sensitively. In-place operations change this design.
 
     Stored as XML: an element "Filter" ("name" only when not empty) with one "group" child per group ("name",
-    "tags" joined with "|", and "all" = 1 only for groups that need every tag). A plain value; any thread.
+    "tags" joined with "|", "all" = 1 only for groups that need every tag, and "id" only for a group that has one).
+    Group ids are not part of equality. A plain value; any thread.
 */
 struct FilterDesign
 {
@@ -56,18 +57,27 @@ struct FilterDesign
     /** Each group takes the flag of the first group of the other design with its name (ignoring case). */
     void copyOperatorsFrom (const FilterDesign& other);
 
+    /** Gives each group without an id the one its name makes (ignoring case), the same in every instance that reads
+        that name: groups read from a file written before groups had ids are so one group wherever they are renamed
+        from then on. */
+    void identifyGroups();
+
     /** Makes in this design the group edits that turn before into after, and leaves everything else it holds as
-        it is, so that one editor's change can be applied to a file another editor changed meanwhile. Groups match
-        by name (ignoring case here); the edits are groups added (with the Any/All choice of after), removed,
-        renamed (a group whose name alone changed in place) or moved, and tags added to a group, moved to another
-        or removed from every group. A new group or tag goes after the one it follows in after.
+        it is, so that one editor's change can be applied to a file another editor changed meanwhile. The edits are
+        groups added (with the Any/All choice of after), removed, renamed or moved, and tags added to a group, moved
+        to another or removed from every group; a new group or tag goes after the one it follows in after. A group
+        of the edit is the group of its id here, wherever it went since, or else the one of its name (ignoring
+        case). A group renamed or given a tag by the edit that is gone from here comes back, as the later edit;
+        a group named like another one here keeps its name. Groups without ids in the edit (as kept before groups
+        had them) are known by their names, and one whose name alone changed in place is taken as renamed.
     */
     void applyChanges (const FilterDesign& before, const FilterDesign& after);
 
     juce::ValueTree toValueTree() const;
 
     /** Anything but a "Filter" tree, the invalid tree included, gives an empty design. Every child gives a group
-        through addGroup, so repeated names (in any letter case) and tags already taken drop the whole child. */
+        through addGroupIfNew, so repeated names (in any letter case) and tags already taken drop the whole child;
+        an id that is not one the plug-in makes (at most 32 hex digits) is left out. */
     static FilterDesign fromValueTree (const juce::ValueTree& tree);
 
     /** JUCE's default XML text: declaration line, attributes wrapped after 60 characters, "\r\n" line ends. */

@@ -8,6 +8,7 @@
 #include "browser/TagAndGroupNamesInputFilter.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
+#include "core/FileWrittenNotice.h"
 #include "ui/TextHelpers.h"
 
 namespace
@@ -42,16 +43,19 @@ FiltersEditor::FiltersEditor (const juce::File& file) : filterFile (file)
     filterComp.setShowOperators (true);
     filterComp.tagMenusEnabled = true;
     addAndMakeVisible (filterComp);
+    FileWrittenNotice::addListener (*this);
 }
 
 FiltersEditor::~FiltersEditor()
 {
+    FileWrittenNotice::removeListener (*this);
+
     // The last chance for edits that are not on disk yet; nobody is left to tell. Edits already kept wait for
     // whoever writes next, so for them alone the lock is only tried, not waited for.
     const auto isAllKept = std::all_of (ownEdits.begin(), ownEdits.end(), isKeptOnDisk);
 
-    if (ownEdits.empty() || writeEdits (isAllKept ? 0 : FileUpdateLock::defaultTimeoutMs) || ! problem.isProblem() ||
-        keepOwnEdits())
+    if (ownEdits.empty() || writeEdits (isAllKept ? 0 : FileUpdateLock::defaultTimeoutMs, false) ||
+        ! problem.isProblem() || keepOwnEdits())
         return;
 
     juce::Logger::writeToLog ("The filter groups could not be saved, nor kept for later: " + problem.describe());
@@ -59,12 +63,7 @@ FiltersEditor::~FiltersEditor()
 
 void FiltersEditor::writeKeptEdits()
 {
-    if (! KeptChangesFiles::hasAny (filterFile))
-        return;
-
-    if (writeEdits (0))
-        reloadFromFile();
-    else
+    if (KeptChangesFiles::hasAny (filterFile) && ! writeEdits (0, true))
         tellKeptEditsUnwritten();
 }
 
@@ -93,7 +92,7 @@ void FiltersEditor::forgetTakenEdits()
     if (KeptChangesFiles::hasAny (filterFile))
     {
         // Which kept files are left can only be told under the lock; a write clears them all.
-        juce::ignoreUnused (writeEdits (0));
+        juce::ignoreUnused (writeEdits (0, false));
         return;
     }
 
@@ -102,27 +101,57 @@ void FiltersEditor::forgetTakenEdits()
 
 void FiltersEditor::reloadFromFile()
 {
+    userDesign = readUserGroups();
+    showDesign (mergeWithSources (userDesign));
+
+    if (onDesignReloaded != nullptr)
+        onDesignReloaded();
+}
+
+FilterDesign FiltersEditor::readUserGroups()
+{
     forgetTakenEdits();
     readStamp = FileStamp::of (filterFile);
 
     // A file that can be neither read nor moved aside shows no groups; saveToFile reads it again and keeps off it.
     // Edits that could not be written yet stay, applied to what the file holds now.
-    userDesign = {};
-    juce::ignoreUnused (readFile (userDesign, false));
-    userDesign.removeGroupsNamed (sourcesDesign.groupNames());
-    userDesign.removeTags (sourcesDesign.allTags());
-    userDesign.removeAuthorGroups();
+    FilterDesign design;
+    juce::ignoreUnused (readFile (design, false));
+    design.removeGroupsNamed (sourcesDesign.groupNames());
+    design.removeTags (sourcesDesign.allTags());
+    design.removeAuthorGroups();
 
     for (const auto& own : ownEdits)
-        userDesign.applyChanges (own.edit.before, own.edit.after);
+        design.applyChanges (own.edit.before, own.edit.after);
 
-    setMergedDesign (mergeWithSources (userDesign), false);
-    lastUserGroups = userGroupsOf (mergedDesign);
+    return design;
+}
 
-    if (onDesignReloaded != nullptr)
+void FiltersEditor::showUserGroups (const FilterDesign& userGroups)
+{
+    // The sources' groups stay, and so does what the owner added from the items (the unnamed group, author groups),
+    // less the tags that the user's groups took.
+    auto shown = mergedDesign;
+    shown.applyChanges (userGroupsOf (mergedDesign), userGroupsOf (userGroups));
+
+    if (showDesign (shown) && onDesignReloaded != nullptr)
         onDesignReloaded();
+}
 
+bool FiltersEditor::showDesign (const FilterDesign& shown)
+{
+    // A design equal to the shown one may still bring the ids that the file gave its groups: the next edits carry
+    // them.
+    const auto isChanged = ! shown.equals (mergedDesign);
+
+    if (isChanged)
+        setMergedDesign (shown, false);
+    else
+        mergedDesign = shown;
+
+    lastUserGroups = userGroupsOf (mergedDesign);
     updateFilterComp();
+    return isChanged;
 }
 
 bool FiltersEditor::reloadIfFileChanged()
@@ -130,13 +159,20 @@ bool FiltersEditor::reloadIfFileChanged()
     if (FileStamp::of (filterFile) == readStamp)
         return false;
 
-    reloadFromFile();
+    userDesign = readUserGroups();
+    showUserGroups (userDesign);
     return true;
+}
+
+void FiltersEditor::fileWritten (const juce::File& file, const void* writer)
+{
+    if (writer != this && file == filterFile)
+        reloadIfFileChanged();
 }
 
 void FiltersEditor::saveToFile()
 {
-    if (ownEdits.empty() || writeEdits())
+    if (ownEdits.empty() || writeEdits (FileUpdateLock::defaultTimeoutMs, true))
         return;
 
     // The user's groups are as edited, written or not: the pane is rebuilt from them.
@@ -189,7 +225,7 @@ bool FiltersEditor::keepOwnEdits()
     return true;
 }
 
-bool FiltersEditor::writeEdits (int lockTimeoutMs)
+bool FiltersEditor::writeEdits (int lockTimeoutMs, bool shouldShowFile)
 {
     problem = {};
 
@@ -245,16 +281,30 @@ bool FiltersEditor::writeEdits (int lockTimeoutMs)
     for (const auto& edit : edits)
         updated.applyChanges (edit.before, edit.after);
 
-    if (! updated.equals (current) && ! updated.writeToFile (filterFile))
+    if (! updated.equals (current))
     {
-        problem = WriteProblem::fromErrorNumber (errno, filterFile);
-        return false;
+        if (! updated.writeToFile (filterFile))
+        {
+            problem = WriteProblem::fromErrorNumber (errno, filterFile);
+            return false;
+        }
+
+        FileWrittenNotice::tell (filterFile, this);
     }
 
     KeptChangesFiles::remove (keptFiles);
     filesToldKeptUnwritten().removeString (filterFile.getFullPathName());
     ownEdits.clear();
-    userDesign = userGroupsOf (mergedDesign);
+
+    // What others kept is in the file now too, and an edit of this editor may have found its group renamed: the pane
+    // shows what the file holds.
+    if (shouldShowFile)
+    {
+        readStamp = FileStamp::of (filterFile);
+        userDesign = userGroupsOf (updated);
+        showUserGroups (userDesign);
+    }
+
     return true;
 }
 
@@ -327,10 +377,12 @@ FilterDesign FiltersEditor::userGroupsOf (FilterDesign design) const
 
 bool FiltersEditor::readFile (FilterDesign& design, bool isLockHeld)
 {
-    return DamagedFile::read (
+    const auto isRead = DamagedFile::read (
         filterFile, isLockHeld,
         [this, &design] (juce::String& error) { return FilterDesign::readFromFile (filterFile, design, error); },
         problem);
+    design.identifyGroups();
+    return isRead;
 }
 
 void FiltersEditor::setSourcesDesign (const FilterDesign& design)
@@ -365,6 +417,10 @@ void FiltersEditor::setMergedDesign (const FilterDesign& design, bool save)
 void FiltersEditor::setQueryDesign (FilterDesign design)
 {
     design.keepOnlyTags (mergedDesign.allTags(), true);
+
+    // The query is the host's state, where the ids of the user's groups have no use.
+    for (auto& group : design.groups)
+        group.id.clear();
 
     if (design.equals (queryDesign))
         return;

@@ -6,6 +6,7 @@
 #include "browser/FilterComp.h"
 #include "core/FileStamp.h"
 #include "core/FileUpdateLock.h"
+#include "core/FileWrittenNotice.h"
 #include "core/KeptChangesFiles.h"
 #include "core/WriteProblem.h"
 
@@ -15,17 +16,20 @@
     the user picks there into the query design that searches use: every group with a chip on, with exactly those
     chips and the group's Any/All choice.
 
-    The file is read at construction, whenever the sources' groups change and, when another instance changed it,
-    at reloadIfFileChanged. Several instances share it, so a save writes only this editor's own group edits: under
-    the file's lock it reads the file again, applies the edits and replaces it, and when this editor changed no
-    group it writes nothing. A missing file reads as no groups; a damaged file is moved aside as ".damaged" (and
-    while it cannot be moved, nothing is written over it); a file the user may not read stays and is never written
-    over. Edits that cannot be written (the lock is busy, the folder read-only, the disk full) are kept beside the
-    file at once where its folder takes them, so that whoever writes the file next applies them in the order they
-    were made, with the edits of other instances; they also stay in the pane until written, survive reloads, and are
-    told once (onWriteFailed). Message thread only.
+    The file is read at construction, whenever the sources' groups change, when another editor of the process
+    wrote it and, when another instance changed it, at reloadIfFileChanged. Several instances share it, so a save
+    writes only this editor's own group edits: under the file's lock it reads the file again, applies the edits and
+    replaces it, and when this editor changed no group it writes nothing. A missing file reads as no groups; a
+    damaged file is moved aside as ".damaged" (and while it cannot be moved, nothing is written over it); a file the
+    user may not read stays and is never written over. Edits that cannot be written (the lock is busy, the folder
+    read-only, the disk full) are kept beside the file at once where its folder takes them, so that whoever writes
+    the file next applies them in the order they were made, with the edits of other instances; they also stay in the
+    pane until written, survive reloads, and are told once (onWriteFailed). Every edit carries the ids of the groups
+    it touched, so that it reaches a group another instance renamed meanwhile, and the time it was made, so that the
+    edit made last wins. After a write the pane shows what the file then holds, the edits of others included.
+    Message thread only.
 */
-class FiltersEditor : public juce::Component
+class FiltersEditor : public juce::Component, private FileWrittenNotice::Listener
 {
 public:
     explicit FiltersEditor (const juce::File& filterFile);
@@ -39,7 +43,8 @@ public:
         reason than a busy lock, onKeptEditsRefused hears why, once in the process until they are written. */
     void writeKeptEdits();
 
-    /** Re-reads the file when it changed since this editor last read it; true when it did. */
+    /** Re-reads the file when it changed since this editor last read it and shows its groups in place of the user's
+        groups shown, with this editor's edits that are not written yet applied; true when it changed. */
     bool reloadIfFileChanged();
 
     /** Writes the user's group edits that are not written yet, each an edit of the merged design without the
@@ -97,7 +102,8 @@ public:
     void enablementChanged() override;
 
 private:
-    /** One edit of the user's groups, the time it was made (0 when not known). */
+    /** One edit of the user's groups: the groups before and after it, with their ids, and the time it was made (0
+        when not known, as in files kept before edits had times: the oldest). */
     struct GroupsEdit
     {
         FilterDesign before, after;
@@ -125,11 +131,19 @@ private:
 
     FilterDesign userGroupsOf (FilterDesign design) const;
     FilterDesign mergeWithSources (const FilterDesign& userGroups) const;
+    /** The user's groups as the file holds them, with this editor's edits that are not written yet applied. */
+    FilterDesign readUserGroups();
+    /** Shows these as the user's groups, leaving the other groups shown as they are; onDesignReloaded hears of it
+        when that changed what is shown. */
+    void showUserGroups (const FilterDesign& userGroups);
+    /** Shows the design, with its groups' ids; true when more than ids changed. */
+    bool showDesign (const FilterDesign& shown);
     /** Reads the file, setting a damaged one aside; false, with the problem, while nothing may go over it. */
     bool readFile (FilterDesign& design, bool isLockHeld);
     /** Writes this editor's edits with those kept beside the file, in the order they were made, under the file's
-        lock; false with the problem when they stay unwritten. */
-    bool writeEdits (int lockTimeoutMs = FileUpdateLock::defaultTimeoutMs);
+        lock, and then, with shouldShowFile, shows what the file holds; false with the problem when they stay
+        unwritten. */
+    bool writeEdits (int lockTimeoutMs, bool shouldShowFile);
     /** Keeps the own edits that are not on disk yet in a kept file of their own; false when they could not be. */
     bool keepOwnEdits();
     /** Forgets the own edits whose kept files another writer took: the file holds them, and shown over it again they
@@ -148,6 +162,7 @@ private:
     void pushSelection();
     void updateFilterComp();
     void tagsPicked();
+    void fileWritten (const juce::File& file, const void* writer) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltersEditor)
 };

@@ -4,6 +4,7 @@
 #include "core/FileUpdateLock.h"
 #include "support/BrowserTestSetup.h"
 #include "support/JucePrinters.h"
+#include "support/LockHoldingJob.h"
 #include "support/TestArchives.h"
 #include "ui/ExportReportWindow.h"
 #include "ui/InputTextWindow.h"
@@ -49,38 +50,7 @@ protected:
     }
 
     /** A job of this process, as another editor's: a thread that holds the user folder's lock until it lets go. */
-    class FolderHoldingJob : private juce::Thread
-    {
-    public:
-        explicit FolderHoldingJob (const juce::File& folder) : juce::Thread ("Folder Holding Job"), target (folder)
-        {
-            startThread();
-            taken.wait (5000);
-        }
-
-        ~FolderHoldingJob() override { letGo(); }
-
-        bool holdsFolder() const noexcept { return isLocked.load(); }
-
-        void letGo()
-        {
-            release.signal();
-            stopThread (5000);
-        }
-
-    private:
-        void run() override
-        {
-            const FileUpdateLock lock (target);
-            isLocked = lock.isLocked();
-            taken.signal();
-            release.wait (-1);
-        }
-
-        const juce::File target;
-        juce::WaitableEvent taken, release;
-        std::atomic<bool> isLocked { false };
-    };
+    using FolderHoldingJob = LockHoldingJob;
 
     /** Answers the rename dialog of the preset with the new name. */
     void rename (const char* from, const char* to)
@@ -249,7 +219,7 @@ TEST_F (BrowserBusyFolder, WorkAskedForWhileAJobOfThisProcessHoldsTheFolderWaits
 
         {
             FolderHoldingJob job (getUserPresetsFolder());
-            ASSERT_TRUE (job.holdsFolder()) << c.label;
+            ASSERT_TRUE (job.isHolding()) << c.label;
             c.ask();
 
             // Longer than a lock's whole wait: the work neither fails nor happens while the job holds the folder.
@@ -276,7 +246,7 @@ TEST_F (BrowserBusyFolder, ASaveWhoseWaitIsCancelledBringsItsDialogBackWithWhatW
 {
     openBrowser();
     FolderHoldingJob job (getUserPresetsFolder());
-    ASSERT_TRUE (job.holdsFolder());
+    ASSERT_TRUE (job.isHolding());
     saveAs ("Kept Name", "Zoe");
     MessageLoop::pump (200);
 
@@ -305,7 +275,7 @@ TEST_F (BrowserBusyFolder, CancellingTheWaitNamesWhatItGaveUpAndBringsTheSaveBac
     ASSERT_TRUE (PresetFiles::write (dropped, "Drum", "Soft", "Cy"));
     openBrowser();
     FolderHoldingJob job (getUserPresetsFolder());
-    ASSERT_TRUE (job.holdsFolder());
+    ASSERT_TRUE (job.isHolding());
 
     // The delete starts the wait; the rest wait behind it, in the order asked.
     browser->getResultsList().selectItems ({ findResult ("Pad") }, true);

@@ -222,6 +222,31 @@ TEST_F (FilterCompTest, AMoveAnsweredAfterTheGroupsChangedGoesToTheGroupTheMenuN
     }
 }
 
+TEST_F (FilterCompTest, AMenuOrRenameDialogAnsweredAfterAnotherEditorRenamedTheGroupReachesIt)
+{
+    const auto renamedElsewhere = designOf ({ { "X", {}, false, "a" }, { "B", {}, false, "b" } });
+
+    comp.setDesign (designOf ({ { "A", {}, false, "a" }, { "B", {}, false, "b" } }));
+    comp.createGroupMenu ("A");
+    comp.groupMenuResult (1); // "Rename"
+    comp.setDesign (renamedElsewhere);
+    answer (comp.getRenameGroupDialog(), "Y");
+    EXPECT_EQ (describe (comp.getDesign()), "Y:;B:");
+    EXPECT_EQ (calls, juce::StringArray ({ "group X -> Y" }));
+
+    comp.setDesign (designOf ({ { "A", {}, false, "a" }, { "B", {}, false, "b" } }));
+    comp.createGroupMenu ("A");
+    comp.setDesign (renamedElsewhere);
+    comp.groupMenuResult (2); // "Remove"
+    EXPECT_EQ (describe (comp.getDesign()), "B:");
+
+    comp.setDesign (designOf ({ { "A", { "t" }, false, "a" }, { "B", {}, false, "b" } }));
+    comp.createTagMenu ("t");
+    comp.setDesign (designOf ({ { "A", { "t" }, false, "a" }, { "Z", {}, false, "b" } }));
+    comp.tagMenuResult (101); // "Move to/B"
+    EXPECT_EQ (describe (comp.getDesign()), "A:;Z:t");
+}
+
 TEST_F (FilterCompTest, TheGroupMenuGuardsFixedAndNonEmptyGroups)
 {
     comp.fixedDesign = designOf ({ { "Source", { "s" }, false } });

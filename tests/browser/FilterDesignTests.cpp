@@ -29,6 +29,30 @@ juce::StringArray tags (std::initializer_list<const char*> list)
 
     return result;
 }
+
+/** A design as makeDesign reads it, where "Name#id" gives a group its id. */
+FilterDesign makeDesignWithIds (const juce::String& text)
+{
+    auto design = makeDesign (text);
+
+    for (auto& group : design.groups)
+    {
+        group.id = group.name.fromFirstOccurrenceOf ("#", false, false);
+        group.name = group.name.upToFirstOccurrenceOf ("#", false, false);
+    }
+
+    return design;
+}
+
+juce::StringArray idsOf (const FilterDesign& design)
+{
+    juce::StringArray ids;
+
+    for (const auto& group : design.groups)
+        ids.add (group.id);
+
+    return ids;
+}
 } // namespace
 
 TEST (FilterDesign, InPlaceOperationsFollowTheirMergeAndCaseRules)
@@ -214,7 +238,8 @@ TEST (FilterDesign, ListsTagsWithRepeatsAndGroupNamesInOrder)
 
 TEST (FilterDesign, AppliesOnlyTheEditsFromBeforeToAfterToWhatItHoldsNow)
 {
-    // "now" holds what another editor wrote since before was read; only this editor's edits reach it.
+    // "now" holds what another editor wrote since before was read, its groups perhaps renamed meanwhile; only this
+    // editor's edits reach it. "Name#id" gives a group its id.
     const struct
     {
         const char* what;
@@ -237,13 +262,82 @@ TEST (FilterDesign, AppliesOnlyTheEditsFromBeforeToAfterToWhatItHoldsNow)
         { "a tag removed", "A:a|x", "A:a", "A:", "A:x" },
         { "a tag put into a group removed elsewhere brings it back", "X:", "A:", "A:n", "A:n;X:" },
         { "the Any/All choice of a kept group is not an edit", "*A:a", "*A:a", "A:a", "*A:a" },
+        { "a rename reaches the group renamed elsewhere", "P#p:r;GX#a:", "P#p:r;GA#a:", "P#p:r;GY#a:", "P:r;GY:" },
+        { "a removal reaches it", "GX#a:;Z#z:", "GA#a:", "", "Z:" },
+        { "a tag put into it goes there", "P#p:r;GX#a:", "P#p:r;GA#a:", "P#p:;GA#a:r", "P:;GX:r" },
+        { "a group added after it goes after it", "GX#a:;Z#z:", "GA#a:", "GA#a:;N#n:", "GX:;N:;Z:" },
+        { "a move reaches it", "GX#a:;M#m:;GZ#b:", "GA#a:;GB#b:", "GB#b:;GA#a:", "GZ:;M:;GX:" },
+        { "a rename of a group removed elsewhere brings it back as the later edit",
+          "P#p:", "P#p:;GA#a:", "P#p:;GY#a:", "P:;GY:" },
+        { "a rename onto a name another group took elsewhere keeps the old name",
+          "GA#a:;gy#y:", "GA#a:", "GY#a:", "GA:;gy:" },
+        { "a group added in two editors is one, spelled as added last", "Drums#d:x", "", "DRUMS#e:", "DRUMS:x" },
+        { "a group whose id never reached the file is known by its name", "GA:x", "GA#a:x", "GY#a:x", "GY:x" },
     };
 
     for (const auto& c : cases)
     {
-        auto design = makeDesign (c.now);
-        design.applyChanges (makeDesign (c.before), makeDesign (c.after));
+        auto design = makeDesignWithIds (c.now);
+        design.applyChanges (makeDesignWithIds (c.before), makeDesignWithIds (c.after));
         EXPECT_EQ (describe (design), juce::String (c.expected)) << c.what;
+    }
+
+    // A group keeps its id through a rename and tells the next edit where it is.
+    auto design = makeDesignWithIds ("GX#a:");
+    design.applyChanges (makeDesignWithIds ("GA#a:"), makeDesignWithIds ("GY#a:"));
+    EXPECT_EQ (idsOf (design), tags ({ "a" }));
+}
+
+TEST (FilterDesign, GroupsReadWithoutIdsAreOneGroupInEveryEditorThroughRenames)
+{
+    // Two editors read a file written before groups had ids; the name gives the id, in any letter case.
+    auto a = makeDesign ("Mood:a;Kit:"), b = makeDesign ("MOOD:a;Kit:");
+    a.identifyGroups();
+    b.identifyGroups();
+    EXPECT_EQ (idsOf (a), idsOf (b));
+    EXPECT_NE (idsOf (a)[0], idsOf (a)[1]);
+
+    // The one renames the group in the file; the other, which read the file before, then puts a tag into it.
+    auto file = makeDesign ("Mood:a;Kit:");
+    auto renamed = a;
+    renamed.groups.getReference (0).name = "Feel";
+    file.applyChanges (a, renamed);
+
+    auto tagged = b;
+    tagged.groups.getReference (0).tags.add ("b");
+    file.applyChanges (b, tagged);
+    EXPECT_EQ (describe (file), "Feel:a|b;Kit:");
+    EXPECT_EQ (idsOf (file), idsOf (a)) << "written with the ids the names gave";
+
+    // A new group's id is its own.
+    EXPECT_NE (TagGroup::makeId(), TagGroup::makeId());
+    EXPECT_EQ (TagGroup::makeId().length(), 32);
+}
+
+TEST (FilterDesign, GroupIdsGoThroughXmlAndOnesThePluginCannotMakeAreLeftOut)
+{
+    const auto design = makeDesignWithIds ("A#0123456789abcdef0123456789ABCDEF:a;B:b");
+    const auto read = FilterDesign::fromValueTree (design.toValueTree());
+    EXPECT_EQ (idsOf (read), idsOf (design));
+    EXPECT_FALSE (design.toValueTree().getChild (1).hasProperty ("id")) << "no id, no attribute";
+
+    const struct
+    {
+        const char* what;
+        const char* id;
+    } hostile[] = {
+        { "33 hex digits", "0123456789abcdef0123456789abcdef0" },
+        { "markup", "12<b>" },
+        { "a control character", "12&#1;" },
+        { "a letter that is no hex digit", "12g4" },
+    };
+
+    for (const auto& c : hostile)
+    {
+        const auto parsed = FilterDesign::fromXmlText ("<Filter><group name=\"A\" tags=\"a\" id=\"" +
+                                                       juce::String (c.id) + "\"/></Filter>");
+        EXPECT_EQ (describe (parsed), "A:a") << c.what << ": the group stays";
+        EXPECT_EQ (idsOf (parsed), tags ({ "" })) << c.what;
     }
 }
 

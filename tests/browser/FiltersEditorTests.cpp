@@ -464,3 +464,23 @@ TEST_F (FiltersEditorTest, AnEditTakenBackCountsAtItsTimeAgainstAnotherInstances
         editor.reset();
     }
 }
+
+TEST_F (FiltersEditorTest, AKeptRenameOfThePreviousFormIsTheOldestAndTheRenameMadeHereReachesItsGroup)
+{
+    // Kept by a version whose edits had neither times nor group ids: "GA" renamed to "GX", and "Road" put into it.
+    ASSERT_TRUE (file.replaceWithText (makeDesign ("Places:Road;GA:").toXmlText()));
+    ASSERT_TRUE (file.getSiblingFile (".User.filter.old.kept")
+                     .replaceWithText ("<KeptChanges file=\"User.filter\"><Edit><Before>" + xmlOf ("Places:Road;GA:") +
+                                       "</Before><After>" + xmlOf ("Places:;GX:Road") +
+                                       "</After></Edit></KeptChanges>"));
+
+    // The pane shows "GA", which the user renames.
+    editor = makeEditor();
+    auto renamed = editor->getMergedDesign();
+    renamed.groups.getReference (1).name = "GY";
+    editor->setMergedDesign (renamed, true);
+
+    EXPECT_EQ (describe (FilterDesign::loadFromFile (file)), "Places:;GY:Road");
+    EXPECT_EQ (describe (editor->getMergedDesign()), "Places:;GY:Road") << "the pane shows what the file holds";
+    EXPECT_EQ (keptFiles(), juce::StringArray());
+}

@@ -1,49 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "browser/ContentBrowser.h"
-#include "core/BasePlugin.h"
+#include "support/BrowserInstance.h"
 #include "support/FilterChips.h"
+#include "support/FilterPaneSteps.h"
 #include "support/JucePrinters.h"
-#include "support/MessageLoop.h"
 #include "support/PresetFiles.h"
 #include "support/TarnovexBundleTest.h"
-#include "support/TestEditor.h"
 
 namespace
 {
-/** One plug-in instance with its preset browser open, as an equaliser on one track. */
-struct Instance
+using namespace FilterPaneSteps;
+
+/** An instance whose user also edits presets in the information pane. */
+struct Instance : BrowserInstance
 {
-    explicit Instance (std::unique_ptr<PluginAudioProcessor> processorToUse) : processor (std::move (processorToUse))
-    {
-        browser = std::make_unique<ContentBrowser> (*processor->getPlugin().getEditor(), 0,
-                                                    ContentBrowser::Resources { "main", "preset", "presets" });
-        browser->setBounds (0, 0, 1000, 600);
-        host.addAndMakeVisible (*browser);
-        browser->sendLookAndFeelChange();
-        browser->setState ({});
-        MessageLoop::pump();
-    }
-
-    FilterComp& filter() { return browser->getFiltersEditor().getFilterComp(); }
-
-    juce::StringArray shownGroups() { return browser->getFiltersEditor().getMergedDesign().groupNames(); }
-
-    void addGroup (const juce::String& name)
-    {
-        filter().showNewGroupDialog();
-        ASSERT_NE (filter().getNewGroupDialog(), nullptr);
-        filter().getNewGroupDialog()->getTextField().setText (name);
-        filter().alertWindowAnswer (filter().getNewGroupDialog(), Vq7::AlertWindow::okButton);
-        MessageLoop::pump();
-    }
-
-    void removeGroup (const juce::String& name)
-    {
-        filter().createGroupMenu (name);
-        filter().groupMenuResult (2); // "Remove"
-        MessageLoop::pump();
-    }
+    using BrowserInstance::BrowserInstance;
 
     /** Selects the preset and opens the information pane's editor of that section. */
     ItemInfo::Header& edit (const juce::String& presetName, ItemInfo::Header& header)
@@ -75,17 +46,6 @@ struct Instance
     }
 
     juce::StringArray shownTags() { return browser->getItemInfo().getOnTags(); }
-
-    void showAgain()
-    {
-        browser->hide (false);
-        browser->show();
-        MessageLoop::pump();
-    }
-
-    std::unique_ptr<PluginAudioProcessor> processor;
-    TestEditor host { 1100, 700 };
-    std::unique_ptr<ContentBrowser> browser;
 };
 
 /** Two instances over one user's data, in one process. */
@@ -125,16 +85,17 @@ TEST_F (SharedUserData, GroupEditsOfBothInstancesAreKept)
 {
     auto a = open(), b = open();
 
-    b->addGroup ("GroupB");
-    a->addGroup ("GroupA");
-    EXPECT_EQ (groupsInFile(), juce::StringArray ({ "GroupA", "GroupB" }));
+    // Each pane shows the other's group at once, so a new group goes after it.
+    addGroup (b->filter(), "GroupB");
+    addGroup (a->filter(), "GroupA");
+    EXPECT_EQ (groupsInFile(), juce::StringArray ({ "GroupB", "GroupA" }));
 
-    // Each sees the other's group once shown again, and a group removed in one is not brought back by the other.
+    // A group removed in one is not brought back by the other, shown again or not.
     b->showAgain();
     EXPECT_TRUE (b->shownGroups().contains ("GroupA"));
-    b->removeGroup ("GroupA");
-    a->addGroup ("GroupC");
-    EXPECT_EQ (groupsInFile(), juce::StringArray ({ "GroupC", "GroupB" }));
+    removeGroup (b->filter(), "GroupA");
+    addGroup (a->filter(), "GroupC");
+    EXPECT_EQ (groupsInFile(), juce::StringArray ({ "GroupB", "GroupC" }));
 
     a->showAgain();
     EXPECT_FALSE (a->shownGroups().contains ("GroupA"));
@@ -145,7 +106,7 @@ TEST_F (SharedUserData, AnInstanceThatChangesNoGroupWritesNoFilterFile)
 {
     ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "", "Me"));
     auto a = open(), b = open();
-    b->addGroup ("GroupB");
+    addGroup (b->filter(), "GroupB");
     const auto written = filterFile().loadFileAsString();
 
     a->setAuthor ("Mine", "Ann");
@@ -206,7 +167,7 @@ TEST_F (SharedUserData, ADamagedFilterFileIsSetAsideAndOpeningWritesNothing)
         EXPECT_FALSE (filterFile().exists()) << c.what << ": opening writes nothing";
         EXPECT_TRUE (bytesOf (damaged) == original) << c.what << ": kept as it was";
 
-        a->addGroup ("Mine");
+        addGroup (a->filter(), "Mine");
         EXPECT_EQ (groupsInFile(), juce::StringArray ({ "Mine" })) << c.what;
         EXPECT_TRUE (bytesOf (damaged) == original) << c.what << ": the copy stays";
 

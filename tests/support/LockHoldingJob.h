@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+
+#include <juce_core/juce_core.h>
+
+#include "core/FileUpdateLock.h"
+
+/** A job of this process, as another editor's: a thread that holds the update lock of a file or folder until it
+    lets go. The message thread gives up at once on a lock a job holds, so an edit meets it without waiting. */
+class LockHoldingJob : private juce::Thread
+{
+public:
+    explicit LockHoldingJob (const juce::File& lockTarget) : juce::Thread ("Lock Holding Job"), target (lockTarget)
+    {
+        startThread();
+        taken.wait (5000);
+    }
+
+    ~LockHoldingJob() override { letGo(); }
+
+    bool isHolding() const noexcept { return isLocked.load(); }
+
+    void letGo()
+    {
+        release.signal();
+        stopThread (5000);
+    }
+
+private:
+    void run() override
+    {
+        const FileUpdateLock lock (target);
+        isLocked = lock.isLocked();
+        taken.signal();
+        release.wait (-1);
+    }
+
+    const juce::File target;
+    juce::WaitableEvent taken, release;
+    std::atomic<bool> isLocked { false };
+};
