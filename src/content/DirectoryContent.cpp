@@ -665,6 +665,12 @@ void DirectoryContent::seriesEnded()
     tellItemsWritten();
 }
 
+void DirectoryContent::editsRead()
+{
+    // Shown now, not with the next change of the folder: another instance may hold it for a while.
+    requestRescan (true);
+}
+
 void DirectoryContent::takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits)
 {
     for (auto kept = keptHere.begin(); kept != keptHere.end();)

@@ -189,6 +189,7 @@ private:
     KeptEditsSeries::ItemWrite writeEdits (const juce::String& itemName, const KeptItemEdits& edits) override;
     void editsWritten (const KeptEditsSeries::Report& report) override;
     void seriesEnded() override;
+    void editsRead() override;
     void takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits) override;
     bool mayWrite() override;
 

@@ -449,6 +449,7 @@ void KeptEditsSeries::takeBatch (Batch batch)
         read.itemNames.insert (name);
 
     pending.mergeLater (std::move (batch.edits), &written);
+    owner.editsRead();
 
     // An edit older than one written already, kept late by another instance: the newer one is written again after it.
     for (const auto& itemName : written.getItemNames())

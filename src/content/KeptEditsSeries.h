@@ -79,6 +79,8 @@ public:
         virtual void editsWritten (const Report& report) = 0;
         /** The series let go of all it held: the items show what their files hold now. */
         virtual void seriesEnded() = 0;
+        /** The series read edits from kept files: the items show them from now on, as they will be once written. */
+        virtual void editsRead() = 0;
         /** Of the edits read from the files, those this instance kept itself in some of them count as its own (and as
             told where they were), and show through the series from now on. */
         virtual void takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits) = 0;
