@@ -99,6 +99,10 @@ ContentBrowser::~ContentBrowser()
     // now where it can be.
     runningJob.reset();
     waitingWork.closeAll();
+
+    // The panes go before the look they are drawn with: told of its end, they would look for colours it no longer
+    // gives.
+    removeAllChildren();
     setLookAndFeel (nullptr);
 }
 
@@ -292,7 +296,13 @@ void ContentBrowser::wireCallbacks()
     pinnedButton.onClick = [this] { updateResults(); };
     favoriteButton.onClick = [this] { updateResults(); };
     infoButton.onClick = [this] { resized(); };
-    focusResultsNotification.onNotify = [this] { resultsList.grabKeyboardFocus(); };
+    // A browser shown again with its editor comes back before the host puts the editor on screen, where nothing can
+    // take the keys yet.
+    focusResultsNotification.onNotify = [this]
+    {
+        if (resultsList.isShowing())
+            resultsList.grabKeyboardFocus();
+    };
 
     resultsList.onSelectionChanged = [this]
     {
