@@ -102,11 +102,11 @@ TEST_F (TarnovexEditorBuildDisplay, ADebugEditorWithTheBrowserShownAndOpenedAgai
         const auto isBrowserShown = [&session] { return session.getEditorBounds().getHeight() > faceplateHeight; };
 
         ASSERT_TRUE (session.openEditor());
-        keeper = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
         ASSERT_TRUE (session.clickEditorAt (browseButton));
         ASSERT_TRUE (session.runUntil (isBrowserShown)) << "the browser does not open";
         session.run (DisplayTests::scaledMs (500));
         session.closeEditor();
+        keeper = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
 
         // The browser left open comes back with the editor's window.
         ASSERT_TRUE (session.openEditor());
