@@ -19,6 +19,14 @@
 namespace
 {
 constexpr int createFactoryContentId = 101, createExpansionContentId = 102;
+
+/** Work that waited for a job when the browser ended, and could not be done then: nobody is left to tell but the
+    log. */
+void logNotDoneAtClose (const juce::String& what, const WriteProblem& problem)
+{
+    juce::Logger::writeToLog (what + " waited for another job when the browser closed, and could not be done" +
+                              (problem.isProblem() ? ": " + problem.describe() : juce::String (".")));
+}
 } // namespace
 
 ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const Resources& resourcesToUse)
@@ -87,8 +95,14 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
 
 ContentBrowser::~ContentBrowser()
 {
-    // The job may still use the panes: stop it before they go.
+    // The job may still use the panes: stop it before they go. Its end lets go of the folder, so what waited is done
+    // now where it can be.
     runningJob.reset();
+    waitingWork.closeAll();
+
+    // The panes go before the look they are drawn with: told of its end, they would look for colours it no longer
+    // gives.
+    removeAllChildren();
     setLookAndFeel (nullptr);
 }
 
@@ -285,7 +299,13 @@ void ContentBrowser::wireCallbacks()
     pinnedButton.onClick = [this] { updateResults(); };
     favoriteButton.onClick = [this] { updateResults(); };
     infoButton.onClick = [this] { resized(); };
-    focusResultsNotification.onNotify = [this] { resultsList.grabKeyboardFocus(); };
+    // A browser shown again with its editor comes back before the host puts the editor on screen, where nothing can
+    // take the keys yet.
+    focusResultsNotification.onNotify = [this]
+    {
+        if (resultsList.isShowing())
+            resultsList.grabKeyboardFocus();
+    };
 
     resultsList.onSelectionChanged = [this]
     {
@@ -308,7 +328,20 @@ void ContentBrowser::wireCallbacks()
         if (auto* dialog = resultsList.getRenameDialog())
             names = { dialog->getInitialText(), dialog->getText() };
 
-        return queueWhileFolderHeld (source, { WaitingWork::Kind::rename, names, {}, std::move (rename), {} });
+        WaitingWork::Request request { WaitingWork::Kind::rename, names, {}, std::move (rename) };
+
+        // At the browser's end the rename is one file: done then, whatever it still waited for.
+        if (names.size() == 2)
+            request.atClose = [&owner = plugin, contentSlot = slot, source, oldName = names[0], newName = names[1]]
+            {
+                if (source->renameItem (oldName, newName))
+                    owner.getContentSlots().contentItemRenamed (source, oldName, newName, contentSlot);
+                else
+                    logNotDoneAtClose ("Renaming \"" + oldName + "\" to \"" + newName + "\"",
+                                       source->getWriteProblem());
+            };
+
+        return queueWhileFolderHeld (source, std::move (request));
     };
     resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
     resultsList.onMarksChosen = [this] (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet)
@@ -676,49 +709,62 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
             browser.restoreEnteredSave (entered);
             browser.showSavePresetWindow (entered.itemName);
         });
+    save.atClose = [&owner = plugin, contentSlot = slot, userSource, entered]
+    {
+        if (! saveEntered (owner, contentSlot, *userSource, entered))
+            logNotDoneAtClose ("Saving \"" + entered.itemName + "\"", userSource->getWriteProblem());
+    };
 
     if (queueWhileFolderHeld (userSource, std::move (save)))
         return;
 
-    auto& slots = plugin.getContentSlots();
-    std::optional<ItemAttributes> editedFrom;
-    const auto hadAttributes = hasPendingAttributes;
+    hasPendingAttributes = false;
 
-    if (hasPendingAttributes)
+    if (saveEntered (plugin, slot, *userSource, entered))
     {
-        const auto current = slots.getItemAttributes (slot);
-
-        if (pendingAttributes.tags.joinIntoString ("|") != current.tags.joinIntoString ("|") ||
-            pendingAttributes.author != current.author || pendingAttributes.desc != current.desc)
-            slots.setItemAttributes (slot, pendingAttributes);
-
-        // Over an existing preset only what the user edited in the dialog is written; the rest stays as it is in
-        // the file, which another instance may have changed.
-        editedFrom = saveStartAttributes;
-        hasPendingAttributes = false;
-    }
-
-    if (userSource->saveItem (itemName, editedFrom))
-    {
-        // The slot's content now carries what the file holds.
-        if (auto* saved = userSource->findItem (itemName))
-        {
-            auto attributes = slots.getItemAttributes (slot);
-            attributes.tags = saved->attributes.tags;
-            attributes.author = saved->attributes.author;
-            attributes.desc = saved->attributes.desc;
-            slots.setItemAttributes (slot, attributes);
-        }
-
         pendingSelectName = itemName;
         return;
     }
 
     // A save that went wrong must not pass for one that worked; the user may try again without typing anew.
-    hasPendingAttributes = hadAttributes;
+    hasPendingAttributes = entered.hasAttributes;
     showSavePresetWindow (itemName);
     showFailure ("Save failed", describeItems ({ itemName }) + " could not be saved",
                  findSaveProblem (*userSource, itemName));
+}
+
+bool ContentBrowser::saveEntered (BasePlugin& plugin, int slot, ContentSource& userSource, const EnteredSave& entered)
+{
+    auto& slots = plugin.getContentSlots();
+    std::optional<ItemAttributes> editedFrom;
+
+    if (entered.hasAttributes)
+    {
+        const auto current = slots.getItemAttributes (slot);
+
+        if (entered.attributes.tags.joinIntoString ("|") != current.tags.joinIntoString ("|") ||
+            entered.attributes.author != current.author || entered.attributes.desc != current.desc)
+            slots.setItemAttributes (slot, entered.attributes);
+
+        // Over an existing preset only what the user edited in the dialog is written; the rest stays as it is in
+        // the file, which another instance may have changed.
+        editedFrom = entered.startAttributes;
+    }
+
+    if (! userSource.saveItem (entered.itemName, editedFrom))
+        return false;
+
+    // The slot's content now carries what the file holds.
+    if (auto* saved = userSource.findItem (entered.itemName))
+    {
+        auto attributes = slots.getItemAttributes (slot);
+        attributes.tags = saved->attributes.tags;
+        attributes.author = saved->attributes.author;
+        attributes.desc = saved->attributes.desc;
+        slots.setItemAttributes (slot, attributes);
+    }
+
+    return true;
 }
 
 void ContentBrowser::restoreEnteredSave (const EnteredSave& entered)

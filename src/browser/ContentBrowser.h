@@ -447,6 +447,11 @@ private:
     ItemAttributes getLoadedAttributesAsShown();
     /** Takes up again what the save dialog was answered with, for a save or for the dialog to show it anew. */
     void restoreEnteredSave (const EnteredSave& entered);
+    /** Saves the plug-in's current content into the user source as the dialog was answered: the slot takes the
+        entered attributes, and over an existing item only what the user edited is written. False when nothing was
+        saved (the source's write problem says why, where it has one). Needs no browser, so a save still waiting when
+        the browser ends is done too. */
+    static bool saveEntered (BasePlugin& plugin, int slot, ContentSource& userSource, const EnteredSave& entered);
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);
     /** After a job that changed items: the filter design, the results and the owner catch up at once. */

@@ -24,6 +24,28 @@ juce::String countOf (int n, const juce::String& singular, const juce::String& p
 {
     return juce::String (n) + " " + (n == 1 ? singular : plural);
 }
+
+/** Tells a drop's source whether any of its files was taken once their import is over, by what it imported: at the
+    import's end, or, where the browser's end cuts the import short and nothing else is left to tell it, when the
+    import's job goes. Shared by the job and its end; told on the message thread. */
+class ImportAnswer
+{
+public:
+    ImportAnswer (DesktopDropTarget::Answer answerToTell, std::function<bool()> isAnyImported)
+        : answer (std::move (answerToTell)), isAnyTaken (std::move (isAnyImported))
+    {
+    }
+
+    ~ImportAnswer() { tell(); }
+
+    void tell() const { answer.tell (isAnyTaken()); }
+
+private:
+    const DesktopDropTarget::Answer answer;
+    const std::function<bool()> isAnyTaken;
+
+    JUCE_DECLARE_NON_COPYABLE (ImportAnswer)
+};
 } // namespace
 
 juce::String ContentBrowser::getArchiveExtension() const
@@ -192,10 +214,14 @@ bool ContentBrowser::importDrop (const juce::StringArray& paths, const DesktopDr
         return false;
     }
 
-    const auto job = [this, paths, userSource] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    // Read on the message thread only once the job has returned.
+    const auto result = std::make_shared<DroppedFiles::Result>();
+    const auto told = std::make_shared<ImportAnswer> (answer, [result] { return ! result->importedNames.isEmpty(); });
+
+    const auto job = [this, paths, userSource, result, told] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
     {
         resultsList.busy = 1;
-        const auto result = DroppedFiles::importItemFiles (
+        *result = DroppedFiles::importItemFiles (
             paths, plugin.getInstanceFolder(), *userSource, {},
             [this] (const juce::File& file)
             {
@@ -206,22 +232,15 @@ bool ContentBrowser::importDrop (const juce::StringArray& paths, const DesktopDr
             },
             progress, cancel);
         resultsList.busy = 0;
-
-        const WorkerMessageLock lock;
-
-        if (lock.isHeld())
-        {
-            importedNames = result.importedNames;
-            droppedFilesSkipped = result.skipped;
-        }
     };
 
-    // The source hears whether the files were taken once they are in: an import cut short by the browser's end
-    // took nothing it could tell.
-    const auto finished = [this, answer]
+    // The source hears whether the files were taken once they are in.
+    const auto finished = [this, result, told]
     {
+        importedNames = result->importedNames;
+        droppedFilesSkipped = result->skipped;
         const auto numImported = importedNames.size();
-        answer.tell (numImported > 0);
+        told->tell();
         updateFilterDesign();
         selectImportedItems();
         notifyContentChanged();
@@ -332,17 +351,20 @@ bool ContentBrowser::startImportJob (const juce::File& archive, const juce::File
     auto* samplesSource =
         samplesBrowser != nullptr ? samplesBrowser->selectOrAddSamplesFolder (samplesTarget) : nullptr;
 
-    const auto job = [this, archive, samplesTarget, userSource, samplesSource] (juce::Atomic<float>& progress,
-                                                                                std::atomic<bool>& cancel)
+    const auto told = std::make_shared<ImportAnswer> (answer, [import = archiveImport.get()]
+                                                      { return import->getSuccessCount() > 0; });
+
+    const auto job = [this, archive, samplesTarget, userSource, samplesSource, told] (juce::Atomic<float>& progress,
+                                                                                      std::atomic<bool>& cancel)
     {
         resultsList.busy = 1;
         archiveImport->run (archive, *userSource, samplesTarget, samplesSource, progress, cancel);
         resultsList.busy = 0;
     };
 
-    const auto finished = [this, archive, answer]
+    const auto finished = [this, archive, told]
     {
-        answer.tell (archiveImport->getSuccessCount() > 0);
+        told->tell();
         importedNames = archiveImport->getImportedNames();
         updateFilterDesign();
         selectImportedItems();

@@ -1,5 +1,6 @@
 #include "browser/BrowserIcons.h"
 #include "browser/ContentBrowser.h"
+#include "ui/DrawingHelpers.h"
 #include "ui/UiColourIds.h"
 
 namespace
@@ -176,6 +177,9 @@ void ContentBrowser::setName (const juce::String& newName)
 
 void ContentBrowser::lookAndFeelChanged()
 {
+    if (! canFindColour (*this, UiColourIds::browserSeparator))
+        return;
+
     WindowComponent::lookAndFeelChanged();
     auto& laf = getLookAndFeel();
     separator.setColour (UiColourIds::separatorLine, laf.findColour (UiColourIds::browserSeparator));

@@ -2,6 +2,7 @@
 
 #include "browser/BrowserIcons.h"
 #include "browser/FilterComp.h"
+#include "ui/DrawingHelpers.h"
 #include "ui/UiColourIds.h"
 
 namespace
@@ -81,6 +82,9 @@ void FilterTagsOperatorComp::resized()
 
 void FilterTagsOperatorComp::lookAndFeelChanged()
 {
+    if (! canFindColour (*this, UiColourIds::anyAllSwitchText))
+        return;
+
     const auto textColour = findColour (UiColourIds::anyAllSwitchText);
     anyLabel.setColour (juce::Label::textColourId, textColour);
     allLabel.setColour (juce::Label::textColourId, textColour);

@@ -1,12 +1,14 @@
 #include "browser/SearchInput.h"
 
 #include "browser/BrowserIcons.h"
+#include "ui/DrawingHelpers.h"
 #include "ui/UiColourIds.h"
 
 SearchInput::SearchInput (const juce::String& placeholder)
     : juce::TextEditor ({}, 0), clearButton (createClearIcon(), nullptr, false, createClearIcon())
 {
-    setTextToShowWhenEmpty (placeholder, findColour (UiColourIds::searchEmptyText));
+    // Coloured by lookAndFeelChanged().
+    setTextToShowWhenEmpty (placeholder, {});
     setSelectAllWhenFocused (true);
     setColour (outlineColourId, juce::Colours::transparentBlack);
 
@@ -75,6 +77,10 @@ void SearchInput::resized()
 void SearchInput::lookAndFeelChanged()
 {
     juce::TextEditor::lookAndFeelChanged();
+
+    if (! canFindColour (*this, UiColourIds::searchEmptyText))
+        return;
+
     setTextToShowWhenEmpty (getTextToShowWhenEmpty(), findColour (UiColourIds::searchEmptyText));
     applyColourToAllText (findColour (textColourId), true);
     clearButton.setColour (UiColourIds::iconButtonNormal, findColour (UiColourIds::searchIcon));

@@ -7,6 +7,7 @@
 #include "core/BasePlugin.h"
 #include "core/DeveloperSettings.h"
 #include "core/UserContentPaths.h"
+#include "ui/DrawingHelpers.h"
 #include "ui/ScaledGui.h"
 #include "ui/UiColourIds.h"
 
@@ -50,6 +51,9 @@ juce::Colour lookAndFeelColour (const SourcesManager& manager, int id)
 //==============================================================================
 void SourcesManager::ItemBase::updateColours (juce::Button& button, bool isMouseOver)
 {
+    if (! canFindColour (manager, UiColourIds::sourcesText))
+        return;
+
     const auto over = isMouseOver ? 1 : 0;
     button.setColour (juce::TextButton::textColourOffId, lookAndFeelColour (manager, UiColourIds::sourcesText + over));
     button.setColour (juce::TextButton::textColourOnId,
@@ -101,6 +105,10 @@ void SourcesManager::TextItem::lookAndFeelChanged()
 {
     TextButtonWithIcon::lookAndFeelChanged();
     updateColours (*this, isMouseOver (false));
+
+    if (! canFindColour (manager, UiColourIds::sourcesText))
+        return;
+
     menuButton.setColour (UiColourIds::iconButtonNormal, lookAndFeelColour (manager, UiColourIds::sourcesSelectedText));
     menuButton.setColour (UiColourIds::iconButtonOver, lookAndFeelColour (manager, UiColourIds::sourcesIconOver));
     warningIcon.setIconColour (lookAndFeelColour (manager, UiColourIds::errorText));

@@ -20,7 +20,7 @@ void WaitingWork::runNext()
 
     const auto next = std::move (requests.front());
     requests.pop_front();
-    running = Request { next.kind, next.names, next.action, {}, {} };
+    running = Request { next.kind, next.names, next.action, {}, {}, next.atClose };
 
     if (next.run != nullptr)
         next.run();
@@ -51,12 +51,20 @@ std::vector<WaitingWork::Request> WaitingWork::giveUpAll()
     return notDone;
 }
 
+void WaitingWork::closeAll()
+{
+    for (const auto& request : std::exchange (requests, {}))
+        if (request.atClose != nullptr)
+            request.atClose();
+}
+
 WaitingWork::Request WaitingWork::takeOverFromRunning (Request request) const
 {
     if (running.has_value() && request.kind == running->kind && request.names.isEmpty())
     {
         request.names = running->names;
         request.action = running->action;
+        request.atClose = running->atClose;
     }
 
     return request;

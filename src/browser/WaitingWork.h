@@ -11,7 +11,7 @@
     What the user asked of a browser while a job held its user folder, in the order asked: saves, imports of dropped
     files, renames, deletes and changes of marks, and messages that wait until a job's dialog has gone. Each request
     knows what it is for, so that when the user stops waiting for another editor's job, what is given up can be
-    named. Owned by the browser; message thread only.
+    named, and what must not be lost when the browser ends first. Owned by the browser; message thread only.
 */
 class WaitingWork
 {
@@ -35,12 +35,15 @@ public:
         /** Runs instead of run when the request is given up (a save's dialog comes back, a drop's source hears that
             its files were not taken); may be empty. */
         std::function<void()> giveUp {};
+        /** Runs instead of run when the browser ends with the request still waiting: a save or a rename is one file
+            and is done then; a drop's source hears that nothing was taken. May be empty: nothing is left to do. */
+        std::function<void()> atClose {};
     };
 
     WaitingWork() = default;
 
     /** Last in line. A request added while another runs is that one waiting again (the folder was held again): one
-        of its kind that names nothing takes the names of the one that runs. */
+        of its kind that names nothing takes the names and the atClose of the one that runs. */
     void add (Request request);
 
     /** First in line, as add otherwise: work taken from the line that finds the folder held again keeps its place. */
@@ -56,9 +59,12 @@ public:
         user to hear of. */
     std::vector<Request> giveUpAll();
 
+    /** At the browser's end: takes every request off the line and runs its atClose, in the order asked. */
+    void closeAll();
+
 private:
     std::deque<Request> requests;
-    std::optional<Request> running; // what the request that runs now is for
+    std::optional<Request> running; // what the request that runs now is for, and its atClose
 
     Request takeOverFromRunning (Request request) const;
 

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "core/DamagedFile.h"
 #include "ui/AlertWindow.h"
 
 /** Tells the user of the user-data files set aside as damaged (DamagedFile): which file, where it is kept now and
-    why, in one message over the editor. Each file is told once in the process, by the first editor on screen after
-    it was set aside; those set aside while the message is open wait for it to close. Owned by the editor; message
-    thread only.
+    why, in one message over an editor on screen. The editors of the process share what is to be told: one message is
+    open at a time, and files set aside while it is open join it. What an open message told counts as told once the
+    user answers it; if its editor closes or leaves the screen first, the next editor on screen tells it again. Owned
+    by the editor; message thread only.
 */
 class DamagedFilesAlert : private Vq7::AlertWindow::Caller
 {
@@ -18,20 +21,27 @@ public:
     static constexpr int maxFilesShown = 5;
 
     DamagedFilesAlert() = default;
+    /** As close(). */
     ~DamagedFilesAlert() override;
 
-    /** Shows the files set aside since the last message over the component, if any, unless its message is still
-        open. */
+    /** Called by an editor on screen. Shows over the component the files set aside and not yet told, adding them to
+        this editor's open message; leaves them to another editor's message while that is on screen, and takes over
+        what that one told when it is not. */
     void showNew (juce::Component& over);
 
-    /** Closes the message; what it told stays told. */
+    /** Closes the message; what it told and the user did not answer is told again by the next editor on screen. */
     void close();
 
     /** The open message, or null. */
     Vq7::AlertWindow* getWindow() const noexcept { return window.get(); }
 
 private:
+    std::vector<DamagedFile::SetAside> told; // in the open message, oldest first
+    juce::Component::SafePointer<juce::Component> shownOver;
     std::unique_ptr<Vq7::AlertWindow> window;
+
+    bool isOnScreen() const;
+    void show (juce::Component& over);
 
     void alertWindowAnswer (Vq7::AlertWindow* answered, Vq7::AlertWindow::Answer answer) override;
 

@@ -164,7 +164,10 @@ AlertWindow* AlertWindow::showWithoutButtons (Caller* caller, const juce::String
 void AlertWindow::parentHierarchyChanged()
 {
     juce::Component::parentHierarchyChanged();
-    sendLookAndFeelChange();
+
+    // Taken off the editor, the window keeps the colours it has: JUCE's default look gives none of ours.
+    if (canFindColour (*this, UiColourIds::mainText))
+        sendLookAndFeelChange();
 }
 
 void AlertWindow::lookAndFeelChanged()

@@ -102,6 +102,11 @@ juce::Colour getButtonTextColour (juce::Button& button)
     return button.isEnabled() ? colour : colour.withAlpha (disabledAlpha);
 }
 
+bool canFindColour (const juce::Component& component, int colourId)
+{
+    return component.isColourSpecified (colourId) || component.getLookAndFeel().isColourSpecified (colourId);
+}
+
 juce::Colour pickStateColour (bool isOn, bool isEnabled, const juce::Colour& onColour, const juce::Colour& offColour)
 {
     const auto colour = isOn ? onColour : offColour;

@@ -44,6 +44,12 @@ void drawHorizontalLine (juce::Graphics& g, juce::Rectangle<int> area, const juc
 */
 void styleAsDefaultButton (juce::Button& button);
 
+/** Whether the component has the colour to find: its own, or its look-and-feel's. A component not yet placed under one
+    of the framework's looks has JUCE's default look, which lacks the framework's colours: it leaves its colours until
+    the lookAndFeelChanged() that comes once it is placed.
+*/
+bool canFindColour (const juce::Component& component, int colourId);
+
 /** The colour darkened by 0.15 when the flag is set, else unchanged. */
 juce::Colour highlightIf (const juce::Colour& colour, bool shouldHighlight);
 

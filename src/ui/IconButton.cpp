@@ -1,5 +1,6 @@
 #include "ui/IconButton.h"
 
+#include "ui/DrawingHelpers.h"
 #include "ui/UiColourIds.h"
 
 IconButton::IconButton (std::unique_ptr<juce::Drawable> normal, std::unique_ptr<juce::Drawable> normalOn,
@@ -49,7 +50,11 @@ void IconButton::setIconScale (float newScale)
 void IconButton::parentHierarchyChanged()
 {
     juce::DrawableButton::parentHierarchyChanged();
-    lookAndFeelChanged();
+
+    // Placed under a look, the button takes its colours; taken off, or not yet placed under one of ours, it keeps
+    // those it has.
+    if (canFindColour (*this, UiColourIds::mainText))
+        lookAndFeelChanged();
 }
 
 void IconButton::lookAndFeelChanged()
@@ -68,8 +73,7 @@ void IconButton::colourChanged()
     {
         // Before the button sits under a look-and-feel that has the colour there is none to take (JUCE would give
         // black); lookAndFeelChanged() comes back once it does.
-        if (images[i] == nullptr ||
-            ! (isColourSpecified (colourIds[i]) || getLookAndFeel().isColourSpecified (colourIds[i])))
+        if (images[i] == nullptr || ! canFindColour (*this, colourIds[i]))
             continue;
 
         const auto wanted = findColour (colourIds[i]);

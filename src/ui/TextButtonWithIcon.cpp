@@ -72,6 +72,11 @@ void TextButtonWithIcon::setIconSize (float newIconSize)
 
 void TextButtonWithIcon::updateIconColours()
 {
+    // Until the button has its text colours there is nothing to take; colourChanged() comes back once it does.
+    if (! canFindColour (*this, juce::TextButton::textColourOffId) ||
+        ! canFindColour (*this, juce::TextButton::textColourOnId))
+        return;
+
     const auto off = findColour (juce::TextButton::textColourOffId);
     const auto on = findColour (juce::TextButton::textColourOnId);
     const juce::Colour targets[numIconStates] = {

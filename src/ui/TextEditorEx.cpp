@@ -1,5 +1,6 @@
 #include "ui/TextEditorEx.h"
 
+#include "ui/DrawingHelpers.h"
 #include "ui/EmbeddedFonts.h"
 #include "ui/UiColourIds.h"
 
@@ -35,6 +36,9 @@ void TextEditorEx::setReadOnly (bool shouldBeReadOnly)
 
 void TextEditorEx::updateBackground()
 {
+    if (! canFindColour (*this, UiColourIds::textFieldBackground))
+        return;
+
     setColour (juce::TextEditor::backgroundColourId,
                findColour (isReadOnly() ? UiColourIds::textFieldBackgroundReadOnly : UiColourIds::textFieldBackground));
 }
@@ -61,8 +65,9 @@ void TextEditorEx::focusLost (FocusChangeType cause)
 
 void TextEditorEx::enablementChanged()
 {
-    const auto colour = findColour (UiColourIds::textFieldText).withAlpha (isEnabled() ? 1.0f : 0.5f);
-    applyColourToAllText (colour, true);
+    if (canFindColour (*this, UiColourIds::textFieldText))
+        applyColourToAllText (findColour (UiColourIds::textFieldText).withAlpha (isEnabled() ? 1.0f : 0.5f), true);
+
     juce::TextEditor::enablementChanged();
 }
 

@@ -354,3 +354,23 @@ TEST_F (BrowserBusyFolder, FilesDroppedOntoAJobsDialogAreImportedAfterItOrToldWh
             << c.label;
     }
 }
+
+TEST_F (BrowserBusyFolder, ASaveAndARenameStillWaitingWhenTheBrowserEndsAreDoneThen)
+{
+    openBrowser();
+    FolderHoldingJob job (getUserPresetsFolder());
+    ASSERT_TRUE (job.holdsFolder());
+    saveAs ("Kept Name", "Zoe");
+    rename ("Lead", "Lead Two");
+    MessageLoop::pump (200);
+    ASSERT_TRUE (browser->isJobRunning());
+    ASSERT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs", "Pad.txprs"));
+
+    // The host closes both editors: the other one's job ends, and this browser goes before it has heard.
+    job.letGo();
+    browser.reset();
+
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Kept Name.txprs", "Lead Two.txprs", "Pad.txprs"));
+    EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Kept Name.txprs").loadFileAsString().contains ("Zoe"))
+        << "saved without what the dialog was answered with";
+}

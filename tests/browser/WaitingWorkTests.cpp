@@ -72,3 +72,31 @@ TEST (WaitingWork, ARequestThatFindsTheFolderHeldAgainKeepsItsPlaceAndWhatItIsFo
     EXPECT_EQ (namesOf (work.giveUpAll()), juce::StringArray ("Lead+Lead Two", "Pad"))
         << "the rename is still first in line, and named";
 }
+
+TEST (WaitingWork, AtTheBrowsersEndWhatMustNotBeLostIsDoneInOrderAndNothingElseRuns)
+{
+    juce::StringArray log;
+    WaitingWork work;
+
+    // The rename is held again and waits on, without its dialog: it keeps what it does at the end.
+    auto rename = request (Kind::rename, { "Lead", "Lead Two" }, log);
+    rename.atClose = [&log] { log.add ("renamed at close"); };
+    rename.run = [&work, &log]
+    {
+        log.add ("held again");
+        work.addFirst ({ Kind::rename, {}, {}, [&log] { log.add ("renamed"); } });
+    };
+
+    auto save = request (Kind::save, { "Kept" }, log);
+    save.atClose = [&log] { log.add ("saved at close"); };
+
+    work.add (std::move (rename));
+    work.add (request (Kind::marks, { "Bass" }, log));
+    work.add (std::move (save));
+    work.add (request (Kind::notice, {}, log));
+    work.runNext();
+    work.closeAll();
+
+    EXPECT_TRUE (work.isEmpty());
+    EXPECT_EQ (log, juce::StringArray ("held again", "renamed at close", "saved at close"));
+}

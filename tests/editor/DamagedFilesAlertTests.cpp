@@ -166,3 +166,73 @@ TEST_F (DamagedFilesAlertDisplay, SaysWhereEachFileWentAlsoUnderANumberedNameAnd
 
     onScreen.window->removeFromDesktop();
 }
+
+TEST_F (DamagedFilesAlertDisplay, FilesSetAsideWhileItsMessageIsOpenJoinItAndWhatAnEditorOffScreenShowedIsToldAgain)
+{
+    ASSERT_TRUE (DisplayTests::prepare()) << "needs an X display (run under xvfb-run)";
+    const DisplayTests::ExclusiveDisplay exclusive;
+    addSkin ("Default", "1200", SkinPackages::gui (1200, 500));
+    juce::ignoreUnused (DamagedFile::takeSetAside());
+
+    auto first = open(), second = open();
+    first.showWindow();
+    second.showWindow();
+    const auto teller = [&]() -> Instance*
+    {
+        MessageLoop::pumpUntil ([&] { return first.alert() != nullptr || second.alert() != nullptr; },
+                                DisplayTests::scaledMs (2000));
+        MessageLoop::pump (DisplayTests::scaledMs (200));
+        return first.alert() != nullptr ? &first : second.alert() != nullptr ? &second : nullptr;
+    };
+
+    // Files set aside one after another, as a series reads kept files, are told in one message by one editor.
+    const auto favourites = setAside ("User.favorites");
+    auto* told = teller();
+    ASSERT_NE (told, nullptr);
+    const auto groups = setAside ("User.filter");
+    MessageLoop::pump (DisplayTests::scaledMs (300));
+    ASSERT_NE (told->alert(), nullptr);
+    const auto& other = told == &first ? second : first;
+    EXPECT_EQ (other.alert(), nullptr) << "the other editor told a part of them";
+    EXPECT_EQ (told->alert()->getTitle(), "Damaged files set aside");
+    const auto message = told->alert()->getMessageText().getText();
+    EXPECT_TRUE (message.contains (toldAbout ("User.favorites", favourites)) &&
+                 message.contains (toldAbout ("User.filter", groups)))
+        << message;
+
+    // The host closes that editor's window before the message is answered: the editor on screen tells it all again,
+    // with what was set aside since, once.
+    const auto defaultState = setAside ("Tarnovex.ini");
+    told->window->removeFromDesktop();
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return other.alert() != nullptr; }, DisplayTests::scaledMs (2000)))
+        << "what the closed window showed is never told again";
+    MessageLoop::pump (DisplayTests::scaledMs (200));
+    const auto again = other.alert()->getMessageText().getText();
+    EXPECT_TRUE (again.startsWith (toldAbout ("User.favorites", favourites)) &&
+                 again.contains (toldAbout ("User.filter", groups)) &&
+                 again.contains (toldAbout ("Tarnovex.ini", defaultState)))
+        << again;
+    EXPECT_EQ (told->alert(), nullptr);
+
+    // Answered, it is told: the window shown again tells nothing.
+    other.alert()->closeWithAnswer (Vq7::AlertWindow::okButton);
+    told->showWindow();
+    MessageLoop::pump (DisplayTests::scaledMs (300));
+    EXPECT_EQ (first.alert(), nullptr);
+    EXPECT_EQ (second.alert(), nullptr);
+
+    // So when the plug-in whose editor shows the message is removed before it is answered.
+    const auto kept = setAside ("A.kept");
+    told = teller();
+    ASSERT_NE (told, nullptr);
+    auto& stays = told == &first ? second : first;
+    auto& removed = told == &first ? first : second;
+    removed.window.reset();
+    removed.processor.reset();
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return stays.alert() != nullptr; }, DisplayTests::scaledMs (2000)))
+        << "what the removed plug-in's editor showed is never told again";
+    EXPECT_TRUE (stays.alert()->getMessageText().getText().startsWith (toldAbout ("A.kept", kept)));
+
+    stays.alert()->closeWithAnswer (Vq7::AlertWindow::okButton);
+    stays.window->removeFromDesktop();
+}

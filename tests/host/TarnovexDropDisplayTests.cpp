@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "EditorSession.h"
 #include "XDisplay.h"
@@ -309,19 +310,38 @@ protected:
         return from.enter (from.findDropWindow (onScreen), onScreen, paths);
     }
 
-    /** Writes that many presets into the drag source's folder; their paths. */
+    /** Puts that many presets of one content into the drag source's folder, each under a name of its own (links to
+        the first's file, made in a moment however many); their paths. */
     juce::StringArray writeDroppedPresets (int numFiles) const
     {
         juce::StringArray paths;
+        const auto nameOf = [] (int i) { return "Dropped " + juce::String (i).paddedLeft ('0', 5); };
+        EXPECT_TRUE (PresetFiles::write (dropped, nameOf (0), "", "Ann"));
+        const auto first = dropped.getChildFile (nameOf (0) + ".txprs");
 
         for (int i = 0; i < numFiles; ++i)
         {
-            const auto name = "Dropped " + juce::String (i).paddedLeft ('0', 4);
-            EXPECT_TRUE (PresetFiles::write (dropped, name, "", "Ann"));
-            paths.add (dropped.getChildFile (name + ".txprs").getFullPathName());
+            const auto file = dropped.getChildFile (nameOf (i) + ".txprs");
+            EXPECT_TRUE (i == 0 ||
+                         ::link (first.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) == 0)
+                << file.getFullPathName();
+            paths.add (file.getFullPathName());
         }
 
         return paths;
+    }
+
+    /** Gives up the job that the editor shows, as the user does: a click on its dialog, in the middle of the editor,
+        and Escape. */
+    ::testing::AssertionResult cancelJob (int editor)
+    {
+        auto& session = *sessions[(size_t) editor];
+
+        if (! session.clickEditorAt (session.getEditorBounds().withZeroOrigin().getCentre()) ||
+            ! session.pressKey ("Escape"))
+            return ::testing::AssertionFailure() << "the X server fakes no input";
+
+        return ::testing::AssertionSuccess();
     }
 
     /** Drops the files from the source onto the editor's list, the pointer resting over the other one: false when the
@@ -356,6 +376,10 @@ protected:
         names.sort (true);
         return names;
     }
+
+    // A drop of this many presets holds the folder for far longer than the steps a test takes meanwhile, on a fast
+    // machine too, until the test gives it up.
+    static constexpr int numHoldingFiles = 40000;
 
     TempFolder userData;
     ScopedEnvironment environment { "XDG_DATA_HOME", userData.folder.getFullPathName().toRawUTF8() };
@@ -649,10 +673,7 @@ TEST_F (TarnovexDropDisplay, ALargeDropLeavesTheHostItsTurnsWhileItImportsAndImp
 
 TEST_F (TarnovexDropDisplay, WorkAskedOfEitherEditorWhileOnesImportHoldsTheFolderIsDoneAfterItWithoutARefusal)
 {
-    // Enough presets that the import still runs while the user turns to the other editor and back, on an idle
-    // machine too.
-    constexpr int numFiles = 6000;
-    const auto paths = writeDroppedPresets (numFiles);
+    const auto paths = writeDroppedPresets (numHoldingFiles);
 
     for (const auto* name : { "Onto The Other", "Onto The Importing" })
         ASSERT_TRUE (PresetFiles::write (dropped, name, "", "Ann"));
@@ -681,7 +702,7 @@ TEST_F (TarnovexDropDisplay, WorkAskedOfEitherEditorWhileOnesImportHoldsTheFolde
     settle (300);
     hearSources();
 
-    ASSERT_LT (imported.get(), numFiles) << "the import ended before the other work was asked for";
+    ASSERT_LT (imported.get(), numHoldingFiles) << "the import ended before the other work was asked for";
     EXPECT_FALSE (source.getFinished().has_value() || ontoOther.getFinished().has_value() ||
                   ontoImporting.getFinished().has_value())
         << "a source was answered before its files were in";
@@ -689,20 +710,20 @@ TEST_F (TarnovexDropDisplay, WorkAskedOfEitherEditorWhileOnesImportHoldsTheFolde
     EXPECT_EQ (readMessage (1, {}), "") << "a refusal covers the other editor";
     EXPECT_FALSE (presetsFolder.getChildFile ("saved meanwhile.txprs").exists()) << "saved against the job's lock";
 
+    // The user stops the import: what waited for it is done.
+    ASSERT_TRUE (cancelJob (0));
     EXPECT_TRUE (waitFor (
         [&]
         {
             hearSources();
-            return imported.get() == numFiles + 3 && source.getFinished().has_value() &&
+            const auto names = importedNames();
+            return names.contains ("saved meanwhile") && names.contains ("Onto The Other") &&
+                   names.contains ("Onto The Importing") && source.getFinished().has_value() &&
                    ontoOther.getFinished().has_value() && ontoImporting.getFinished().has_value();
         },
-        120000))
-        << imported.get() << " presets of " << numFiles + 3;
+        60000))
+        << imported.get() << " presets";
 
-    const auto names = importedNames();
-    EXPECT_TRUE (names.contains ("saved meanwhile") && names.contains ("Onto The Other") &&
-                 names.contains ("Onto The Importing"))
-        << names.size() << " presets";
     EXPECT_EQ (source.getFinished(), true);
     EXPECT_EQ (ontoOther.getFinished(), true);
     EXPECT_EQ (ontoImporting.getFinished(), true);
@@ -714,9 +735,7 @@ TEST_F (TarnovexDropDisplay, WorkAskedOfEitherEditorWhileOnesImportHoldsTheFolde
 
 TEST_F (TarnovexDropDisplay, ASaveAskedOfAnEditorWhileItsImportRunsIsDoneAfterItWithTheTypedName)
 {
-    // Enough presets that the import still runs while the user saves, on an idle machine too.
-    constexpr int numFiles = 3000;
-    const auto paths = writeDroppedPresets (numFiles);
+    const auto paths = writeDroppedPresets (numHoldingFiles);
     const PresetCount imported (presetsFolder);
     ASSERT_TRUE (dropOnto (source, 1, paths));
     ASSERT_TRUE (waitFor ([&] { return imported.get() > 0; }, 20000)) << "the import does not start";
@@ -734,21 +753,20 @@ TEST_F (TarnovexDropDisplay, ASaveAskedOfAnEditorWhileItsImportRunsIsDoneAfterIt
     ASSERT_TRUE (session.typeText ("saved meanwhile"));
     ASSERT_TRUE (session.pressKey ("Return"));
     settle (300);
-    ASSERT_LT (imported.get(), numFiles) << "the import ended before the save was asked for";
+    ASSERT_LT (imported.get(), numHoldingFiles) << "the import ended before the save was asked for";
     EXPECT_FALSE (presetsFolder.getChildFile ("saved meanwhile.txprs").exists()) << "saved against the job's lock";
 
-    EXPECT_TRUE (waitFor ([&] { return imported.get() == numFiles + 1; }, 120000))
-        << imported.get() << " presets of " << numFiles + 1;
-    EXPECT_TRUE (presetsFolder.getChildFile ("saved meanwhile.txprs").existsAsFile()) << "the typed name is lost";
+    // The save dialog is gone: the job's dialog takes the keys again.
+    ASSERT_TRUE (cancelJob (1));
+    EXPECT_TRUE (waitFor ([&] { return presetsFolder.getChildFile ("saved meanwhile.txprs").existsAsFile(); }, 60000))
+        << "the typed name is lost";
     settle (500);
     EXPECT_EQ (readMessage (1, {}), "");
 }
 
 TEST_F (TarnovexDropDisplay, AWaitForTheOtherEditorsImportCancelledTellsItsDropsSourceAndNamesWhatWasNotDone)
 {
-    // Enough presets that the import still runs while the other editor's drop waits for it, on an idle machine too.
-    constexpr int numFiles = 3000;
-    const auto paths = writeDroppedPresets (numFiles);
+    const auto paths = writeDroppedPresets (numHoldingFiles);
     ASSERT_TRUE (PresetFiles::write (dropped, "Dropped Meanwhile", "", "Ann"));
     const auto notDone = juce::String ("You stopped waiting for the other job, so this was not done:\n\n"
                                        "Importing the file \"Dropped Meanwhile.txprs\"\n\n"
@@ -767,7 +785,7 @@ TEST_F (TarnovexDropDisplay, AWaitForTheOtherEditorsImportCancelledTellsItsDrops
 
     // Escape in the wait's dialog, which stands in the middle of the editor, gives the wait up.
     auto& session = *sessions[1];
-    ASSERT_LT (imported.get(), numFiles) << "the import ended before the wait was given up";
+    ASSERT_LT (imported.get(), numHoldingFiles) << "the import ended before the wait was given up";
     ASSERT_TRUE (session.clickEditorAt (session.getEditorBounds().withZeroOrigin().getCentre()));
     ASSERT_TRUE (session.pressKey ("Escape"));
 
@@ -781,7 +799,36 @@ TEST_F (TarnovexDropDisplay, AWaitForTheOtherEditorsImportCancelledTellsItsDrops
     EXPECT_EQ (waiting.getFinished(), false) << "told that the files were taken";
     EXPECT_EQ (readMessage (1, notDone, "Waiting cancelled"), notDone);
 
-    EXPECT_TRUE (waitFor ([&] { return imported.get() >= numFiles; }, 120000)) << "the other import stops";
+    const auto numBefore = imported.get();
+    EXPECT_TRUE (waitFor ([&] { return imported.get() > numBefore; })) << "the other import stops";
+    ASSERT_TRUE (cancelJob (0));
+    EXPECT_TRUE (waitFor (
+        [&]
+        {
+            source.process();
+            return source.getFinished().has_value();
+        }))
+        << "the other import does not end";
     settle (500);
     EXPECT_FALSE (importedNames().contains ("Dropped Meanwhile")) << "imported after it was given up";
+}
+
+TEST_F (TarnovexDropDisplay, AnImportCutShortByThePluginsEndTellsItsSourceThatFilesWereTaken)
+{
+    const auto paths = writeDroppedPresets (numHoldingFiles);
+    const PresetCount imported (presetsFolder);
+    ASSERT_TRUE (dropOnto (source, 1, paths));
+    ASSERT_TRUE (waitFor ([&] { return imported.get() > 0; }, 20000)) << "the import does not start";
+
+    // The host closes while the import runs: the plug-in goes, and its import with it.
+    sessions[1].reset();
+    ASSERT_TRUE (waitFor (
+        [&]
+        {
+            source.process();
+            return source.getFinished().has_value();
+        }))
+        << "the source is never answered";
+    EXPECT_EQ (source.getFinished(), true) << imported.get() << " presets came, and the source heard none was taken";
+    EXPECT_LT (imported.get(), numHoldingFiles) << "the import was not cut short";
 }

@@ -15,38 +15,37 @@
 
 namespace
 {
-/** The assertions of the plug-in's own code among the lines JUCE wrote, one per line; JUCE's own are left out. */
-juce::StringArray ownAssertions (const juce::String& text)
+/** The built bundle with a user folder of the test's own, on the display. */
+class TarnovexEditorBuildDisplay : public ::testing::Test
 {
-    const juce::String prefix ("JUCE Assertion failure in ");
-    juce::StringArray found;
+protected:
+    void SetUp() override
+    {
+        if (! DisplayTests::prepare())
+            GTEST_SKIP() << "no X display";
 
-    for (const auto& line : juce::StringArray::fromLines (text))
-        if (const auto at = line.indexOf (prefix);
-            at >= 0 && ! line.substring (at + prefix.length()).startsWith ("juce_"))
-            found.addIfNotAlreadyThere (line.substring (at + prefix.length()).trim());
+        ASSERT_TRUE (presetsFolder.createDirectory());
+    }
 
-    return found;
-}
+    DisplayTests::ExclusiveDisplay exclusive;
+    TempFolder userData;
+    ScopedEnvironment environment { "XDG_DATA_HOME", userData.folder.getFullPathName().toRawUTF8() };
+    juce::File presetsFolder { userData.folder.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets") };
+};
 } // namespace
 
-TEST (TarnovexEditorBuildDisplay, TheHostsThreadBuildsTheEditorOnlyWhileThePluginsOwnMessageThreadIsHeldOff)
+TEST_F (TarnovexEditorBuildDisplay, TheHostsThreadBuildsTheEditorOnlyWhileThePluginsOwnMessageThreadIsHeldOff)
 {
-    if (! DisplayTests::prepare())
-        GTEST_SKIP() << "no X display";
-
-    const DisplayTests::ExclusiveDisplay exclusive;
-    const TempFolder userData;
-    const ScopedEnvironment environment ("XDG_DATA_HOME", userData.folder.getFullPathName().toRawUTF8());
-    const auto presetsFolder = userData.folder.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets");
-    ASSERT_TRUE (presetsFolder.createDirectory());
-
-    // Another instance's kept edits give the plug-in's own message thread work of its own while the editor is built.
+    // Another instance's kept edits give the plug-in's own message thread work of its own while the editor is built:
+    // the series that writes them starts a moment after the plug-in first read the folder, and takes seconds.
+    constexpr int numKept = 3000;
+    const auto presetFile = [this] (int i)
+    { return presetsFolder.getChildFile ("Preset " + juce::String (i) + ".txprs"); };
     KeptItemEdits kept;
 
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < numKept; ++i)
     {
-        const auto name = "Preset " + juce::String (i);
+        const auto name = presetFile (i).getFileNameWithoutExtension();
         ASSERT_TRUE (PresetFiles::write (presetsFolder, name, "Bass", "Ann"));
         ItemAttributes before, after;
         before.author = "Ann";
@@ -65,6 +64,13 @@ TEST (TarnovexEditorBuildDisplay, TheHostsThreadBuildsTheEditorOnlyWhileThePlugi
     {
         EditorSession session (HostedPlugin::getBuiltBundle());
         ASSERT_NE (session.getPlugin(), nullptr) << session.getError();
+
+        // The first building reads the folder. Its window closed, the editor is built again once the series writes,
+        // which it does on the plug-in's own message thread until the host's loop takes over.
+        ASSERT_TRUE (session.openEditor());
+        session.closeEditor();
+        ASSERT_TRUE (session.runUntil ([&] { return presetFile (0).loadFileAsString().contains ("Mallory"); }))
+            << "the kept edits are never written";
         ASSERT_TRUE (session.openEditor());
         session.run (DisplayTests::scaledMs (1000));
         session.closeEditor();
@@ -72,7 +78,51 @@ TEST (TarnovexEditorBuildDisplay, TheHostsThreadBuildsTheEditorOnlyWhileThePlugi
 
     // A Debug build checks, at each step of the building, that the message thread is held off; a Release build
     // checks nothing here.
-    const auto assertions = ownAssertions (captured.take());
+    const auto assertions = CapturedStderr::findAssertions (captured.take(), false);
     EXPECT_TRUE (assertions.isEmpty()) << assertions.joinIntoString ("\n");
     EXPECT_FALSE (favourites.existsAsFile()) << "the damaged favourites were not set aside";
+}
+
+TEST_F (TarnovexEditorBuildDisplay, ADebugEditorWithTheBrowserShownAndOpenedAgainAssertsNothing)
+{
+    for (const auto* name : { "Bass", "Lead" })
+        ASSERT_TRUE (PresetFiles::write (presetsFolder, name, "Warm", "Ann"));
+
+    // The browser opens below the faceplate, which is all the editor shows without it.
+    const juce::Point<int> browseButton { 803, 23 };
+    constexpr int faceplateHeight = 381;
+
+    // JUCE's host tidies its run loop up when its last plug-in goes, and may find there a descriptor that a plug-in let
+    // go of while it was ready: the host's own check, kept out of the capture by an instance that outlives it.
+    std::unique_ptr<EditorSession> keeper;
+    CapturedStderr captured;
+    {
+        EditorSession session (HostedPlugin::getBuiltBundle());
+        ASSERT_NE (session.getPlugin(), nullptr) << session.getError();
+        const auto isBrowserShown = [&session] { return session.getEditorBounds().getHeight() > faceplateHeight; };
+
+        ASSERT_TRUE (session.openEditor());
+        ASSERT_TRUE (session.clickEditorAt (browseButton));
+        ASSERT_TRUE (session.runUntil (isBrowserShown)) << "the browser does not open";
+        session.run (DisplayTests::scaledMs (500));
+        session.closeEditor();
+        keeper = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
+
+        // The browser left open comes back with the editor's window.
+        ASSERT_TRUE (session.openEditor());
+        EXPECT_TRUE (session.runUntil (isBrowserShown)) << "the browser does not come back";
+        session.run (DisplayTests::scaledMs (500));
+        session.closeEditor();
+    }
+
+    // JUCE's own checks fail in its files too when our code calls it wrongly: every one counts, but for the host's,
+    // in its hosting code (this process is the host): JUCE's Linux plug-in wrapper asks it for restarts from a thread
+    // of its own until the host's loop takes over.
+    juce::StringArray assertions;
+
+    for (const auto& place : CapturedStderr::findAssertions (captured.take(), true))
+        if (! place.startsWith ("juce_VST3PluginFormat.cpp"))
+            assertions.add (place);
+
+    EXPECT_TRUE (assertions.isEmpty()) << assertions.joinIntoString ("\n");
 }

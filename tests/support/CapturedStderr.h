@@ -36,6 +36,21 @@ public:
         return file.loadFileAsString();
     }
 
+    /** Where the JUCE assertions among the lines of the text failed, each place once ("juce_Component.cpp:2990"); the
+        places in JUCE's own files too, unless left out. */
+    static juce::StringArray findAssertions (const juce::String& text, bool withJuceFiles)
+    {
+        const juce::String prefix ("JUCE Assertion failure in ");
+        juce::StringArray found;
+
+        for (const auto& line : juce::StringArray::fromLines (text))
+            if (const auto at = line.indexOf (prefix);
+                at >= 0 && (withJuceFiles || ! line.substring (at + prefix.length()).startsWith ("juce_")))
+                found.addIfNotAlreadyThere (line.substring (at + prefix.length()).trim());
+
+        return found;
+    }
+
 private:
     juce::File file { juce::File::createTempFile ("stderr") };
     int saved = -1;

@@ -21,6 +21,15 @@ juce::XmlElement* findNotPresetableParam (juce::XmlElement& state, const juce::S
 
     return nullptr;
 }
+
+/** The host's window around the editor: no title bar, frame or shadow, and, on the desktop, no style of its own. */
+class HostWindow : public juce::DocumentWindow
+{
+public:
+    HostWindow() : juce::DocumentWindow ("Tarnovex", juce::Colours::black, 0, false) {}
+
+    int getDesktopWindowStyleFlags() const override { return 0; }
+};
 } // namespace
 
 EditorSession::EditorSession (const juce::File& bundle) : x11 (std::make_unique<XDisplay>())
@@ -101,11 +110,11 @@ bool EditorSession::openEditor()
     if (editor == nullptr)
         return false;
 
-    window = std::make_unique<juce::DocumentWindow> ("Tarnovex", juce::Colours::black, 0, false);
+    window = std::make_unique<HostWindow>();
     window->setTitleBarHeight (0);
     window->setContentNonOwned (editor.get(), true);
     window->setTopLeftPosition (0, 0);
-    window->addToDesktop (0);
+    window->addToDesktop();
     window->setVisible (true);
     return true;
 }
