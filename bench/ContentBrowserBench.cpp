@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "HoldMeter.h"
+#include "HostLockMeter.h"
 #include "LoopTurnMeter.h"
 #include "browser/ContentBrowser.h"
 #include "content/ContentSource.h"
@@ -108,13 +109,48 @@ void contentBrowserKeystroke (benchmark::State& state)
     }
 }
 
+/** How long a job of the browser kept the host, from its start until a second after its end, when what it set off
+    (the stores' writes, the rebuilds) has run: the longest time one message held the message loop ("max_hold_ms"),
+    the longest time the loop, which is the host's, had no turn of its own ("max_turn_ms"), and the longest time a
+    host's thread that builds the editor meanwhile waited for the plug-in's message thread ("host_wait_ms"). */
+class JobHolds
+{
+public:
+    /** Starts the job and runs the loop until it has ended, timed, then for a second more with the timing paused,
+        as the state is left. */
+    void measure (benchmark::State& state, ContentBrowser& browser, const std::function<void()>& startJob)
+    {
+        const HoldMeter meter;
+        const LoopTurnMeter turns;
+        HostLockMeter host;
+        startJob();
+
+        while (browser.isJobRunning())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        state.PauseTiming();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (afterJobMs);
+        maxHoldMs = juce::jmax (maxHoldMs, meter.maxGapMs);
+        maxTurnMs = juce::jmax (maxTurnMs, turns.maxGapMs);
+        maxHostWaitMs = juce::jmax (maxHostWaitMs, host.stop());
+    }
+
+    void report (benchmark::State& state) const
+    {
+        state.counters["max_hold_ms"] = maxHoldMs;
+        state.counters["max_turn_ms"] = maxTurnMs;
+        state.counters["host_wait_ms"] = maxHostWaitMs;
+    }
+
+private:
+    static constexpr int afterJobMs = 1000;
+    double maxHoldMs = 0.0, maxTurnMs = 0.0, maxHostWaitMs = 0.0;
+};
+
 /** "Set favorite", then "Clear favorite", chosen in the item menu for all the user presets selected (as many as the
-    argument): the time until the job has ended, and from the choice until a second after the job, when the marks are
-    written and shown, the longest time one message held the message loop ("max_hold_ms") and the longest time the
-    loop, which is the host's, had no turn of its own ("max_turn_ms"). */
+    argument): the time until the job has ended, and how long it kept the host (JobHolds). */
 void contentBrowserFavouriteJob (benchmark::State& state)
 {
-    constexpr int afterJobMs = 1000;
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto processor = startPlugin ((int) state.range (0));
     auto& plugin = processor->getPlugin();
@@ -128,7 +164,7 @@ void contentBrowserFavouriteJob (benchmark::State& state)
                                                                 juce::RelativeTime::hours (1));
     user->rebuildItems (false);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    auto maxHoldMs = 0.0, maxTurnMs = 0.0;
+    JobHolds holds;
     juce::String entry = "Set favorite";
 
     for (auto _ : state)
@@ -138,29 +174,101 @@ void contentBrowserFavouriteJob (benchmark::State& state)
         const auto menu = list.createItemMenu (list.findEntry (list.getCurrent()));
         state.ResumeTiming();
 
-        const HoldMeter meter;
-        const LoopTurnMeter turns;
+        holds.measure (state, browser,
+                       [&]
+                       {
+                           for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                               if (it.getItem().text == entry)
+                                   list.itemMenuResult (it.getItem().itemID);
+                       });
 
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-            if (it.getItem().text == entry)
-                list.itemMenuResult (it.getItem().itemID);
-
-        while (browser.isJobRunning())
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-        state.PauseTiming();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (afterJobMs);
-        maxHoldMs = juce::jmax (maxHoldMs, meter.maxGapMs);
-        maxTurnMs = juce::jmax (maxTurnMs, turns.maxGapMs);
         entry = entry == "Set favorite" ? "Clear favorite" : "Set favorite";
         state.ResumeTiming();
     }
 
-    state.counters["max_hold_ms"] = maxHoldMs;
-    state.counters["max_turn_ms"] = maxTurnMs;
+    holds.report (state);
+}
+
+/** "Delete items" confirmed for all the user presets selected (as many as the argument): the time until the job has
+    ended, and how long it kept the host (JobHolds). */
+void contentBrowserDeleteJob (benchmark::State& state)
+{
+    const auto numPresets = (int) state.range (0);
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto processor = startPlugin (numPresets);
+    auto& plugin = processor->getPlugin();
+    auto& browser = openBrowser (plugin);
+    auto& list = browser.getResultsList();
+    auto* user = plugin.getContentSlots().getUserContentSource (0);
+    JobHolds holds;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        writeUserPresets (plugin.getUserContentDirectory (0), numPresets);
+        user->rebuildItems (true);
+        browser.updateResults();
+        list.selectItems (user->getItems(), true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        state.ResumeTiming();
+
+        holds.measure (state, browser, [&] { browser.startDeleteJob(); });
+
+        if (! user->getItems().isEmpty())
+        {
+            state.SkipWithError ("the presets were not all deleted");
+            break;
+        }
+
+        state.ResumeTiming();
+    }
+
+    holds.report (state);
+}
+
+/** The argument's number of presets dropped onto the browser of a folder that holds 10,000: the time until the job
+    has ended, and how long it kept the host (JobHolds). */
+void contentBrowserImportJob (benchmark::State& state)
+{
+    constexpr int numInFolder = 10000;
+    const auto numDropped = (int) state.range (0);
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto processor = startPlugin (numInFolder);
+    auto& plugin = processor->getPlugin();
+    auto& browser = openBrowser (plugin);
+    auto* user = plugin.getContentSlots().getUserContentSource (0);
+    const auto dropped = juce::File::createTempFile ("-bench-drop");
+    writeUserPresets (dropped, numDropped);
+    juce::StringArray paths;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (dropped, false, "*.txprs"))
+        paths.add (entry.getFile().getFullPathName());
+
+    JobHolds holds;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        state.ResumeTiming();
+
+        holds.measure (state, browser, [&] { browser.importDroppedFiles (paths); });
+
+        // The folder holds its 10,000 again for the next drop.
+        for (const auto& entry : juce::RangedDirectoryIterator (plugin.getUserContentDirectory (0), false, "*(*"))
+            entry.getFile().deleteFile();
+
+        user->rebuildItems (true);
+        state.ResumeTiming();
+    }
+
+    dropped.deleteRecursively();
+    holds.report (state);
 }
 } // namespace
 
 BENCHMARK (contentBrowserFirstFill)->Unit (benchmark::kMillisecond);
 BENCHMARK (contentBrowserKeystroke)->Unit (benchmark::kMillisecond);
 BENCHMARK (contentBrowserFavouriteJob)->Unit (benchmark::kMillisecond)->Iterations (4)->Arg (3000)->Arg (10000);
+BENCHMARK (contentBrowserDeleteJob)->Unit (benchmark::kMillisecond)->Iterations (2)->Arg (10000);
+BENCHMARK (contentBrowserImportJob)->Unit (benchmark::kMillisecond)->Iterations (2)->Arg (3000);

@@ -205,7 +205,7 @@ void ContentBrowser::wireCallbacks()
         // A job may move the items at each of its steps: the list lets go of them until the job's end searches
         // anew, rather than searching all sources at every step.
         if (isJobRunning())
-            resultsList.setItems ({});
+            resultsList.letGoOfItems();
         else
             updateResults();
     };
@@ -909,11 +909,17 @@ bool ContentBrowser::startDeleteJob()
     WaitingWork::Request deletion { WaitingWork::Kind::deletion };
     deletion.run = later ([] (ContentBrowser& browser) { browser.startDeleteJob(); });
 
-    for (auto* item : resultsList.getSelection())
-        deletion.names.add (item->name);
+    // Each source is asked once: a selection of thousands comes from one or two.
+    juce::Array<ContentSource*> sources;
 
     for (auto* item : resultsList.getSelection())
-        if (queueWhileFolderHeld (item->source, deletion))
+    {
+        deletion.names.add (item->name);
+        sources.addIfNotAlreadyThere (item->source);
+    }
+
+    for (auto* source : sources)
+        if (queueWhileFolderHeld (source, deletion))
             return true;
 
     const auto job = [this] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)

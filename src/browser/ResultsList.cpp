@@ -59,6 +59,23 @@ void sortByItemOrder (juce::Array<ContentItem*>& list)
 {
     std::stable_sort (list.begin(), list.end(), isBeforeInItemOrder);
 }
+
+/** The index of the first result that is one of the copies, or -1: one look-up each, for thousands of both. */
+int findFirstResultOf (juce::Array<ContentItem>& copies, const juce::Array<ContentItem*>& results)
+{
+    juce::Array<ContentItem*> wanted;
+
+    for (auto& copy : copies)
+        wanted.add (&copy);
+
+    const ContentItemIndex index (wanted);
+
+    for (int i = 0; i < results.size(); ++i)
+        if (index.find (*results.getUnchecked (i)) != nullptr)
+            return i;
+
+    return -1;
+}
 } // namespace
 
 //==============================================================================
@@ -85,6 +102,9 @@ ResultsList::Item::Item (ResultsList& owner, ContentItem* itemToShow)
 
         pinButton.onClick = [this]
         {
+            if (item == nullptr)
+                return;
+
             list.skipNextScroll = true;
             item->togglePinned();
             refresh();
@@ -92,6 +112,9 @@ ResultsList::Item::Item (ResultsList& owner, ContentItem* itemToShow)
 
         favouriteButton.onClick = [this]
         {
+            if (item == nullptr)
+                return;
+
             list.skipNextScroll = true;
             item->toggleFavourite();
             refresh();
@@ -114,7 +137,7 @@ bool ResultsList::Item::isMouseOverEntry() const
 
 void ResultsList::Item::refresh()
 {
-    if (list.busy.load() == 1)
+    if (item == nullptr || list.busy.load() == 1)
         return;
 
     const auto name = lastPathPart (item->name);
@@ -151,6 +174,11 @@ void ResultsList::Item::show (ContentItem* other)
 {
     item = other;
     refresh();
+}
+
+void ResultsList::Item::forgetItem() noexcept
+{
+    item = nullptr;
 }
 
 void ResultsList::Item::setSelected (bool shouldBeSelected)
@@ -192,7 +220,7 @@ void ResultsList::Item::mouseDown (const juce::MouseEvent& e)
     dragTried = false;
     dragging = false;
 
-    if (! isEnabled() || e.getNumberOfClicks() > 1)
+    if (item == nullptr || ! isEnabled() || e.getNumberOfClicks() > 1)
         return;
 
     const auto mods = e.mods;
@@ -241,7 +269,7 @@ void ResultsList::Item::mouseUp (const juce::MouseEvent& e)
         return;
     }
 
-    if (! isEnabled() || e.getNumberOfClicks() > 1)
+    if (item == nullptr || ! isEnabled() || e.getNumberOfClicks() > 1)
         return;
 
     const auto mods = e.mods;
@@ -273,7 +301,7 @@ void ResultsList::Item::mouseUp (const juce::MouseEvent& e)
 
 void ResultsList::Item::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (isEnabled() && e.mods.isLeftButtonDown() && list.onItemDoubleClicked != nullptr)
+    if (item != nullptr && isEnabled() && e.mods.isLeftButtonDown() && list.onItemDoubleClicked != nullptr)
         list.onItemDoubleClicked (item);
 }
 
@@ -303,6 +331,9 @@ void ResultsList::Item::giveImagesIfShown()
 
 void ResultsList::Item::paint (juce::Graphics& g)
 {
+    if (item == nullptr)
+        return;
+
     const auto& style = list.style;
     const auto over = isEnabled() && isMouseOverEntry();
 
@@ -414,8 +445,26 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
 
 bool ResultsList::holdsItems() const noexcept
 {
-    return ! results.isEmpty() || ! entries.isEmpty() || ! shown.isEmpty() || ! selection.isEmpty() ||
-           current != nullptr || rangeAnchor != nullptr || rangeEnd != nullptr;
+    // The rows show shown's items, the first of them or all.
+    return ! results.isEmpty() || ! shown.isEmpty() || ! selection.isEmpty() || current != nullptr ||
+           rangeAnchor != nullptr || rangeEnd != nullptr;
+}
+
+void ResultsList::letGoOfItems()
+{
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
+    // Hidden first, while the rows still show their items: whatever that sets off may read them.
+    cancelPendingUpdate();
+    container.setVisible (false);
+
+    for (auto* entry : entries)
+        entry->forgetItem();
+
+    shown.clearQuick();
+    results.clearQuick();
+    selection.clearQuick();
+    current = rangeAnchor = rangeEnd = nullptr;
 }
 
 bool ResultsList::selectItem (ContentItem* item, bool clearOthers, bool notify)
@@ -627,24 +676,12 @@ void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomi
             return;
         }
 
-        // The entries and the pointers go now: deleting items shifts their sources' lists under them.
-        entries.clear();
-        shown.clearQuick();
-        cancelPendingUpdate();
         undeletedItems.clearQuick();
-
         copies = copyItemsToDelete();
+        pendingIndex = findFirstResultOf (copies, results);
 
-        pendingIndex = -1;
-
-        for (const auto& copy : copies)
-            for (int i = 0; i < results.size(); ++i)
-                if (*results[i] == copy && (pendingIndex == -1 || i < pendingIndex))
-                    pendingIndex = i;
-
-        results.clearQuick();
-        selection.clearQuick();
-        current = rangeAnchor = rangeEnd = nullptr;
+        // The pointers go now: deleting items shifts their sources' lists under them.
+        letGoOfItems();
     }
 
     {
@@ -682,7 +719,9 @@ void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomi
         {
             undeletedItems = undeleted;
             itemInfo.setItems (nullptr, {});
-            setSelectionOnlyMode (false);
+
+            // The search anew at the job's end shows the whole list, in the rows kept for it.
+            selectionOnlyMode = false;
         }
     }
 

@@ -53,6 +53,9 @@ public:
         bool canShow (const ContentItem& other) const;
         /** Shows another item, of a new result, in this row: rows are kept from one result to the next. */
         void show (ContentItem* other);
+        /** Lets go of the item, whose list is about to change: the row, hidden, shows nothing and takes no click
+            until show() gives it another. */
+        void forgetItem() noexcept;
 
         ContentItem* getItem() const noexcept { return item; }
         const juce::String& getDisplayName() const noexcept { return displayName; }
@@ -77,7 +80,7 @@ public:
 
     private:
         ResultsList& list;
-        ContentItem* item;     // one of the list's results
+        ContentItem* item;     // one of the list's results; none while the row waits for the next result
         const bool takesMarks; // the buttons were made for the item's pin and favourite marks
         juce::String displayName;
         bool selected = false, dragging = false, handledOnMouseDown = false, dragTried = false;
@@ -160,6 +163,11 @@ public:
 
     /** Whether the list points into any source's items (results, entries, selection or current entry). */
     bool holdsItems() const noexcept;
+
+    /** Lets go of every pointer into the sources' items at once, as a job does before its steps move them: the rows
+        stay, hidden and showing nothing, for the next result (setItems) rather than being destroyed in one go, which
+        for thousands would hold the message thread. Message thread, or a thread that holds it off. */
+    void letGoOfItems();
 
     /** Selects the item (removing it when it is one of several selected ones), after clearing the others when
         asked. False for null. */

@@ -327,29 +327,22 @@ bool ContentArchiveImport::importItem (ArchiveReader& reader, int index, Content
         return true;
     }
 
-    juce::String newName;
-
-    {
-        const WorkerMessageLock lock;
-
-        if (! lock.isHeld())
-        {
-            temporary.deleteFile();
-            return false;
-        }
-
-        newName = itemSource.importFile (temporary);
-
-        if (newName.isEmpty())
-            skipped.add ({ name, itemSource.getImportFailureReason() });
-    }
-
+    // The item is written with the message thread free: the import holds it off only to name the item and to list it.
+    const auto newName = itemSource.importFile (temporary);
     temporary.deleteFile();
 
     if (newName.isNotEmpty())
     {
         importedNames.add (newName);
         ++successCount;
+    }
+    else if (juce::Thread::currentThreadShouldExit())
+    {
+        return false;
+    }
+    else
+    {
+        skipped.add ({ name, itemSource.getImportFailureReason() });
     }
 
     return true;

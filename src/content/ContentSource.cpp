@@ -432,92 +432,129 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
 {
     std::optional<FileUpdateLock> lock;
     writeReports.setProblem ({});
+    auto isNew = false, renamed = false;
+    juce::String content;
+    AttributesAsShown shown;
 
-    if (! canWrite() || ! ItemFiles::isValidItemName (itemName) || ! lockItems (lock))
-        return false;
+    // The item the name means and what the plug-in holds are taken with the message thread held off; the file is
+    // written with it free, and the list takes what was written with it held off again.
+    const auto takeContent = [this, &itemName, &isNew, &renamed, &content, &shown]
+    {
+        auto* existing = findItem (itemName);
 
-    return WorkerMessageLock::run (
-        [this, &itemName, &editedFrom]
+        // Over a preset whose file went meanwhile, nothing is written: not the file again, nor another spelling.
+        if (existing != nullptr && isGoneMeanwhile (existing->name))
+            return false;
+
+        const auto oldName = existing != nullptr ? existing->name : juce::String();
+        const auto caseOnly = oldName != itemName && LetterCase::isSameIgnoringCase (oldName, itemName);
+
+        // Several spellings of the name and none of them exact: which item is meant cannot be told.
+        if (caseOnly && isNameTakenByOtherItem (itemName, oldName))
+            return false;
+
+        // The item's file takes the new spelling first, so the overwrite cannot leave a second file beside it.
+        if (caseOnly)
         {
-            const auto placeBefore = getItemsPlace();
-            auto* existing = findItem (itemName);
-
-            // Over a preset whose file went meanwhile, nothing is written: not the file again, nor another spelling.
-            if (existing != nullptr && isGoneMeanwhile (existing->name))
+            if (! renameItemData (oldName, itemName))
                 return false;
 
-            const auto oldName = existing != nullptr ? existing->name : juce::String();
-            const auto caseOnly = oldName != itemName && LetterCase::isSameIgnoringCase (oldName, itemName);
+            existing->name = itemName;
+            pins.move (oldName, itemName);
+            favourites.move (oldName, itemName);
+            renamed = true;
+        }
 
-            // Several spellings of the name and none of them exact: which item is meant cannot be told.
-            if (caseOnly && isNameTakenByOtherItem (itemName, oldName))
-                return false;
+        isNew = existing == nullptr;
+        content = takeSnapshot();
+        shown = isNew ? nullptr : takeAttributesAsShown (itemName);
+        return true;
+    };
 
-            // The item's file takes the new spelling first, so the overwrite cannot leave a second file beside it.
-            if (caseOnly)
+    const auto written = canWrite() && ItemFiles::isValidItemName (itemName) && lockItems (lock, takeContent) &&
+                         writeItem (itemName, content, editedFrom, isNew, shown);
+
+    if (written)
+        WorkerMessageLock::run (
+            [this, &itemName, &editedFrom, isNew]
             {
-                if (! renameItemData (oldName, itemName))
-                    return false;
+                const auto placeBefore = getItemsPlace();
 
-                existing->name = itemName;
-                pins.move (oldName, itemName);
-                favourites.move (oldName, itemName);
-            }
+                if (isNew)
+                    createItem (itemName);
+                else
+                    overwriteItem (itemName, editedFrom);
 
-            const auto saved = existing != nullptr ? overwriteItem (itemName, editedFrom) : createItem (itemName);
-            tellIfItemsMoved (placeBefore);
+                tellIfItemsMoved (placeBefore);
+                return true;
+            });
 
-            if (saved || caseOnly)
-            {
-                notify();
-                tellItemsWritten();
-            }
+    // A rescan lists what was written also when its job was stopped before the list could take it.
+    if (written || renamed)
+    {
+        notify();
+        tellItemsWritten();
+    }
 
-            return saved;
-        });
+    return written;
 }
 
 juce::String ContentSource::importFile (const juce::File& file)
 {
-    juce::String importedName;
     std::optional<FileUpdateLock> lock;
     writeReports.setProblem ({});
+    juce::String newName, refusal;
 
-    if (! lockItems (lock))
+    // The name is chosen with the message thread held off; the item's file is written with it free, and the list
+    // takes the item with it held off again.
+    const auto chooseName = [this, &file, &newName]
+    {
+        importRefusal = {};
+
+        // Item files of names that differ only in letter case must not stand side by side; the name is chosen against
+        // what the store holds now, as other instances may have added the same names since the last scan.
+        newName = makeUniqueName (getNamesInUse(), file.getFileNameWithoutExtension(), true);
+
+        if (isReadOnly())
+            refuseImport ("\"" + name + "\" is read-only.");
+        else if (! canWrite())
+            refuseImport ("The user data were restored from a backup: nothing is written into them until the plug-in "
+                          "is loaded again.");
+        else if (! ItemFiles::isValidItemName (newName))
+            refuseImport (ItemFiles::getNameProblem (newName));
+
+        return importRefusal.isEmpty();
+    };
+
+    if (! lockItems (lock, chooseName))
         return {};
 
+    if (! writeImportedItem (file, newName, refusal))
+    {
+        if (refusal.isNotEmpty())
+            WorkerMessageLock::run (
+                [this, &refusal]
+                {
+                    refuseImport (refusal);
+                    return true;
+                });
+
+        return {};
+    }
+
+    // A rescan lists it also when its job was stopped before the list could take it.
     WorkerMessageLock::run (
-        [this, &file, &importedName]
+        [this, &file, &newName]
         {
-            importRefusal = {};
-
-            // Item files of names that differ only in letter case must not stand side by side; the name is chosen
-            // against what the store holds now, as other instances may have added the same names since the last
-            // scan.
-            const auto newName = makeUniqueName (getNamesInUse(), file.getFileNameWithoutExtension(), true);
-
-            if (isReadOnly())
-                refuseImport ("\"" + name + "\" is read-only.");
-            else if (! canWrite())
-                refuseImport ("The user data were restored from a backup: nothing is written into them until the "
-                              "plug-in is loaded again.");
-            else if (! ItemFiles::isValidItemName (newName))
-                refuseImport (ItemFiles::getNameProblem (newName));
-
             const auto placeBefore = getItemsPlace();
-            const auto imported = importRefusal.isEmpty() && importItem (file, newName);
+            importItem (file, newName);
             tellIfItemsMoved (placeBefore);
-
-            if (! imported)
-                return false;
-
-            importedName = newName;
-            notify();
-            tellItemsWritten();
             return true;
         });
 
-    return importedName;
+    notify();
+    tellItemsWritten();
+    return newName;
 }
 
 bool ContentSource::renameItem (const juce::String& oldName, const juce::String& newName)
@@ -550,37 +587,34 @@ bool ContentSource::deleteItem (const juce::String& itemName)
     std::optional<FileUpdateLock> lock;
     writeReports.setProblem ({});
 
-    if (! canWrite() || ! lockItems (lock))
+    // The list is asked with the message thread held off; the file goes with it free, and the list lets go of the
+    // item with it held off again.
+    if (! canWrite() || ! lockItems (lock, [this, &itemName] { return findItemSpelledSo (itemName) != nullptr; }) ||
+        ! removeItemFile (itemName))
         return false;
 
-    return WorkerMessageLock::run (
+    WorkerMessageLock::run (
         [this, &itemName]
         {
             const auto placeBefore = getItemsPlace();
+
+            // A rebuild meanwhile may have read the folder without it already: what the kind keeps of it goes all the
+            // same.
             auto* item = findItemSpelledSo (itemName);
+            ContentItem unlisted { this, itemName, {} };
 
-            if (item == nullptr || ! deleteItemData (item))
-                return false;
-
-            // The item dies with its list entry, so its name is copied first.
-            const auto deletedName = item->name;
-
-            for (int i = 0; i < items.size(); ++i)
-            {
-                if (&items.getReference (i) == item)
-                {
-                    items.remove (i);
-                    break;
-                }
-            }
+            if (deleteItemData (item != nullptr ? item : &unlisted) && item != nullptr)
+                items.remove (item);
 
             tellIfItemsMoved (placeBefore);
-            pins.remove (deletedName);
-            favourites.remove (deletedName);
-            notify();
-            tellItemsWritten();
+            pins.remove (itemName);
+            favourites.remove (itemName);
             return true;
         });
+
+    notify();
+    tellItemsWritten();
+    return true;
 }
 
 bool ContentSource::setItemTags (const juce::String& itemName, const juce::StringArray& tags)
@@ -707,41 +741,56 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
         return items.size();
     }();
 
-    for (int i = 0; i < numItems && ! stop; ++i)
+    for (int i = 0; i < numItems && ! stop && ! juce::Thread::currentThreadShouldExit(); ++i)
     {
         progress = (float) (i + 1) / (float) numItems;
 
-        // Under the job's lock, no other instance changes a file between its load and its write.
+        // Under the job's lock, no other instance changes a file between its load and its write. The item is loaded,
+        // its content taken and the plug-in's put back with the message thread held off; the file is written with it
+        // free.
         std::optional<FileUpdateLock> lock;
+        auto isListed = true;
+        juce::String itemName, content;
+        AttributesAsShown shown;
+        const auto takeContent = [this, i, &snapshot, &isListed, &itemName, &content, &shown]
+        {
+            // The list may have been rebuilt since it was counted.
+            if (i >= items.size())
+            {
+                isListed = false;
+                return false;
+            }
 
-        if (! lockItems (lock))
+            auto& item = items.getReference (i);
+            juce::String error;
+
+            // An item that does not load would be overwritten with whatever the plug-in holds: leave it alone. So is
+            // one whose file went meanwhile, which would load from another spelling of its name.
+            if (isGoneMeanwhile (item.name) || ! applyItem (&item, error))
+                return false;
+
+            itemName = item.name;
+            content = takeSnapshot();
+            shown = takeAttributesAsShown (itemName);
+            restoreSnapshot (snapshot);
+            return true;
+        };
+
+        const auto isLoaded = lockItems (lock, takeContent);
+
+        if (! isListed)
+            return;
+
+        if (! isLoaded || ! writeItem (itemName, content, std::nullopt, false, shown))
             continue;
 
-        const auto rewritten = WorkerMessageLock::run (
-            [this, i, &snapshot]
+        cleanItem (itemName);
+        WorkerMessageLock::run (
+            [this, &itemName]
             {
-                // The list may have been rebuilt since it was counted.
-                if (i >= items.size())
-                    return false;
-
-                auto& item = items.getReference (i);
-                const auto itemName = item.name;
-                juce::String error;
-
-                // An item that does not load would be overwritten with whatever the plug-in holds: leave it alone.
-                // So is one whose file went meanwhile, which would load from another spelling of its name.
-                if (! isGoneMeanwhile (itemName) && applyItem (&item, error))
-                {
-                    overwriteItem (itemName, std::nullopt);
-                    cleanItem (itemName);
-                    restoreSnapshot (snapshot);
-                }
-
+                overwriteItem (itemName, std::nullopt);
                 return true;
             });
-
-        if (! rewritten)
-            return;
     }
 }
 
@@ -772,6 +821,11 @@ ContentSource::ScopedItemsLock::ScopedItemsLock (ContentSource& sourceToLock, in
     {
         lock.emplace (target, timeoutMs);
         problem = lock->getProblem();
+
+        // The job's one listing of the items' folder is read now, before any of its steps holds the message thread
+        // off.
+        if (lock->isLocked())
+            FolderListingCache::getNames (target);
     }
 
     source.jobLock = this;
@@ -815,25 +869,37 @@ bool ContentSource::renameItemData (const juce::String&, const juce::String&)
     return false;
 }
 
+ContentSource::AttributesAsShown ContentSource::takeAttributesAsShown (const juce::String&) const
+{
+    return nullptr;
+}
+
+bool ContentSource::writeItem (const juce::String&, const juce::String&, const std::optional<ItemAttributes>&, bool,
+                               const AttributesAsShown&)
+{
+    return false;
+}
+
+bool ContentSource::writeImportedItem (const juce::File&, const juce::String&, juce::String&)
+{
+    return false;
+}
+
+bool ContentSource::removeItemFile (const juce::String&)
+{
+    return false;
+}
+
 bool ContentSource::deleteItemData (ContentItem*)
 {
     return false;
 }
 
-bool ContentSource::createItem (const juce::String&)
-{
-    return false;
-}
+void ContentSource::createItem (const juce::String&) {}
 
-bool ContentSource::overwriteItem (const juce::String&, const std::optional<ItemAttributes>&)
-{
-    return false;
-}
+void ContentSource::overwriteItem (const juce::String&, const std::optional<ItemAttributes>&) {}
 
-bool ContentSource::importItem (const juce::File&, const juce::String&)
-{
-    return false;
-}
+void ContentSource::importItem (const juce::File&, const juce::String&) {}
 
 juce::File ContentSource::exportItem (const juce::String&, const juce::File&)
 {
@@ -968,12 +1034,12 @@ juce::String ContentSource::getImportFailureReason() const
     return "couldn't import" + (problem.isProblem() ? ": " + problem.describe().replace ("\n", " ") : juce::String());
 }
 
-bool ContentSource::lockItems (std::optional<FileUpdateLock>& lock)
+bool ContentSource::lockItems (std::optional<FileUpdateLock>& lock, const std::function<bool()>& check)
 {
     const auto target = getItemsLockTarget();
 
     if (target == juce::File())
-        return true;
+        return check == nullptr || WorkerMessageLock::run (check);
 
     // A job took the lock for all its steps: it holds it, or its one wait ran out.
     if (jobLockThread.load() == juce::Thread::getCurrentThreadId())
@@ -992,10 +1058,10 @@ bool ContentSource::lockItems (std::optional<FileUpdateLock>& lock)
 
     // What the kind kept for the next write goes now, with the message thread held off as for any item change.
     return WorkerMessageLock::run (
-        [this]
+        [this, &check]
         {
             itemsLocked();
-            return true;
+            return check == nullptr || check();
         });
 }
 

@@ -30,8 +30,10 @@ class ContentHost;
 
     Message thread, except saveItem, importFile, deleteItem and rewriteAllItems, which progress jobs call from
     their worker threads: these take the items' lock first and then hold the message thread off
-    (juce::MessageManagerLock bound to the calling thread) while they change anything, and give up when that thread
-    is asked to stop. A job that writes many items takes the items' lock once for all of them (ScopedItemsLock).
+    (juce::MessageManagerLock bound to the calling thread) only to look at the list and to change it, never while they
+    write or delete a file (writeItem, writeImportedItem and removeItemFile run with it free), and give up when that
+    thread is asked to stop. A job that writes many items takes the items' lock once for all of them
+    (ScopedItemsLock).
 */
 class ContentSource : private FileWrittenNotice::Listener
 {
@@ -40,6 +42,8 @@ public:
     using UserTagging = UserDataStore<juce::StringArray>;
     /** The names of marked items: favourites or pins. */
     using UserAttributes = UserDataStore<bool>;
+    /** What the list shows of an item, made from what its file holds. */
+    using AttributesAsShown = std::function<ItemAttributes (const ItemAttributes&)>;
 
     /** name: the display name, the key of the source's state and the stem of its user-data file names.
         kind: the content type served (0 = presets); it picks the settings folder.
@@ -186,7 +190,8 @@ public:
     /** Any thread. Imports the file as a new item named after it, numbered when the name is in use ignoring case
         ("Bass (1)"): by an item of the list, or by anything the items' store holds now, whatever other instances
         added since the list was read. Only a file that reads as an item is imported. Returns the item's name, or ""
-        when nothing was imported (getImportFailureReason says why).
+        when nothing was imported (getImportFailureReason says why). An item written while its job was being stopped
+        is the list's at the next rescan.
     */
     juce::String importFile (const juce::File& file);
 
@@ -213,7 +218,7 @@ public:
 
     /** Why the last import failed, for a list of skipped files: why the file was refused (it does not read as an
         item, its name cannot be an item name...), else "couldn't import", with the write problem when there is one.
-        Message thread, or a job's thread that holds it off. */
+        Message thread, or the thread of the job that imported. */
     juce::String getImportFailureReason() const;
 
     /** Writes the tags into the item, or keeps them as its user tags when the item cannot be written (tags the
@@ -301,17 +306,40 @@ protected:
     virtual bool writeItemAuthor (const juce::String& itemName, const juce::String& author);
     virtual bool writeItemDescription (const juce::String& itemName, const juce::String& description);
     virtual bool renameItemData (const juce::String& oldName, const juce::String& newName);
+
+    /** What the list shows of an item whose file holds the attributes given; nullptr when it shows them as they are.
+        Taken with the message thread held off; the function it returns runs on any thread. */
+    virtual AttributesAsShown takeAttributesAsShown (const juce::String& itemName) const;
+
+    /** The writes of saves, imports and deletes: any thread, with the items' lock held and the message thread free.
+        Each is followed by its part of the list's (createItem, overwriteItem, importItem, deleteItemData), with the
+        message thread held off. False, with the write problem set when the file system was to blame, when nothing was
+        written; the list is left as it is then.
+        writeItem writes content (takeSnapshot's text) as the item's file: a new one (isNew), or over the one spelled
+        so, with the attributes saveItem describes, starting from the file's as shown makes them (as they are without
+        shown).
+        writeImportedItem writes the file as the new item of that name; refusal says why when it does not read as an
+        item or its name was taken meanwhile.
+        removeItemFile deletes the item's content; false too, with a rescan asked for, when it is gone.
+    */
+    virtual bool writeItem (const juce::String& itemName, const juce::String& content,
+                            const std::optional<ItemAttributes>& editedFrom, bool isNew,
+                            const AttributesAsShown& shown);
+    virtual bool writeImportedItem (const juce::File& file, const juce::String& itemName, juce::String& refusal);
+    virtual bool removeItemFile (const juce::String& itemName);
+
+    /** The list's part of a save or import, after its write: the list takes the new item, or the item what its file
+        holds now. A rebuild meanwhile may have read the folder already: the new item is listed once. */
+    virtual void createItem (const juce::String& itemName);
+    virtual void overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom);
+    virtual void importItem (const juce::File& file, const juce::String& itemName);
+    /** What the kind keeps of a deleted item goes; the base takes the item from the list when this returns true. */
     virtual bool deleteItemData (ContentItem* item);
-    /** Stores the plug-in's current content as a new item. */
-    virtual bool createItem (const juce::String& itemName);
-    /** Stores the plug-in's current content over an existing item, with the attributes saveItem describes. */
-    virtual bool overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom);
-    virtual bool importItem (const juce::File& file, const juce::String& itemName);
     virtual juce::File exportItem (const juce::String& itemName, const juce::File& folder);
     virtual juce::String getItemText (const juce::String& itemName);
     /** The plug-in's current content as text. */
     virtual juce::String takeSnapshot();
-    /** Removes a modified marker from a stored item. */
+    /** Removes a modified marker from a stored item. Any thread, with the items' lock held. */
     virtual bool cleanItem (const juce::String& itemName);
 
     /** The file whose update lock (FileUpdateLock) guards the items' own files: saves, imports, renames and deletes
@@ -323,8 +351,6 @@ protected:
     /** Called with the items' lock held: the names a new item may not take, ignoring case. The list's names; kinds
         whose items are files add those their folder holds now. */
     virtual juce::StringArray getNamesInUse();
-    /** For importItem: the file is not imported, for that reason (one line for the user), not for a write problem. */
-    void refuseImport (const juce::String& reason);
 
     /** Any thread. The changes of these items were not written: they are gone (no reason), and a rescan shows the
         folder as it is, or they cannot be read (why). Tells so once per message-loop pass (onItemChangesRefused). */
@@ -400,10 +426,14 @@ private:
     OthersWritesRescan othersWritesRescan { *this };
 
     /** The items' lock, taken before the message thread is held off; none for a source without one, or on the
-        thread of a job that holds it already. False, with the write problem set, when it could not be had. */
-    bool lockItems (std::optional<FileUpdateLock>& lock);
+        thread of a job that holds it already. Then, with the message thread held off, what the kind kept for the next
+        write goes (itemsLocked) and check runs, for the action's look at the list in the same hold. False, with the
+        write problem set, when the lock could not be had; false too when check says so. */
+    bool lockItems (std::optional<FileUpdateLock>& lock, const std::function<bool()>& check = nullptr);
 
     void notify();
+    /** The file is not imported, for that reason (one line for the user), not for a write problem. */
+    void refuseImport (const juce::String& reason);
     /** Message thread. Another source or store of the process wrote a file this one shows: it rescans. */
     void fileWritten (const juce::File& file, const void* writer) override;
     void refuse (const juce::StringArray& itemNames, const juce::String& reason, bool wereKept);

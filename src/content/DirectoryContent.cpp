@@ -252,9 +252,94 @@ WriteProblem DirectoryContent::describeFailedRename (int errorNumber, const juce
     return { WriteProblem::Kind::refused, folder, juce::String (std::strerror (errorNumber)) + ". " + where };
 }
 
-bool DirectoryContent::deleteItemData (ContentItem* item)
+ContentSource::AttributesAsShown DirectoryContent::takeAttributesAsShown (const juce::String& itemName) const
 {
-    const auto file = findItemFileSpelledSo (item->name);
+    // Copies: the write that applies them runs on another thread while this instance may edit on.
+    auto edits = std::make_shared<std::vector<KeptItemEdits>>();
+    edits->push_back (series.getEdits().copyItem (itemName));
+
+    for (const auto& kept : keptHere)
+        edits->push_back (kept.edits.copyItem (itemName));
+
+    edits->push_back (unkept.copyItem (itemName));
+
+    return [edits, itemName] (ItemAttributes attributes)
+    {
+        for (const auto& itemEdits : *edits)
+            attributes = itemEdits.applyTo (itemName, attributes);
+
+        return attributes;
+    };
+}
+
+bool DirectoryContent::writeItem (const juce::String& itemName, const juce::String& content,
+                                  const std::optional<ItemAttributes>& editedFrom, bool isNew,
+                                  const AttributesAsShown& shown)
+{
+    const auto file = isNew ? getNewItemFile (itemName) : findItemFileSpelledSo (itemName);
+
+    // A new item takes no name that a file has in any letter case; one whose file went meanwhile is not brought back.
+    if (isNew ? file == juce::File() || getItemFile (itemName).exists() : ! RegularFile::exists (file))
+        return false;
+
+    if ((isNew && ! folder.createDirectory()) || ! writeState (file, content, editedFrom, shown))
+    {
+        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, file));
+        return false;
+    }
+
+    if (isNew)
+        FolderListingCache::fileAdded (file);
+
+    return true;
+}
+
+bool DirectoryContent::writeImportedItem (const juce::File& source, const juce::String& itemName, juce::String& refusal)
+{
+    const auto target = getNewItemFile (itemName);
+
+    if (target == juce::File())
+        return false;
+
+    if (! folder.createDirectory())
+    {
+        writeReports.setProblem (WriteProblem::ofFolder (folder));
+        return false;
+    }
+
+    // Written beside the target, then given its name without replacing anything: a file that took the name meanwhile,
+    // from a program that does not take the folder's lock, stays as it is.
+    const auto staged = AtomicFileWriter::makeTemporarySibling (target);
+    const auto written = importFileAs (source, staged, refusal);
+
+    if (written == FileWrite::refused)
+        return false;
+
+    if (written == FileWrite::failed || ! FileRename::withoutReplacing (staged, target))
+    {
+        const auto errorNumber = errno;
+        staged.deleteFile();
+        refusal = {};
+
+        if (errorNumber != EEXIST)
+        {
+            writeReports.setProblem (WriteProblem::fromErrorNumber (errorNumber, target));
+            return false;
+        }
+
+        requestRescan (true);
+        refusal = "Another program added a file named \"" + target.getFileName() +
+                  "\" to the folder while this one was written; that file is left as it is.";
+        return false;
+    }
+
+    FolderListingCache::fileAdded (target);
+    return true;
+}
+
+bool DirectoryContent::removeItemFile (const juce::String& itemName)
+{
+    const auto file = findItemFileSpelledSo (itemName);
 
     // Gone meanwhile: nothing is deleted, not another spelling of the name either, and the list shows the folder as it
     // is. (A missing file counts as deleted for juce::File::deleteFile.)
@@ -271,105 +356,47 @@ bool DirectoryContent::deleteItemData (ContentItem* item)
     }
 
     FolderListingCache::fileRemoved (file);
+    return true;
+}
+
+bool DirectoryContent::deleteItemData (ContentItem* item)
+{
     endEditsOf (item->name);
     return true;
 }
 
-bool DirectoryContent::createItem (const juce::String& itemName)
+void DirectoryContent::createItem (const juce::String& itemName)
 {
-    const auto file = getNewItemFile (itemName);
+    if (findItemSpelledSo (itemName) == nullptr)
+        items.add (makeItem (getNewItemFile (itemName)));
 
-    if (file == juce::File() || getItemFile (itemName).exists())
-        return false;
-
-    if (! folder.createDirectory() || ! writeCurrentState (file, std::nullopt, nullptr))
-    {
-        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, file));
-        return false;
-    }
-
-    FolderListingCache::fileAdded (file);
     endEditsOf (itemName);
-    items.add (makeItem (file));
-    return true;
 }
 
-bool DirectoryContent::overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom)
+void DirectoryContent::overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>&)
 {
-    const auto file = findItemFileSpelledSo (itemName);
-
-    if (! RegularFile::exists (file))
-        return false;
-
-    // The user's edit goes after the edits not written yet, as the item showed them; the save ends those.
-    if (! writeCurrentState (file, editedFrom,
-                             [this, &itemName] (const ItemAttributes& inFile)
-                             { return withEditsApplied (itemName, inFile); }))
-    {
-        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, file));
-        return false;
-    }
-
+    // The file's edits not written yet went into it; the save ends those kept anywhere.
     endEditsOf (itemName);
 
     if (auto* item = findItemSpelledSo (itemName))
     {
-        const auto fresh = makeItem (file);
+        const auto fresh = makeItem (findItemFileSpelledSo (itemName));
         item->name = fresh.name;
         item->attributes = fresh.attributes;
     }
-
-    return true;
 }
 
-bool DirectoryContent::importItem (const juce::File& source, const juce::String& itemName)
+void DirectoryContent::importItem (const juce::File&, const juce::String& itemName)
 {
-    const auto target = getNewItemFile (itemName);
-
-    if (target == juce::File() || findItem (itemName) != nullptr)
-        return false;
-
-    if (! folder.createDirectory())
-    {
-        writeReports.setProblem (WriteProblem::ofFolder (folder));
-        return false;
-    }
-
-    // Written beside the target, then given its name without replacing anything: a file that took the name meanwhile,
-    // from a program that does not take the folder's lock, stays as it is.
-    const auto staged = AtomicFileWriter::makeTemporarySibling (target);
-    juce::String error;
-    const auto written = importFileAs (source, staged, error);
-
-    if (written == FileWrite::refused)
-    {
-        refuseImport (error);
-        return false;
-    }
-
-    if (written == FileWrite::failed || ! FileRename::withoutReplacing (staged, target))
-    {
-        const auto errorNumber = errno;
-        staged.deleteFile();
-
-        if (errorNumber != EEXIST)
-        {
-            writeReports.setProblem (WriteProblem::fromErrorNumber (errorNumber, target));
-            return false;
-        }
-
-        requestRescan (true);
-        refuseImport ("Another program added a file named \"" + target.getFileName() +
-                      "\" to the folder while this one was written; that file is left as it is.");
-        return false;
-    }
-
-    FolderListingCache::fileAdded (target);
     endEditsOf (itemName);
+
+    if (findItemSpelledSo (itemName) != nullptr)
+        return;
+
+    const auto target = getNewItemFile (itemName);
     auto item = makeItem (target);
     items.add (item);
     readFiles.insert_or_assign (target.getFileName(), ReadFile { FileStamp::of (target), std::move (item) });
-    return true;
 }
 
 juce::File DirectoryContent::exportItem (const juce::String& itemName, const juce::File& destination)

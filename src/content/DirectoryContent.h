@@ -77,10 +77,16 @@ protected:
     bool writeItemAuthor (const juce::String& itemName, const juce::String& author) override;
     bool writeItemDescription (const juce::String& itemName, const juce::String& description) override;
     bool renameItemData (const juce::String& oldName, const juce::String& newName) override;
+    AttributesAsShown takeAttributesAsShown (const juce::String& itemName) const override;
+    bool writeItem (const juce::String& itemName, const juce::String& content,
+                    const std::optional<ItemAttributes>& editedFrom, bool isNew,
+                    const AttributesAsShown& shown) override;
+    bool writeImportedItem (const juce::File& file, const juce::String& itemName, juce::String& refusal) override;
+    bool removeItemFile (const juce::String& itemName) override;
     bool deleteItemData (ContentItem* item) override;
-    bool createItem (const juce::String& itemName) override;
-    bool overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom) override;
-    bool importItem (const juce::File& file, const juce::String& itemName) override;
+    void createItem (const juce::String& itemName) override;
+    void overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom) override;
+    void importItem (const juce::File& file, const juce::String& itemName) override;
     juce::File exportItem (const juce::String& itemName, const juce::File& destination) override;
     juce::String getItemText (const juce::String& itemName) override;
     juce::String takeSnapshot() override;
@@ -102,15 +108,15 @@ protected:
     virtual ContentItem makeItem (const juce::File& file) = 0;
     /** The plug-in's current content as an item file's text. */
     virtual juce::String getCurrentStateText() = 0;
-    /** Writes the plug-in's current content into the file. Over a file that reads as an item, the tags, author and
-        description are the file's as shown (what shown makes of them: the edits not written yet applied), with the
-        edit from editedFrom to the plug-in's attributes applied (none without editedFrom); into a new file go the
-        plug-in's own. False, with errno, when it could not be written. */
-    virtual bool writeCurrentState (const juce::File& file, const std::optional<ItemAttributes>& editedFrom,
-                                    const std::function<ItemAttributes (const ItemAttributes&)>& shown) = 0;
-    /** Reads a foreign item file as loadFile reads it and writes it as the new file target in this product's form.
-        refused, with the reader's own error, when the source does not read as an item; failed, with errno, when the
-        target could not be written. */
+    /** Any thread. Writes the content (getCurrentStateText's) into the file. Over a file that reads as an item, the
+        tags, author and description are the file's as shown makes them (as they are without shown), with the edit
+        from editedFrom to the content's attributes applied (none without editedFrom); into a new file go the content's
+        own. False, with errno, when it could not be written. */
+    virtual bool writeState (const juce::File& file, const juce::String& content,
+                             const std::optional<ItemAttributes>& editedFrom, const AttributesAsShown& shown) = 0;
+    /** Any thread. Reads a foreign item file as loadFile reads it and writes it as the new file target in this
+        product's form. refused, with the reader's own error, when the source does not read as an item; failed, with
+        errno, when the target could not be written. */
     virtual FileWrite importFileAs (const juce::File& source, const juce::File& target, juce::String& error) = 0;
     /** Loads the file into the plug-in; error says why it could not. */
     virtual bool loadFile (const juce::File& file, juce::String& error) = 0;

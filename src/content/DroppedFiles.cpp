@@ -97,22 +97,26 @@ DroppedFiles::Result DroppedFiles::importItemFiles (const juce::StringArray& pat
             continue;
         }
 
+        // An item is written with the message thread free: the import holds it off only to name the item and to list
+        // it.
+        if (ItemFiles::hasExtension (file, extensions))
+        {
+            if (const auto newName = userSource.importFile (file); newName.isNotEmpty())
+                result.importedNames.add (newName);
+            else if (juce::Thread::currentThreadShouldExit())
+                break;
+            else
+                result.skipped.add ({ file.getFileName(), userSource.getImportFailureReason() });
+
+            continue;
+        }
+
         const WorkerMessageLock lock;
 
         if (! lock.isHeld())
             break;
 
-        if (ItemFiles::hasExtension (file, extensions))
-        {
-            if (const auto newName = userSource.importFile (file); newName.isNotEmpty())
-                result.importedNames.add (newName);
-            else
-                result.skipped.add ({ file.getFileName(), userSource.getImportFailureReason() });
-        }
-        else
-        {
-            onExtraFile (file);
-        }
+        onExtraFile (file);
     }
 
     return result;

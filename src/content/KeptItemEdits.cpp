@@ -142,6 +142,16 @@ KeptItemEdits KeptItemEdits::extractItem (const juce::String& itemName)
     return extracted;
 }
 
+KeptItemEdits KeptItemEdits::copyItem (const juce::String& itemName) const
+{
+    KeptItemEdits copied;
+
+    if (auto found = edits.find (itemName); found != edits.end())
+        copied.edits.insert (*found);
+
+    return copied;
+}
+
 void KeptItemEdits::keepRename (const juce::String& oldName, const juce::String& newName, juce::int64 timeMs)
 {
     moves.push_back ({ oldName, newName, timeMs });

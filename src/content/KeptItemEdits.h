@@ -40,6 +40,8 @@ public:
     void remove (const juce::String& itemName);
     /** Takes the item's edits out, as edits of their own. */
     KeptItemEdits extractItem (const juce::String& itemName);
+    /** The item's edits, as edits of their own. */
+    KeptItemEdits copyItem (const juce::String& itemName) const;
 
     //==============================================================================
     /** Keeps, for whoever reads these edits, that the item was renamed at timeMs: its edits made before then go to

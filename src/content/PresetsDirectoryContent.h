@@ -33,10 +33,10 @@ protected:
 
     juce::String getCurrentStateText() override { return currentState().toXmlText (manager()); }
 
-    bool writeCurrentState (const juce::File& file, const std::optional<ItemAttributes>& editedFrom,
-                            const std::function<ItemAttributes (const ItemAttributes&)>& shown) override
+    bool writeState (const juce::File& file, const juce::String& content,
+                     const std::optional<ItemAttributes>& editedFrom, const AttributesAsShown& shown) override
     {
-        auto preset = currentState();
+        PresetType preset (content, manager(), false, {});
         PresetType onDisk;
         juce::String error;
 

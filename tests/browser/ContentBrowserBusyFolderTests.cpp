@@ -359,7 +359,7 @@ TEST_F (BrowserBusyFolder, ASaveAndARenameStillWaitingWhenTheBrowserEndsAreDoneT
 {
     openBrowser();
     FolderHoldingJob job (getUserPresetsFolder());
-    ASSERT_TRUE (job.holdsFolder());
+    ASSERT_TRUE (job.isHolding());
     saveAs ("Kept Name", "Zoe");
     rename ("Lead", "Lead Two");
     MessageLoop::pump (200);

@@ -605,3 +605,45 @@ TEST (ResultsList, ANewResultShowsItsOwnNamesMarksAndOrderInTheRowsThereAre)
     EXPECT_EQ (f.namesOf (f.list.getResults()).joinIntoString (" "), "Echo Hotel Zulu");
     expectRowsShowResults ("fewer");
 }
+
+TEST (ResultsList, LettingGoOfTheItemsKeepsTheRowsForTheNextResultAndTheyTakeNothingMeanwhile)
+{
+    ResultsFixture f (eightItems);
+    MessageLoop::pump();
+    click (f, "Charlie");
+    auto clicks = 0;
+    f.list.onItemClicked = [&clicks] (ContentItem*) { ++clicks; };
+
+    // As a job does before its steps move the items: no row is destroyed.
+    f.list.letGoOfItems();
+    EXPECT_FALSE (f.list.holdsItems());
+    ASSERT_EQ (f.list.getNumEntries(), 8);
+
+    // Whatever still reaches a row meanwhile (the pointer leaving it, a late click, a paint) reads no item.
+    for (int i = 0; i < f.list.getNumEntries(); ++i)
+    {
+        auto& row = *f.list.getEntry (i);
+        EXPECT_EQ (row.getItem(), nullptr) << "row " << i;
+        row.mouseExit (mouseEventFor (row, {}, { 10.0f, 10.0f }));
+        row.mouseDown (mouseEventFor (row, left, { 10.0f, 10.0f }));
+        row.mouseUp (mouseEventFor (row, left, { 10.0f, 10.0f }));
+        row.getFavouriteButton().triggerClick();
+        juce::ignoreUnused (row.createComponentSnapshot (row.getLocalBounds()));
+    }
+
+    MessageLoop::pump();
+    EXPECT_EQ (clicks, 0);
+    EXPECT_TRUE (f.list.getSelection().isEmpty());
+    EXPECT_FALSE (f.list.holdsItems());
+
+    // The next result, of items that moved meanwhile, shows in the rows kept for it.
+    ASSERT_TRUE (f.itemsFolder.getChildFile ("Bravo.txt").deleteFile());
+    f.source.rebuildItems (true);
+    ASSERT_EQ (f.list.getNumEntries(), 7);
+
+    for (int i = 0; i < f.list.getNumEntries(); ++i)
+    {
+        EXPECT_EQ (f.list.getEntry (i)->getItem(), f.list.getResults()[i]) << "row " << i;
+        EXPECT_EQ (f.list.getEntry (i)->getDisplayName(), f.list.getResults()[i]->name) << "row " << i;
+    }
+}

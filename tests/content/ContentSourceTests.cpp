@@ -7,6 +7,7 @@
 #include "support/StoreFiles.h"
 #include "support/TempFolder.h"
 #include "support/TestContentHost.h"
+#include "support/WorkerThread.h"
 
 namespace
 {
@@ -49,18 +50,6 @@ FolderContentSource::Options userTagOptions()
     options.writesAttributes = false;
     return options;
 }
-
-/** Runs one call on a JUCE thread and hands back its result. */
-class WorkerThread : public juce::Thread
-{
-public:
-    explicit WorkerThread (std::function<bool()> jobToRun) : juce::Thread ("Content test worker"), job (jobToRun) {}
-
-    void run() override { result = job(); }
-
-    std::function<bool()> job;
-    std::atomic<bool> result { false };
-};
 
 class ContentSourceTest : public TempFolderTest
 {

@@ -10,6 +10,7 @@
 #include "support/OtherUser.h"
 #include "support/TempFolder.h"
 #include "support/TestPresetHost.h"
+#include "support/WorkerThread.h"
 
 namespace
 {
@@ -43,6 +44,43 @@ struct PresetsDirectoryContentTest : public TempFolderTest
     juce::File presetsFolder { getFolder().getChildFile ("Presets") };
     TestPresetHost host { getFolder().getChildFile ("settings") };
     PresetsDirectoryContent<Preset> source { host, "User", 0, presetsFolder, ".txprs" };
+};
+
+/** The user's presets, noting for each write or removal of a preset file whether the thread that did it held the
+    message thread off meanwhile. */
+class WatchedWrites : public PresetsDirectoryContent<Preset>
+{
+public:
+    using PresetsDirectoryContent::PresetsDirectoryContent;
+
+    std::atomic<int> numWrites { 0 }, numWhileHeld { 0 };
+
+protected:
+    bool writeState (const juce::File& file, const juce::String& content,
+                     const std::optional<ItemAttributes>& editedFrom, const AttributesAsShown& shown) override
+    {
+        note();
+        return PresetsDirectoryContent::writeState (file, content, editedFrom, shown);
+    }
+
+    FileWrite importFileAs (const juce::File& from, const juce::File& target, juce::String& error) override
+    {
+        note();
+        return PresetsDirectoryContent::importFileAs (from, target, error);
+    }
+
+    bool removeItemFile (const juce::String& itemName) override
+    {
+        note();
+        return PresetsDirectoryContent::removeItemFile (itemName);
+    }
+
+private:
+    void note()
+    {
+        ++numWrites;
+        numWhileHeld += juce::MessageManager::existsAndIsLockedByCurrentThread() ? 1 : 0;
+    }
 };
 } // namespace
 
@@ -384,6 +422,57 @@ TEST_F (PresetsDirectoryContentTest, KeptEditsOfPresetsThatWentAreLoggedInOneCou
         ASSERT_TRUE (MessageLoop::pumpUntil ([&keptFile] { return ! keptFile.exists(); }, 10000));
         EXPECT_EQ (log.text.trim(), c.logged);
     }
+}
+
+TEST_F (PresetsDirectoryContentTest, AJobWritesAndDeletesPresetFilesWithTheMessageThreadFreeAndListsWhatItDid)
+{
+    presetFile ("Warm Bass").replaceWithText (presetText);
+    const auto outside = getFolder().getChildFile ("Pad.txprs");
+    outside.replaceWithText (presetText);
+    WatchedWrites watched { host, "Watched", 0, presetsFolder, ".txprs" };
+    watched.rebuildItems (true);
+    juce::Atomic<float> progress;
+    std::atomic<bool> stop { false };
+
+    // A host that builds the editor waits for the message thread as long as a job holds it off: a write, which the
+    // disk may make as slow as it likes, must not.
+    const struct
+    {
+        const char* job;
+        std::function<bool()> run;
+        std::function<bool()> isListed;
+    } cases[] = {
+        { "save", [&] { return watched.saveItem ("Saved"); }, [&] { return watched.findItem ("Saved") != nullptr; } },
+        { "save over", [&] { return watched.saveItem ("Saved"); },
+          [&] { return watched.findItem ("Saved") != nullptr; } },
+        { "import", [&] { return watched.importFile (outside) == "Pad"; },
+          [&] { return watched.findItem ("Pad") != nullptr; } },
+        { "delete", [&] { return watched.deleteItem ("Warm Bass"); },
+          [&] { return watched.findItem ("Warm Bass") == nullptr; } },
+        { "rewrite",
+          [&]
+          {
+              watched.rewriteAllItems (progress, stop);
+              return true;
+          },
+          [&] { return watched.getItems().size() == 2; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        watched.numWrites = 0;
+        watched.numWhileHeld = 0;
+        WorkerThread worker (c.run);
+        worker.startThread();
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! worker.isThreadRunning(); })) << c.job;
+
+        EXPECT_TRUE (worker.result) << c.job;
+        EXPECT_GT (watched.numWrites.load(), 0) << c.job;
+        EXPECT_EQ (watched.numWhileHeld.load(), 0) << c.job << ": written with the message thread held off";
+        EXPECT_TRUE (c.isListed()) << c.job << ": the list does not show what was done";
+    }
+
+    EXPECT_EQ (presetsFolder.getNumberOfChildFiles (juce::File::findFiles, "*.txprs"), 2);
 }
 
 TEST_F (PresetsDirectoryContentTest, ExportCopiesIntoAFolderNamedAfterTheSourceReplacingOldCopies)

@@ -9,12 +9,58 @@
 #include "support/PresetFiles.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
+#include "support/WindowManager.h"
 
 // A host builds the editor on its own thread while the plug-in's own message thread may still run its work (on
 // Linux, until the host's run loop takes over): every step of the building must hold that thread off.
 
 namespace
 {
+namespace ReopenedDuringJob // the test files are compiled in batches: the names here are this file's own
+{
+// The browser opens below the faceplate; a search leaves the matching presets in the list's first rows.
+constexpr int mainHeight = 381;
+const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 }, firstRow { 260, 442 };
+
+/** Another instance's hold of the presets folder, from a thread of its own, as while it writes there: the plug-in's
+    jobs wait for it. It lets go when told, or a second after it took the folder at the latest, well within the time
+    a job of the plug-in waits. */
+class FolderHold : private juce::Thread
+{
+public:
+    explicit FolderHold (const juce::File& folder) : juce::Thread ("Folder Hold"), target (folder)
+    {
+        startThread();
+        taken.wait (5000);
+    }
+
+    ~FolderHold() override { letGo(); }
+
+    bool wasTaken() const noexcept { return isTaken.load(); }
+
+    void letGo()
+    {
+        release.signal();
+        stopThread (5000);
+    }
+
+private:
+    static constexpr int maxHoldMs = 1000;
+
+    void run() override
+    {
+        const FileUpdateLock lock (target);
+        isTaken = lock.isLocked();
+        taken.signal();
+        release.wait (maxHoldMs);
+    }
+
+    const juce::File target;
+    juce::WaitableEvent taken, release;
+    std::atomic<bool> isTaken { false };
+};
+} // namespace ReopenedDuringJob
+
 /** The built bundle with a user folder of the test's own, on the display. */
 class TarnovexEditorBuildDisplay : public ::testing::Test
 {
@@ -124,5 +170,59 @@ TEST_F (TarnovexEditorBuildDisplay, ADebugEditorWithTheBrowserShownAndOpenedAgai
         if (! place.startsWith ("juce_VST3PluginFormat.cpp"))
             assertions.add (place);
 
+    EXPECT_TRUE (assertions.isEmpty()) << assertions.joinIntoString ("\n");
+}
+
+TEST_F (TarnovexEditorBuildDisplay, AHostReopeningTheEditorInTheFirstSecondOfADeleteGetsItWhileTheJobGoesOn)
+{
+    using namespace ReopenedDuringJob;
+
+    const ScopedWindowManager windowManager; // the search field takes typed keys as on a desktop
+    ASSERT_TRUE (windowManager.isRunning()) << "needs openbox (scripts/setup-deps.sh installs it)";
+    constexpr int numPresets = 500;
+
+    for (int i = 0; i < numPresets; ++i)
+        ASSERT_TRUE (PresetFiles::write (presetsFolder, "Many " + juce::String (i).paddedLeft ('0', 4), "", "Ann"));
+
+    const auto numLeft = [this] { return presetsFolder.getNumberOfChildFiles (juce::File::findFiles, "*.txprs"); };
+
+    CapturedStderr captured;
+    {
+        EditorSession session (HostedPlugin::getBuiltBundle());
+        ASSERT_NE (session.getPlugin(), nullptr) << session.getError();
+        ASSERT_TRUE (session.openEditor());
+        ASSERT_TRUE (session.clickEditorAt (browseButton));
+        ASSERT_TRUE (session.runUntil ([&] { return session.getEditorBounds().getHeight() > mainHeight; }))
+            << "the browser does not open";
+        session.run (DisplayTests::scaledMs (500));
+
+        // The user's presets alone, all selected, and "Delete" asked for.
+        ASSERT_TRUE (session.clickEditorAt (searchField));
+        session.run (DisplayTests::scaledMs (300));
+        ASSERT_TRUE (session.typeText ("many"));
+        session.run (DisplayTests::scaledMs (500));
+        ASSERT_TRUE (session.clickEditorAt (firstRow));
+        ASSERT_TRUE (session.pressShortcut ({ "Control_L", "a" }));
+        ASSERT_TRUE (session.pressKey ("Delete"));
+        session.run (DisplayTests::scaledMs (500));
+
+        // Confirmed while another instance writes into the folder, so that the job cannot end before the editor is
+        // built again, however fast this machine deletes. Closed, the window leaves the plug-in's messages to its own
+        // thread, which the host's thread then has to hold off to build the editor.
+        FolderHold otherInstance (presetsFolder);
+        ASSERT_TRUE (otherInstance.wasTaken());
+        ASSERT_TRUE (session.pressKey ("Return"));
+        session.closeEditor();
+        ASSERT_TRUE (session.openEditor());
+        const auto leftWhenBuilt = numLeft();
+        otherInstance.letGo();
+
+        EXPECT_GT (leftWhenBuilt, 0) << "the job ended before the editor was built";
+        EXPECT_TRUE (session.runUntil ([&] { return numLeft() == 0; }, DisplayTests::scaledMs (60000)))
+            << numLeft() << " presets are left: the job did not go on after the editor was built";
+        session.closeEditor();
+    }
+
+    const auto assertions = CapturedStderr::findAssertions (captured.take(), false);
     EXPECT_TRUE (assertions.isEmpty()) << assertions.joinIntoString ("\n");
 }

@@ -131,40 +131,34 @@ protected:
         return FileRename::withoutReplacing (oldFile, folder.getChildFile (newName + extension));
     }
 
-    bool deleteItemData (ContentItem* item) override { return fileFor (item->name).deleteFile(); }
-
-    bool createItem (const juce::String& itemName) override
+    bool writeItem (const juce::String& itemName, const juce::String& content, const std::optional<ItemAttributes>&,
+                    bool isNew, const AttributesAsShown&) override
     {
         const auto file = fileFor (itemName);
 
-        if (file.exists())
+        if (isNew == file.exists())
             return false;
 
-        writeItemFile (file, {}, currentContent);
-        items.add (makeItem (file));
+        writeItemFile (
+            file, isNew ? juce::String() : file.loadFileAsString().upToFirstOccurrenceOf ("\n", false, false), content);
         return true;
     }
 
-    bool overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>&) override
-    {
-        const auto file = fileFor (itemName);
-
-        if (! file.existsAsFile())
-            return false;
-
-        writeItemFile (file, file.loadFileAsString().upToFirstOccurrenceOf ("\n", false, false), currentContent);
-        return true;
-    }
-
-    bool importItem (const juce::File& source, const juce::String& itemName) override
+    bool writeImportedItem (const juce::File& source, const juce::String& itemName, juce::String&) override
     {
         const auto target = fileFor (itemName);
+        return source.existsAsFile() && ! target.exists() && source.copyFileTo (target);
+    }
 
-        if (! source.existsAsFile() || target.exists() || ! source.copyFileTo (target))
-            return false;
+    bool removeItemFile (const juce::String& itemName) override { return fileFor (itemName).deleteFile(); }
 
-        items.add (makeItem (target));
-        return true;
+    bool deleteItemData (ContentItem*) override { return true; }
+
+    void createItem (const juce::String& itemName) override { items.add (makeItem (fileFor (itemName))); }
+
+    void importItem (const juce::File&, const juce::String& itemName) override
+    {
+        items.add (makeItem (fileFor (itemName)));
     }
 
     juce::String getItemText (const juce::String& itemName) override { return contentOf (itemName); }

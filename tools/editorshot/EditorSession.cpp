@@ -226,18 +226,39 @@ bool EditorSession::pressKey (const char* keyName)
 
 bool EditorSession::pressKeysAtOnce (std::initializer_list<const char*> keyNames)
 {
-    std::vector<unsigned long> keySymbols;
-
-    for (const auto* name : keyNames)
-        keySymbols.push_back (x11->findKeySymbol (name));
-
-    for (const auto keySymbol : keySymbols)
+    for (const auto keySymbol : findKeySymbols (keyNames))
         for (const auto isPress : { true, false })
             if (! x11->setKey (keySymbol, isPress))
                 return false;
 
     run (60);
     return true;
+}
+
+bool EditorSession::pressShortcut (std::initializer_list<const char*> keyNames)
+{
+    const auto keySymbols = findKeySymbols (keyNames);
+
+    for (const auto keySymbol : keySymbols)
+        if (! x11->setKey (keySymbol, true))
+            return false;
+
+    for (auto keySymbol = keySymbols.rbegin(); keySymbol != keySymbols.rend(); ++keySymbol)
+        if (! x11->setKey (*keySymbol, false))
+            return false;
+
+    run (60);
+    return true;
+}
+
+std::vector<unsigned long> EditorSession::findKeySymbols (std::initializer_list<const char*> keyNames) const
+{
+    std::vector<unsigned long> keySymbols;
+
+    for (const auto* name : keyNames)
+        keySymbols.push_back (x11->findKeySymbol (name));
+
+    return keySymbols;
 }
 
 bool EditorSession::tapKey (unsigned long keySymbol)

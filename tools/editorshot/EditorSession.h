@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -86,6 +87,10 @@ public:
         plug-in together, as from a fast typist or a key macro; false when the X server offers no way to do that. */
     bool pressKeysAtOnce (std::initializer_list<const char*> keyNames);
 
+    /** Holds the keys of those X names down one after the other and lets them go in the reverse order, as a user
+        types a shortcut ({ "Control_L", "a" }); false when the X server offers no way to do that. */
+    bool pressShortcut (std::initializer_list<const char*> keyNames);
+
     /** Moves the pointer to a point of the editor, as a user would. */
     void movePointerTo (juce::Point<int> position);
 
@@ -94,6 +99,7 @@ public:
 
 private:
     bool tapKey (unsigned long keySymbol);
+    std::vector<unsigned long> findKeySymbols (std::initializer_list<const char*> keyNames) const;
     void playBlock();
     void movePointerOnScreen (juce::Point<int> position);
     std::unique_ptr<juce::XmlElement> readState();
