@@ -6,6 +6,7 @@
 #include "support/CapturedStderr.h"
 #include "support/DisplayTests.h"
 #include "support/HostedPlugin.h"
+#include "support/LockHoldingJob.h"
 #include "support/PresetFiles.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -21,44 +22,6 @@ namespace ReopenedDuringJob // the test files are compiled in batches: the names
 // The browser opens below the faceplate; a search leaves the matching presets in the list's first rows.
 constexpr int mainHeight = 381;
 const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 }, firstRow { 260, 442 };
-
-/** Another instance's hold of the presets folder, from a thread of its own, as while it writes there: the plug-in's
-    jobs wait for it. It lets go when told, or a second after it took the folder at the latest, well within the time
-    a job of the plug-in waits. */
-class FolderHold : private juce::Thread
-{
-public:
-    explicit FolderHold (const juce::File& folder) : juce::Thread ("Folder Hold"), target (folder)
-    {
-        startThread();
-        taken.wait (5000);
-    }
-
-    ~FolderHold() override { letGo(); }
-
-    bool wasTaken() const noexcept { return isTaken.load(); }
-
-    void letGo()
-    {
-        release.signal();
-        stopThread (5000);
-    }
-
-private:
-    static constexpr int maxHoldMs = 1000;
-
-    void run() override
-    {
-        const FileUpdateLock lock (target);
-        isTaken = lock.isLocked();
-        taken.signal();
-        release.wait (maxHoldMs);
-    }
-
-    const juce::File target;
-    juce::WaitableEvent taken, release;
-    std::atomic<bool> isTaken { false };
-};
 } // namespace ReopenedDuringJob
 
 /** The built bundle with a user folder of the test's own, on the display. */
@@ -209,8 +172,9 @@ TEST_F (TarnovexEditorBuildDisplay, AHostReopeningTheEditorInTheFirstSecondOfADe
         // Confirmed while another instance writes into the folder, so that the job cannot end before the editor is
         // built again, however fast this machine deletes. Closed, the window leaves the plug-in's messages to its own
         // thread, which the host's thread then has to hold off to build the editor.
-        FolderHold otherInstance (presetsFolder);
-        ASSERT_TRUE (otherInstance.wasTaken());
+        // It lets go a second after it took the folder at the latest, well within the time a job of the plug-in waits.
+        LockHoldingJob otherInstance (presetsFolder, 1000);
+        ASSERT_TRUE (otherInstance.isHolding());
         ASSERT_TRUE (session.pressKey ("Return"));
         session.closeEditor();
         ASSERT_TRUE (session.openEditor());

@@ -7,11 +7,13 @@
 #include "core/FileUpdateLock.h"
 
 /** A job of this process, as another editor's: a thread that holds the update lock of a file or folder until it
-    lets go. The message thread gives up at once on a lock a job holds, so an edit meets it without waiting. */
+    lets go, or for maxHoldMs at the most when that is not negative. The message thread gives up at once on a lock a
+    job holds, so an edit meets it without waiting. */
 class LockHoldingJob : private juce::Thread
 {
 public:
-    explicit LockHoldingJob (const juce::File& lockTarget) : juce::Thread ("Lock Holding Job"), target (lockTarget)
+    explicit LockHoldingJob (const juce::File& lockTarget, int maxHoldMs = -1)
+        : juce::Thread ("Lock Holding Job"), target (lockTarget), maxHold (maxHoldMs)
     {
         startThread();
         taken.wait (5000);
@@ -33,10 +35,11 @@ private:
         const FileUpdateLock lock (target);
         isLocked = lock.isLocked();
         taken.signal();
-        release.wait (-1);
+        release.wait (maxHold);
     }
 
     const juce::File target;
+    const int maxHold;
     juce::WaitableEvent taken, release;
     std::atomic<bool> isLocked { false };
 };
