@@ -568,21 +568,34 @@ void DirectoryContent::itemsLocked()
 bool DirectoryContent::isNameInUse (const juce::String& itemName)
 {
     // A folder or any other entry of an item file's name keeps the name from a new file too. Looked up, not walked
-    // over: an import asks this for every file it takes, of a folder that may hold thousands.
-    return isListedIgnoringCase (itemName) ||
+    // over: an import asks this for every file it takes, of a folder that may hold thousands. (Letters beyond ASCII in
+    // other case: their files are in the folder, which is asked as well.)
+    return findListed (itemName, false) != nullptr ||
            FolderListingCache::hasNameIgnoringCase (folder, itemName + itemExtension);
 }
 
-bool DirectoryContent::isListedIgnoringCase (const juce::String& itemName)
+ContentItem* DirectoryContent::findListed (const juce::String& itemName, bool exactly)
 {
     // The list is in the results' order, which compares names naturally and ignoring case: the names that may be this
-    // one in other letters stand together, found by a search. (Letters beyond ASCII in other case sort apart; their
-    // files are in the folder, which is asked as well.)
+    // one stand together, found by a search. (Letters beyond ASCII in other case sort apart.)
     const ContentItem wanted (this, itemName, {});
     const auto [first, last] = std::equal_range (items.begin(), items.end(), wanted, ContentItem::isBefore);
-    return std::any_of (first, last,
-                        [&itemName] (const ContentItem& item)
-                        { return LetterCase::isSameIgnoringCase (item.name, itemName); });
+    const auto found =
+        std::find_if (first, last,
+                      [&itemName, exactly] (const ContentItem& item) {
+                          return exactly ? item.name == itemName : LetterCase::isSameIgnoringCase (item.name, itemName);
+                      });
+    return found != last ? found : nullptr;
+}
+
+ContentItem* DirectoryContent::findItemNamed (const juce::String& itemName, bool exactly)
+{
+    // Each step of an import asks this with the message thread held off, of a list that may hold thousands. Another
+    // spelling in letters beyond ASCII is looked for in the whole list.
+    if (auto* item = findListed (itemName, exactly))
+        return item;
+
+    return exactly ? nullptr : ContentSource::findItemNamed (itemName, false);
 }
 
 void DirectoryContent::writeKeptEditsAtClose()

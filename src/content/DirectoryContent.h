@@ -103,6 +103,7 @@ protected:
     juce::File getItemsLockTarget() const override { return folder; }
     void itemsLocked() override;
     bool isNameInUse (const juce::String& itemName) override;
+    ContentItem* findItemNamed (const juce::String& itemName, bool exactly) override;
 
     //==================================================================================================================
     /** How a write into an item's file ended. */
@@ -241,8 +242,9 @@ private:
     bool mayWrite() override;
 
     bool isInFolder (const juce::String& itemName) const;
-    /** Whether an item of the list has the name ignoring case, found by a search of the ordered list. */
-    bool isListedIgnoringCase (const juce::String& itemName);
+    /** The first item of the list of that name, spelled so or ignoring case, found by a search of the ordered list;
+        nullptr when there is none. */
+    ContentItem* findListed (const juce::String& itemName, bool exactly);
     /** The reason a rename failed; where the file was left under another name, that name too. */
     WriteProblem describeFailedRename (int errorNumber, const juce::File& oldFile, const juce::File& newFile,
                                        const juce::File& strayName);

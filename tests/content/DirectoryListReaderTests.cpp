@@ -165,6 +165,42 @@ TEST_F (DirectoryListReaderTest, TheListStaysInTheResultsOrderAsItemsAreAdded)
     EXPECT_EQ (itemNames(), juce::StringArray ({ "Bass", "Item 1", "item 2", "Item 3", "Item 9", "Item 10" }));
 }
 
+TEST_F (DirectoryListReaderTest, AnItemIsFoundByItsNameInAnyLettersAmongThoseThatSortBesideIt)
+{
+    for (const auto* name : { "Bass 10", "bass 2", "BASS 2", "\xc3\x89mile", "Pad" })
+        ASSERT_TRUE (write (juce::String::fromUTF8 (name)));
+
+    source.rebuildItems (true);
+    ASSERT_EQ (source.getItems().size(), 5);
+
+    const struct
+    {
+        const char* name;
+        bool exactly;
+        const char* found; // nullptr: none
+    } cases[] = {
+        { "Bass 10", true, "Bass 10" },
+        { "bass 10", true, nullptr },
+        { "bass 10", false, "Bass 10" },
+        { "BASS 2", true, "BASS 2" },
+        { "bass 2", true, "bass 2" },
+        { "Bass 2", true, nullptr },
+        { "Bass 3", false, nullptr },
+        { "pad", false, "Pad" },
+        { "\xc3\xa9mile", true, nullptr },
+        { "\xc3\xa9mile", false, "\xc3\x89mile" }, // another spelling beyond ASCII sorts apart, and is found still
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto name = juce::String::fromUTF8 (c.name);
+        const auto* item = c.exactly ? source.findItemSpelledSo (name) : source.findItem (name);
+        EXPECT_EQ (item != nullptr ? item->name : juce::String ("(none)"),
+                   c.found != nullptr ? juce::String::fromUTF8 (c.found) : juce::String ("(none)"))
+            << c.name << (c.exactly ? " spelled so" : " in any letters");
+    }
+}
+
 TEST_F (DirectoryListReaderTest, TagsAndAuthorsAreThoseTheItemsShowEachOnceInNaturalOrder)
 {
     ASSERT_TRUE (write ("One", "Warm|Bass 10", "Bob"));
