@@ -135,9 +135,9 @@ void hostedEditorOpen (benchmark::State& state)
                });
 }
 
-/** Presets (the benchmark's argument) dropped from another application onto the browser's list of a fresh instance:
-    the time until all are imported, and the longest time the plug-in kept the host's loop meanwhile ("max_hold_ms").
-    Needs an X display. */
+/** Presets (the benchmark's first argument) dropped from another application onto the browser's list of a fresh
+    instance whose folder holds as many others as the second: the time until all are imported, and the longest time the
+    plug-in kept the host's loop meanwhile ("max_hold_ms"). Needs an X display. */
 void hostedDropImport (benchmark::State& state)
 {
     if (std::getenv ("DISPLAY") == nullptr)
@@ -146,7 +146,7 @@ void hostedDropImport (benchmark::State& state)
         return;
     }
 
-    runProbes (state, "drop" + juce::String (state.range (0)), product,
+    runProbes (state, "drop" + juce::String (state.range (0)) + "into" + juce::String (state.range (1)), product,
                [&state] (const juce::StringPairArray& results)
                {
                    state.SetIterationTime (results["jobMs"].getDoubleValue() / 1000.0);
@@ -160,7 +160,8 @@ enum KeptKind
     favouritesOfGonePresets,
     editsOfPresets,
     editsOfGonePresets,
-    nothingOfPresets // the presets alone, to compare with
+    nothingOfPresets,        // the presets alone, to compare with
+    nothingOfAuthoredPresets // the same, each preset with an author of its own
 };
 
 /** The editor of a fresh instance opened while its user folder holds kept changes of the kind the first argument
@@ -177,7 +178,7 @@ void hostedOpenWithKeptChanges (benchmark::State& state)
         return;
     }
 
-    const char* const tasks[] = { "kept", "keptPresetEdits", "keptGoneEdits", "keptNothing" };
+    const char* const tasks[] = { "kept", "keptPresetEdits", "keptGoneEdits", "keptNothing", "keptNothingByAuthors" };
     runProbes (state, tasks[state.range (0)] + juce::String (state.range (1)), product,
                [&state] (const juce::StringPairArray& results)
                {
@@ -209,9 +210,10 @@ BENCHMARK (hostedDropImport)
     ->Iterations (1)
     ->Repetitions (3)
     ->Unit (benchmark::kMillisecond)
-    ->Arg (300)
-    ->Arg (3000)
-    ->ArgName ("presets");
+    ->Args ({ 300, 0 })
+    ->Args ({ 3000, 0 })
+    ->Args ({ 3000, 10000 })
+    ->ArgNames ({ "presets", "into" });
 BENCHMARK (hostedOpenWithKeptChanges)
     ->UseManualTime()
     ->Iterations (1)
@@ -224,4 +226,6 @@ BENCHMARK (hostedOpenWithKeptChanges)
     ->Args ({ nothingOfPresets, 10000 })
     ->Args ({ editsOfPresets, 10000 })
     ->Args ({ editsOfGonePresets, 80000 })
+    ->Args ({ nothingOfPresets, 6000 })
+    ->Args ({ nothingOfAuthoredPresets, 6000 })
     ->ArgNames ({ "kind", "changes" });

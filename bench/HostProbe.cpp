@@ -10,6 +10,7 @@
 #include "BenchPresets.h"
 #include "EditorSession.h"
 #include "HoldMeter.h"
+#include "core/FolderListingCache.h"
 #include "support/HostedPlugin.h"
 #include "support/XdndSource.h"
 
@@ -166,18 +167,21 @@ int open (const juce::File& bundle)
     return 0;
 }
 
-int drop (const juce::File& bundle, int numPresets)
+int drop (const juce::File& bundle, int numPresets, int numThere)
 {
     // Where the browser's button and its list of presets are in the editor.
     const juce::Point<int> browseButton { 803, 23 }, inList { 300, 480 };
     constexpr int mainHeight = 381, afterImportMs = 3000, importTimeoutMs = 600000;
+    constexpr double countIntervalMs = 100.0;
 
     const auto userData = juce::File::createTempFile ("-bench-user");
     const auto dropped = userData.getChildFile ("Drag Source");
     const auto presets = userData.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets");
     dropped.createDirectory();
+    presets.createDirectory();
     ::setenv ("XDG_DATA_HOME", userData.getFullPathName().toRawUTF8(), 1);
     writeBenchPresets (dropped, numPresets);
+    writeBenchPresets (presets, numThere, "There ");
 
     const auto fail = [&userData] (const char* why)
     {
@@ -212,7 +216,22 @@ int drop (const juce::File& bundle, int numPresets)
         source.getStatus() != true)
         return fail ("the list did not take the drop");
 
-    const auto countImported = [&presets] { return presets.getNumberOfChildFiles (juce::File::findFiles, "*.txprs"); };
+    // From the names alone, a few times a second: a count that looked at each of thousands of files at every turn of
+    // the loop would hold the host's loop itself.
+    auto nextCountMs = 0.0;
+    const auto isAllImported = [&]
+    {
+        if (juce::Time::getMillisecondCounterHiRes() < nextCountMs)
+            return false;
+
+        nextCountMs = juce::Time::getMillisecondCounterHiRes() + countIntervalMs;
+        auto numFiles = 0;
+
+        for (const auto& name : FolderListingCache::getNames (presets))
+            numFiles += name.endsWith (".txprs") ? 1 : 0;
+
+        return numFiles == numPresets + numThere;
+    };
     const auto start = (double) juce::Time::getHighResolutionTicks();
     double jobMs = 0.0;
 
@@ -224,7 +243,7 @@ int drop (const juce::File& bundle, int numPresets)
                 [&]
                 {
                     source.process();
-                    return countImported() == numPresets;
+                    return isAllImported();
                 },
                 importTimeoutMs))
             return fail ("not every preset was imported");
@@ -241,10 +260,11 @@ int drop (const juce::File& bundle, int numPresets)
 /** What the "kept" tasks keep for the instance they open. */
 enum class KeptKind
 {
-    favourites,  // favourite marks of presets that are gone
-    presetEdits, // author edits of presets the folder holds
-    goneEdits,   // author edits of presets that are gone
-    nothing      // nothing: the presets alone, to compare with
+    favourites,      // favourite marks of presets that are gone
+    presetEdits,     // author edits of presets the folder holds
+    goneEdits,       // author edits of presets that are gone
+    nothing,         // nothing: the presets alone, to compare with
+    nothingByAuthors // nothing, and each preset has an author of its own
 };
 
 /** Writes numChanges favourite marks of presets that are gone, as an instance that closed while another held the
@@ -321,9 +341,9 @@ int openWithKeptChanges (const juce::File& bundle, KeptKind kind, int numChanges
     else
     {
         if (kind != KeptKind::goneEdits)
-            writeBenchPresets (presets, numChanges);
+            writeBenchPresets (presets, numChanges, "Preset ", kind == KeptKind::nothingByAuthors);
 
-        if (kind != KeptKind::nothing)
+        if (kind != KeptKind::nothing && kind != KeptKind::nothingByAuthors)
             writeKeptAuthorEdits (presets, numChanges);
     }
 
@@ -396,11 +416,13 @@ int run (int argc, char** argv)
         return open (bundle);
 
     if (task.startsWith ("drop"))
-        return drop (bundle, task.substring (4).getIntValue());
+        return drop (bundle, task.substring (4).getIntValue(),
+                     task.fromFirstOccurrenceOf ("into", false, false).getIntValue());
 
     for (const auto& [name, kind] :
          { std::pair ("keptPresetEdits", KeptKind::presetEdits), std::pair ("keptGoneEdits", KeptKind::goneEdits),
-           std::pair ("keptNothing", KeptKind::nothing), std::pair ("kept", KeptKind::favourites) })
+           std::pair ("keptNothingByAuthors", KeptKind::nothingByAuthors), std::pair ("keptNothing", KeptKind::nothing),
+           std::pair ("kept", KeptKind::favourites) })
         if (task.startsWith (name))
             return openWithKeptChanges (bundle, kind, task.substring ((int) std::strlen (name)).getIntValue());
 

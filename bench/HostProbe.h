@@ -14,10 +14,11 @@
     - "memory": "kB" is what each of 30 instances, prepared at once, adds to the process's resident memory.
     - "open": opens the editor in a window and waits until the screen shows it ("firstOpenMs"), closes it, and opens
       it again ("reopenMs"). Needs an X display.
-    - "drop<N>" ("drop300"): opens the editor's preset browser with a user folder of its own and drops N presets on
-      its list from another application; "jobMs" is the time from the drop until the folder holds all of them,
-      "maxHoldMs" the longest time the host's own timer went without a call from the drop until a few seconds after
-      that, while the plug-in kept the host's loop. Needs an X display.
+    - "drop<N>" ("drop300"), "drop<N>into<M>" ("drop3000into10000"): opens the editor's preset browser with a user
+      folder of its own, holding M other presets, and drops N presets on its list from another application; "jobMs" is
+   the time from the drop until the folder holds all of them, "maxHoldMs" the longest time the host's own timer went
+   without a call from the drop until a few seconds after that, while the plug-in kept the host's loop. Needs an X
+   display.
     - "kept<N>" ("kept20000"): opens the editor of an instance whose user folder holds N kept favourite changes of
       presets that are gone, as an instance that closed while another held the lock leaves them; "openMs" is the time
       until the screen shows the editor, "writtenMs" the time from the opening until no file of kept changes is left
@@ -26,7 +27,8 @@
       then. Needs an X display.
     - "keptPresetEdits<N>", "keptGoneEdits<N>": the same with N kept author edits of presets beside the presets
       folder, of N presets the folder holds or of presets that are gone; "notWritten" counts the presets that do not
-      carry the edit at the end. "keptNothing<N>": N presets and nothing kept, to compare with.
+      carry the edit at the end. "keptNothing<N>": N presets and nothing kept, to compare with;
+      "keptNothingByAuthors<N>": the same, each preset with an author of its own.
 */
 namespace HostProbe
 {

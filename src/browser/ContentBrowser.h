@@ -121,7 +121,6 @@ public:
     /** Brings the Filter pane's design in step with the tags the sources carry, then searches. */
     void updateFilterDesign();
     FilterDesign addAuthorGroup (FilterDesign design) const;
-    juce::StringArray collectAuthorTags() const;
 
     /** Applies the design to the Filter pane later, once, on the message thread. */
     void setFilterDesign (const FilterDesign& design);

@@ -131,17 +131,10 @@ void ContentBrowser::updateResults()
                                                     favoriteButton.getToggleState(), pinnedButton.getToggleState()));
 }
 
-juce::StringArray ContentBrowser::collectAuthorTags() const
-{
-    auto tags = sourcesManager.getAllAuthorTags();
-    tags.sortNatural();
-    return tags;
-}
-
 FilterDesign ContentBrowser::addAuthorGroup (FilterDesign design) const
 {
     design.removeAuthorGroups();
-    const auto authors = collectAuthorTags();
+    const auto authors = sourcesManager.getAllAuthorTags();
 
     if (authors.size() < 2)
         return design;

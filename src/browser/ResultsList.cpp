@@ -52,12 +52,35 @@ juce::String lastPathPart (const juce::String& name)
 
 bool isBeforeInItemOrder (const ContentItem* a, const ContentItem* b)
 {
-    return ContentItem::compare (*a, *b) < 0;
+    return ContentItem::isBefore (*a, *b);
 }
 
 void sortByItemOrder (juce::Array<ContentItem*>& list)
 {
-    std::stable_sort (list.begin(), list.end(), isBeforeInItemOrder);
+    // The sources keep their lists in this order, and the results are their finds one after the other: the runs in
+    // order are merged, two at a time, so a result of thousands costs about one comparison per item and source.
+    std::vector<ContentItem**> runEnds;
+
+    for (auto* item = list.begin(); item != list.end(); ++item)
+        if (item + 1 == list.end() || isBeforeInItemOrder (*(item + 1), *item))
+            runEnds.push_back (item + 1);
+
+    while (runEnds.size() > 1)
+    {
+        std::vector<ContentItem**> mergedEnds;
+        auto* runStart = list.begin();
+
+        for (size_t i = 0; i < runEnds.size(); i += 2)
+        {
+            if (i + 1 < runEnds.size())
+                std::inplace_merge (runStart, runEnds[i], runEnds[i + 1], isBeforeInItemOrder);
+
+            runStart = runEnds[std::min (i + 1, runEnds.size() - 1)];
+            mergedEnds.push_back (runStart);
+        }
+
+        runEnds.swap (mergedEnds);
+    }
 }
 
 /** The index of the first result that is one of the copies, or -1: one look-up each, for thousands of both. */

@@ -1,8 +1,14 @@
 #include "browser/SourcesManager.h"
 
+#include <algorithm>
+#include <iterator>
+#include <unordered_set>
+#include <vector>
+
 #include "browser/BrowserIcons.h"
 #include "browser/ContentBrowser.h"
 #include "content/ExpansionContent.h"
+#include "content/ItemTagTally.h"
 #include "content/UserPathContent.h"
 #include "core/BasePlugin.h"
 #include "core/DeveloperSettings.h"
@@ -519,30 +525,32 @@ juce::Array<ContentItem*> SourcesManager::findItems (const FilterDesign& design,
 juce::StringArray SourcesManager::getAllTags() const
 {
     juce::StringArray tags;
+    std::unordered_set<juce::String> listed;
 
     for (auto* source : sources)
         for (const auto& tag : source->getAllTags())
-            tags.addIfNotAlreadyThere (tag);
+            if (listed.insert (tag).second)
+                tags.add (tag);
 
     return tags;
 }
 
 juce::StringArray SourcesManager::getAllAuthorTags() const
 {
-    juce::StringArray tags;
+    // Each source keeps its own in order: merged, they are compared about once each.
+    std::vector<juce::String> tags;
 
     for (auto* source : sources)
     {
-        for (auto* item : source->getItems())
-        {
-            const auto author = item->attributes.author.removeCharacters (":|").trim();
-
-            if (author.isNotEmpty())
-                tags.addIfNotAlreadyThere (TagGroup::authorTagPrefix + author);
-        }
+        const auto& own = source->getAuthorTags();
+        std::vector<juce::String> merged;
+        merged.reserve (tags.size() + (size_t) own.size());
+        std::set_union (tags.begin(), tags.end(), own.begin(), own.end(), std::back_inserter (merged),
+                        ItemTagTally::isBefore);
+        tags.swap (merged);
     }
 
-    return tags;
+    return { tags.data(), (int) tags.size() };
 }
 
 juce::Array<ContentItem*> SourcesManager::getAllItems() const
@@ -855,7 +863,7 @@ void SourcesManager::handleMenuResult (int id)
         return;
 
     if (id == reloadId)
-        source->rebuildItems (true);
+        source->requestRescan (true);
     else if (id == removeId)
         askRemoveSource (source);
     else if (id == rewriteId && onRewriteSource != nullptr)

@@ -110,7 +110,8 @@ public:
     /** Every listed source's tags, without repeats, in source order. */
     juce::StringArray getAllTags() const;
 
-    /** The author tags ("author/" and the author) of every listed source's items, without repeats. */
+    /** The author tags ("author/" and the author) of every listed source's items, without repeats, in natural order
+        (ItemTagTally::isBefore). */
     juce::StringArray getAllAuthorTags() const;
     juce::Array<ContentItem*> getAllItems() const;
     void renameTag (const juce::String& oldTag, const juce::String& newTag);

@@ -38,6 +38,8 @@ struct ContentItem
         apple before Banana); then packages before preset folders before user folders.
     */
     static int compare (const ContentItem& a, const ContentItem& b);
+    /** compare (a, b) < 0: the order for sorts and searches. */
+    static bool isBefore (const ContentItem& a, const ContentItem& b) { return compare (a, b) < 0; }
 
     //==============================================================================
     bool isReadOnly() const;

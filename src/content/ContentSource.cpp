@@ -1,7 +1,11 @@
 #include "content/ContentSource.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
+#include "content/ItemTagTally.h"
 #include "core/LetterCase.h"
 #include "core/WorkerMessageLock.h"
 #include "ui/TextHelpers.h"
@@ -9,7 +13,6 @@
 namespace
 {
 const juce::Identifier contentSourceTag { "ContentSource" }, nameProperty { "name" };
-const juce::String authorTagPrefix { "author/" };
 
 /** The settings-folder file of a store, or none when the source keeps no such data or has no usable folder. */
 juce::File userDataFile (const juce::File& settingsFolder, const juce::String& sourceName,
@@ -28,27 +31,10 @@ void mergeInto (juce::StringArray& target, const juce::StringArray& tags)
         target.addIfNotAlreadyThere (tag);
 }
 
-bool isAuthorGroup (const TagGroup& group)
-{
-    if (group.tags.isEmpty())
-        return false;
-
-    for (const auto& tag : group.tags)
-        if (! tag.startsWith (authorTagPrefix))
-            return false;
-
-    return true;
-}
-
-juce::String authorTagOf (const ContentItem& item)
-{
-    return authorTagPrefix + item.attributes.author.removeCharacters (":|").trim();
-}
-
 bool groupAccepts (const TagGroup& group, const ContentItem& item, bool groupIsForAuthors)
 {
     if (groupIsForAuthors)
-        return group.tags.contains (authorTagOf (item));
+        return group.tags.contains (ItemTagTally::authorTagOf (item.attributes));
 
     const auto& itemTags = item.attributes.tags;
 
@@ -140,7 +126,11 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
             onPinsChanged (this);
     };
 
-    rebuildNotification.onNotify = [this] { rebuildItems (pendingForce.exchange (false)); };
+    rebuildNotification.onNotify = [this]
+    {
+        if (const auto force = pendingForce.exchange (false); ! scanLater (force))
+            rebuildItems (force);
+    };
     FileWrittenNotice::addListener (*this);
 }
 
@@ -257,7 +247,7 @@ juce::Array<ContentItem*> ContentSource::findItems (const FilterDesign& design, 
     juce::Array<bool> authorGroups;
 
     for (const auto& group : design.groups)
-        authorGroups.add (isAuthorGroup (group));
+        authorGroups.add (group.isAuthorOnly());
 
     for (auto& item : items)
     {
@@ -329,17 +319,18 @@ juce::String ContentSource::getRemoveQuestion() const
 //==============================================================================
 void ContentSource::rebuildItems (bool force)
 {
+    rebuildWith ([this, force] { scan (force); });
+}
+
+void ContentSource::rebuildWith (const std::function<void()>& refill)
+{
     // A host's thread that builds the editor holds the message thread off.
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto placeBefore = getItemsPlace();
-    scan (force);
+    refill();
 
     const auto keep = getNamesToKeep();
-
-    allTags.clear();
-
-    for (const auto& item : items)
-        mergeInto (allTags, item.attributes.tags);
+    updateTagLists();
 
     if (! canWriteItemAttributes() && userTagsKept)
     {
@@ -384,6 +375,35 @@ void ContentSource::rebuildItems (bool force)
 
     if (onItemsChanged != nullptr)
         onItemsChanged();
+}
+
+bool ContentSource::scanLater (bool)
+{
+    return false;
+}
+
+void ContentSource::updateTagLists()
+{
+    ItemTagTally tally;
+    std::unordered_set<juce::String> listed;
+    allTags.clearQuick();
+
+    for (const auto& item : items)
+    {
+        tally.add (item.attributes);
+
+        for (const auto& tag : item.attributes.tags)
+            if (listed.insert (tag).second)
+                allTags.add (tag);
+    }
+
+    authorTags = tally.getAuthorTags();
+}
+
+void ContentSource::addItemInOrder (const ContentItem& item)
+{
+    const auto place = std::upper_bound (items.begin(), items.end(), item, ContentItem::isBefore);
+    items.insert ((int) (place - items.begin()), item);
 }
 
 void ContentSource::requestRescan (bool force)
@@ -513,7 +533,8 @@ juce::String ContentSource::importFile (const juce::File& file)
 
         // Item files of names that differ only in letter case must not stand side by side; the name is chosen against
         // what the store holds now, as other instances may have added the same names since the last scan.
-        newName = makeUniqueName (getNamesInUse(), file.getFileNameWithoutExtension(), true);
+        newName = makeUniqueName (file.getFileNameWithoutExtension(),
+                                  [this] (const juce::String& itemName) { return isNameInUse (itemName); });
 
         if (isReadOnly())
             refuseImport ("\"" + name + "\" is read-only.");
@@ -937,9 +958,9 @@ juce::File ContentSource::getItemsLockTarget() const
 
 void ContentSource::itemsLocked() {}
 
-juce::StringArray ContentSource::getNamesInUse()
+bool ContentSource::isNameInUse (const juce::String& itemName)
 {
-    return getAllItemNames();
+    return findItemNamed (itemName, false) != nullptr;
 }
 
 void ContentSource::refuseImport (const juce::String& reason)
@@ -1056,10 +1077,12 @@ bool ContentSource::lockItems (std::optional<FileUpdateLock>& lock, const std::f
         return false;
     }
 
-    // What the kind kept for the next write goes now, with the message thread held off as for any item change.
+    // What the kind kept for the next write goes now, with the message thread held off as for any item change. A read
+    // of the folder begun before may miss what is written now: counted, so that its list is read again.
     return WorkerMessageLock::run (
         [this, &check]
         {
+            ++numItemWrites;
             itemsLocked();
             return check == nullptr || check();
         });
@@ -1076,6 +1099,8 @@ void ContentSource::notify()
 
 void ContentSource::tellItemsWritten()
 {
+    ++numItemWrites;
+
     if (const auto target = getItemsLockTarget(); target != juce::File())
         FileWrittenNotice::tell (target, this);
 }

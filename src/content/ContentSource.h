@@ -151,14 +151,18 @@ public:
     virtual juce::String getRemoveQuestion() const;
 
     //==============================================================================
-    /** Rescans, merges the user data into the items and calls onItemsChanged. Message thread, or a host's thread
-        that builds the editor while it holds the message thread off. */
+    /** Rescans at once, merges the user data into the items and calls onItemsChanged. Message thread, or a host's
+        thread that builds the editor while it holds the message thread off. */
     void rebuildItems (bool force);
-    /** Schedules a rebuild; force is kept until it runs. */
+    /** Schedules a rebuild; force is kept until it runs. A kind whose folder may hold thousands of items reads it off
+        the message thread then (scanLater), and the rebuild ends when the list it read is handed over. */
     void requestRescan (bool force);
 
-    /** The items' own tags followed by the user tags they lack. */
+    /** The items' own tags followed by the user tags they lack, each once, as of the last rebuild. */
     juce::StringArray getAllTags() const;
+    /** The author tags (ItemTagTally::authorTagOf) of the items that have an author, each once, in natural order
+        (ItemTagTally::isBefore), as of the last rebuild. */
+    const juce::StringArray& getAuthorTags() const noexcept { return authorTags; }
     juce::StringArray getAllItemNames() const;
 
     const juce::String& getName() const noexcept { return name; }
@@ -297,6 +301,19 @@ protected:
     //==============================================================================
     /** Refills the item list. */
     virtual void scan (bool force) = 0;
+    /** Message thread, for a scheduled rebuild: starts a scan off the message thread, whose list the kind hands over
+        later with rebuildWith, or answers false, and the rebuild scans at once (scan). */
+    virtual bool scanLater (bool force);
+    /** Message thread: refill swaps the new list in (or changes nothing), then the user data are merged into the items
+        and onItemsReplaced and onItemsChanged are called, as at the end of every rebuild. */
+    void rebuildWith (const std::function<void()>& refill);
+    /** Sets allTags and authorTags at each rebuild; the base walks the list. */
+    virtual void updateTagLists();
+    /** Adds the item where it belongs in the results' order (ContentItem::compare), into a list kept so. */
+    void addItemInOrder (const ContentItem& item);
+    /** Any thread. How many times the source took its items' lock for a write (lockItems) or told that it wrote into
+        its items' files (tellItemsWritten): a list read while this changed may be older than the one it shows. */
+    int getNumItemWrites() const noexcept { return numItemWrites.load(); }
     /** The first item whose name is spelled so (exactly) or equals it ignoring case; nullptr when there is none. */
     virtual ContentItem* findItemNamed (const juce::String& itemName, bool exactly);
     /** Loads the item into the plug-in; on failure, error says why when the item could not be read. */
@@ -348,9 +365,9 @@ protected:
     virtual juce::File getItemsLockTarget() const;
     /** Called with the items' lock just taken: the kind writes what it kept for the next write. */
     virtual void itemsLocked();
-    /** Called with the items' lock held: the names a new item may not take, ignoring case. The list's names; kinds
-        whose items are files add those their folder holds now. */
-    virtual juce::StringArray getNamesInUse();
+    /** Called with the items' lock held: whether a new item may not take the name, ignoring case. An item of the
+        list has it; kinds whose items are files add those their folder holds now. */
+    virtual bool isNameInUse (const juce::String& itemName);
 
     /** Any thread. The changes of these items were not written: they are gone (no reason), and a rescan shows the
         folder as it is, or they cannot be read (why). Tells so once per message-loop pass (onItemChangesRefused). */
@@ -385,6 +402,7 @@ protected:
     ContentHost& host;
     ItemList items;
     juce::StringArray allTags;
+    juce::StringArray authorTags;
     juce::StringArray userTags;
     UserTagging userTagging;
     UserAttributes favourites;
@@ -401,6 +419,7 @@ private:
     std::atomic<bool> held { false }, pendingWhileHeld { false };
     std::atomic<juce::Thread::ThreadID> jobLockThread { nullptr }; // the thread of the job's items lock, or none
     std::atomic<const ScopedItemsLock*> jobLock { nullptr };       // read only on that thread
+    std::atomic<int> numItemWrites { 0 };                          // see getNumItemWrites
     bool userDataSavedAtClose = false;
     juce::String importRefusal;      // why the last import refused its file; empty when it did not
     juce::Array<juce::File> watched; // as of the last rebuild: the files whose writes elsewhere call for a rescan

@@ -105,6 +105,36 @@ juce::File DirectoryContent::getNewItemFile (const juce::String& itemName) const
 //======================================================================================================================
 void DirectoryContent::scan (bool force)
 {
+    prepareScan();
+
+    if (! force && isShownAsItIs())
+        return;
+
+    const auto readNumber = ++numReads;
+    show (DirectoryListing::read (makeRequest(), [] { return false; }), readNumber, numEditWrites);
+}
+
+bool DirectoryContent::scanLater (bool force)
+{
+    prepareScan();
+
+    // The rebuild waits for the read that runs: one more follows it, as what changed meanwhile may need it.
+    if (listReader.isReading())
+    {
+        laterRead.isAskedAgain = true;
+        laterRead.isForced = laterRead.isForced || force;
+        return true;
+    }
+
+    if (! force && isShownAsItIs())
+        return false;
+
+    startLaterRead();
+    return true;
+}
+
+void DirectoryContent::prepareScan()
+{
     // Changes kept beside the folder are written by a series of short steps, this instance's or another's, and a scan
     // shows them as they will be. Not while the editor that asked for this list is built and shown: a moment later.
     if (KeptChangesFiles::hasAny (folder))
@@ -116,42 +146,64 @@ void DirectoryContent::scan (bool force)
                                                              [] (const juce::File& file) { return file.exists(); });
                                     }),
                     keptHere.end());
+}
 
+bool DirectoryContent::isShownAsItIs() const
+{
     // Other instances add, rename and delete files too: a folder that changed since the last scan is read again.
-    const auto stamp = FileStamp::of (folder);
+    return FileStamp::of (folder) == scannedStamp;
+}
 
-    if (! force && stamp == scannedStamp)
-        return;
+DirectoryListing::Request DirectoryContent::makeRequest()
+{
+    return { folder, itemExtension, listing, [this] (const juce::File& file) { return makeItem (file); } };
+}
 
-    ItemList found;
-    std::unordered_map<juce::String, ReadFile> read;
+void DirectoryContent::startLaterRead()
+{
+    laterRead.number = ++numReads;
+    laterRead.itemWrites = getNumItemWrites();
+    laterRead.editWrites = numEditWrites;
+    listReader.start (makeRequest());
+}
 
-    // Only files that changed since they were last read are read again: a folder of thousands is read at each change.
-    // One look at each file that did not: the same stamp is the same regular file read before.
-    for (const auto& fileName : FolderListingCache::getNames (folder))
+void DirectoryContent::laterReadDone (DirectoryListing::Read read)
+{
+    const auto done = std::exchange (laterRead, {});
+
+    // What this source wrote into the folder while it was read shows already, and the read may have missed it: the
+    // list is read again, by a rebuild that a job's hold keeps back until the job ends. What was read stays for it.
+    if (getNumItemWrites() != done.itemWrites)
     {
-        const auto file = folder.getChildFile (fileName);
-
-        if (! ItemFiles::hasExtension (file, { itemExtension }))
-            continue;
-
-        const auto fileStamp = FileStamp::of (file);
-        const auto known = readFiles.find (fileName);
-        const auto isKnown = fileStamp != FileStamp() && known != readFiles.end() && known->second.stamp == fileStamp;
-
-        if (! isKnown && ! RegularFile::exists (file))
-            continue;
-
-        auto item = isKnown ? known->second.item : makeItem (file);
-        found.add (item);
-        read.insert_or_assign (file.getFileName(), ReadFile { fileStamp, std::move (item) });
+        listing = std::move (read.listing);
+        requestRescan (true);
+        return;
     }
 
-    readFiles.swap (read);
+    // A rebuild that read the folder at once after this read began shows a newer list already.
+    if (done.number > shownRead)
+        rebuildWith ([&] { show (std::move (read), done.number, done.editWrites); });
 
-    // Changes not written yet show as they will be once written.
-    for (auto& item : found)
-        item.attributes = withEditsApplied (item.name, item.attributes);
+    if (done.isAskedAgain && ! scanLater (done.isForced))
+        rebuildItems (done.isForced);
+}
+
+void DirectoryContent::show (DirectoryListing::Read read, int readNumber, int editWritesBefore)
+{
+    listing = std::move (read.listing);
+    shownRead = readNumber;
+    auto& found = read.items;
+
+    // What a series wrote before the read began, the read saw.
+    for (auto written = editWrites.begin(); written != editWrites.end();)
+        written = written->second.number <= editWritesBefore ? editWrites.erase (written) : std::next (written);
+
+    // Changes not written yet show as they will be once written: one look-up per item, and only the items that have
+    // them take their attributes anew.
+    if (const auto shownOtherwise = getNamesShownOtherwise(); ! shownOtherwise.empty())
+        for (auto& item : found)
+            if (shownOtherwise.count (item.name) > 0)
+                item.attributes = getShownAttributes (item.name, item.attributes);
 
     // The results pane points into the list until its next search: while the folder holds the same files in the same
     // order, the items stay where they are and only take what their files hold now.
@@ -162,14 +214,80 @@ void DirectoryContent::scan (bool force)
 
     if (isSameFileList)
         for (int i = 0; i < found.size(); ++i)
-            items.getReference (i) = found.getReference (i);
+            items.getReference (i) = std::move (found.getReference (i));
     else
         items.swapWith (found);
 
-    // File times advance in clock ticks of a few milliseconds, so a change in the tick of this scan would leave the
+    // File times advance in clock ticks of a few milliseconds, so a change in the tick of this read would leave the
     // time as it is: while the time is that recent, the next scan reads the folder again.
+    const auto& stamp = listing->getFolderStamp();
     const auto ageMs = juce::Time::currentTimeMillis() - stamp.modifiedNs / nanosecondsPerMillisecond;
     scannedStamp = ageMs > recentChangeMs ? stamp : FileStamp();
+}
+
+std::unordered_set<juce::String> DirectoryContent::getNamesShownOtherwise() const
+{
+    std::unordered_set<juce::String> names;
+    const auto addNamesOf = [&names] (const KeptItemEdits& edits)
+    {
+        for (const auto& itemName : edits.getItemNames())
+            names.insert (itemName);
+    };
+
+    addNamesOf (series.getEdits());
+
+    for (const auto& kept : keptHere)
+        addNamesOf (kept.edits);
+
+    addNamesOf (unkept);
+
+    for (const auto& [itemName, written] : editWrites)
+        names.insert (itemName);
+
+    return names;
+}
+
+ItemAttributes DirectoryContent::getShownAttributes (const juce::String& itemName, const ItemAttributes& inFile) const
+{
+    const auto written = editWrites.find (itemName);
+    return withEditsApplied (itemName, written != editWrites.end() ? written->second.attributes : inFile);
+}
+
+void DirectoryContent::updateTagLists()
+{
+    if (listing == nullptr)
+    {
+        ContentSource::updateTagLists();
+        return;
+    }
+
+    const auto shownOtherwise = getNamesShownOtherwise();
+
+    if (shownOtherwise.empty())
+    {
+        allTags = listing->getTally().getTags();
+        authorTags = listing->getTally().getAuthorTags();
+        return;
+    }
+
+    auto tally = listing->getTally();
+
+    for (const auto& itemName : shownOtherwise)
+    {
+        if (const auto* inFile = listing->findAttributes (itemName))
+        {
+            tally.remove (*inFile);
+            tally.add (getShownAttributes (itemName, *inFile));
+        }
+    }
+
+    allTags = tally.getTags();
+    authorTags = tally.getAuthorTags();
+}
+
+void DirectoryContent::stopReading()
+{
+    listReader.stop();
 }
 
 bool DirectoryContent::applyItem (ContentItem* item, juce::String& error)
@@ -368,7 +486,7 @@ bool DirectoryContent::deleteItemData (ContentItem* item)
 void DirectoryContent::createItem (const juce::String& itemName)
 {
     if (findItemSpelledSo (itemName) == nullptr)
-        items.add (makeItem (getNewItemFile (itemName)));
+        addItemInOrder (makeItem (getNewItemFile (itemName)));
 
     endEditsOf (itemName);
 }
@@ -393,10 +511,7 @@ void DirectoryContent::importItem (const juce::File&, const juce::String& itemNa
     if (findItemSpelledSo (itemName) != nullptr)
         return;
 
-    const auto target = getNewItemFile (itemName);
-    auto item = makeItem (target);
-    items.add (item);
-    readFiles.insert_or_assign (target.getFileName(), ReadFile { FileStamp::of (target), std::move (item) });
+    addItemInOrder (makeItem (getNewItemFile (itemName)));
 }
 
 juce::File DirectoryContent::exportItem (const juce::String& itemName, const juce::File& destination)
@@ -450,18 +565,37 @@ void DirectoryContent::itemsLocked()
         series.resume();
 }
 
-juce::StringArray DirectoryContent::getNamesInUse()
+bool DirectoryContent::isNameInUse (const juce::String& itemName)
 {
-    auto names = ContentSource::getNamesInUse();
+    // A folder or any other entry of an item file's name keeps the name from a new file too. Looked up, not walked
+    // over: an import asks this for every file it takes, of a folder that may hold thousands. (Letters beyond ASCII in
+    // other case: their files are in the folder, which is asked as well.)
+    return findListed (itemName, false) != nullptr ||
+           FolderListingCache::hasNameIgnoringCase (folder, itemName + itemExtension);
+}
 
-    // A folder or any other entry of an item file's name keeps the name from a new file too. Read off the names
-    // alone: an import asks this for every file it takes, of a folder that may hold thousands.
-    for (const auto& fileName : FolderListingCache::getNames (folder))
-        if (const auto dot = fileName.lastIndexOfChar ('.');
-            dot >= 0 && fileName.substring (dot).equalsIgnoreCase (itemExtension))
-            names.add (fileName.substring (0, dot));
+ContentItem* DirectoryContent::findListed (const juce::String& itemName, bool exactly)
+{
+    // The list is in the results' order, which compares names naturally and ignoring case: the names that may be this
+    // one stand together, found by a search. (Letters beyond ASCII in other case sort apart.)
+    const ContentItem wanted (this, itemName, {});
+    const auto [first, last] = std::equal_range (items.begin(), items.end(), wanted, ContentItem::isBefore);
+    const auto found =
+        std::find_if (first, last,
+                      [&itemName, exactly] (const ContentItem& item) {
+                          return exactly ? item.name == itemName : LetterCase::isSameIgnoringCase (item.name, itemName);
+                      });
+    return found != last ? found : nullptr;
+}
 
-    return names;
+ContentItem* DirectoryContent::findItemNamed (const juce::String& itemName, bool exactly)
+{
+    // Each step of an import asks this with the message thread held off, of a list that may hold thousands. Another
+    // spelling in letters beyond ASCII is looked for in the whole list.
+    if (auto* item = findListed (itemName, exactly))
+        return item;
+
+    return exactly ? nullptr : ContentSource::findItemNamed (itemName, false);
 }
 
 void DirectoryContent::writeKeptEditsAtClose()
@@ -667,14 +801,9 @@ KeptEditsSeries::ItemWrite DirectoryContent::writeEdits (const juce::String& ite
         return { KeptEditsSeries::ItemWrite::Result::refused, error, {} };
     }
 
-    // The list reads what changed again: a file written here is read as written, not once more.
-    if (auto known = readFiles.find (file.getFileName()); known != readFiles.end())
-    {
-        attributes.location = known->second.item.attributes.location;
-        known->second.item.attributes = attributes;
-        known->second.stamp = FileStamp::of (file);
-    }
-
+    // A read of the folder that looked at the file before it was written shows what was written.
+    attributes.location = getLocation (itemName);
+    editWrites.insert_or_assign (itemName, EditWrite { attributes, ++numEditWrites });
     return { KeptEditsSeries::ItemWrite::Result::written, {}, {} };
 }
 
@@ -685,17 +814,26 @@ void DirectoryContent::editsWritten (const KeptEditsSeries::Report& report)
 
 void DirectoryContent::seriesEnded()
 {
-    // Read again, as any change of the folder is; the items show the edits the series held until then. A scan reads
-    // again only the files that changed since, and of those not the ones the series wrote. Other sources of the
-    // process showing the folder read it again too.
+    // Read again, as any change of the folder is; the items show the edits the series held until then. Other sources
+    // of the process showing the folder read it again too.
     requestRescan (false);
     tellItemsWritten();
 }
 
 void DirectoryContent::editsRead()
 {
-    // Shown now, not with the next change of the folder: another instance may hold it for a while.
-    requestRescan (true);
+    // Shown at once, not with the next change of the folder (another instance may hold it for a while), and without
+    // reading it again: one look-up per item, and only the items that have edits take their attributes anew. A
+    // rebuild then gives the tags and authors they show.
+    const auto edited = series.getEdits().getItemNames();
+    const std::unordered_set<juce::String> names (edited.begin(), edited.end());
+
+    for (auto& item : items)
+        if (names.count (item.name) > 0)
+            if (const auto* inFile = listing != nullptr ? listing->findAttributes (item.name) : nullptr)
+                item.attributes = getShownAttributes (item.name, *inFile);
+
+    requestRescan (false);
 }
 
 void DirectoryContent::takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits)

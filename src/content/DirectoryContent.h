@@ -2,8 +2,11 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "content/ContentSource.h"
+#include "content/DirectoryListReader.h"
+#include "content/DirectoryListing.h"
 #include "content/KeptEditsSeries.h"
 #include "content/KeptItemEdits.h"
 #include "core/FileStamp.h"
@@ -17,7 +20,9 @@
     is gone, nothing is read or changed, and the list is read again.
     Only regular files (RegularFile) are items: a pipe or a device is never listed or opened. What an item file holds
     is left to the kind (PresetsDirectoryContent). A rebuild reads the folder again when its modification time moved,
-    so files other instances added, renamed or deleted show then.
+    so files other instances added, renamed or deleted show then: a scheduled one on a thread of its own
+    (DirectoryListReader), which looks at each file and reads only those that changed, and the message thread swaps
+    the finished list in. The list is kept in the results' order (ContentItem::compare).
 
     Other instances change the same files, so every write into the folder (a save, import, rename or delete, and a
     change of an item's tags, author or description) happens under the folder's update lock. An attribute change
@@ -71,6 +76,10 @@ public:
 
 protected:
     void scan (bool force) override;
+    bool scanLater (bool force) override;
+    /** The tags and authors of the last read, with those of the items that show edits not written yet; the tags in
+        natural order too. Looked up per edited item, never a walk over the list. */
+    void updateTagLists() override;
     bool applyItem (ContentItem* item, juce::String& error) override;
     bool restoreSnapshot (const juce::String& snapshot) override;
     bool writeItemTags (const juce::String& itemName, const juce::StringArray& tags) override;
@@ -93,7 +102,8 @@ protected:
     bool cleanItem (const juce::String& itemName) override;
     juce::File getItemsLockTarget() const override { return folder; }
     void itemsLocked() override;
-    juce::StringArray getNamesInUse() override;
+    bool isNameInUse (const juce::String& itemName) override;
+    ContentItem* findItemNamed (const juce::String& itemName, bool exactly) override;
 
     //==================================================================================================================
     /** How a write into an item's file ended. */
@@ -131,6 +141,8 @@ protected:
     /** Kinds call this in their destructor, while they can still write: keeps beside the folder the attribute changes
         not written yet, unless user data were restored from a backup meanwhile. */
     void writeKeptEditsAtClose();
+    /** Kinds call this first in their destructor: a read of the folder in progress calls makeItem. */
+    void stopReading();
 
     /** The file a new item of that name gets, spelled as given; an empty File for a name that is not a valid
         item name.
@@ -145,15 +157,28 @@ private:
     static constexpr juce::int64 recentChangeMs = 2000;
 
     FileStamp scannedStamp; // the folder as the last scan found it; empty when it is to be read again
+    std::shared_ptr<const DirectoryListing> listing; // the last read: the list shows it, or one older; none at first
 
-    /** An item file as it was when it was last read, and the item read from it. */
-    struct ReadFile
+    /** The attributes a series wrote into an item's file, and the number of that write: a read that looked at the file
+        before may show older ones. */
+    struct EditWrite
     {
-        FileStamp stamp;
-        ContentItem item;
+        ItemAttributes attributes;
+        int number;
     };
 
-    std::unordered_map<juce::String, ReadFile> readFiles; // by file name
+    std::unordered_map<juce::String, EditWrite> editWrites; // by item name, until a read that began after them shows
+    int numEditWrites = 0;
+    int numReads = 0, shownRead = 0; // the reads begun; the one the list shows
+
+    /** The read that runs off the message thread: its number, and the writes made when it began. */
+    struct LaterRead
+    {
+        int number = 0, itemWrites = 0, editWrites = 0;
+        bool isAskedAgain = false, isForced = false; // a rebuild asked for meanwhile
+    };
+
+    LaterRead laterRead;
 
     /** Edits this instance kept beside the folder, that no series of its own has read yet. */
     struct KeptHere
@@ -189,6 +214,23 @@ private:
     void followFileChanges (const KeptItemEdits& changes);
     /** The attributes the item shows: what its file holds with the edits not written yet applied. */
     ItemAttributes withEditsApplied (const juce::String& itemName, ItemAttributes attributes) const;
+
+    /** Before every scan: the series starts when something is kept, and what this instance kept is forgotten once its
+        files are gone. */
+    void prepareScan();
+    bool isShownAsItIs() const;
+    DirectoryListing::Request makeRequest();
+    void startLaterRead();
+    /** Message thread: the reader's list, swapped in unless the list shown is newer. */
+    void laterReadDone (DirectoryListing::Read read);
+    /** Swaps the list read in, the edits not written yet applied; editWritesBefore: the series' writes when the read
+        began, which it saw. */
+    void show (DirectoryListing::Read read, int readNumber, int editWritesBefore);
+    /** The names of the items that show other attributes than their files held when they were read: those with edits
+        not written yet, and those a series wrote since. */
+    std::unordered_set<juce::String> getNamesShownOtherwise() const;
+    /** What the item shows, from what its file held when it was read. */
+    ItemAttributes getShownAttributes (const juce::String& itemName, const ItemAttributes& inFile) const;
     void tell (const KeptEditsSeries::Report& report);
 
     // KeptEditsSeries::Owner
@@ -200,9 +242,15 @@ private:
     bool mayWrite() override;
 
     bool isInFolder (const juce::String& itemName) const;
+    /** The first item of the list of that name, spelled so or ignoring case, found by a search of the ordered list;
+        nullptr when there is none. */
+    ContentItem* findListed (const juce::String& itemName, bool exactly);
     /** The reason a rename failed; where the file was left under another name, that name too. */
     WriteProblem describeFailedRename (int errorNumber, const juce::File& oldFile, const juce::File& newFile,
                                        const juce::File& strayName);
+
+    // Last: stopped before anything its reads hand over is gone.
+    DirectoryListReader listReader { [this] (DirectoryListing::Read read) { laterReadDone (std::move (read)); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DirectoryContent)
 };

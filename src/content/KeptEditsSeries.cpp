@@ -449,13 +449,13 @@ void KeptEditsSeries::takeBatch (Batch batch)
         read.itemNames.insert (name);
 
     pending.mergeLater (std::move (batch.edits), &written);
-    owner.editsRead();
 
     // An edit older than one written already, kept late by another instance: the newer one is written again after it.
     for (const auto& itemName : written.getItemNames())
         if (pending.contains (itemName))
             pending.merge (written.extractItem (itemName));
 
+    owner.editsRead();
     startTimer (stepIntervalMs);
 }
 

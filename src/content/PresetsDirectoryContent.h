@@ -17,11 +17,16 @@ class PresetsDirectoryContent : public DirectoryContent
 public:
     PresetsDirectoryContent (PresetContentHost& hostToUse, const juce::String& sourceName, int contentType,
                              const juce::File& folderToUse, const juce::String& extension)
-        : DirectoryContent (hostToUse, sourceName, contentType, folderToUse, extension), presetHost (hostToUse)
+        : DirectoryContent (hostToUse, sourceName, contentType, folderToUse, extension), presetHost (hostToUse),
+          parameterManager (hostToUse.getParameterManager())
     {
     }
 
-    ~PresetsDirectoryContent() override { writeKeptEditsAtClose(); }
+    ~PresetsDirectoryContent() override
+    {
+        stopReading();
+        writeKeptEditsAtClose();
+    }
 
 protected:
     ContentItem makeItem (const juce::File& file) override
@@ -105,8 +110,11 @@ protected:
 
 private:
     PresetContentHost& presetHost;
+    // Taken once: the folder's reading thread may make items while the plug-in that owns this source is being
+    // destroyed, and must not ask the plug-in for anything then.
+    ParameterManager& parameterManager;
 
-    ParameterManager& manager() const { return presetHost.getParameterManager(); }
+    ParameterManager& manager() const { return parameterManager; }
 
     PresetType currentState()
     {

@@ -2,14 +2,40 @@
 
 #include <dirent.h>
 #include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "core/LetterCase.h"
 
 namespace
 {
+/** A folder's names as listed, and how many of them are each name in upper case, made when first asked for. */
+struct Listing
+{
+    juce::StringArray names;
+    std::optional<std::unordered_map<juce::String, int>> numByUpperCase;
+
+    void countUpperCase (const juce::String& name, int change)
+    {
+        if (numByUpperCase.has_value())
+            (*numByUpperCase)[LetterCase::toUpperCase (name)] += change;
+    }
+
+    bool isAbsentInAnyLetters (const juce::String& name) const
+    {
+        if (! numByUpperCase.has_value())
+            return false;
+
+        const auto counted = numByUpperCase->find (LetterCase::toUpperCase (name));
+        return counted == numByUpperCase->end() || counted->second <= 0;
+    }
+};
+
 /** This thread's listings while a scope lives. */
 struct Listings
 {
     int depth = 0;
-    std::map<juce::String, juce::StringArray> namesByFolder;
+    std::map<juce::String, Listing> byFolder;
 };
 
 Listings& thisThreadsListings()
@@ -35,11 +61,27 @@ juce::StringArray listNames (const juce::File& folder)
 }
 
 /** The listing held for the file's folder in this thread's scope; nullptr when there is none. */
-juce::StringArray* findHeldListing (const juce::File& file)
+Listing* findHeldListing (const juce::File& file)
 {
     auto& listings = thisThreadsListings();
-    const auto held = listings.namesByFolder.find (file.getParentDirectory().getFullPathName());
-    return listings.depth > 0 && held != listings.namesByFolder.end() ? &held->second : nullptr;
+    const auto held = listings.byFolder.find (file.getParentDirectory().getFullPathName());
+    return listings.depth > 0 && held != listings.byFolder.end() ? &held->second : nullptr;
+}
+
+/** The folder's listing held in this thread's scope, listed now when it is not held yet; nullptr outside a scope. */
+Listing* holdListing (const juce::File& folder)
+{
+    auto& listings = thisThreadsListings();
+
+    if (listings.depth == 0)
+        return nullptr;
+
+    const auto [held, isNew] = listings.byFolder.try_emplace (folder.getFullPathName());
+
+    if (isNew)
+        held->second.names = listNames (folder);
+
+    return &held->second;
 }
 } // namespace
 
@@ -51,37 +93,59 @@ FolderListingCache::Scope::Scope()
 FolderListingCache::Scope::~Scope()
 {
     if (auto& listings = thisThreadsListings(); --listings.depth == 0)
-        listings.namesByFolder.clear();
+        listings.byFolder.clear();
 }
 
 juce::StringArray FolderListingCache::getNames (const juce::File& folder)
 {
-    auto& listings = thisThreadsListings();
+    const auto* held = holdListing (folder);
+    return held != nullptr ? held->names : listNames (folder);
+}
 
-    if (listings.depth == 0)
-        return listNames (folder);
+bool FolderListingCache::hasNameIgnoringCase (const juce::File& folder, const juce::String& name)
+{
+    auto* held = holdListing (folder);
 
-    const auto [held, isNew] = listings.namesByFolder.try_emplace (folder.getFullPathName());
+    if (held == nullptr)
+        return LetterCase::isAnySameIgnoringCase (listNames (folder), name);
 
-    if (isNew)
-        held->second = listNames (folder);
+    if (! held->numByUpperCase.has_value())
+    {
+        held->numByUpperCase.emplace();
 
-    return held->second;
+        for (const auto& listed : held->names)
+            held->countUpperCase (listed, 1);
+    }
+
+    return ! held->isAbsentInAnyLetters (name);
 }
 
 void FolderListingCache::fileAdded (const juce::File& file)
 {
-    if (auto* names = findHeldListing (file))
-        names->addIfNotAlreadyThere (file.getFileName());
+    auto* held = findHeldListing (file);
+    const auto name = file.getFileName();
+
+    // A name the counts show in no letters is added without a walk over thousands of names.
+    if (held != nullptr && (held->isAbsentInAnyLetters (name) || ! held->names.contains (name)))
+    {
+        held->names.add (name);
+        held->countUpperCase (name, 1);
+    }
 }
 
 void FolderListingCache::fileRemoved (const juce::File& file)
 {
-    if (auto* names = findHeldListing (file))
-        names->removeString (file.getFileName());
+    auto* held = findHeldListing (file);
+    const auto name = file.getFileName();
+
+    if (const auto index = held != nullptr ? held->names.indexOf (name) : -1; index >= 0)
+    {
+        held->names.remove (index);
+        held->countUpperCase (name, -1);
+    }
 }
 
 void FolderListingCache::forget (const juce::File& folder)
 {
-    thisThreadsListings().namesByFolder.erase (folder.getFullPathName());
+    thisThreadsListings().byFolder.erase (folder.getFullPathName());
 }

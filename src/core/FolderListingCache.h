@@ -28,6 +28,10 @@ public:
         details of every entry, which on a FUSE file system costs as much again per file. */
     static juce::StringArray getNames (const juce::File& folder);
 
+    /** Whether the folder has an entry of that name ignoring letter case (LetterCase). In a scope, a look-up in a set
+        of the names made once, for an action that asks it for every file of thousands. */
+    static bool hasNameIgnoringCase (const juce::File& folder, const juce::String& name);
+
     /** This thread gave a file that name, or took it away: a listing of its folder held in a scope says so. */
     static void fileAdded (const juce::File& file);
     static void fileRemoved (const juce::File& file);

@@ -16,9 +16,15 @@ juce::String numbered (const juce::String& base, int n, const juce::String& exte
 
 juce::String makeUniqueName (const juce::StringArray& existingNames, const juce::String& base, bool ignoreCase)
 {
-    const auto isTaken = [&] (const juce::String& name)
-    { return ignoreCase ? LetterCase::isAnySameIgnoringCase (existingNames, name) : existingNames.contains (name); };
+    return makeUniqueName (base,
+                           [&] (const juce::String& name) {
+                               return ignoreCase ? LetterCase::isAnySameIgnoringCase (existingNames, name)
+                                                 : existingNames.contains (name);
+                           });
+}
 
+juce::String makeUniqueName (const juce::String& base, const std::function<bool (const juce::String&)>& isTaken)
+{
     if (! isTaken (base))
         return base;
 

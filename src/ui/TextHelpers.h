@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <juce_graphics/juce_graphics.h>
 
 /** Pure text helpers for names, file names and displayed paths. Any thread. */
@@ -8,6 +10,10 @@
     that is absent. The comparison is case-sensitive unless ignoreCase is set.
 */
 juce::String makeUniqueName (const juce::StringArray& existingNames, const juce::String& base, bool ignoreCase = false);
+
+/** The same, with isTaken saying whether a name is in use: for names held where a list of them all would cost too
+    much to make. */
+juce::String makeUniqueName (const juce::String& base, const std::function<bool (const juce::String&)>& isTaken);
 
 /** The file name itself when absent from the list, else with " (n)" inserted before its last extension for
     the smallest n >= 1 that is absent. The comparison ignores case. Returns an empty text for a name that

@@ -113,7 +113,9 @@ TEST_F (BrowserItemsReplaced, SavingFromTheDialogWithTheBrowserOpenLeavesThePane
     EXPECT_EQ (countStaleItems(), 0) << "right after the save, before any message";
 
     waitForResult ("A New One");
-    EXPECT_GT (numRebuilds, 0);
+
+    // The folder is read again off the message thread, and its list handed over a moment later.
+    EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return numRebuilds > 0; }));
     EXPECT_EQ (staleAfterRebuilds, 0) << "at the end of a rebuild, before any other message";
     ASSERT_NE (browser->getSelectedItem(), nullptr);
     EXPECT_EQ (browser->getSelectedItem()->name, "A New One");
@@ -313,7 +315,7 @@ TEST_F (BrowserItemsReplaced, AnEditWhosePresetGoesEndsWithItAndSaysSo)
             (info.*c.field)().setText ("Typed", true);
 
         c.goes();
-        MessageLoop::pump();
+        MessageLoop::pumpUntil ([&info] { return info.getEditMode() == ItemInfo::notEditing; });
 
         EXPECT_EQ (info.getEditMode(), ItemInfo::notEditing);
         EXPECT_FALSE ((info.*c.header)().isEditing());

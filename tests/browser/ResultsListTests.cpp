@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "browser/ResultsList.h"
@@ -645,5 +646,54 @@ TEST (ResultsList, LettingGoOfTheItemsKeepsTheRowsForTheNextResultAndTheyTakeNot
     {
         EXPECT_EQ (f.list.getEntry (i)->getItem(), f.list.getResults()[i]) << "row " << i;
         EXPECT_EQ (f.list.getEntry (i)->getDisplayName(), f.list.getResults()[i]->name) << "row " << i;
+    }
+}
+
+TEST (ResultsList, ResultsOfSeveralSourcesComeInItemOrderWhateverOrderTheyAreHandedIn)
+{
+    ResultsFixture f ({ { "Item 10", "" }, { "item 2", "" }, { "Bass", "" }, { "Pad", "" } });
+    TempFolder otherTemp;
+    FolderContentSource::Options packageLike;
+    packageLike.sourceType = 1;
+    FolderContentSource other (f.host, "Other", otherTemp.folder, packageLike);
+
+    for (const auto* name : { "Zed", "Pad", "Item 1" })
+        FolderContentSource::writeItemFile (otherTemp.folder.getChildFile (juce::String (name) + ".txt"), {}, {});
+
+    other.rebuildItems (true);
+
+    const auto inItemOrder = [] (juce::Array<ContentItem*> items)
+    {
+        std::stable_sort (items.begin(), items.end(),
+                          [] (const ContentItem* a, const ContentItem* b) { return ContentItem::isBefore (*a, *b); });
+        return items;
+    };
+
+    auto sourcesInOrder = inItemOrder (f.source.getItems());
+    sourcesInOrder.addArray (inItemOrder (other.getItems()));
+    auto otherFirst = inItemOrder (other.getItems());
+    otherFirst.addArray (inItemOrder (f.source.getItems()));
+    auto reversed = sourcesInOrder;
+    std::reverse (reversed.begin(), reversed.end());
+    auto renamedInPlace = sourcesInOrder;
+    renamedInPlace.move (0, 3);
+
+    const std::pair<const char*, juce::Array<ContentItem*>> cases[] = {
+        { "each source in order, one after the other", sourcesInOrder },
+        { "the other source first", otherFirst },
+        { "all reversed", reversed },
+        { "one item out of its place", renamedInPlace },
+    };
+
+    for (const auto& [label, handedIn] : cases)
+    {
+        f.list.setItems (handedIn);
+        juce::StringArray shown;
+
+        for (auto* item : f.list.getResults())
+            shown.add (item->name + (item->source == &other ? " (other)" : ""));
+
+        EXPECT_EQ (shown.joinIntoString (", "), "Bass, Item 1 (other), item 2, Item 10, Pad (other), Pad, Zed (other)")
+            << label;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "EditorSession.h"
 #include "content/KeptItemEdits.h"
+#include "core/FileUpdateLock.h"
 #include "core/KeptChangesFiles.h"
 #include "support/CapturedStderr.h"
 #include "support/DisplayTests.h"

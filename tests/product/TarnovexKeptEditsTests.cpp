@@ -583,11 +583,12 @@ TEST_F (TarnovexKeptEdits, AnAuthorSetAndSetBackIsTheLastEditAgainstOneKeptElsew
     const struct
     {
         const char* label;
-        juce::int64 keptAfterMs; // when the other instance's edit was made, after the setting back
+        juce::int64 keptAfterMs;        // when the other instance's edit was made, after the setting back
+        const char* shownBeforeSetBack; // once the kept edit is read, the items show it in its place among the edits
         const char* expected;
     } cases[] = {
-        { "the kept edit is older", -60000, "Ann" },
-        { "the kept edit is newer", 60000, "Mallory" },
+        { "the kept edit is older", -60000, "Zed", "Ann" },
+        { "the kept edit is newer", 60000, "Mallory", "Mallory" },
     };
 
     for (const auto& c : cases)
@@ -601,8 +602,9 @@ TEST_F (TarnovexKeptEdits, AnAuthorSetAndSetBackIsTheLastEditAgainstOneKeptElsew
             keepAuthorEdits ({ { "Mine", "Ann", "Mallory" } }, juce::Time::currentTimeMillis() + c.keptAfterMs);
 
             EXPECT_TRUE (userSource (*a).setItemAuthor ("Mine", "Zed")) << c.label;
-            MessageLoop::pump();
-            ASSERT_EQ (userSource (*a).findItemSpelledSo ("Mine")->attributes.author, "Zed") << c.label;
+            ASSERT_TRUE (MessageLoop::pumpUntil (
+                [&] { return userSource (*a).findItemSpelledSo ("Mine")->attributes.author == c.shownBeforeSetBack; }))
+                << c.label;
             EXPECT_TRUE (userSource (*a).setItemAuthor ("Mine", "Ann")) << c.label;
             MessageLoop::pump();
         }
@@ -610,6 +612,26 @@ TEST_F (TarnovexKeptEdits, AnAuthorSetAndSetBackIsTheLastEditAgainstOneKeptElsew
         EXPECT_TRUE (waitUntilPresetEditsWritten()) << c.label;
         EXPECT_EQ (authorOf (presetFile ("Mine")), juce::String (c.expected)) << c.label;
     }
+}
+
+TEST_F (TarnovexKeptEdits, KeptEditsReadWhileAnotherInstanceHoldsTheFolderShowAtOnceWithoutAnotherRead)
+{
+    auto instance = createProcessor();
+    auto& source = userSource (*instance);
+    const auto authorShown = [&source]
+    {
+        const auto* mine = source.findItemSpelledSo ("Mine");
+        return mine != nullptr ? mine->attributes.author : juce::String();
+    };
+
+    // The folder does not change meanwhile: the list read before is what the edits show on.
+    const FileUpdateLock otherInstance (getUserPresetsFolder());
+    keepAuthorEdits ({ { "Mine", "Ann", "Mallory" } }, juce::Time::currentTimeMillis());
+    source.requestRescan (false);
+
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return authorShown() == "Mallory"; }));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&source] { return source.getAuthorTags().contains ("author/Mallory"); }));
+    EXPECT_EQ (authorOf (presetFile ("Mine")), "Ann") << "not written while the folder is held";
 }
 
 TEST_F (TarnovexKeptEdits, AReadOnlyPresetIsNotRewrittenAndItsEditsStayKeptAndAreToldOnce)

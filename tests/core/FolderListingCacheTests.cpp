@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "core/FolderListingCache.h"
+#include "support/TempFolder.h"
+
+using FolderListingCacheTest = TempFolderTest;
+
+TEST_F (FolderListingCacheTest, ANameIsFoundInAnyLettersAndTheActionsOwnChangesKeepTheAnswersTrue)
+{
+    const auto folder = getFolder();
+
+    for (const auto* name : { "bass.TXPRS", "ÄRGER.txprs", "Pad.txprs", "pad.txprs" })
+        ASSERT_TRUE (folder.getChildFile (juce::String::fromUTF8 (name)).replaceWithText ("x"));
+
+    ASSERT_TRUE (folder.getChildFile ("Kit").createDirectory());
+
+    // Without a scope the folder is listed at each look-up; within one, once, and kept by what the action changes.
+    for (const auto withinOneAction : { false, true })
+    {
+        std::optional<FolderListingCache::Scope> action;
+
+        if (withinOneAction)
+            action.emplace();
+
+        const auto label = withinOneAction ? "within one action" : "listed each time";
+
+        for (const auto* name : { "Bass.txprs", "ärger.TXPRS", "PAD.txprs", "kit" })
+            EXPECT_TRUE (FolderListingCache::hasNameIgnoringCase (folder, juce::String::fromUTF8 (name)))
+                << name << ", " << label;
+
+        for (const auto* name : { "Bass", "Lead.txprs", "arger.txprs" })
+            EXPECT_FALSE (FolderListingCache::hasNameIgnoringCase (folder, name)) << name << ", " << label;
+
+        // One of two spellings goes: the name is still there in the other.
+        const auto pad = folder.getChildFile ("Pad.txprs");
+        ASSERT_TRUE (pad.deleteFile());
+        FolderListingCache::fileRemoved (pad);
+        EXPECT_TRUE (FolderListingCache::hasNameIgnoringCase (folder, "PAD.TXPRS")) << label;
+
+        const auto lead = folder.getChildFile ("Lead.txprs");
+        ASSERT_TRUE (lead.replaceWithText ("x"));
+        FolderListingCache::fileAdded (lead);
+        FolderListingCache::fileAdded (lead);
+        EXPECT_TRUE (FolderListingCache::hasNameIgnoringCase (folder, "LEAD.txprs")) << label;
+        EXPECT_EQ (FolderListingCache::getNames (folder).size(), 5) << label << ": each name once";
+
+        ASSERT_TRUE (lead.deleteFile());
+        FolderListingCache::fileRemoved (lead);
+        EXPECT_FALSE (FolderListingCache::hasNameIgnoringCase (folder, "lead.txprs")) << label;
+
+        ASSERT_TRUE (pad.replaceWithText ("x"));
+    }
+}
