@@ -1,6 +1,7 @@
 #include "browser/FilterDesign.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -17,15 +18,24 @@ const juce::Identifier filterType { "Filter" }, groupType { "group" }, namePrope
 // Made ids are 32 hex digits, ids from names 16: the two kinds never meet.
 constexpr int maxIdLength = 32, nameIdLength = 16;
 
+/** Tags looked up by value: an author group holds as many tags as the presets have authors, thousands perhaps. */
+using TagSet = std::unordered_set<juce::String>;
+
+TagSet toSet (const juce::StringArray& tags)
+{
+    return { tags.begin(), tags.end() };
+}
+
 /** The tags that pass the test, in order, each once. */
 template <typename Predicate>
 juce::StringArray keepTags (const juce::StringArray& tags, Predicate&& keep)
 {
     juce::StringArray result;
+    TagSet kept;
 
     for (const auto& tag : tags)
-        if (keep (tag))
-            result.addIfNotAlreadyThere (tag);
+        if (keep (tag) && kept.insert (tag).second)
+            result.add (tag);
 
     return result;
 }
@@ -188,9 +198,12 @@ juce::StringArray FilterDesign::groupNames() const
 
 void FilterDesign::keepOnlyTags (const juce::StringArray& allowedTags, bool removeEmpty)
 {
+    const auto allowed = toSet (allowedTags);
+
     for (auto& group : groups)
         if (! group.tags.isEmpty())
-            group.tags = keepTags (group.tags, [&] (const juce::String& tag) { return allowedTags.contains (tag); });
+            group.tags =
+                keepTags (group.tags, [&allowed] (const juce::String& tag) { return allowed.count (tag) > 0; });
 
     if (removeEmpty)
         groups.removeIf ([] (const TagGroup& group) { return group.tags.isEmpty(); });
@@ -201,10 +214,10 @@ void FilterDesign::addGroupIfNew (const TagGroup& group)
     if (indexOfGroupIgnoringCase (groups, group.name) >= 0)
         return;
 
-    const auto existingTags = allTags();
+    const auto existingTags = toSet (allTags());
 
     for (const auto& tag : group.tags)
-        if (existingTags.contains (tag))
+        if (existingTags.count (tag) > 0)
             return;
 
     if (! groups.isEmpty() && groups.getLast().name.isEmpty())
@@ -241,8 +254,8 @@ bool FilterDesign::addTagsToGroup (const juce::StringArray& tags, const juce::St
 
 bool FilterDesign::addMissingTags (const juce::StringArray& tags, const juce::String& groupName)
 {
-    const auto existingTags = allTags();
-    return addTagsToGroup (keepTags (tags, [&] (const juce::String& tag) { return ! existingTags.contains (tag); }),
+    const auto existingTags = toSet (allTags());
+    return addTagsToGroup (keepTags (tags, [&] (const juce::String& tag) { return existingTags.count (tag) == 0; }),
                            groupName);
 }
 
@@ -267,9 +280,12 @@ void FilterDesign::removeTags (const juce::StringArray& tagsToRemove)
     if (tagsToRemove.isEmpty())
         return;
 
+    const auto removed = toSet (tagsToRemove);
+
     for (auto& group : groups)
         if (! group.tags.isEmpty())
-            group.tags = keepTags (group.tags, [&] (const juce::String& tag) { return ! tagsToRemove.contains (tag); });
+            group.tags =
+                keepTags (group.tags, [&removed] (const juce::String& tag) { return removed.count (tag) == 0; });
 }
 
 void FilterDesign::removeAuthorGroups()

@@ -192,6 +192,7 @@ void DirectoryContent::show (DirectoryListing::Read read, int readNumber, int ed
 {
     listing = std::move (read.listing);
     shownRead = readNumber;
+    isRenamedInPlace = false;
     auto& found = read.items;
 
     // What a series wrote before the read began, the read saw.
@@ -347,6 +348,10 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
 
     FolderListingCache::fileRemoved (oldFile);
     FolderListingCache::fileAdded (newFile);
+
+    // The item takes the new name where it stands; the list is read again to put it in its place.
+    isRenamedInPlace = true;
+    requestRescan (true);
 
     // The edits not written yet follow the file; those of a file the new name had before are over.
     KeptItemEdits changes;
@@ -576,6 +581,10 @@ bool DirectoryContent::isNameInUse (const juce::String& itemName)
 
 ContentItem* DirectoryContent::findListed (const juce::String& itemName, bool exactly)
 {
+    // An item renamed in place stands where its old name sorted until the next list is shown: the list is walked then.
+    if (isRenamedInPlace)
+        return ContentSource::findItemNamed (itemName, exactly);
+
     // The list is in the results' order, which compares names naturally and ignoring case: the names that may be this
     // one stand together, found by a search. (Letters beyond ASCII in other case sort apart.)
     const ContentItem wanted (this, itemName, {});

@@ -170,6 +170,7 @@ private:
     std::unordered_map<juce::String, EditWrite> editWrites; // by item name, until a read that began after them shows
     int numEditWrites = 0;
     int numReads = 0, shownRead = 0; // the reads begun; the one the list shows
+    bool isRenamedInPlace = false;   // an item took a new name since the list shown was read
 
     /** The read that runs off the message thread: its number, and the writes made when it began. */
     struct LaterRead

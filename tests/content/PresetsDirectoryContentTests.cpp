@@ -188,6 +188,28 @@ TEST_F (PresetsDirectoryContentTest, LetterCaseNeverLosesOrDuplicatesAFile)
     EXPECT_TRUE (presetFile ("Other").existsAsFile());
 }
 
+TEST_F (PresetsDirectoryContentTest, AnItemRenamedInTheListIsFoundByItsNewNameAndTakesItsPlaceWithTheNextRead)
+{
+    for (const auto* name : { "Alpha", "Mid", "Zulu" })
+        presetFile (name).replaceWithText (presetText);
+
+    source.rebuildItems (true);
+    auto* item = source.findItem ("Alpha");
+    ASSERT_NE (item, nullptr);
+    ASSERT_TRUE (item->rename ("Omega"));
+
+    // The item stands where "Alpha" sorted until the folder is read again.
+    for (const auto* name : { "Omega", "Mid", "Zulu" })
+        EXPECT_NE (source.findItemSpelledSo (name), nullptr) << name;
+
+    EXPECT_NE (source.findItem ("omega"), nullptr);
+
+    EXPECT_EQ (source.findItemSpelledSo ("Alpha"), nullptr);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return source.getAllItemNames()[1] == "Omega"; }))
+        << source.getAllItemNames().joinIntoString (",");
+    EXPECT_EQ (source.getAllItemNames(), juce::StringArray ("Mid", "Omega", "Zulu"));
+}
+
 TEST_F (PresetsDirectoryContentTest, SavingAnItemUnderAnotherLetterCaseReplacesItsFile)
 {
     presetFile ("Foo").replaceWithText (presetText);
