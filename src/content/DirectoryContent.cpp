@@ -229,18 +229,12 @@ void DirectoryContent::show (DirectoryListing::Read read, int readNumber, int ed
 std::unordered_set<juce::String> DirectoryContent::getNamesShownOtherwise() const
 {
     std::unordered_set<juce::String> names;
-    const auto addNamesOf = [&names] (const KeptItemEdits& edits)
-    {
-        for (const auto& itemName : edits.getItemNames())
-            names.insert (itemName);
-    };
-
-    addNamesOf (series.getEdits());
-
-    for (const auto& kept : keptHere)
-        addNamesOf (kept.edits);
-
-    addNamesOf (unkept);
+    visitEditsNotWritten (
+        [&names] (const KeptItemEdits& edits)
+        {
+            for (const auto& itemName : edits.getItemNames())
+                names.insert (itemName);
+        });
 
     for (const auto& [itemName, written] : editWrites)
         names.insert (itemName);
@@ -379,12 +373,7 @@ ContentSource::AttributesAsShown DirectoryContent::takeAttributesAsShown (const 
 {
     // Copies: the write that applies them runs on another thread while this instance may edit on.
     auto edits = std::make_shared<std::vector<KeptItemEdits>>();
-    edits->push_back (series.getEdits().copyItem (itemName));
-
-    for (const auto& kept : keptHere)
-        edits->push_back (kept.edits.copyItem (itemName));
-
-    edits->push_back (unkept.copyItem (itemName));
+    visitEditsNotWritten ([&] (const KeptItemEdits& waiting) { edits->push_back (waiting.copyItem (itemName)); });
 
     return [edits, itemName] (ItemAttributes attributes)
     {
@@ -745,14 +734,20 @@ void DirectoryContent::followFileChanges (const KeptItemEdits& changes)
     series.filesChanged (changes);
 }
 
-ItemAttributes DirectoryContent::withEditsApplied (const juce::String& itemName, ItemAttributes attributes) const
+void DirectoryContent::visitEditsNotWritten (const std::function<void (const KeptItemEdits&)>& visit) const
 {
-    attributes = series.getEdits().applyTo (itemName, attributes);
+    visit (series.getEdits());
 
     for (const auto& kept : keptHere)
-        attributes = kept.edits.applyTo (itemName, attributes);
+        visit (kept.edits);
 
-    return unkept.applyTo (itemName, attributes);
+    visit (unkept);
+}
+
+ItemAttributes DirectoryContent::withEditsApplied (const juce::String& itemName, ItemAttributes attributes) const
+{
+    visitEditsNotWritten ([&] (const KeptItemEdits& edits) { attributes = edits.applyTo (itemName, attributes); });
+    return attributes;
 }
 
 void DirectoryContent::tell (const KeptEditsSeries::Report& report)

@@ -214,6 +214,8 @@ private:
         edits not written yet that were made before follow, wherever they wait. */
     void followFileChanges (const KeptItemEdits& changes);
     /** The attributes the item shows: what its file holds with the edits not written yet applied. */
+    /** The edits not written yet, in the order they apply: the series', those kept here, this instance's own. */
+    void visitEditsNotWritten (const std::function<void (const KeptItemEdits&)>& visit) const;
     ItemAttributes withEditsApplied (const juce::String& itemName, ItemAttributes attributes) const;
 
     /** Before every scan: the series starts when something is kept, and what this instance kept is forgotten once its
