@@ -71,6 +71,7 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
 
     sourcesManager.addSources (userFolders);
     sourcesManager.addSources (plugin.getExpansionContentSources (slot));
+    isListAwaited = sourcesManager.isAnyFirstListPending();
 
     if (! DeveloperSettings::getContentTypeFlag (plugin.getDeveloperSettings(), name, "ignoreFactoryFilter"))
     {
@@ -192,8 +193,13 @@ void ContentBrowser::wireCallbacks()
         if (isJobRunning())
             return;
 
-        updateFilterDesign();
-        notifyContentChanged();
+        // The first lists change nothing the host keeps.
+        if (! takeFirstLists())
+        {
+            updateFilterDesign();
+            notifyContentChanged();
+        }
+
         sourceContentChanged();
     };
     // Paints, hovers and clicks read the results pane's items: it takes the new ones before any of these can run.
@@ -960,7 +966,9 @@ void ContentBrowser::catchUpAfterJob()
 {
     // The sources' notifications were held or dropped while the job ran, yet their items changed: the results must
     // not keep pointing at old ones, nor show old marks.
-    updateFilterDesign();
+    if (! takeFirstLists())
+        updateFilterDesign();
+
     resized();
     notifyContentChanged();
 }

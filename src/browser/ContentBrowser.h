@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -111,7 +112,8 @@ public:
     virtual bool canImportFiles();
 
     //==============================================================================
-    /** "ContentBrowser": pane widths, expand toggles, search toggles, the pane states and the last selection. */
+    /** "ContentBrowser": pane widths, expand toggles, search toggles, the pane states and the last selection. The state
+        given while the first lists are awaited, until they show. */
     juce::ValueTree getState (bool withoutSearch);
     juce::ValueTree getResultsState() const;
 
@@ -164,6 +166,8 @@ public:
         ends. */
     bool startMarksJob (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet);
     bool isJobRunning() const noexcept { return runningJob != nullptr; }
+    /** From the browser's making until the sources' first lists show and what waited for them is applied. */
+    bool isAwaitingList() const noexcept { return isListAwaited; }
 
     //==============================================================================
     /** The content file extension followed by "_pack". */
@@ -362,6 +366,22 @@ private:
     std::vector<UnsavedReport> unsavedReports;
     AsyncNotification unsavedReportsNotification;
     juce::String overwriteName, pendingSelectName;
+
+    /** A restored state and a selection asked for while a source's first list was still being read: they name items
+        and tags of that list, so they are applied again once it shows, and the state is what getState tells until
+        then. */
+    struct Selection
+    {
+        ItemAttributes attributes;
+        bool notify;
+    };
+
+    bool isListAwaited = false;
+    std::optional<juce::ValueTree> stateAwaitingList;
+    std::optional<Selection> selectionAwaitingList;
+    /** Once the first lists show, applies what waited for them and brings the panes in step; false before, and after
+        the first time. */
+    bool takeFirstLists();
     juce::String overwrittenName; // the preset the overwrite question named, spelled as listed
     ItemAttributes pendingAttributes, saveStartAttributes;
     bool hasPendingAttributes = false;

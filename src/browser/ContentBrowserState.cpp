@@ -14,6 +14,16 @@ const juce::Identifier browserTag { "ContentBrowser" }, resultsTag { "Results" }
 
 juce::ValueTree ContentBrowser::getState (bool withoutSearch)
 {
+    if (stateAwaitingList.has_value())
+    {
+        auto awaited = stateAwaitingList->createCopy();
+
+        if (withoutSearch)
+            awaited.removeProperty (searchProperty, nullptr);
+
+        return awaited;
+    }
+
     juce::ValueTree state (browserTag);
     state.setProperty (nameProperty, name, nullptr);
     state.setProperty (leftPaneProperty, leftPaneWidth, nullptr);
@@ -55,6 +65,9 @@ juce::ValueTree ContentBrowser::getResultsState() const
 
 void ContentBrowser::setState (const juce::ValueTree& state)
 {
+    if (isListAwaited)
+        stateAwaitingList = state.createCopy();
+
     sourcesManager.setState (state.getChildWithName ("SourcesManager"));
 
     const auto takeFilterSwitch = [this]
@@ -200,14 +213,50 @@ void ContentBrowser::applyFilterDesignFrom (const FilterComp& comp)
     setFilterDesign (comp.getDesignWithoutOperators());
 }
 
+bool ContentBrowser::takeFirstLists()
+{
+    if (! isListAwaited || sourcesManager.isAnyFirstListPending())
+        return false;
+
+    isListAwaited = false;
+
+    // The selection asked for last wins over the state's own.
+    const auto selection = std::exchange (selectionAwaitingList, std::nullopt);
+
+    if (const auto state = std::exchange (stateAwaitingList, std::nullopt))
+        setState (*state);
+    else
+        updateFilterDesign();
+
+    if (selection.has_value())
+        selectItem (selection->attributes, selection->notify);
+
+    // A browser shown before its list came scrolls to the slot's preset as show would have.
+    if (isVisible())
+        resultsList.scrollToCurrent();
+
+    return true;
+}
+
 bool ContentBrowser::selectItem (const ItemAttributes& attributes, bool notify)
 {
     auto* item = resultsList.findItemByLocation (attributes);
-    return item != nullptr && resultsList.selectItem (item, true, notify);
+    const auto isSelected = item != nullptr && resultsList.selectItem (item, true, notify);
+
+    // Asked again once the list shows, after the state that waits for it too: the item may be in it, and this ask
+    // came later than the state's own selection.
+    if (isListAwaited)
+    {
+        selectionAwaitingList = Selection { attributes, notify && ! isSelected };
+        return true;
+    }
+
+    return isSelected;
 }
 
 void ContentBrowser::cancelEditAndClearSelection()
 {
+    selectionAwaitingList.reset();
     itemInfo.cancelPendingEdit();
     resultsList.clearSelection();
 }

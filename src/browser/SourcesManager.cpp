@@ -338,7 +338,9 @@ bool SourcesManager::addSource (ContentSource* source, bool activate)
 void SourcesManager::addSourceInternal (ContentSource* source)
 {
     sources.add (source);
-    source->rebuildItems (false);
+
+    // A folder of thousands is read off the host's thread that builds the editor: the list shows once it is read.
+    source->rebuildSoon (false);
     source->onItemsChanged = [this] { contentChangedNotifier.trigger(); };
     source->onItemsReplaced = [this, source]
     {
@@ -589,6 +591,12 @@ juce::Array<ContentSource*> SourcesManager::getActiveNonUserSources() const
             found.add (source);
 
     return found;
+}
+
+bool SourcesManager::isAnyFirstListPending() const
+{
+    return std::any_of (sources.begin(), sources.end(),
+                        [] (const ContentSource* source) { return source->isFirstListPending(); });
 }
 
 bool SourcesManager::isAnySourceActive() const

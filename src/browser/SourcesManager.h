@@ -120,6 +120,8 @@ public:
     juce::Array<UserPathContent*> getUserPathSources() const;
     juce::Array<ContentSource*> getActiveNonUserSources() const;
     bool isAnySourceActive() const;
+    /** Whether a source shows no list yet because its first read is still going on. */
+    bool isAnyFirstListPending() const;
     ContentSource* findSourceByName (const juce::String& name) const;
     juce::Component* getItemComponent (ContentSource* source) const;
 

@@ -126,11 +126,7 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
             onPinsChanged (this);
     };
 
-    rebuildNotification.onNotify = [this]
-    {
-        if (const auto force = pendingForce.exchange (false); ! scanLater (force))
-            rebuildItems (force);
-    };
+    rebuildNotification.onNotify = [this] { rebuildSoon (pendingForce.exchange (false)); };
     FileWrittenNotice::addListener (*this);
 }
 
@@ -375,6 +371,17 @@ void ContentSource::rebuildWith (const std::function<void()>& refill)
 
     if (onItemsChanged != nullptr)
         onItemsChanged();
+}
+
+void ContentSource::rebuildSoon (bool force)
+{
+    if (! scanLater (force))
+        rebuildItems (force);
+}
+
+bool ContentSource::isFirstListPending() const
+{
+    return false;
 }
 
 bool ContentSource::scanLater (bool)

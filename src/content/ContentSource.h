@@ -157,6 +157,12 @@ public:
     /** Schedules a rebuild; force is kept until it runs. A kind whose folder may hold thousands of items reads it off
         the message thread then (scanLater), and the rebuild ends when the list it read is handed over. */
     void requestRescan (bool force);
+    /** A rebuild now, or, for a kind that reads its folder off the message thread, once that read ends: what a
+        scheduled rebuild does, without waiting for the next turn of the loop. Message thread, or a host's thread that
+        builds the editor while it holds the message thread off. */
+    void rebuildSoon (bool force);
+    /** Whether the source shows no list yet because its first read is still going on. */
+    virtual bool isFirstListPending() const;
 
     /** The items' own tags followed by the user tags they lack, each once, as of the last rebuild. */
     juce::StringArray getAllTags() const;

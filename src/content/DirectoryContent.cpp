@@ -114,6 +114,11 @@ void DirectoryContent::scan (bool force)
     show (DirectoryListing::read (makeRequest(), [] { return false; }), readNumber, numEditWrites);
 }
 
+bool DirectoryContent::isFirstListPending() const
+{
+    return shownRead == 0 && numReads > 0;
+}
+
 bool DirectoryContent::scanLater (bool force)
 {
     prepareScan();

@@ -73,6 +73,7 @@ public:
     /** Whether the edits of these items that are not written yet are kept beside the folder, for the next writer even
         after this instance: none waits only in memory. */
     bool areEditsKept (const juce::StringArray& itemNames) const;
+    bool isFirstListPending() const override;
 
 protected:
     void scan (bool force) override;

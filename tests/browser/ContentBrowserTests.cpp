@@ -370,10 +370,52 @@ TEST_F (BrowserWindow, AFilterRestoredBeforeTheFirstRefreshKeepsTagsOfNoGroup)
     browser->setBounds (0, 0, 1000, 600);
     host->addAndMakeVisible (*browser);
     browser->setState (state);
-    MessageLoop::pump();
+    waitForList();
 
     EXPECT_EQ (browser->getFiltersEditor().getActiveFilter().allTags(), juce::StringArray ("Mine"));
     EXPECT_EQ (resultNames(), juce::StringArray ("Mine Preset"));
+}
+
+TEST_F (BrowserWindow, ABrowserBuiltBeforeItsFolderIsReadTellsItsRestoredStateAndShowsItOnceTheListComes)
+{
+    for (const auto* presetName : { "Mine Preset", "Other Preset" })
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), presetName, "Mine", "Ann"));
+
+    openBrowser();
+    const auto locationOf = [this] (const juce::String& itemName)
+    {
+        auto* item = browser->getSourcesManager().getUserSource()->findItem (itemName);
+        return item != nullptr ? item->attributes.location : juce::String();
+    };
+    const auto mine = locationOf ("Mine Preset");
+    browser->getSearchInput().setText ("Preset", true);
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, locationOf ("Other Preset") }, false));
+    auto state = browser->getState (false);
+    closeBrowser();
+
+    // The folder is read off the message thread: nothing of it shows before the loop runs.
+    processor = createProcessor();
+    host = std::make_unique<TestEditor> (1100, 700);
+    browser = std::make_unique<ContentBrowser> (*getPlugin().getEditor(), 0,
+                                                ContentBrowser::Resources { "main", "preset", "presets" });
+    browser->setBounds (0, 0, 1000, 600);
+    host->addAndMakeVisible (*browser);
+    browser->setState (state);
+    ASSERT_TRUE (browser->isAwaitingList());
+    EXPECT_FALSE (resultNames().contains ("Mine Preset"));
+
+    // A host saving its project meanwhile keeps the state it gave.
+    EXPECT_TRUE (browser->getState (false).isEquivalentTo (state));
+
+    // The plug-in's preset, selected after the state was given, wins over the state's own selection.
+    EXPECT_TRUE (browser->selectItem ({ {}, {}, {}, mine }, false));
+    waitForList();
+
+    EXPECT_TRUE (resultNames().contains ("Mine Preset") && resultNames().contains ("Other Preset"))
+        << resultNames().joinIntoString (", ");
+    EXPECT_EQ (browser->getSearchInput().getText(), "Preset");
+    ASSERT_NE (browser->getSelectedItem(), nullptr);
+    EXPECT_EQ (browser->getSelectedItem()->name, "Mine Preset");
 }
 
 TEST_F (BrowserWindow, DeveloperItemsOnlyShowAMessage)

@@ -36,7 +36,7 @@ protected:
         host->addAndMakeVisible (*browser);
         browser->sendLookAndFeelChange();
         browser->setState ({});
-        MessageLoop::pump();
+        waitForList();
         return *browser;
     }
 
@@ -49,6 +49,14 @@ protected:
     }
 
     BasePlugin& getPlugin() const { return processor->getPlugin(); }
+
+    /** Runs the message loop until the folder's first list, read off the message thread, shows with what waited for
+        it. */
+    void waitForList() const
+    {
+        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return ! browser->isAwaitingList(); }));
+        MessageLoop::pump();
+    }
 
     /** Runs the message loop until the browser's job has ended and its closing steps have run. */
     void waitForJob() const
