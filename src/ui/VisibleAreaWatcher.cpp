@@ -8,6 +8,7 @@ VisibleAreaWatcher::VisibleAreaWatcher (juce::Component& componentToWatch, std::
 
 VisibleAreaWatcher::~VisibleAreaWatcher()
 {
+    cancelPendingUpdate();
     stopListening();
 }
 
@@ -53,5 +54,10 @@ void VisibleAreaWatcher::componentParentHierarchyChanged (juce::Component& chang
 
     stopListening();
     listenToAncestors();
+    triggerAsyncUpdate();
+}
+
+void VisibleAreaWatcher::handleAsyncUpdate()
+{
     onChange();
 }

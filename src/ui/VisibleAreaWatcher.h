@@ -5,15 +5,16 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
-    Tells its owner when the part of a component that its ancestors leave in view may have changed: when the
-    component or any of its ancestors moves or is resized (a viewport scrolls by moving what it shows), or the chain
-    of ancestors changes. It listens to the component and to each ancestor, not to the whole desktop. Message thread
-    only.
+    Tells its owner when the part of a component that its ancestors leave in view may have changed: at once when the
+    component or any of its ancestors moves or is resized (a viewport scrolls by moving what it shows), and on a
+    later message when the chain of ancestors changes, so that a window being built or taken apart, whose detached
+    pieces would each seem wholly in view, is judged once it is whole again. It listens to the component and to
+    each ancestor, not to the whole desktop. Message thread only.
 */
-class VisibleAreaWatcher : private juce::ComponentListener
+class VisibleAreaWatcher : private juce::ComponentListener, private juce::AsyncUpdater
 {
 public:
-    /** Watches the component, which must outlive this; onChange is called at once, on the message thread. */
+    /** Watches the component, which must outlive this; onChange is called on the message thread. */
     VisibleAreaWatcher (juce::Component& component, std::function<void()> onChange);
     ~VisibleAreaWatcher() override;
 
@@ -29,6 +30,7 @@ private:
     void stopListening();
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
     void componentParentHierarchyChanged (juce::Component&) override;
+    void handleAsyncUpdate() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VisibleAreaWatcher)
 };

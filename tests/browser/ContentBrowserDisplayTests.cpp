@@ -61,19 +61,26 @@ TEST_F (ContentBrowserDisplay, DrawsTheChipsOfAGroupOfManyAuthorsThatScrollIntoV
     auto& viewport = browser->getLeftPaneViewport();
     const auto middle = authors->getGroup().tags.size() / 2;
     const auto middleTop = authors->getChipBounds (middle).getY();
-    viewport.setViewPosition (0, viewport.getViewedComponent()->getLocalPoint (authors, juce::Point (0, middleTop)).y);
 
-    const auto image = snapshot ("many-authors-scrolled.png");
-    ASSERT_GT (authors->getNumChips(), 0);
-    EXPECT_LT (authors->getNumChips(), 200);
-
-    for (int i = 0; i < authors->getNumChips(); ++i)
+    // At a line's top, and part way into one, so that the line on the view's edge is cut.
+    for (const auto offset : { 0, 10 })
     {
-        auto& chip = *authors->getChip (i);
-        const auto at = browser->getLocalPoint (&chip, juce::Point (2, chip.getHeight() / 2));
+        const auto top = viewport.getViewedComponent()->getLocalPoint (authors, juce::Point (0, middleTop + offset)).y;
+        viewport.setViewPosition (0, top);
 
-        if (browser->getLocalArea (&viewport, viewport.getLocalBounds()).contains (at))
-            EXPECT_EQ (image.getPixelAt (at.x, at.y), chip.findColour (UiColourIds::tagChipBackground))
-                << chip.getTag();
+        const auto image = snapshot ("many-authors-scrolled-" + juce::String (offset) + ".png");
+        ASSERT_GT (authors->getNumChips(), 0);
+        EXPECT_LT (authors->getNumChips(), 200);
+        const auto viewArea = browser->getLocalArea (&viewport, viewport.getLocalBounds());
+
+        for (int i = 0; i < authors->getNumChips(); ++i)
+        {
+            auto& chip = *authors->getChip (i);
+            const auto at = browser->getLocalPoint (&chip, juce::Point (2, chip.getHeight() / 2));
+
+            if (viewArea.contains (at))
+                EXPECT_EQ (image.getPixelAt (at.x, at.y), chip.findColour (UiColourIds::tagChipBackground))
+                    << chip.getTag() << ", offset " << offset;
+        }
     }
 }

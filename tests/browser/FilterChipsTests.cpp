@@ -2,6 +2,7 @@
 
 #include "browser/FilterComp.h"
 #include "support/JucePrinters.h"
+#include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/UiColourIds.h"
@@ -451,4 +452,18 @@ TEST_F (ChipsInViewTest, ARowMovedOutOfViewDropsItsChipsAndARowBackInViewMakesTh
     comp.setTopLeftPosition (0, headerHeight);
     EXPECT_GT (group().getNumChips(), 0);
     EXPECT_EQ (group().getFirstChipTagIndex(), 0);
+}
+
+TEST_F (ChipsInViewTest, AViewTakenApartMakesNoChipsForTheWholeGroupUntilItIsWholeAgain)
+{
+    // Detached from its viewport, as when the browser is taken apart, the content would seem wholly in view.
+    scrollTo (numTags / 2);
+    const auto made = group().getNumChips();
+    viewport.setViewedComponent (nullptr, false);
+    EXPECT_LE (group().getNumChips(), made);
+
+    viewport.setViewedComponent (&content, false);
+    MessageLoop::pump();
+    EXPECT_LT (group().getNumChips(), 100);
+    EXPECT_EQ (group().getFirstChipTagIndex(), 0) << "the view starts at the top again";
 }
