@@ -12,13 +12,13 @@ VisibleAreaWatcher::~VisibleAreaWatcher()
     stopListening();
 }
 
-juce::Rectangle<int> VisibleAreaWatcher::getVisibleArea (const juce::Component& component)
+juce::Rectangle<int> VisibleAreaWatcher::getVisibleArea (const juce::Component& target)
 {
-    auto area = component.getLocalBounds();
+    auto area = target.getLocalBounds();
 
-    for (auto* parent = component.getParentComponent(); parent != nullptr && ! area.isEmpty();
+    for (auto* parent = target.getParentComponent(); parent != nullptr && ! area.isEmpty();
          parent = parent->getParentComponent())
-        area = area.getIntersection (component.getLocalArea (parent, parent->getLocalBounds()));
+        area = area.getIntersection (target.getLocalArea (parent, parent->getLocalBounds()));
 
     return area;
 }

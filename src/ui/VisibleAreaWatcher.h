@@ -19,7 +19,7 @@ public:
     ~VisibleAreaWatcher() override;
 
     /** The component's local area that lies within the bounds of every ancestor; empty when none of it does. */
-    static juce::Rectangle<int> getVisibleArea (const juce::Component& component);
+    static juce::Rectangle<int> getVisibleArea (const juce::Component& target);
 
 private:
     juce::Component& component;
