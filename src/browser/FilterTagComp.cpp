@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr int chipHeight = 16;
-constexpr int markAreaRight = 12;
 constexpr float cornerSize = 4.0f;
 
 std::unique_ptr<juce::Drawable> whiteMark (std::unique_ptr<juce::Drawable> mark)
@@ -16,20 +14,30 @@ std::unique_ptr<juce::Drawable> whiteMark (std::unique_ptr<juce::Drawable> mark)
     mark->replaceColour (juce::Colours::black, juce::Colours::white);
     return mark;
 }
-
-/** The state that follows "off": a chip that started mixed cycles through all three, one that started on or off
-    only toggles. */
-int wrapStateFor (int initial)
-{
-    return initial == 2 ? 1 : initial;
-}
 } // namespace
+
+bool FilterTagComp::Marking::setState (int newState, int newInitialState)
+{
+    if (newState == state)
+        return false;
+
+    state = newState;
+    initialState = newInitialState;
+    return true;
+}
+
+int FilterTagComp::Marking::getNextState() const
+{
+    // A chip that started mixed cycles through all three states, one that started on or off only toggles.
+    const auto wrapState = initialState == 2 ? 1 : initialState;
+    return state + 1 == 3 ? wrapState : state + 1;
+}
 
 FilterTagComp::FilterTagComp (FilterComp& ownerToUse, const juce::String& tagToUse)
     : owner (ownerToUse), tag (tagToUse), changedMark (whiteMark (createChangedMarkIcon())),
       lockedMark (whiteMark (createLockedMarkIcon())), markArea (4.0f, 4.0f, 8.0f, 8.0f)
 {
-    setButtonText (TagGroup::isAuthorTag (tag) ? tag.substring (TagGroup::authorTagPrefix.length()) : tag);
+    setButtonText (textFor (tag));
     setWantsKeyboardFocus (false);
     setColour (UiColourIds::buttonFrameOff, juce::Colours::transparentBlack);
     setColour (UiColourIds::buttonFrameOn, juce::Colours::transparentBlack);
@@ -43,21 +51,23 @@ FilterTagComp::FilterTagComp (FilterComp& ownerToUse, const juce::String& tagToU
 
 FilterTagComp::~FilterTagComp() = default;
 
+juce::String FilterTagComp::textFor (const juce::String& tag)
+{
+    return TagGroup::isAuthorTag (tag) ? tag.substring (TagGroup::authorTagPrefix.length()) : tag;
+}
+
 void FilterTagComp::setState (int newState, int newInitialState)
 {
-    if (newState == state)
+    if (! marking.setState (newState, newInitialState))
         return;
 
-    state = newState;
-    initialState = newInitialState;
-    wrapState = wrapStateFor (initialState);
     updateMarks();
     repaint();
 }
 
 void FilterTagComp::setLocked (bool shouldBeLocked)
 {
-    locked = shouldBeLocked;
+    marking.locked = shouldBeLocked;
     updateMarks();
 }
 
@@ -73,7 +83,7 @@ void FilterTagComp::setShowMarks (bool shouldShowMarks)
 
 int FilterTagComp::getWidthToFit()
 {
-    return getLookAndFeel().getTextButtonWidthToFitText (*this, chipHeight) + (showMarks ? markAreaRight : 0);
+    return getLookAndFeel().getTextButtonWidthToFitText (*this, chipHeight) + (showMarks ? markAreaWidth : 0);
 }
 
 void FilterTagComp::updateSize()
@@ -83,8 +93,8 @@ void FilterTagComp::updateSize()
 
 void FilterTagComp::updateMarks()
 {
-    lockedMark->setVisible (showMarks && locked);
-    changedMark->setVisible (showMarks && ! locked && state != initialState);
+    lockedMark->setVisible (showMarks && marking.locked);
+    changedMark->setVisible (showMarks && ! marking.locked && marking.state != marking.initialState);
 }
 
 void FilterTagComp::mouseUp (const juce::MouseEvent& e)
@@ -101,12 +111,16 @@ void FilterTagComp::mouseUp (const juce::MouseEvent& e)
         {
             owner.showTagMenu (this);
         }
-        else if (e.mods.isLeftButtonDown() && ! locked && state != -1)
+        else if (e.mods.isLeftButtonDown() && ! marking.locked && marking.state != -1)
         {
-            state = state + 1 == 3 ? wrapState : state + 1;
+            marking.state = marking.getNextState();
             repaint();
             updateMarks();
-            owner.setTagState (tag, state);
+
+            if (onStateChange != nullptr)
+                onStateChange();
+
+            owner.setTagState (tag, marking.state);
         }
 
         if (self == nullptr)
@@ -125,6 +139,8 @@ void FilterTagComp::paintButton (juce::Graphics& g, bool, bool shouldDrawButtonA
     const auto onColour =
         findColour (enabled ? UiColourIds::tagChipBackgroundSelected : UiColourIds::tagChipBackgroundDisabled);
 
+    const auto state = marking.state;
+
     if (state == 0)
     {
         fillRoundedRect (g, bounds, highlightIf (offColour, shouldDrawButtonAsDown), cornerSize);
@@ -142,7 +158,7 @@ void FilterTagComp::paintButton (juce::Graphics& g, bool, bool shouldDrawButtonA
     const auto textColour = enabled ? findColour (UiColourIds::tagChipText)
                                     : findColour (UiColourIds::tagChipTextDisabled).withMultipliedAlpha (0.5f);
     const auto rightInset = getHeight() / 4;
-    const auto leftInset = showMarks ? markAreaRight : rightInset;
+    const auto leftInset = showMarks ? markAreaWidth : rightInset;
     g.setColour (textColour);
     g.setFont (getLookAndFeel().getTextButtonFont (*this, getHeight()));
     g.drawText (getButtonText(), bounds.withTrimmedLeft (leftInset).withTrimmedRight (rightInset),

@@ -14,8 +14,28 @@ class FilterComp;
 class FilterTagComp : public juce::TextButton
 {
 public:
+    /** What a chip shows of its tag's state; its row keeps one for every tag, chip made or not. A plain value. */
+    struct Marking
+    {
+        int state = -1, initialState = -1;
+        bool locked = false;
+
+        /** Takes the state, and with it the initial state, only when the state differs from the present one; true
+            when it did. */
+        bool setState (int newState, int newInitialState);
+
+        /** The state a left click moves to: after off comes the wrap state that the initial state gives. */
+        int getNextState() const;
+    };
+
     FilterTagComp (FilterComp& owner, const juce::String& tag);
     ~FilterTagComp() override;
+
+    /** The text a chip shows for the tag. */
+    static juce::String textFor (const juce::String& tag);
+
+    /** A chip's height, and what the marks add to its width. */
+    static constexpr int chipHeight = 16, markAreaWidth = 12;
 
     /** Takes the state, and with it the initial state, only when the state differs from the present one. */
     void setState (int newState, int newInitialState);
@@ -26,11 +46,15 @@ public:
     int getWidthToFit();
 
     const juce::String& getTag() const noexcept { return tag; }
-    int getState() const noexcept { return state; }
-    int getInitialState() const noexcept { return initialState; }
-    bool isLocked() const noexcept { return locked; }
+    const Marking& getMarking() const noexcept { return marking; }
+    int getState() const noexcept { return marking.state; }
+    int getInitialState() const noexcept { return marking.initialState; }
+    bool isLocked() const noexcept { return marking.locked; }
     bool isChangedMarkShown() const { return changedMark->isVisible(); }
     bool isLockedMarkShown() const { return lockedMark->isVisible(); }
+
+    /** A left click moved the state; called before the owner hears of it. */
+    std::function<void()> onStateChange;
 
     //==============================================================================
     void mouseUp (const juce::MouseEvent&) override;
@@ -41,8 +65,8 @@ public:
 private:
     FilterComp& owner;
     juce::String tag;
-    int state = -1, initialState = -1, wrapState = -1;
-    bool showMarks = false, locked = false;
+    Marking marking;
+    bool showMarks = false;
     std::unique_ptr<juce::Drawable> changedMark, lockedMark;
     juce::Rectangle<float> markArea;
 

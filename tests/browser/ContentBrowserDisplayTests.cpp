@@ -42,3 +42,45 @@ TEST_F (ContentBrowserDisplay, DrawsTheResultsAreaBetweenTheDividers)
     EXPECT_EQ (image.getPixelAt (browser->getLeftPaneViewport().getRight(), y), separator);
     EXPECT_EQ (image.getPixelAt (info.getX() - 1, y), separator);
 }
+
+TEST_F (ContentBrowserDisplay, DrawsTheChipsOfAGroupOfManyAuthorsThatScrollIntoView)
+{
+    for (int i = 0; i < 600; ++i)
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Preset " + juce::String (i), "Tx Bass",
+                                         "Author " + juce::String (i)));
+
+    openBrowser (1000, 560);
+    auto& filterComp = browser->getFiltersEditor().getFilterComp();
+    FilterGroupComp* authors = nullptr;
+
+    for (int i = 0; i < filterComp.getNumRows(); ++i)
+        if (filterComp.getRow (i)->getGroup().tags.size() >= 600)
+            authors = filterComp.getRow (i);
+
+    ASSERT_NE (authors, nullptr);
+    auto& viewport = browser->getLeftPaneViewport();
+    const auto middle = authors->getGroup().tags.size() / 2;
+    const auto middleTop = authors->getChipBounds (middle).getY();
+
+    // At a line's top, and part way into one, so that the line on the view's edge is cut.
+    for (const auto offset : { 0, 10 })
+    {
+        const auto top = viewport.getViewedComponent()->getLocalPoint (authors, juce::Point (0, middleTop + offset)).y;
+        viewport.setViewPosition (0, top);
+
+        const auto image = snapshot ("many-authors-scrolled-" + juce::String (offset) + ".png");
+        ASSERT_GT (authors->getNumChips(), 0);
+        EXPECT_LT (authors->getNumChips(), 200);
+        const auto viewArea = browser->getLocalArea (&viewport, viewport.getLocalBounds());
+
+        for (int i = 0; i < authors->getNumChips(); ++i)
+        {
+            auto& chip = *authors->getChip (i);
+            const auto at = browser->getLocalPoint (&chip, juce::Point (2, chip.getHeight() / 2));
+
+            if (viewArea.contains (at))
+                EXPECT_EQ (image.getPixelAt (at.x, at.y), chip.findColour (UiColourIds::tagChipBackground))
+                    << chip.getTag() << ", offset " << offset;
+        }
+    }
+}

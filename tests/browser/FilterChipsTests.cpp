@@ -2,6 +2,7 @@
 
 #include "browser/FilterComp.h"
 #include "support/JucePrinters.h"
+#include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/UiColourIds.h"
@@ -341,4 +342,128 @@ TEST_F (ChipsTest, ARowDrawsItsLineFromTheTitleToTheSwitchOrTheEdge)
 
     comp.setShowOperators (false);
     EXPECT_EQ (lineIn (group), juce::Range<int> (group.getTitle().getRight(), 200 - halfTitle));
+}
+
+namespace
+{
+/** One group of thousands of author tags in a filter editor that a viewport scrolls, below a header, as the
+    browser's left pane shows it. */
+struct ChipsInViewTest : public ChipsTest
+{
+    static constexpr int numTags = 3000, headerHeight = 50;
+
+    ChipsInViewTest()
+    {
+        for (int i = 0; i < numTags; ++i)
+            tags.add ("author/Author " + juce::String (i));
+
+        content.addAndMakeVisible (comp);
+        viewport.setViewedComponent (&content, false);
+        viewport.setBounds (0, 0, 300, 400);
+        show (designOf ({ { "Author", tags, false } }));
+        comp.setTopLeftPosition (0, headerHeight);
+        content.setSize (300, headerHeight + comp.getHeight());
+    }
+
+    FilterGroupComp& group() { return row (0); }
+
+    /** Scrolls the tag's line to the top of the view, over content as tall as the rows now are. */
+    void scrollTo (int tagIndex)
+    {
+        content.setSize (300, headerHeight + comp.getHeight());
+        viewport.setViewPosition (0, headerHeight + group().getChipBounds (tagIndex).getY());
+    }
+
+    /** The chip made for the tag, or null. */
+    FilterTagComp* chipOf (int tagIndex) { return group().getChip (tagIndex - group().getFirstChipTagIndex()); }
+
+    juce::StringArray tags;
+    juce::Component content;
+    juce::Viewport viewport;
+};
+} // namespace
+
+TEST_F (ChipsInViewTest, ChipsAreMadeOnlyForTheLinesInViewAndFollowTheScroll)
+{
+    // The row keeps the height of all its lines, so that the viewport scrolls over all of them.
+    const auto lastChip = group().getChipBounds (numTags - 1);
+    EXPECT_EQ (group().getHeight(), lastChip.getBottom() + 5);
+    EXPECT_GT (group().getHeight(), 10 * viewport.getHeight());
+
+    for (const auto target : { 0, numTags / 2, numTags - 1 })
+    {
+        scrollTo (target);
+        const auto first = group().getFirstChipTagIndex(), made = group().getNumChips();
+        const auto view = viewport.getViewArea() - comp.getPosition() - group().getPosition();
+        EXPECT_LT (made, 100) << "scrolled to " << target;
+        ASSERT_NE (chipOf (target), nullptr) << "scrolled to " << target;
+
+        // Every chip that shows lies where the full layout puts it, and every line in view has its chips.
+        for (int i = 0; i < made; ++i)
+        {
+            auto& shown = *group().getChip (i);
+            EXPECT_EQ (shown.getTag(), tags[first + i]) << "scrolled to " << target;
+            EXPECT_EQ (shown.getBounds(), group().getChipBounds (first + i)) << shown.getTag();
+            EXPECT_EQ (shown.getWidth(), shown.getWidthToFit()) << shown.getTag();
+            EXPECT_TRUE (shown.getBounds().getY() < view.getBottom() && shown.getBottom() > view.getY());
+        }
+
+        EXPECT_FALSE (group().getChipBounds (first - 1).intersects (view)) << "scrolled to " << target;
+        EXPECT_FALSE (group().getChipBounds (first + made).intersects (view)) << "scrolled to " << target;
+    }
+}
+
+TEST_F (ChipsInViewTest, AChipScrolledIntoViewClicksAndKeepsItsStateWhileOutOfView)
+{
+    const auto target = numTags / 2;
+    comp.configureChips (true, true, {}, {}, {});
+    juce::StringArray reported;
+    comp.onTagStateChanged = [&] { reported = comp.getOnTags(); };
+
+    scrollTo (target);
+    ASSERT_NE (chipOf (target), nullptr);
+    click (*chipOf (target));
+    EXPECT_EQ (reported, juce::StringArray (tags[target]));
+
+    scrollTo (0);
+    EXPECT_EQ (chipOf (target), nullptr) << "dropped out of view";
+    EXPECT_EQ (group().getTagsInState (FilterComp::on), juce::StringArray (tags[target]));
+
+    scrollTo (target);
+    ASSERT_NE (chipOf (target), nullptr);
+    EXPECT_EQ (chipOf (target)->getState(), FilterComp::on);
+    EXPECT_TRUE (chipOf (target)->isChangedMarkShown());
+
+    // A configuration reaches the tags out of view as well.
+    comp.configureChips (true, true, {}, { tags[numTags - 1] }, { tags[target] });
+    EXPECT_TRUE (chipOf (target)->isLockedMarkShown());
+    scrollTo (numTags - 1);
+    EXPECT_EQ (chipOf (numTags - 1)->getState(), FilterComp::mixed);
+}
+
+TEST_F (ChipsInViewTest, ARowMovedOutOfViewDropsItsChipsAndARowBackInViewMakesThem)
+{
+    scrollTo (0);
+    ASSERT_GT (group().getNumChips(), 0);
+
+    comp.setTopLeftPosition (0, content.getHeight());
+    EXPECT_EQ (group().getNumChips(), 0);
+
+    comp.setTopLeftPosition (0, headerHeight);
+    EXPECT_GT (group().getNumChips(), 0);
+    EXPECT_EQ (group().getFirstChipTagIndex(), 0);
+}
+
+TEST_F (ChipsInViewTest, AViewTakenApartMakesNoChipsForTheWholeGroupUntilItIsWholeAgain)
+{
+    // Detached from its viewport, as when the browser is taken apart, the content would seem wholly in view.
+    scrollTo (numTags / 2);
+    const auto made = group().getNumChips();
+    viewport.setViewedComponent (nullptr, false);
+    EXPECT_LE (group().getNumChips(), made);
+
+    viewport.setViewedComponent (&content, false);
+    MessageLoop::pump();
+    EXPECT_LT (group().getNumChips(), 100);
+    EXPECT_EQ (group().getFirstChipTagIndex(), 0) << "the view starts at the top again";
 }

@@ -121,6 +121,7 @@ TEST_F (FilterCompTest, ChipClicksKeepTheTagListsFreeOfRepeatsAndCaseVariants)
 TEST_F (FilterCompTest, SelectionAndDesignCopies)
 {
     comp.setDesign (designOf ({ { "A", { "a", "b" }, true }, { "B", { "c" }, false }, { "", { "d" }, false } }));
+    comp.setLayoutWidth (300);
     comp.configureChips (true, false, { "b", "d" }, { "c" }, {});
     comp.selectTag ("a");
 
@@ -183,6 +184,7 @@ TEST_F (FilterCompTest, TheTagMenuOffersOnlyWhatTheDesignAllows)
 TEST_F (FilterCompTest, TagMenuResultsRemoveAndMoveTags)
 {
     comp.setDesign (designOf ({ { "A", { "a", "A", "b" }, false }, { "B", {}, false }, { "", { "u" }, false } }));
+    comp.setLayoutWidth (300);
 
     comp.createTagMenu ("a");
     comp.tagMenuResult (2);

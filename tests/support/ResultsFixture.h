@@ -40,6 +40,10 @@ struct ResultsFixture
 
         // 4 rows of 20 pixels inside the list's 4-pixel margin, two columns wide.
         list.setSize (2 * ResultsList::columnWidth + 8, 4 * ResultsList::rowHeight + 8);
+
+        // The information pane makes chips only for the tags it shows, so it has room, as in a browser.
+        window.setSize (1000, 600);
+        info.setBounds (600, 0, 300, 600);
     }
 
     ContentItem* item (const juce::String& name) { return source.findItem (name); }
