@@ -98,7 +98,7 @@ struct OtherBrowser
         host.addAndMakeVisible (browser);
         browser.sendLookAndFeelChange();
         browser.setState ({});
-        MessageLoop::pump();
+        waitForFirstLists (browser);
     }
 
     TestEditor host { 1100, 700 };

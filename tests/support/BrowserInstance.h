@@ -5,10 +5,11 @@
 #include "browser/ContentBrowser.h"
 #include "core/BasePlugin.h"
 #include "core/host/PluginAudioProcessor.h"
+#include "support/BrowserLists.h"
 #include "support/MessageLoop.h"
 #include "support/TestEditor.h"
 
-/** One plug-in instance with its preset browser open, as an equaliser on one track: it reads its list at once. */
+/** One plug-in instance with its preset browser open, as an equaliser on one track, once its list shows. */
 struct BrowserInstance
 {
     explicit BrowserInstance (std::unique_ptr<PluginAudioProcessor> processorToUse)
@@ -20,7 +21,7 @@ struct BrowserInstance
         host.addAndMakeVisible (*browser);
         browser->sendLookAndFeelChange();
         browser->setState ({});
-        MessageLoop::pump();
+        waitForFirstLists (*browser);
     }
 
     FilterComp& filter() { return browser->getFiltersEditor().getFilterComp(); }

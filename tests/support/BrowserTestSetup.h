@@ -6,6 +6,7 @@
 #include "content/ContentItem.h"
 #include "content/ContentSource.h"
 #include "core/BasePlugin.h"
+#include "support/BrowserLists.h"
 #include "support/MessageLoop.h"
 #include "support/PresetFiles.h"
 #include "support/TarnovexBundleTest.h"
@@ -50,13 +51,7 @@ protected:
 
     BasePlugin& getPlugin() const { return processor->getPlugin(); }
 
-    /** Runs the message loop until the folder's first list, read off the message thread, shows with what waited for
-        it. */
-    void waitForList() const
-    {
-        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return ! browser->isAwaitingList(); }));
-        MessageLoop::pump();
-    }
+    void waitForList() const { waitForFirstLists (*browser); }
 
     /** Runs the message loop until the browser's job has ended and its closing steps have run. */
     void waitForJob() const
