@@ -478,7 +478,7 @@ void ResultsList::letGoOfItems()
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     // Hidden first, while the rows still show their items: whatever that sets off may read them.
-    cancelPendingUpdate();
+    stopTimer();
     container.setVisible (false);
 
     for (auto* entry : entries)
@@ -1172,6 +1172,9 @@ void ResultsList::addRows()
 {
     const auto firstRow = entries.size();
     const auto endRow = juce::jmin (shown.size(), firstRow + rowsPerMessage);
+    // Hidden meanwhile, as in rebuildEntries: each row shown while the list shows asks the window system.
+    const auto wasVisible = container.isVisible();
+    container.setVisible (false);
 
     for (int i = firstRow; i < endRow; ++i)
     {
@@ -1182,11 +1185,12 @@ void ResultsList::addRows()
     }
 
     markRows (firstRow);
+    container.setVisible (wasVisible);
 
     if (entries.size() < shown.size())
-        triggerAsyncUpdate();
+        startTimer (1);
     else
-        cancelPendingUpdate();
+        stopTimer();
 }
 
 juce::Rectangle<int> ResultsList::getRowBounds (int index) const
@@ -1194,7 +1198,7 @@ juce::Rectangle<int> ResultsList::getRowBounds (int index) const
     return { (index / rowsPerColumn) * columnWidth, (index % rowsPerColumn) * rowHeight, columnWidth, rowHeight };
 }
 
-void ResultsList::handleAsyncUpdate()
+void ResultsList::timerCallback()
 {
     addRows();
 }

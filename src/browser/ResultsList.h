@@ -25,7 +25,7 @@ class InputTextWindow;
     hands a fresh result to setItems at once when that happens (ContentSource::onItemsReplaced), before any other
     message can reach an entry. The selection survives a new result through the copies the item information pane
     holds, and a menu or dialog keeps copies of the items it was opened for. A result of thousands gets its entries
-    over several messages, the first ones at once (rowsPerMessage).
+    over several turns of the message loop, the first ones at once (rowsPerMessage).
 
     Message thread, except deleteSelectedItems and markItems (a progress job's worker thread) and the busy flag.
 */
@@ -33,7 +33,7 @@ class ResultsList : public juce::Component,
                     public Vq7::AlertWindow::Caller,
                     public juce::FileDragAndDropTarget,
                     public juce::DragAndDropContainer,
-                    private juce::AsyncUpdater
+                    private juce::Timer
 {
 public:
     static constexpr int columnWidth = 200;
@@ -293,14 +293,16 @@ private:
     ExternalDrop externalDrop { [this] { return writeDragFiles(); } }; // hands drags that leave to the desktop
 
     /** Rows for so many shown items are built in one message, so that a list of thousands holds the host's loop
-        only briefly; the rest are built in the messages after. The rows of a result are kept for the next one. */
+        only briefly; the rest are built in the timer's calls after, between which the host's loop has turns of its
+        own (it runs every message posted meanwhile before its next turn). The rows of a result are kept for the
+        next one. */
     static constexpr int rowsPerMessage = 400;
 
     void rebuildEntries();
     /** Builds the rows of up to rowsPerMessage more shown items, placed and marked before they are shown. */
     void addRows();
     juce::Rectangle<int> getRowBounds (int index) const;
-    void handleAsyncUpdate() override;
+    void timerCallback() override;
     void updateMarks();
     /** Marks the rows from that one on as selected or not. */
     void markRows (int firstRow);

@@ -1,33 +1,20 @@
 #include "content/ContentItemIndex.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 ContentItemIndex::ContentItemIndex (const juce::Array<ContentItem*>& items)
 {
-    byName.reserve ((size_t) items.size());
+    bySourceAndName.reserve ((size_t) items.size());
 
     for (auto* item : items)
-    {
-        if (item == nullptr)
-            continue;
-
-        auto& sameName = byName[item->name];
-
-        if (std::none_of (sameName.begin(), sameName.end(),
-                          [item] (const ContentItem* other) { return other->source == item->source; }))
-            sameName.add (item);
-    }
+        if (item != nullptr)
+            bySourceAndName.try_emplace ({ item->source, item->name }, item);
 }
 
 ContentItem* ContentItemIndex::find (const ContentItem& wanted) const
 {
-    if (const auto sameName = byName.find (wanted.name); sameName != byName.end())
-        for (auto* item : sameName->second)
-            if (item->source == wanted.source)
-                return item;
-
-    return nullptr;
+    const auto found = bySourceAndName.find ({ wanted.source, wanted.name });
+    return found != bySourceAndName.end() ? found->second : nullptr;
 }
 
 juce::Array<ContentItem*> ContentItemIndex::findEach (const juce::Array<ContentItem>& wanted) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include <juce_core/juce_core.h>
 
@@ -22,5 +24,18 @@ public:
     juce::Array<ContentItem*> findEach (const juce::Array<ContentItem>& wanted) const;
 
 private:
-    std::unordered_map<juce::String, juce::Array<ContentItem*>> byName; // the first item of each source per name
+    /** An item's source and name. */
+    using Key = std::pair<const ContentSource*, juce::String>;
+
+    struct KeyHash
+    {
+        size_t operator() (const Key& key) const noexcept
+        {
+            return std::hash<juce::String>() (key.second) ^ std::hash<const ContentSource*>() (key.first);
+        }
+    };
+
+    // One entry per item, with no list of its own: made over tens of thousands of results at a job's end, on the
+    // host's thread.
+    std::unordered_map<Key, ContentItem*, KeyHash> bySourceAndName; // the first item of each
 };

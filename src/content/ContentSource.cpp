@@ -324,6 +324,7 @@ void ContentSource::rebuildWith (const std::function<void()>& refill)
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto placeBefore = getItemsPlace();
     refill();
+    mergeAddedItems();
 
     const auto keep = getNamesToKeep();
     updateTagLists();
@@ -409,8 +410,37 @@ void ContentSource::updateTagLists()
 
 void ContentSource::addItemInOrder (const ContentItem& item)
 {
-    const auto place = std::upper_bound (items.begin(), items.end(), item, ContentItem::isBefore);
+    const auto isJobsItem = jobLockThread.load() == juce::Thread::getCurrentThreadId();
+
+    if (! isJobsItem)
+        mergeAddedItems();
+    else if (firstAdded < 0)
+        firstAdded = items.size();
+
+    // Dropped files come mostly in the order of their names: an item of the run goes to its end, or near it.
+    const auto from = items.begin() + (isJobsItem ? getFirstAddedIndex() : 0);
+    const auto place = std::upper_bound (from, items.end(), item, ContentItem::isBefore);
     items.insert ((int) (place - items.begin()), item);
+}
+
+void ContentSource::mergeAddedItems()
+{
+    const auto first = getFirstAddedIndex();
+    firstAdded = -1;
+
+    // In order already when the run sorts after the others, as into an empty folder.
+    if (first == 0 || first == items.size() ||
+        ! ContentItem::isBefore (items.getReference (first), items.getReference (first - 1)))
+        return;
+
+    {
+        const juce::ScopedLock lock (items.getLock());
+        std::inplace_merge (items.begin(), items.begin() + first, items.end(), ContentItem::isBefore);
+    }
+
+    // The list stays where it is, but its items changed places.
+    if (onItemsReplaced != nullptr)
+        onItemsReplaced();
 }
 
 void ContentSource::requestRescan (bool force)
@@ -632,7 +662,13 @@ bool ContentSource::deleteItem (const juce::String& itemName)
             ContentItem unlisted { this, itemName, {} };
 
             if (deleteItemData (item != nullptr ? item : &unlisted) && item != nullptr)
+            {
+                // An item before the run of a job's added items takes its place from it.
+                if (firstAdded > (int) (item - items.begin()))
+                    --firstAdded;
+
                 items.remove (item);
+            }
 
             tellIfItemsMoved (placeBefore);
             pins.remove (itemName);
@@ -862,6 +898,15 @@ ContentSource::ScopedItemsLock::ScopedItemsLock (ContentSource& sourceToLock, in
 
 ContentSource::ScopedItemsLock::~ScopedItemsLock()
 {
+    // The job's items take their places among the others at once; a job stopped before it could hold the message
+    // thread off leaves that to the rebuild its writes asked for.
+    WorkerMessageLock::run (
+        [this]
+        {
+            source.mergeAddedItems();
+            return true;
+        });
+
     source.jobLockThread = nullptr;
     source.jobLock = nullptr;
 }

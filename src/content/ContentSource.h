@@ -315,8 +315,16 @@ protected:
     void rebuildWith (const std::function<void()>& refill);
     /** Sets allTags and authorTags at each rebuild; the base walks the list. */
     virtual void updateTagLists();
-    /** Adds the item where it belongs in the results' order (ContentItem::compare), into a list kept so. */
+    /** Adds the item where it belongs in the results' order (ContentItem::compare), into a list kept so. On the thread
+        of a job's items lock (ScopedItemsLock) the job's items form a run of their own after the others, each run in
+        that order, and the job's end merges them: an insert into the list would move half of it at every step. */
     void addItemInOrder (const ContentItem& item);
+    /** Where the run of a job's added items begins: the size of the list when there is none. The items before it and
+        those from it on are each in the results' order, to be searched apart. */
+    int getFirstAddedIndex() const noexcept
+    {
+        return firstAdded < 0 ? items.size() : juce::jmin (firstAdded, items.size());
+    }
     /** Any thread. How many times the source took its items' lock for a write (lockItems) or told that it wrote into
         its items' files (tellItemsWritten): a list read while this changed may be older than the one it shows. */
     int getNumItemWrites() const noexcept { return numItemWrites.load(); }
@@ -426,6 +434,7 @@ private:
     std::atomic<juce::Thread::ThreadID> jobLockThread { nullptr }; // the thread of the job's items lock, or none
     std::atomic<const ScopedItemsLock*> jobLock { nullptr };       // read only on that thread
     std::atomic<int> numItemWrites { 0 };                          // see getNumItemWrites
+    int firstAdded = -1; // the index of the run of a job's added items; -1 when there is none (addItemInOrder)
     bool userDataSavedAtClose = false;
     juce::String importRefusal;      // why the last import refused its file; empty when it did not
     juce::Array<juce::File> watched; // as of the last rebuild: the files whose writes elsewhere call for a rescan
@@ -467,6 +476,8 @@ private:
     ItemsPlace getItemsPlace() const noexcept { return { items.begin(), items.size() }; }
     /** Calls onItemsReplaced when the items are no longer where they were. */
     void tellIfItemsMoved (ItemsPlace placeBefore);
+    /** With the message thread held off: merges the run of a job's added items into the list, in one pass. */
+    void mergeAddedItems();
     void refreshPinnedMarks();
     /** False for a read-only source, and for every source once the user data were restored from a backup: the
         restored files must stay as they are until the plug-in is loaded again.

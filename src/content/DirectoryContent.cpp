@@ -580,15 +580,25 @@ ContentItem* DirectoryContent::findListed (const juce::String& itemName, bool ex
         return ContentSource::findItemNamed (itemName, exactly);
 
     // The list is in the results' order, which compares names naturally and ignoring case: the names that may be this
-    // one stand together, found by a search. (Letters beyond ASCII in other case sort apart.)
+    // one stand together, found by a search. (Letters beyond ASCII in other case sort apart.) While a job adds items,
+    // its run and the items before it are searched apart.
     const ContentItem wanted (this, itemName, {});
-    const auto [first, last] = std::equal_range (items.begin(), items.end(), wanted, ContentItem::isBefore);
-    const auto found =
-        std::find_if (first, last,
-                      [&itemName, exactly] (const ContentItem& item) {
-                          return exactly ? item.name == itemName : LetterCase::isSameIgnoringCase (item.name, itemName);
-                      });
-    return found != last ? found : nullptr;
+    const auto firstAdded = items.begin() + getFirstAddedIndex();
+
+    for (const auto& [begin, end] : { std::pair (items.begin(), firstAdded), std::pair (firstAdded, items.end()) })
+    {
+        const auto [first, last] = std::equal_range (begin, end, wanted, ContentItem::isBefore);
+
+        if (const auto found = std::find_if (first, last,
+                                             [&itemName, exactly] (const ContentItem& item) {
+                                                 return exactly ? item.name == itemName
+                                                                : LetterCase::isSameIgnoringCase (item.name, itemName);
+                                             });
+            found != last)
+            return found;
+    }
+
+    return nullptr;
 }
 
 ContentItem* DirectoryContent::findItemNamed (const juce::String& itemName, bool exactly)

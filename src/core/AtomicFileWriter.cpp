@@ -273,6 +273,10 @@ juce::File AtomicFileWriter::makeTemporarySibling (const juce::File& target)
 
 void AtomicFileWriter::removeLeftovers (const juce::File& targetOrFolder)
 {
+    // Once per action: a job that writes thousands of files into a folder of thousands would walk its names as often.
+    if (! FolderListingCache::takeSweep (targetOrFolder))
+        return;
+
     const auto isFolder = targetOrFolder.isDirectory();
     const auto folder = isFolder ? targetOrFolder : targetOrFolder.getParentDirectory();
     const auto stem = isFolder ? juce::String() : targetOrFolder.getFileName().substring (0, maxStemLength);

@@ -57,7 +57,7 @@ public:
     /** Call with the update lock that every writer of the target holds (FileUpdateLock). Deletes the temporary
         files of the target that writers killed mid-write left beside it, once they are a minute old: no writer
         that holds the lock writes for that long. Given a folder, does so for every file inside it. Finds them in the
-        folder's listing through FolderListingCache, so the sweeps of one action list a folder once. */
+        folder's listing through FolderListingCache, so that one action lists a folder once and sweeps it once. */
     static void removeLeftovers (const juce::File& targetOrFolder);
 
     /** A hidden name beside the target for a file that is written before it takes the target's name, as removeLeftovers

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/LetterCase.h"
 
@@ -36,6 +37,7 @@ struct Listings
 {
     int depth = 0;
     std::map<juce::String, Listing> byFolder;
+    std::unordered_set<juce::String> swept; // the targets and folders swept of leftovers
 };
 
 Listings& thisThreadsListings()
@@ -93,7 +95,10 @@ FolderListingCache::Scope::Scope()
 FolderListingCache::Scope::~Scope()
 {
     if (auto& listings = thisThreadsListings(); --listings.depth == 0)
+    {
         listings.byFolder.clear();
+        listings.swept.clear();
+    }
 }
 
 juce::StringArray FolderListingCache::getNames (const juce::File& folder)
@@ -148,4 +153,10 @@ void FolderListingCache::fileRemoved (const juce::File& file)
 void FolderListingCache::forget (const juce::File& folder)
 {
     thisThreadsListings().byFolder.erase (folder.getFullPathName());
+}
+
+bool FolderListingCache::takeSweep (const juce::File& targetOrFolder)
+{
+    auto& listings = thisThreadsListings();
+    return listings.depth == 0 || listings.swept.insert (targetOrFolder.getFullPathName()).second;
 }

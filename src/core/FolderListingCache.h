@@ -38,6 +38,10 @@ public:
     /** After a change that may have failed halfway, the folder is listed anew at its next look-up. */
     static void forget (const juce::File& folder);
 
+    /** Whether the file or folder is to be swept of what killed writers left beside it: once in this thread's scope,
+        as what its listing shows was swept then; always outside a scope. */
+    static bool takeSweep (const juce::File& targetOrFolder);
+
 private:
     FolderListingCache() = delete;
 };

@@ -373,6 +373,12 @@ TEST_F (PresetsDirectoryContentTest, WhatKilledWritersLeftInTheFolderGoesWithThe
         { "import", [this, outside] { return source.importFile (outside).isNotEmpty(); } },
         { "rename", [this] { return source.renameItem ("Bass", "Lead"); } },
         { "delete", [this] { return source.deleteItem ("Bass"); } },
+        { "job of several changes",
+          [this, outside]
+          {
+              const ContentSource::ScopedItemsLock lock (source);
+              return source.importFile (outside).isNotEmpty() && source.saveItem ("New");
+          } },
     };
 
     for (const auto& [what, change] : changes)
@@ -400,6 +406,55 @@ TEST_F (PresetsDirectoryContentTest, WhatKilledWritersLeftInTheFolderGoesWithThe
         EXPECT_FALSE (killedMove.exists());
         EXPECT_TRUE (atWork.exists());
     }
+}
+
+TEST_F (PresetsDirectoryContentTest, AJobsImportsAreFoundWhileItRunsAndStandInOrderAmongTheOthersWhenItEnds)
+{
+    // Names that differ from others only in letter case, also beyond ASCII, and numbers that sort naturally.
+    for (const auto* name : { "bass", "\xc3\xa9mile", "Pad 10", "zulu" })
+        presetFile (juce::String::fromUTF8 (name)).replaceWithText (presetText);
+
+    source.rebuildItems (true);
+    auto numReplaced = 0;
+    source.onItemsReplaced = [&numReplaced] { ++numReplaced; };
+    const auto incoming = getFolder().getChildFile ("Incoming");
+    ASSERT_TRUE (incoming.createDirectory());
+    juce::StringArray imported;
+
+    {
+        const ContentSource::ScopedItemsLock lock (source);
+
+        for (const auto* name : { "Zeta", "BASS", "\xc3\x89mile", "Pad 9", "alpha", "Pad 10", "Bass" })
+        {
+            const auto file = incoming.getChildFile (juce::String::fromUTF8 (name) + ".txprs");
+            ASSERT_TRUE (file.replaceWithText (presetText));
+            imported.add (source.importFile (file));
+            ASSERT_TRUE (imported[imported.size() - 1].isNotEmpty()) << name;
+        }
+
+        // Among the others and among themselves, by their own spelling and by another.
+        for (const auto& name : source.getAllItemNames())
+        {
+            ASSERT_NE (source.findItemSpelledSo (name), nullptr) << name;
+            EXPECT_EQ (source.findItemSpelledSo (name)->name, name);
+        }
+
+        ASSERT_NE (source.findItem ("ZETA"), nullptr);
+        EXPECT_EQ (source.findItem ("ZETA")->name, "Zeta");
+        EXPECT_EQ (source.findItemSpelledSo ("zeta"), nullptr);
+        numReplaced = 0;
+    }
+
+    EXPECT_EQ (source.getAllItemNames().size(), 11);
+    EXPECT_GT (numReplaced, 0);
+
+    // In the order a read of the folder gives them.
+    PresetsDirectoryContent<Preset> reader { host, "Reader", 0, presetsFolder, ".txprs" };
+    reader.rebuildItems (true);
+    EXPECT_EQ (source.getAllItemNames(), reader.getAllItemNames());
+
+    for (const auto& name : imported)
+        EXPECT_NE (source.findItemSpelledSo (name), nullptr) << name;
 }
 
 TEST_F (PresetsDirectoryContentTest, KeptEditsOfPresetsThatWentAreLoggedInOneCountedLineForEachFileThatKeptThem)
