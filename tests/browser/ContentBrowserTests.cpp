@@ -363,12 +363,7 @@ TEST_F (BrowserWindow, AFilterRestoredBeforeTheFirstRefreshKeepsTagsOfNoGroup)
     closeBrowser();
 
     // A project reopens: the new browser gets the state before any message has run.
-    processor = createProcessor();
-    host = std::make_unique<TestEditor> (1100, 700);
-    browser = std::make_unique<ContentBrowser> (*getPlugin().getEditor(), 0,
-                                                ContentBrowser::Resources { "main", "preset", "presets" });
-    browser->setBounds (0, 0, 1000, 600);
-    host->addAndMakeVisible (*browser);
+    makeBrowser();
     browser->setState (state);
     waitForList();
 
@@ -394,12 +389,7 @@ TEST_F (BrowserWindow, ABrowserBuiltBeforeItsFolderIsReadTellsItsRestoredStateAn
     closeBrowser();
 
     // The folder is read off the message thread: nothing of it shows before the loop runs.
-    processor = createProcessor();
-    host = std::make_unique<TestEditor> (1100, 700);
-    browser = std::make_unique<ContentBrowser> (*getPlugin().getEditor(), 0,
-                                                ContentBrowser::Resources { "main", "preset", "presets" });
-    browser->setBounds (0, 0, 1000, 600);
-    host->addAndMakeVisible (*browser);
+    makeBrowser();
     browser->setState (state);
     ASSERT_TRUE (browser->isAwaitingList());
     EXPECT_FALSE (resultNames().contains ("Mine Preset"));

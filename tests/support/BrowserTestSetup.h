@@ -26,8 +26,8 @@ protected:
 
     void TearDown() override { closeBrowser(); }
 
-    /** Starts the plug-in and opens a browser that has run its first search. */
-    ContentBrowser& openBrowser (int width = 1000, int height = 600)
+    /** Starts the plug-in and makes its browser, before any message runs: its folder's list is still being read. */
+    ContentBrowser& makeBrowser (int width = 1000, int height = 600)
     {
         processor = createProcessor();
         host = std::make_unique<TestEditor> (width + 100, height + 100);
@@ -36,6 +36,13 @@ protected:
         browser->setBounds (0, 0, width, height);
         host->addAndMakeVisible (*browser);
         browser->sendLookAndFeelChange();
+        return *browser;
+    }
+
+    /** Starts the plug-in and opens a browser that has run its first search. */
+    ContentBrowser& openBrowser (int width = 1000, int height = 600)
+    {
+        makeBrowser (width, height);
         browser->setState ({});
         waitForList();
         return *browser;
