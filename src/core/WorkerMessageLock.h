@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 #include <juce_events/juce_events.h>
 
@@ -53,7 +53,8 @@ public:
     };
 
 private:
-    std::optional<juce::MessageManagerLock> lock;
+    class HeldLock;
+    std::shared_ptr<HeldLock> lock; // none where nothing is locked
     bool held = true;
 
     JUCE_DECLARE_NON_COPYABLE (WorkerMessageLock)
