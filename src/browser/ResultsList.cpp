@@ -775,22 +775,15 @@ void ResultsList::markItems (const juce::Array<ContentItem>& copies, Mark mark, 
 
         const auto stepEnd = juce::Time::getMillisecondCounterHiRes() + stepMs;
 
-        // The lists may have been read anew between steps, so each step looks the items up in them again.
-        juce::Array<ContentItem*> listedItems;
-
-        for (const auto& [source, hold] : holds)
-            listedItems.addArray (source->getItems());
-
-        const ContentItemIndex listed (listedItems);
-
         do
         {
             // The shown item takes the mark, or else a copy: for an item gone meanwhile, its source refuses and
-            // tells.
+            // tells. The lists may have been read anew between steps, so each item is looked up in its source's
+            // list as it is now, on its own: a step costs what it marks, however long the lists.
             if (const auto& copy = copies.getReference (done); copy.source != nullptr)
             {
                 std::optional<ContentItem> unlisted;
-                auto* item = listed.find (copy);
+                auto* item = copy.source->findItemSpelledSo (copy.name);
 
                 if (item == nullptr)
                     item = &unlisted.emplace (copy);
