@@ -66,8 +66,9 @@ void guiTickWithAnalyser (benchmark::State& state)
 
     // No message loop runs here, so the editor is told of the parameter directly.
     auto& editor = editorOf (processor);
-    processor.getPlugin().getParameterManager().getParameter (analyzerVisible)->setValueFromText ("On", true);
-    editor.refreshParameter (analyzerVisible);
+    auto* analyzerSwitch = processor.getPlugin().getParameterManager().getParameter (analyzerVisible);
+    analyzerSwitch->setValueFromText ("On", true);
+    editor.parameterChanged (analyzerSwitch);
 
     juce::Random random (1);
     juce::AudioBuffer<float> buffer (2, blockSize);

@@ -1,5 +1,7 @@
 #include "browser/ContentBrowser.h"
 
+#include <optional>
+
 #include "browser/FileNameInputFilter.h"
 #include "browser/ItemIcons.h"
 #include "content/ContentArchiveExport.h"
@@ -20,11 +22,11 @@ namespace
 {
 constexpr int createFactoryContentId = 101, createExpansionContentId = 102;
 
-/** Work that waited for a job when the browser ended, and could not be done then: nobody is left to tell but the
-    log. */
+/** Work that waited (for a job, or for a list) when the browser ended, and could not be done then: nobody is left to
+    tell but the log. */
 void logNotDoneAtClose (const juce::String& what, const WriteProblem& problem)
 {
-    juce::Logger::writeToLog (what + " waited for another job when the browser closed, and could not be done" +
+    juce::Logger::writeToLog (what + " was waiting when the browser closed, and could not be done" +
                               (problem.isProblem() ? ": " + problem.describe() : juce::String (".")));
 }
 } // namespace
@@ -92,6 +94,11 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
     addChildren();
     itemInfo.setDesign (filtersEditor.getMergedDesign());
     lookAndFeelChanged();
+
+    if (isListAwaited)
+        resultsList.setHint ("Reading " + getNounPlural() + "...");
+
+    takeStateAsTold();
 }
 
 ContentBrowser::~ContentBrowser()
@@ -243,7 +250,7 @@ void ContentBrowser::wireCallbacks()
     {
         // A tag that left the user's groups in the file and that items still carry shows among the tags of no group.
         auto design = filtersEditor.getFilterComp().getDesignWithoutOperators();
-        design.addMissingTags (sourcesManager.getAllTags(), {});
+        design.addMissingTags (collectItemTags(), {});
         setFilterDesign (design);
         notifyContentChanged();
     };
@@ -280,7 +287,7 @@ void ContentBrowser::wireCallbacks()
 
         // A removed tag that items still carry comes back among the tags of no group.
         if (targetGroup.isEmpty())
-            design.addMissingTags (sourcesManager.getAllTags(), {});
+            design.addMissingTags (collectItemTags(), {});
 
         design.removeGroupIfEmpty ({});
         setFilterDesign (design);
@@ -315,6 +322,8 @@ void ContentBrowser::wireCallbacks()
 
     resultsList.onSelectionChanged = [this]
     {
+        // The user's pick wins over the selections asked for before it that wait for the list.
+        selectionsAwaitingList.clear();
         expansionInfo.reset();
         loadSelectedItem();
         resized();
@@ -402,6 +411,13 @@ void ContentBrowser::showExpInfo (ExpansionContent* source)
 
 void ContentBrowser::notifyContentChanged()
 {
+    // A host takes the notice for a change of the project: rescans and new lists that leave the state as it was,
+    // such as those of showing the browser, tell nothing.
+    if (isRestoringState || getState (true).isEquivalentTo (toldState))
+        return;
+
+    takeStateAsTold();
+
     if (onContentChanged != nullptr)
         onContentChanged (*this);
 }
@@ -582,6 +598,11 @@ juce::String ContentBrowser::getNoun() const
     return resources.itemNoun.isNotEmpty() ? resources.itemNoun : juce::String ("item");
 }
 
+juce::String ContentBrowser::getNounPlural() const
+{
+    return resources.itemNounPlural.isNotEmpty() ? resources.itemNounPlural : getNoun() + "s";
+}
+
 void ContentBrowser::showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, const juce::String& titleText,
                                   const juce::String& message)
 {
@@ -663,10 +684,23 @@ void ContentBrowser::saveWindowAnswered (Vq7::AlertWindow::Answer answer)
 
     pendingAttributes = attributes;
     hasPendingAttributes = true;
+    askOverwriteOrSave (itemName);
+}
+
+void ContentBrowser::askOverwriteOrSave (const juce::String& itemName)
+{
     auto* userSource = getUserContentSource();
 
     if (userSource == nullptr)
         return;
+
+    // Only the list tells whether the name is taken, and in which spelling: a save answered before it was read asks
+    // and saves once it is, as it would have a moment later.
+    if (userSource->isFirstListPending())
+    {
+        waitingWork.add (makeWaitingSave (itemName, true));
+        return;
+    }
 
     auto* existing = userSource->findItem (itemName);
 
@@ -700,30 +734,11 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
     if (userSource == nullptr)
         return;
 
-    // Saved once the job that holds the folder has ended; given up, the dialog comes back with what was entered.
-    const EnteredSave entered { itemName, pendingAttributes, saveStartAttributes, hasPendingAttributes };
-    WaitingWork::Request save { WaitingWork::Kind::save, { itemName } };
-    save.run = later (
-        [entered] (ContentBrowser& browser)
-        {
-            browser.restoreEnteredSave (entered);
-            browser.saveCurrentAs (entered.itemName);
-        });
-    save.giveUp = later (
-        [entered] (ContentBrowser& browser)
-        {
-            browser.restoreEnteredSave (entered);
-            browser.showSavePresetWindow (entered.itemName);
-        });
-    save.atClose = [&owner = plugin, contentSlot = slot, userSource, entered]
-    {
-        if (! saveEntered (owner, contentSlot, *userSource, entered))
-            logNotDoneAtClose ("Saving \"" + entered.itemName + "\"", userSource->getWriteProblem());
-    };
-
-    if (queueWhileFolderHeld (userSource, std::move (save)))
+    // Saved once the job that holds the folder has ended.
+    if (queueWhileFolderHeld (userSource, makeWaitingSave (itemName, false)))
         return;
 
+    const auto entered = getEnteredSave (itemName);
     hasPendingAttributes = false;
 
     if (saveEntered (plugin, slot, *userSource, entered))
@@ -737,6 +752,40 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
     showSavePresetWindow (itemName);
     showFailure ("Save failed", describeItems ({ itemName }) + " could not be saved",
                  findSaveProblem (*userSource, itemName));
+}
+
+WaitingWork::Request ContentBrowser::makeWaitingSave (const juce::String& itemName, bool asksFirst)
+{
+    auto* userSource = getUserContentSource();
+    const auto entered = getEnteredSave (itemName);
+    WaitingWork::Request save { WaitingWork::Kind::save, { itemName } };
+    save.run = later (
+        [entered, asksFirst] (ContentBrowser& browser)
+        {
+            browser.restoreEnteredSave (entered);
+
+            if (asksFirst)
+                browser.askOverwriteOrSave (entered.itemName);
+            else
+                browser.saveCurrentAs (entered.itemName);
+        });
+    // Given up, the dialog comes back with what was entered.
+    save.giveUp = later (
+        [entered] (ContentBrowser& browser)
+        {
+            browser.restoreEnteredSave (entered);
+            browser.showSavePresetWindow (entered.itemName);
+        });
+    // At the end a save is one file, and done then; nobody is left to ask whether to overwrite, so a preset it would
+    // replace unasked stays.
+    save.atClose = [&owner = plugin, contentSlot = slot, userSource, entered, asksFirst]
+    {
+        if (asksFirst && userSource->findItem (entered.itemName) != nullptr)
+            logNotDoneAtClose ("Saving \"" + entered.itemName + "\" over the preset of that name", {});
+        else if (! saveEntered (owner, contentSlot, *userSource, entered))
+            logNotDoneAtClose ("Saving \"" + entered.itemName + "\"", userSource->getWriteProblem());
+    };
+    return save;
 }
 
 bool ContentBrowser::saveEntered (BasePlugin& plugin, int slot, ContentSource& userSource, const EnteredSave& entered)

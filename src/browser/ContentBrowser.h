@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -79,7 +78,8 @@ public:
 
     //==============================================================================
     std::function<void (ContentBrowser&)> onShown, onHidden;
-    /** After sources, filters, search focus or an import changed what the browser shows. */
+    /** After sources, filters, marks or a job changed the state a host keeps (getState without the search); never for
+        showing the browser, nor for the lists it reads then. */
     std::function<void (ContentBrowser&)> onContentChanged;
     std::function<void (ContentBrowser&, const juce::File&)> onExtraFileImported;
     /** Around the rewrite job; onBeforeRewrite runs on the job's thread while the message thread is held. */
@@ -112,8 +112,8 @@ public:
     virtual bool canImportFiles();
 
     //==============================================================================
-    /** "ContentBrowser": pane widths, expand toggles, search toggles, the pane states and the last selection. The state
-        given while the first lists are awaited, until they show. */
+    /** "ContentBrowser": pane widths, expand toggles, search toggles, the pane states and the last selection, as the
+        user sees them; while the first lists are awaited, with the selection that waits for them. */
     juce::ValueTree getState (bool withoutSearch);
     juce::ValueTree getResultsState() const;
 
@@ -367,9 +367,9 @@ private:
     AsyncNotification unsavedReportsNotification;
     juce::String overwriteName, pendingSelectName;
 
-    /** A restored state and a selection asked for while a source's first list was still being read: they name items
-        and tags of that list, so they are applied again once it shows, and the state is what getState tells until
-        then. */
+    /** A selection asked for (by a restored state, or for the loaded preset) while a source's first list was still
+        being read: it may name an item of that list, so it is asked again once the list shows, unless the user picked
+        a result meanwhile. */
     struct Selection
     {
         ItemAttributes attributes;
@@ -377,11 +377,25 @@ private:
     };
 
     bool isListAwaited = false;
-    std::optional<juce::ValueTree> stateAwaitingList;
-    std::optional<Selection> selectionAwaitingList;
-    /** Once the first lists show, applies what waited for them and brings the panes in step; false before, and after
-        the first time. */
+    std::vector<Selection> selectionsAwaitingList; // in the order asked
+    /** The tags of the filter a state restored while the first lists were awaited: the Filter pane shows them until
+        the lists tell which items carry them, so that the filter is not cut to the tags listed so far and applies
+        from the first row shown. */
+    juce::StringArray tagsAwaitingList;
+    /** Once the first lists show, asks again for what waited for them and brings the panes in step; false before, and
+        after the first time. */
     bool takeFirstLists();
+    /** The tags the sources' items carry, with those of a restored filter while the first lists are awaited. */
+    juce::StringArray collectItemTags() const;
+    /** The same for the author tags, in natural order. */
+    juce::StringArray collectAuthorTags() const;
+
+    /** The state as the owner last heard of a change (onContentChanged), or as restored or first shown: only a change
+        of it is told. */
+    juce::ValueTree toldState;
+    bool isRestoringState = false; // while a restored state or the first lists are applied: no change of the user's
+    /** Takes the state as it is now for the one the owner knows, with no notice. */
+    void takeStateAsTold() { toldState = getState (true); }
     juce::String overwrittenName; // the preset the overwrite question named, spelled as listed
     ItemAttributes pendingAttributes, saveStartAttributes;
     bool hasPendingAttributes = false;
@@ -427,6 +441,7 @@ private:
     ContentItem* findLoadedResult() const;
     void notifyContentChanged();
     juce::String getNoun() const;
+    juce::String getNounPlural() const;
     void showMessage (std::unique_ptr<Vq7::AlertWindow>& owner, const juce::String& title, const juce::String& message);
     /** Tells the user that what was asked for did not happen ("The preset "Bass" could not be saved") and why. */
     void showFailure (const juce::String& title, const juce::String& what, const juce::String& reason);
@@ -462,8 +477,18 @@ private:
     /** As showKeptChangesRefused, for kept changes of the filter groups. */
     void showKeptGroupsRefused (const juce::String& reason);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
+    /** After the save dialog's OK: asks before a preset of the name is replaced, or saves. */
+    void askOverwriteOrSave (const juce::String& itemName);
+    /** The save with what the dialog was answered with, waiting for a job or for the user source's first list: then
+        it saves, or with asksFirst asks first whether to replace a preset of the name; given up, the dialog comes
+        back; at the browser's end it saves, but never over a preset nobody was asked to replace. */
+    WaitingWork::Request makeWaitingSave (const juce::String& itemName, bool asksFirst);
     /** The loaded content's attributes, those of a preset of the user's folder as its item shows them. */
     ItemAttributes getLoadedAttributesAsShown();
+    EnteredSave getEnteredSave (const juce::String& itemName) const
+    {
+        return { itemName, pendingAttributes, saveStartAttributes, hasPendingAttributes };
+    }
     /** Takes up again what the save dialog was answered with, for a save or for the dialog to show it anew. */
     void restoreEnteredSave (const EnteredSave& entered);
     /** Saves the plug-in's current content into the user source as the dialog was answered: the slot takes the

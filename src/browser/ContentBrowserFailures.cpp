@@ -14,11 +14,6 @@
 
 namespace
 {
-juce::String pluralOf (const ContentBrowser::Resources& resources, const juce::String& noun)
-{
-    return resources.itemNounPlural.isNotEmpty() ? resources.itemNounPlural : noun + "s";
-}
-
 /** The data of a user-data store, as a message names them. */
 juce::String nameOf (UserDataKind what)
 {
@@ -128,7 +123,7 @@ void ContentBrowser::showFailure (const juce::String& titleText, const juce::Str
 
 juce::String ContentBrowser::describeItems (const juce::StringArray& names, const juce::String& article) const
 {
-    const auto noun = names.size() == 1 ? getNoun() : pluralOf (resources, getNoun());
+    const auto noun = names.size() == 1 ? getNoun() : getNounPlural();
     return article + " " + noun + " " + listQuoted (names);
 }
 
@@ -187,8 +182,8 @@ void ContentBrowser::showUnsavedReports()
     {
         paragraph.sourceNames.sort (true);
         const auto& names = paragraph.itemNames;
-        const auto items = names.size() == 1 ? describeItems (names, "the")
-                                             : juce::String (names.size()) + " " + pluralOf (resources, getNoun());
+        const auto items =
+            names.size() == 1 ? describeItems (names, "the") : juce::String (names.size()) + " " + getNounPlural();
 
         if (paragraph.what == UserDataKind::itemChanges)
             texts.add ("Your changes to " + items + " could not be saved.\n\n" + paragraph.reason);
@@ -235,7 +230,7 @@ void ContentBrowser::showMissingItemFiles (const juce::Array<ContentItem>& items
     const auto capitalised = [] (const juce::String& noun)
     { return noun.substring (0, 1).toUpperCase() + noun.substring (1); };
     const auto several = paths.size() > 1;
-    showMessage (missingFileMessage, "Missing " + capitalised (several ? pluralOf (resources, getNoun()) : getNoun()),
+    showMessage (missingFileMessage, "Missing " + capitalised (several ? getNounPlural() : getNoun()),
                  capitalised (getNoun()) + (several ? " files" : " file") + " not found:\n\n" +
                      paths.joinIntoString ("\n"));
 }

@@ -1,5 +1,9 @@
+#include <algorithm>
+
 #include "browser/ContentBrowser.h"
+#include "browser/TagGroup.h"
 #include "content/ContentSource.h"
+#include "content/ItemTagTally.h"
 #include "ui/ScaledGui.h"
 
 namespace
@@ -14,16 +18,6 @@ const juce::Identifier browserTag { "ContentBrowser" }, resultsTag { "Results" }
 
 juce::ValueTree ContentBrowser::getState (bool withoutSearch)
 {
-    if (stateAwaitingList.has_value())
-    {
-        auto awaited = stateAwaitingList->createCopy();
-
-        if (withoutSearch)
-            awaited.removeProperty (searchProperty, nullptr);
-
-        return awaited;
-    }
-
     juce::ValueTree state (browserTag);
     state.setProperty (nameProperty, name, nullptr);
     state.setProperty (leftPaneProperty, leftPaneWidth, nullptr);
@@ -51,7 +45,10 @@ juce::ValueTree ContentBrowser::getState (bool withoutSearch)
 
     auto resultsState = getResultsState();
 
-    if (auto* current = getSelectedItem())
+    // A selection that waits for the list shows once it comes: a host saving meanwhile keeps it.
+    if (! selectionsAwaitingList.empty())
+        resultsState.setProperty (lastSelectedProperty, selectionsAwaitingList.back().attributes.location, nullptr);
+    else if (auto* current = getSelectedItem())
         resultsState.setProperty (lastSelectedProperty, current->attributes.location, nullptr);
 
     state.appendChild (resultsState, nullptr);
@@ -65,9 +62,7 @@ juce::ValueTree ContentBrowser::getResultsState() const
 
 void ContentBrowser::setState (const juce::ValueTree& state)
 {
-    if (isListAwaited)
-        stateAwaitingList = state.createCopy();
-
+    const juce::ScopedValueSetter<bool> restoring (isRestoringState, true);
     sourcesManager.setState (state.getChildWithName ("SourcesManager"));
 
     const auto takeFilterSwitch = [this]
@@ -78,6 +73,7 @@ void ContentBrowser::setState (const juce::ValueTree& state)
         takeFilterSwitch();
         updateFilterDesign();
         activeSourcesChanged();
+        takeStateAsTold();
         return;
     }
 
@@ -88,13 +84,16 @@ void ContentBrowser::setState (const juce::ValueTree& state)
     if (state.hasProperty (infoProperty))
         infoButton.setToggleState ((bool) state[infoProperty], juce::dontSendNotification);
 
-    // The restored query keeps only tags the pane shows; before the first filter refresh the pane lacks the tags of
-    // no group and the authors, so both are added first.
-    auto shown = filtersEditor.getMergedDesign();
-    shown.addMissingTags (sourcesManager.getAllTags(), {});
-    filtersEditor.setMergedDesign (addAuthorGroup (shown), false);
-
     const auto filterState = state.getChildWithName ("FiltersEditor");
+
+    // The restored query keeps only tags the pane shows; before the first filter refresh the pane lacks the tags of
+    // no group and the authors, so both are added first, and those of lists still being read are taken on trust.
+    if (isListAwaited)
+        tagsAwaitingList = FiltersEditor::getQueryOf (filterState).allTags();
+
+    auto shown = filtersEditor.getMergedDesign();
+    shown.addMissingTags (collectItemTags(), {});
+    filtersEditor.setMergedDesign (addAuthorGroup (shown), false);
 
     if (filterState.isValid())
     {
@@ -136,6 +135,7 @@ void ContentBrowser::setState (const juce::ValueTree& state)
     }
 
     resized();
+    takeStateAsTold();
 }
 
 void ContentBrowser::updateResults()
@@ -144,10 +144,34 @@ void ContentBrowser::updateResults()
                                                     favoriteButton.getToggleState(), pinnedButton.getToggleState()));
 }
 
+juce::StringArray ContentBrowser::collectItemTags() const
+{
+    auto tags = sourcesManager.getAllTags();
+
+    for (const auto& tag : tagsAwaitingList)
+        if (! TagGroup::isAuthorTag (tag))
+            tags.addIfNotAlreadyThere (tag);
+
+    return tags;
+}
+
+juce::StringArray ContentBrowser::collectAuthorTags() const
+{
+    auto authors = sourcesManager.getAllAuthorTags();
+
+    for (const auto& tag : tagsAwaitingList)
+        if (TagGroup::isAuthorTag (tag) && ! authors.contains (tag))
+            authors.insert ((int) (std::upper_bound (authors.begin(), authors.end(), tag, ItemTagTally::isBefore) -
+                                   authors.begin()),
+                            tag);
+
+    return authors;
+}
+
 FilterDesign ContentBrowser::addAuthorGroup (FilterDesign design) const
 {
     design.removeAuthorGroups();
-    const auto authors = sourcesManager.getAllAuthorTags();
+    const auto authors = collectAuthorTags();
 
     if (authors.size() < 2)
         return design;
@@ -168,7 +192,7 @@ void ContentBrowser::updateFilterDesign()
         candidate.addGroupIfNew (group);
 
     const auto shown = filtersEditor.getMergedDesign();
-    const auto sourceTags = sourcesManager.getAllTags();
+    const auto sourceTags = collectItemTags();
     const auto authorsUnchanged = addAuthorGroup (shown).equals (shown);
 
     juce::StringArray covered;
@@ -218,23 +242,28 @@ bool ContentBrowser::takeFirstLists()
     if (! isListAwaited || sourcesManager.isAnyFirstListPending())
         return false;
 
+    const juce::ScopedValueSetter<bool> restoring (isRestoringState, true);
     isListAwaited = false;
+    resultsList.setHint ({});
+    tagsAwaitingList.clear();
 
-    // The selection asked for last wins over the state's own.
-    const auto selection = std::exchange (selectionAwaitingList, std::nullopt);
+    // The pins a state restored named items the lists did not hold yet: those of no item go now, as at any restore.
+    sourcesManager.setState (sourcesManager.getState());
+    updateFilterDesign();
 
-    if (const auto state = std::exchange (stateAwaitingList, std::nullopt))
-        setState (*state);
-    else
-        updateFilterDesign();
+    // Each that finds its item selects it, as it would have: one asked later that finds none leaves the selection.
+    for (const auto& selection : std::exchange (selectionsAwaitingList, {}))
+        selectItem (selection.attributes, selection.notify);
 
-    if (selection.has_value())
-        selectItem (selection->attributes, selection->notify);
+    resized();
 
     // A browser shown before its list came scrolls to the slot's preset as show would have.
     if (isVisible())
         resultsList.scrollToCurrent();
 
+    // What the lists bring is no change of the state a host keeps; what waited for them may now run.
+    takeStateAsTold();
+    runQueuedWork();
     return true;
 }
 
@@ -243,11 +272,12 @@ bool ContentBrowser::selectItem (const ItemAttributes& attributes, bool notify)
     auto* item = resultsList.findItemByLocation (attributes);
     const auto isSelected = item != nullptr && resultsList.selectItem (item, true, notify);
 
-    // Asked again once the list shows, after the state that waits for it too: the item may be in it, and this ask
-    // came later than the state's own selection.
+    // Asked again once the list shows, in the order asked: the item may be in it. A location names an item or none.
     if (isListAwaited)
     {
-        selectionAwaitingList = Selection { attributes, notify && ! isSelected };
+        if (attributes.location.isNotEmpty())
+            selectionsAwaitingList.push_back ({ attributes, notify && ! isSelected });
+
         return true;
     }
 
@@ -256,7 +286,7 @@ bool ContentBrowser::selectItem (const ItemAttributes& attributes, bool notify)
 
 void ContentBrowser::cancelEditAndClearSelection()
 {
-    selectionAwaitingList.reset();
+    selectionsAwaitingList.clear();
     itemInfo.cancelPendingEdit();
     resultsList.clearSelection();
 }

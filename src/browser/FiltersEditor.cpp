@@ -486,18 +486,29 @@ void FiltersEditor::setState (const juce::ValueTree& tree)
     if (! tree.hasType (editorType))
         return;
 
-    for (const auto& child : tree)
+    if (const auto query = findQuery (tree); query.isValid())
     {
-        if (child.hasType (filterType) && child[nameProperty].toString() == queryDesign.name)
-        {
-            setQueryDesign (FilterDesign::fromValueTree (child));
-            updateFilterComp();
-            pushSelection();
-            break;
-        }
+        setQueryDesign (FilterDesign::fromValueTree (query));
+        updateFilterComp();
+        pushSelection();
     }
 
     setActive (tree.getProperty (activeProperty, true));
+}
+
+FilterDesign FiltersEditor::getQueryOf (const juce::ValueTree& tree)
+{
+    const auto query = tree.hasType (editorType) ? findQuery (tree) : juce::ValueTree();
+    return query.isValid() ? FilterDesign::fromValueTree (query) : FilterDesign();
+}
+
+juce::ValueTree FiltersEditor::findQuery (const juce::ValueTree& tree)
+{
+    for (const auto& child : tree)
+        if (child.hasType (filterType) && child[nameProperty].toString() == queryName)
+            return child;
+
+    return {};
 }
 
 void FiltersEditor::setLayoutWidth (int newWidth)

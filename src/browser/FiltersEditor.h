@@ -74,6 +74,10 @@ public:
     /** Ignores trees of another type; a "Filter" child not named "State" restores only "active". */
     void setState (const juce::ValueTree& tree);
 
+    /** The query design a tree of getState holds, whatever tags the pane shows; a design without groups for other
+        trees. */
+    static FilterDesign getQueryOf (const juce::ValueTree& tree);
+
     void setLayoutWidth (int newWidth);
     void setFlowLayout (bool shouldFlow);
     bool isFlowLayout() const noexcept { return flowLayout; }
@@ -159,6 +163,8 @@ private:
     /** One side of a kept edit; no groups when it holds none. */
     static FilterDesign readKeptDesign (const juce::XmlElement* side);
     void setQueryDesign (FilterDesign design);
+    /** The query's child of a tree of getState, or an invalid tree. */
+    static juce::ValueTree findQuery (const juce::ValueTree& tree);
     void pushSelection();
     void updateFilterComp();
     void tagsPicked();

@@ -187,6 +187,9 @@ public:
     /** Scrolls just far enough to show the current entry. */
     void scrollToCurrent();
 
+    /** A short line shown, as the rows' text, while there are no rows (the list being read); empty for none. */
+    void setHint (const juce::String& text);
+
     /** On: the grid shows only the items the information pane holds, all marked. */
     void setSelectionOnlyMode (bool shouldShowSelectionOnly);
     bool isSelectionOnlyMode() const noexcept { return selectionOnlyMode; }
@@ -241,6 +244,7 @@ public:
 
     //==============================================================================
     void lookAndFeelChanged() override;
+    void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
     void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override;
@@ -279,6 +283,7 @@ private:
     ContentItem* rangeEnd = nullptr;     // the last entry a range reached
     int pendingIndex = -1;               // becomes current at the next result, after a deletion
     bool selectionOnlyMode = false;
+    juce::String hint;
     // Copies of what an open menu or dialog acts on: the items may leave the list before the answer comes.
     std::unique_ptr<ContentItem> menuItem, renameTarget;
     juce::Array<ContentItem> menuSelection, deleteTargets;

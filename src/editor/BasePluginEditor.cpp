@@ -177,12 +177,6 @@ void BasePluginEditor::setEditorSize (int width, int height)
     editorSizeChanged();
 }
 
-void BasePluginEditor::refreshParameter (int index)
-{
-    if (auto* parameter = plugin.getParameterManager().getParameter (index))
-        onParameterChanged (*parameter);
-}
-
 void BasePluginEditor::notifyStateChanged()
 {
     // Live takes the notice for a change of the project and asks to save it on every preset load.

@@ -101,9 +101,6 @@ public:
     /** Resizes the editor when the size differs, then calls editorSizeChanged(). */
     void setEditorSize (int width, int height);
 
-    /** Runs onParameterChanged() for the parameter with that index; nothing when there is none. */
-    void refreshParameter (int index);
-
     /** Tells the host that state outside the parameters changed; not in hosts that answer it badly (Live). */
     void notifyStateChanged();
 

@@ -161,7 +161,9 @@ void TarnovexEditor::prepareToUseSkin (Skin& skin, const juce::String& size, con
 
     browserHeight = analyzerPanel != nullptr ? (analyzerPanel->getY() / 20) * 20 + 50 : 0;
     positionBrowser();
-    refreshParameter (analyzerVisibleIndex);
+
+    // The new skin shows the switch as it stands: no change the host hears of.
+    showAnalyzerSwitch (*parameters.getParameter (analyzerVisibleIndex));
 }
 
 std::unique_ptr<juce::Drawable> TarnovexEditor::getAboutLogo() const

@@ -2,6 +2,7 @@
 
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
+#include "support/FilterChips.h"
 #include "support/Snapshots.h"
 #include "ui/UiColourIds.h"
 
@@ -83,4 +84,49 @@ TEST_F (ContentBrowserDisplay, DrawsTheChipsOfAGroupOfManyAuthorsThatScrollIntoV
                     << chip.getTag() << ", offset " << offset;
         }
     }
+}
+
+TEST_F (ContentBrowserDisplay, AnEmptyListBeingReadSaysSoUntilItComes)
+{
+    // A filter that only a preset of the user's folder passes leaves the list empty until the folder is read.
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine Preset", "Mine", "Ann"));
+    openBrowser (1000, 560);
+    auto* chip = findChip (browser->getFiltersEditor().getFilterComp(), "Mine");
+    ASSERT_NE (chip, nullptr);
+    clickChip (*chip);
+    MessageLoop::pump();
+    ASSERT_EQ (resultNames(), juce::StringArray ("Mine Preset"));
+    const auto state = browser->getState (true);
+    closeBrowser();
+
+    makeBrowser (1000, 560);
+    browser->setState (state);
+    ASSERT_TRUE (resultNames().isEmpty());
+
+    auto& list = browser->getResultsList();
+    const auto firstRow =
+        browser->getLocalArea (&list, list.getViewport().getBounds().withHeight (ResultsList::rowHeight));
+    const auto background = browser->findColour (UiColourIds::resultsBackground);
+    const auto numInked = [&] (const juce::Image& image)
+    {
+        int inked = 0;
+
+        for (int y = firstRow.getY(); y < firstRow.getBottom(); ++y)
+            for (int x = firstRow.getX(); x < firstRow.getRight(); ++x)
+                inked += image.getPixelAt (x, y) != background ? 1 : 0;
+
+        return inked;
+    };
+
+    EXPECT_GT (numInked (snapshot ("results-being-read.png")), 50) << "the hint in the first row's place";
+
+    waitForList();
+    EXPECT_EQ (resultNames(), juce::StringArray ("Mine Preset"));
+    snapshot ("results-read.png");
+
+    // Read, a list that finds nothing is only empty.
+    browser->getSearchInput().setText ("nothing of that name", true);
+    MessageLoop::pump();
+    ASSERT_TRUE (resultNames().isEmpty());
+    EXPECT_EQ (numInked (snapshot ("results-none-found.png")), 0);
 }

@@ -169,3 +169,89 @@ TEST_F (BrowserSave, ARefusedSaveKeepsItsDialogWithTheTypedName)
         dialog->closeWithAnswer (Vq7::AlertWindow::cancelButton);
     }
 }
+
+TEST_F (BrowserSave, ASaveAnsweredBeforeTheListIsReadAsksAndSavesAsItWouldAMomentLater)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* question; // none: nothing is asked
+        juce::StringArray files;
+    };
+
+    const Case cases[] = {
+        { "warm bass", "'Warm Bass' already exists.\nDo you want to overwrite it?", { "warm bass.txprs" } },
+        { "My Tone", nullptr, { "My Tone.txprs", "Warm Bass.txprs" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The folder's list is read off the message thread, and handed over by it: nothing of it is known yet.
+        makeBrowser();
+        browser->setState ({});
+        getPlugin().getParameterManager().setParameterText (0, "9");
+        ASSERT_TRUE (browser->isAwaitingList()) << c.typed;
+
+        save ("Whatever", c.typed, Vq7::AlertWindow::okButton);
+        EXPECT_EQ (topDialog(), nullptr) << c.typed << ": " << topDialogTitle();
+        EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\"")) << c.typed;
+
+        waitForList();
+
+        if (c.question != nullptr)
+        {
+            auto* question = browser->getOverwriteQuestion();
+            ASSERT_NE (question, nullptr) << c.typed;
+            EXPECT_EQ (question->getMessageText().getText(), c.question);
+            question->closeWithAnswer (Vq7::AlertWindow::okButton);
+        }
+
+        EXPECT_EQ (browser->getOverwriteQuestion(), nullptr) << c.typed;
+        EXPECT_EQ (browser->getSaveWindow(), nullptr) << c.typed;
+        EXPECT_EQ (topDialog(), nullptr) << c.typed << ": " << topDialogTitle();
+        EXPECT_EQ (userPresetFiles(), c.files);
+        EXPECT_TRUE (getUserPresetsFolder().getChildFile (c.files[0]).loadFileAsString().contains ("value=\"9\""))
+            << c.typed;
+        EXPECT_TRUE (MessageLoop::pumpUntil (
+            [&]
+            {
+                auto* selected = browser->getSelectedItem();
+                return selected != nullptr && selected->name == c.files[0].upToLastOccurrenceOf (".", false, false);
+            }))
+            << c.typed << ": the saved preset is selected";
+
+        closeBrowser();
+
+        for (const auto& file : userPresetFiles())
+            getUserPresetsFolder().getChildFile (file).deleteFile();
+
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Warm Bass", "Tx Bass", "Ann", "4"));
+    }
+}
+
+TEST_F (BrowserSave, ASaveStillWaitingForTheListWhenTheBrowserClosesIsDoneUnlessItWouldReplaceAPreset)
+{
+    // Nobody is left to ask whether "Warm Bass" may go.
+    const std::pair<const char*, const char*> cases[] = { { "My Tone", "My Tone.txprs" }, { "warm bass", nullptr } };
+
+    for (const auto& [typed, written] : cases)
+    {
+        makeBrowser();
+        browser->setState ({});
+        getPlugin().getParameterManager().setParameterText (0, "9");
+        save ("Whatever", typed, Vq7::AlertWindow::okButton);
+        closeBrowser();
+
+        auto expected = juce::StringArray ("Warm Bass.txprs");
+
+        if (written != nullptr)
+        {
+            expected.insert (0, written);
+            EXPECT_TRUE (getUserPresetsFolder().getChildFile (written).loadFileAsString().contains ("value=\"9\""));
+        }
+
+        EXPECT_EQ (userPresetFiles(), expected) << typed;
+        EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\"")) << typed;
+        getUserPresetsFolder().getChildFile ("My Tone.txprs").deleteFile();
+    }
+}

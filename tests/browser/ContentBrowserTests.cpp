@@ -408,6 +408,117 @@ TEST_F (BrowserWindow, ABrowserBuiltBeforeItsFolderIsReadTellsItsRestoredStateAn
     EXPECT_EQ (browser->getSelectedItem()->name, "Mine Preset");
 }
 
+TEST_F (BrowserWindow, ASelectionAskedForBeforeTheListThatFindsNothingInItLeavesTheRestoredOne)
+{
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine Preset", "Mine", "Ann"));
+    openBrowser();
+    const auto mine = browser->getSourcesManager().getUserSource()->findItem ("Mine Preset")->attributes.location;
+    ASSERT_TRUE (browser->selectItem ({ {}, {}, {}, mine }, false));
+    const auto state = browser->getState (true);
+    closeBrowser();
+
+    makeBrowser();
+    browser->setState (state);
+    // As the editor asks for the slot's preset, whose file went meanwhile, or for content that names no preset.
+    for (const auto& location : { mine.replace ("Mine", "Gone"), juce::String() })
+        browser->selectItem ({ {}, {}, {}, location }, false);
+
+    waitForList();
+    ASSERT_NE (browser->getSelectedItem(), nullptr);
+    EXPECT_EQ (browser->getSelectedItem()->name, "Mine Preset");
+}
+
+TEST_F (BrowserWindow, WhatTheUserDoesBeforeARestoredListComesWinsOverTheRestoredState)
+{
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine Preset", "Mine", "Ann"));
+    openBrowser();
+    auto* mine = browser->getSourcesManager().getUserSource()->findItem ("Mine Preset");
+    ASSERT_NE (mine, nullptr);
+    browser->getSearchInput().setText ("e", true);
+    ASSERT_TRUE (browser->selectItem (mine->attributes, false));
+    const auto state = browser->getState (false);
+    closeBrowser();
+
+    makeBrowser();
+    browser->setState (state);
+    ASSERT_TRUE (browser->isAwaitingList());
+
+    // Before the list comes, the user picks a factory preset and searches for it.
+    auto* entry = browser->getResultsList().findEntry (findResult ("Kick Weight"));
+    ASSERT_NE (entry, nullptr);
+    entry->mouseDown (mouseEventFor (*entry, juce::ModifierKeys::leftButtonModifier, { 20.0f, 10.0f }));
+    entry->mouseUp (mouseEventFor (*entry, juce::ModifierKeys::leftButtonModifier, { 20.0f, 10.0f }));
+    ASSERT_EQ (presetName(), "Kick Weight");
+    browser->getSearchInput().setText ("Kick", true);
+    ASSERT_TRUE (browser->isAwaitingList());
+
+    const auto showsWhatTheUserDid = [this] (const char* when)
+    {
+        ASSERT_NE (browser->getSelectedItem(), nullptr) << when;
+        EXPECT_EQ (browser->getSelectedItem()->name, "Kick Weight") << when;
+        ASSERT_TRUE (browser->getItemInfo().hasCurrentItem()) << when;
+        EXPECT_EQ (browser->getItemInfo().getCurrentItem().name, "Kick Weight") << when << ": the item pane";
+        EXPECT_EQ (browser->getSearchInput().getText(), "Kick") << when;
+
+        // A host saving now keeps what the user sees.
+        const auto told = browser->getState (false);
+        EXPECT_EQ (told["search"].toString(), "Kick") << when;
+        EXPECT_EQ (told.getChildWithName ("Results")["lastSelected"].toString(), "Factory/Kick Weight") << when;
+    };
+
+    showsWhatTheUserDid ("while the list is read");
+    waitForList();
+    showsWhatTheUserDid ("once it came");
+    EXPECT_EQ (presetName(), "Kick Weight");
+}
+
+TEST_F (BrowserWindow, ARestoredFilterAppliesFromTheFirstRowShownWhileItsListIsRead)
+{
+    // Only presets of the user's folder carry these tags: the filter needs the list to know them.
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine Preset", "Mine", "Zed Quill"));
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Other Preset", "Other", "Ann"));
+
+    for (const juce::String tag : { "Mine", "author/Zed Quill" })
+    {
+        openBrowser();
+        auto* chip = findChip (browser->getFiltersEditor().getFilterComp(), tag);
+        ASSERT_NE (chip, nullptr) << tag;
+        clickChip (*chip);
+        MessageLoop::pump();
+        ASSERT_EQ (resultNames(), juce::StringArray ("Mine Preset")) << tag;
+        const auto chipState = chip->getState();
+        const auto state = browser->getState (true);
+        closeBrowser();
+
+        makeBrowser();
+        browser->setState (state);
+        const auto showsOnlyFiltered = [this]
+        { return resultNames().isEmpty() || resultNames() == juce::StringArray ("Mine Preset"); };
+        EXPECT_TRUE (showsOnlyFiltered()) << tag << ": " << resultNames().joinIntoString (", ");
+        EXPECT_EQ (browser->getFiltersEditor().getActiveFilter().allTags(), juce::StringArray (tag));
+        EXPECT_TRUE (browser->getState (true)
+                         .getChildWithName ("FiltersEditor")
+                         .isEquivalentTo (state.getChildWithName ("FiltersEditor")))
+            << tag;
+
+        auto everUnfiltered = false;
+        ASSERT_TRUE (MessageLoop::pumpUntil (
+            [&]
+            {
+                everUnfiltered = everUnfiltered || ! showsOnlyFiltered();
+                return ! browser->isAwaitingList();
+            }));
+        MessageLoop::pump();
+
+        EXPECT_FALSE (everUnfiltered) << tag;
+        EXPECT_EQ (resultNames(), juce::StringArray ("Mine Preset")) << tag;
+        chip = findChip (browser->getFiltersEditor().getFilterComp(), tag);
+        ASSERT_NE (chip, nullptr) << tag;
+        EXPECT_EQ (chip->getState(), chipState) << tag << ": the chip shows the filter";
+        closeBrowser();
+    }
+}
+
 TEST_F (BrowserWindow, DeveloperItemsOnlyShowAMessage)
 {
     openBrowser();

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -31,9 +32,13 @@ protected:
 
         session = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
         ASSERT_NE (session->getPlugin(), nullptr) << session->getError();
+        pluginLoaded();
         ASSERT_TRUE (session->openEditor());
         session->parkPointer();
     }
+
+    /** Called with the plug-in loaded, before its editor opens. */
+    virtual void pluginLoaded() {}
 
     /** Runs the editor for that long, stretched on a slower build or machine, so that what the last step set off
         has settled. */
@@ -211,6 +216,32 @@ protected:
     juce::File presetsFolder { userData.folder.getChildFile ("Vq7 Group/Tarnovex/UserStore/Presets") };
 };
 
+/** The desktop editor with one user preset, and what its host hears of changes of the plug-in's state from before the
+    editor opens: a host marks its project modified at each. */
+class TarnovexEditorStateNoticesDisplay : public TarnovexEditorWithUserPresetDisplay,
+                                          private juce::AudioProcessorListener
+{
+protected:
+    void pluginLoaded() override
+    {
+        session->getPlugin()->addListener (this);
+
+        // What the plug-in's start set off (its default state) comes before the editor is opened.
+        settle (500);
+        numStateNotices = 0;
+    }
+
+    std::atomic<int> numStateNotices { 0 };
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++numStateNotices;
+    }
+};
 } // namespace
 
 //======================================================================================================================
@@ -560,4 +591,29 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, EscapeClosesTheMenusRenameDialogTho
 
         settle (200);
     }
+}
+
+TEST_F (TarnovexEditorStateNoticesDisplay, ShowingTheBrowserChangesNothingTheHostKeepsButALoadedPresetDoes)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+    settle (500);
+    EXPECT_EQ (numStateNotices.load(), 0) << "the editor opening";
+
+    // Shown, with its lists read and searched, then hidden and shown again.
+    ASSERT_TRUE (showOnlyTheUserPresets());
+    EXPECT_EQ (numStateNotices.load(), 0) << "the browser shown";
+
+    for (const auto isOpen : { false, true })
+    {
+        ASSERT_TRUE (session->clickEditorAt (browseButton));
+        EXPECT_TRUE (
+            session->runUntil ([&] { return (session->getEditorBounds().getHeight() > mainHeight) == isOpen; }));
+        settle (500);
+    }
+
+    EXPECT_EQ (numStateNotices.load(), 0) << "the browser hidden and shown again";
+
+    ASSERT_TRUE (session->clickEditorAt (firstRow));
+    EXPECT_TRUE (session->runUntil ([this] { return numStateNotices.load() > 0; }, DisplayTests::scaledMs (5000)))
+        << "a preset loaded from the list";
 }
