@@ -312,7 +312,14 @@ void FilterDesign::identifyGroups()
                 juce::SHA256 (LetterCase::toUpperCase (group.name).toUTF8()).toHexString().substring (0, nameIdLength);
 }
 
-void FilterDesign::applyChanges (const FilterDesign& before, const FilterDesign& after)
+juce::String FilterDesign::findGroupOf (const juce::String& tag) const
+{
+    const auto index = indexOfGroupWithTag (groups, tag);
+    return index >= 0 ? groups.getReference (index).name : juce::String();
+}
+
+void FilterDesign::applyChanges (const FilterDesign& before, const FilterDesign& after,
+                                 std::vector<std::pair<juce::String, juce::String>>* refusedRenames)
 {
     auto old = before, now = after;
     identifyEdit (old, now);
@@ -340,6 +347,8 @@ void FilterDesign::applyChanges (const FilterDesign& before, const FilterDesign&
             groups.getReference (index).name = group.name;
         else if (index < 0 && taken < 0)
             groups.insert (groupInsertionIndex (groups, now, i), { group.name, {}, group.all, group.id });
+        else if (was >= 0 && refusedRenames != nullptr)
+            refusedRenames->emplace_back (oldName, group.name);
     }
 
     auto tags = old.allTags();
