@@ -442,6 +442,10 @@ ContentSource::ItemWriteStart DirectoryContent::takeItemWriteStart (const juce::
     if (isNew)
         return { nullptr, timeMs };
 
+    // Edits another writer ended meanwhile are not written back over what ended them.
+    if (! keptHere.empty() && forgetEndedKeptEdits (KeptChangesFiles::findAll (folder)))
+        requestRescan (false);
+
     // Copies: the write that applies them runs on another thread while this instance may edit on.
     auto edits = std::make_shared<std::vector<KeptItemEdits>>();
     visitEditsNotWritten ([&] (const KeptItemEdits& waiting) { edits->push_back (waiting.copyItem (itemName)); });

@@ -49,6 +49,19 @@ protected:
         return reasons;
     }
 
+    /** The user folder with its three presets alone. */
+    bool writeUserPresetsAnew() const
+    {
+        if (! getUserPresetsFolder().deleteRecursively() || ! getUserPresetsFolder().createDirectory())
+            return false;
+
+        for (const auto* name : { "Bass", "Lead", "Pad" })
+            if (! PresetFiles::write (getUserPresetsFolder(), name, "Warm", "Ann"))
+                return false;
+
+        return true;
+    }
+
     /** A job of this process, as another editor's: a thread that holds the user folder's lock until it lets go. */
     using FolderHoldingJob = LockHoldingJob;
 
@@ -235,10 +248,7 @@ TEST_F (BrowserBusyFolder, WorkAskedForWhileAJobOfThisProcessHoldsTheFolderWaits
         EXPECT_FALSE (topDialogTitle().endsWith ("failed")) << c.label << ": " << topDialogTitle();
 
         closeBrowser();
-        ASSERT_TRUE (getUserPresetsFolder().deleteRecursively() && getUserPresetsFolder().createDirectory());
-
-        for (const auto* name : { "Bass", "Lead", "Pad" })
-            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "Warm", "Ann"));
+        ASSERT_TRUE (writeUserPresetsAnew());
     }
 }
 
@@ -425,10 +435,7 @@ TEST_F (BrowserBusyFolder, ASaveAndARenameWaitingForAnotherInstancesJobAreDoneWh
             << c.label << ": saved without what the dialog was answered with";
 
         closeBrowser();
-        ASSERT_TRUE (getUserPresetsFolder().deleteRecursively() && getUserPresetsFolder().createDirectory());
-
-        for (const auto* name : { "Bass", "Lead", "Pad" })
-            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "Warm", "Ann"));
+        ASSERT_TRUE (writeUserPresetsAnew());
     }
 }
 

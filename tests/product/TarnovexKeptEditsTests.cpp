@@ -34,6 +34,13 @@ juce::String authorOf (const juce::File& file)
     return xml != nullptr ? xml->getStringAttribute ("author") : juce::String();
 }
 
+/** The author the source's item "Mine" shows; empty when it lists none. */
+juce::String authorShownBy (ContentSource& source)
+{
+    const auto* mine = source.findItemSpelledSo ("Mine");
+    return mine != nullptr ? mine->attributes.author : juce::String();
+}
+
 /** The group of the file's filter groups that holds the tag; empty when none does. */
 juce::String groupHolding (const juce::File& filterFile, const juce::String& tag)
 {
@@ -630,11 +637,7 @@ TEST_F (TarnovexKeptEdits, KeptEditsReadWhileAnotherInstanceHoldsTheFolderShowAt
 {
     auto instance = createProcessor();
     auto& source = userSource (*instance);
-    const auto authorShown = [&source]
-    {
-        const auto* mine = source.findItemSpelledSo ("Mine");
-        return mine != nullptr ? mine->attributes.author : juce::String();
-    };
+    const auto authorShown = [&source] { return authorShownBy (source); };
 
     // The folder does not change meanwhile: the list read before is what the edits show on.
     const FileUpdateLock otherInstance (getUserPresetsFolder());
@@ -1075,13 +1078,7 @@ TEST_F (TarnovexKeptEdits, AnEditEndedInAnotherInstanceLeavesTheOneThatMadeItAnd
         ASSERT_EQ (authorOf (presetFile ("Mine")), "AuthB") << c.label;
 
         // A shows what the file holds, in its list and in its save dialog, and its save over writes it.
-        EXPECT_TRUE (MessageLoop::pumpUntil (
-            [&sourceA]
-            {
-                const auto* mine = sourceA.findItemSpelledSo ("Mine");
-                return mine != nullptr && mine->attributes.author == "AuthB";
-            }))
-            << c.label;
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&sourceA] { return authorShownBy (sourceA) == "AuthB"; })) << c.label;
         browser->showSavePresetWindow ("Mine");
         auto* dialog = browser->getSaveWindow();
         ASSERT_NE (dialog, nullptr) << c.label;
@@ -1103,11 +1100,7 @@ TEST_F (TarnovexKeptEdits, AKeptEditDatedAheadOfTheClockCountsAsMadeWhenReadAndT
     keepAuthorEdits ({ { "Mine", "Ann", "Future" } }, juce::Time::currentTimeMillis() + 3600000);
     auto a = createProcessor();
     auto& source = userSource (*a);
-    const auto authorShown = [&source]
-    {
-        const auto* mine = source.findItemSpelledSo ("Mine");
-        return mine != nullptr ? mine->attributes.author : juce::String();
-    };
+    const auto authorShown = [&source] { return authorShownBy (source); };
 
     {
         // Read and shown while another instance holds the folder; the user sets the author after that.
