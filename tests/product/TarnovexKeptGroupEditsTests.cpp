@@ -294,6 +294,7 @@ TEST_F (TarnovexKeptGroupEdits, EditsThatClashWithAnOlderOneAnotherInstanceKeptA
         c.userEdit (user.getFiltersEditor().getFilterComp());
 
         EXPECT_EQ (groupsInFile(), juce::String (c.inFile)) << c.label;
+        EXPECT_EQ (shownUserGroups (user), juce::String (c.inFile)) << c.label;
         EXPECT_EQ (takeMessage(), "Change failed|The filter groups were changed in another instance of the plug-in "
                                   "too.\n\n" +
                                       juce::String (c.told))
