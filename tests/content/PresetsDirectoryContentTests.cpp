@@ -47,13 +47,16 @@ struct PresetsDirectoryContentTest : public TempFolderTest
 };
 
 /** The user's presets, noting for each write or removal of a preset file whether the thread that did it held the
-    message thread off meanwhile. */
+    message thread off meanwhile. A preset write runs duringWrite first, when set, and then writes, or fails as a full
+    disk does. */
 class WatchedWrites : public PresetsDirectoryContent<Preset>
 {
 public:
     using PresetsDirectoryContent::PresetsDirectoryContent;
 
     std::atomic<int> numWrites { 0 }, numWhileHeld { 0 };
+    std::function<void()> duringWrite;
+    bool shouldFail = false;
 
 protected:
     ItemFileWrite prepareState (const juce::String& content, const std::optional<ItemAttributes>& editedFrom,
@@ -63,7 +66,12 @@ protected:
             [this, write = PresetsDirectoryContent::prepareState (content, editedFrom, shown)] (const juce::File& file)
         {
             note();
-            return write (file);
+
+            if (duringWrite != nullptr)
+                duringWrite();
+
+            errno = ENOSPC;
+            return ! shouldFail && write (file);
         };
     }
 
@@ -87,28 +95,6 @@ private:
     }
 };
 
-/** The user's presets, whose preset writes run duringWrite first and then write, or fail as a full disk does. */
-class HookedWrites : public PresetsDirectoryContent<Preset>
-{
-public:
-    using PresetsDirectoryContent::PresetsDirectoryContent;
-
-    std::function<void()> duringWrite;
-    bool shouldFail = false;
-
-protected:
-    ItemFileWrite prepareState (const juce::String& content, const std::optional<ItemAttributes>& editedFrom,
-                                const AttributesAsShown& shown) override
-    {
-        return
-            [this, write = PresetsDirectoryContent::prepareState (content, editedFrom, shown)] (const juce::File& file)
-        {
-            duringWrite();
-            errno = ENOSPC;
-            return ! shouldFail && write (file);
-        };
-    }
-};
 } // namespace
 
 TEST_F (PresetsDirectoryContentTest, SavingWritesAFileWithoutNameAndAnItemWithItsLocation)
@@ -669,7 +655,7 @@ TEST_F (PresetsDirectoryContentTest, ASaveOverEndsOnlyTheEditsMadeBeforeItTookWh
         edit->createNewChildElement ("After")->setAttribute ("text", "Old");
         ASSERT_TRUE (kept.writeTo (presetsFolder.getSiblingFile (".Presets.1.kept")));
 
-        HookedWrites saving { host, "User", 0, presetsFolder, ".txprs" };
+        WatchedWrites saving { host, "User", 0, presetsFolder, ".txprs" };
         TestPresetHost otherHost { getFolder().getChildFile ("settings") };
         PresetsDirectoryContent<Preset> other { otherHost, "User", 0, presetsFolder, ".txprs" };
         saving.rebuildItems (true);
