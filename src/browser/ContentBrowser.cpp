@@ -22,8 +22,8 @@ namespace
 {
 constexpr int createFactoryContentId = 101, createExpansionContentId = 102;
 
-/** Work that waited (for a job, or for a list) when the browser ended, and could not be done then: nobody is left to
-    tell but the log. */
+/** Work that waited (for a job, or for a list) when the browser ended, and could neither be done then nor handed over
+    (the write failed for another reason than a busy folder): nobody is left to tell but the log. */
 void logNotDoneAtClose (const juce::String& what, const WriteProblem& problem)
 {
     juce::Logger::writeToLog (what + " was waiting when the browser closed, and could not be done" +
@@ -265,6 +265,18 @@ void ContentBrowser::wireCallbacks()
                     safeThis->showKeptGroupsRefused (reason);
             });
     };
+    filtersEditor.onEditsClashed = [this] (const juce::StringArray& clashes)
+    {
+        // As kept edits refused: the first write may come while the browser is made.
+        juce::MessageManager::callAsync (
+            [safeThis = juce::Component::SafePointer<ContentBrowser> (this), clashes]
+            {
+                if (safeThis != nullptr)
+                    safeThis->showFailure ("Change failed",
+                                           "The filter groups were changed in another instance of the plug-in too",
+                                           clashes.joinIntoString ("\n"));
+            });
+    };
     filtersEditor.isWriteHeld = [this] { return plugin.isRestoredFromBackup(); };
     filtersEditor.writeKeptEdits();
     filtersEditor.onFilterChanged = [this]
@@ -345,13 +357,21 @@ void ContentBrowser::wireCallbacks()
 
         WaitingWork::Request request { WaitingWork::Kind::rename, names, {}, std::move (rename) };
 
-        // At the browser's end the rename is one file: done then, whatever it still waited for.
+        // At the browser's end the rename is one file: done then, or, while the folder is still held, once it is free,
+        // whatever closes meanwhile.
         if (names.size() == 2)
             request.atClose = [&owner = plugin, contentSlot = slot, source, oldName = names[0], newName = names[1]]
             {
+                const auto renamed =
+                    [&owner, contentSlot, weakSource = juce::WeakReference<ContentSource> (source), oldName, newName]
+                {
+                    if (auto* renamedIn = weakSource.get())
+                        owner.getContentSlots().contentItemRenamed (renamedIn, oldName, newName, contentSlot);
+                };
+
                 if (source->renameItem (oldName, newName))
-                    owner.getContentSlots().contentItemRenamed (source, oldName, newName, contentSlot);
-                else
+                    renamed();
+                else if (! source->getWriteProblem().isBusy() || ! source->handOverRename (oldName, newName, renamed))
                     logNotDoneAtClose ("Renaming \"" + oldName + "\" to \"" + newName + "\"",
                                        source->getWriteProblem());
             };
@@ -776,13 +796,15 @@ WaitingWork::Request ContentBrowser::makeWaitingSave (const juce::String& itemNa
             browser.restoreEnteredSave (entered);
             browser.showSavePresetWindow (entered.itemName);
         });
-    // At the end a save is one file, and done then; nobody is left to ask whether to overwrite, so a preset it would
-    // replace unasked stays.
+    // Done at the browser's end, or, while the folder is still held, once it is free, whatever closes meanwhile. Nobody
+    // is left then to ask whether to overwrite, so a preset it would replace unasked stays.
     save.atClose = [&owner = plugin, contentSlot = slot, userSource, entered, asksFirst]
     {
         if (asksFirst && userSource->findItem (entered.itemName) != nullptr)
             logNotDoneAtClose ("Saving \"" + entered.itemName + "\" over the preset of that name", {});
-        else if (! saveEntered (owner, contentSlot, *userSource, entered))
+        else if (! saveEntered (owner, contentSlot, *userSource, entered) &&
+                 (! userSource->getWriteProblem().isBusy() ||
+                  ! userSource->handOverSave (entered.itemName, entered.getEditedFrom())))
             logNotDoneAtClose ("Saving \"" + entered.itemName + "\"", userSource->getWriteProblem());
     };
     return save;
@@ -791,8 +813,6 @@ WaitingWork::Request ContentBrowser::makeWaitingSave (const juce::String& itemNa
 bool ContentBrowser::saveEntered (BasePlugin& plugin, int slot, ContentSource& userSource, const EnteredSave& entered)
 {
     auto& slots = plugin.getContentSlots();
-    std::optional<ItemAttributes> editedFrom;
-
     if (entered.hasAttributes)
     {
         const auto current = slots.getItemAttributes (slot);
@@ -800,13 +820,11 @@ bool ContentBrowser::saveEntered (BasePlugin& plugin, int slot, ContentSource& u
         if (entered.attributes.tags.joinIntoString ("|") != current.tags.joinIntoString ("|") ||
             entered.attributes.author != current.author || entered.attributes.desc != current.desc)
             slots.setItemAttributes (slot, entered.attributes);
-
-        // Over an existing preset only what the user edited in the dialog is written; the rest stays as it is in
-        // the file, which another instance may have changed.
-        editedFrom = entered.startAttributes;
     }
 
-    if (! userSource.saveItem (entered.itemName, editedFrom))
+    // Over an existing preset only what the user edited in the dialog is written; the rest stays as it is in the
+    // file, which another instance may have changed.
+    if (! userSource.saveItem (entered.itemName, entered.getEditedFrom()))
         return false;
 
     // The slot's content now carries what the file holds.

@@ -412,6 +412,12 @@ private:
         juce::String itemName;
         ItemAttributes attributes, startAttributes;
         bool hasAttributes = false;
+
+        /** What the user's edit over an existing item started from: the dialog's first attributes, when it had any. */
+        std::optional<ItemAttributes> getEditedFrom() const
+        {
+            return hasAttributes ? std::optional<ItemAttributes> (startAttributes) : std::nullopt;
+        }
     };
 
     WaitingWork waitingWork;                // asked for while a job held the user folder

@@ -312,7 +312,14 @@ void FilterDesign::identifyGroups()
                 juce::SHA256 (LetterCase::toUpperCase (group.name).toUTF8()).toHexString().substring (0, nameIdLength);
 }
 
-void FilterDesign::applyChanges (const FilterDesign& before, const FilterDesign& after)
+juce::String FilterDesign::findGroupOf (const juce::String& tag) const
+{
+    const auto index = indexOfGroupWithTag (groups, tag);
+    return index >= 0 ? groups.getReference (index).name : juce::String();
+}
+
+void FilterDesign::applyChanges (const FilterDesign& before, const FilterDesign& after,
+                                 std::vector<std::pair<juce::String, juce::String>>* refusedRenames)
 {
     auto old = before, now = after;
     identifyEdit (old, now);
@@ -323,24 +330,81 @@ void FilterDesign::applyChanges (const FilterDesign& before, const FilterDesign&
             if (const auto index = findGroup (groups, group, group.name); index >= 0)
                 groups.remove (index);
 
-    // The groups the edit added or renamed.
-    for (int i = 0; i < now.groups.size(); ++i)
+    // The groups the edit added or renamed. One that takes a name another of them gives up goes after it, so that
+    // names the edit passes on or swaps are not taken in the meantime.
+    const auto oldNameOf = [&old, &now] (int i) -> const juce::String&
     {
         const auto& group = now.groups.getReference (i);
         const auto was = indexOfGroupWithId (old.groups, group.id);
-        const auto& oldName = was >= 0 ? old.groups.getReference (was).name : group.name;
+        return was >= 0 ? old.groups.getReference (was).name : group.name;
+    };
+    const auto placeOf = [this, &now, &oldNameOf] (int i)
+    { return findGroup (groups, now.groups.getReference (i), oldNameOf (i)); };
+    juce::Array<int> waiting;
 
-        if (was >= 0 && oldName == group.name)
-            continue;
+    for (int i = 0; i < now.groups.size(); ++i)
+        if (indexOfGroupWithId (old.groups, now.groups.getReference (i).id) < 0 ||
+            oldNameOf (i) != now.groups.getReference (i).name)
+            waiting.add (i);
 
-        const auto index = findGroup (groups, group, oldName);
-        const auto taken = indexOfGroupIgnoringCase (groups, group.name);
+    for (auto isDone = false; ! isDone;)
+    {
+        isDone = true;
 
-        if (index >= 0 && (taken < 0 || taken == index))
-            groups.getReference (index).name = group.name;
-        else if (index < 0 && taken < 0)
-            groups.insert (groupInsertionIndex (groups, now, i), { group.name, {}, group.all, group.id });
+        for (int w = 0; w < waiting.size();)
+        {
+            const auto i = waiting[w];
+            const auto& group = now.groups.getReference (i);
+            const auto index = placeOf (i);
+            const auto taken = indexOfGroupIgnoringCase (groups, group.name);
+
+            if (index >= 0 && (taken < 0 || taken == index))
+                groups.getReference (index).name = group.name;
+            else if (index < 0 && taken < 0)
+                groups.insert (groupInsertionIndex (groups, now, i), { group.name, {}, group.all, group.id });
+            else
+            {
+                ++w;
+                continue;
+            }
+
+            waiting.remove (w);
+            isDone = false;
+        }
+
+        // Names the edit passes round in a ring: one group steps aside under a name nobody has, so that the others
+        // move, and takes its own in the next round.
+        const auto holderOf = [&] (int i)
+        {
+            const auto taken = indexOfGroupIgnoringCase (groups, now.groups.getReference (i).name);
+
+            for (const auto j : waiting)
+                if (j != i && taken >= 0 && indexOfGroupWithId (groups, now.groups.getReference (j).id) == taken)
+                    return j;
+
+            return -1;
+        };
+
+        for (int w = 0; isDone && w < waiting.size(); ++w)
+        {
+            auto j = holderOf (waiting[w]);
+
+            for (int step = 0; j >= 0 && j != waiting[w] && step < waiting.size(); ++step)
+                j = holderOf (j);
+
+            if (j == waiting[w])
+            {
+                groups.getReference (indexOfGroupWithId (groups, now.groups.getReference (holderOf (j)).id)).name =
+                    juce::Uuid().toString();
+                isDone = false;
+            }
+        }
     }
+
+    // What is left would take a name another group keeps.
+    for (const auto i : waiting)
+        if (indexOfGroupWithId (old.groups, now.groups.getReference (i).id) >= 0 && refusedRenames != nullptr)
+            refusedRenames->emplace_back (oldNameOf (i), now.groups.getReference (i).name);
 
     auto tags = old.allTags();
     tags.mergeArray (now.allTags());

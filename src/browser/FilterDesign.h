@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "browser/TagGroup.h"
@@ -68,10 +71,15 @@ struct FilterDesign
         to another or removed from every group; a new group or tag goes after the one it follows in after. A group
         of the edit is the group of its id here, wherever it went since, or else the one of its name (ignoring
         case). A group renamed or given a tag by the edit that is gone from here comes back, as the later edit;
-        a group named like another one here keeps its name. Groups without ids in the edit (as kept before groups
-        had them) are known by their names, and one whose name alone changed in place is taken as renamed.
+        a group named like another one here keeps its name, and the rename onto it goes into refusedRenames, when
+        given. Groups without ids in the edit (as kept before groups had them) are known by their names, and one whose
+        name alone changed in place is taken as renamed.
     */
-    void applyChanges (const FilterDesign& before, const FilterDesign& after);
+    void applyChanges (const FilterDesign& before, const FilterDesign& after,
+                       std::vector<std::pair<juce::String, juce::String>>* refusedRenames = nullptr);
+
+    /** The name of the group that holds the tag; empty when none does. */
+    juce::String findGroupOf (const juce::String& tag) const;
 
     juce::ValueTree toValueTree() const;
 

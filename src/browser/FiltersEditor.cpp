@@ -277,9 +277,15 @@ bool FiltersEditor::writeEdits (int lockTimeoutMs, bool shouldShowFile)
     std::stable_sort (edits.begin(), edits.end(),
                       [] (const GroupsEdit& a, const GroupsEdit& b) { return a.timeMs < b.timeMs; });
     auto updated = current;
+    juce::StringArray clashes;
 
     for (const auto& edit : edits)
-        updated.applyChanges (edit.before, edit.after);
+    {
+        const auto was = updated;
+        std::vector<std::pair<juce::String, juce::String>> refusedRenames;
+        updated.applyChanges (edit.before, edit.after, &refusedRenames);
+        describeClashes (current, was, updated, edit, refusedRenames, clashes);
+    }
 
     if (! updated.equals (current))
     {
@@ -296,6 +302,9 @@ bool FiltersEditor::writeEdits (int lockTimeoutMs, bool shouldShowFile)
     filesToldKeptUnwritten().removeString (filterFile.getFullPathName());
     ownEdits.clear();
 
+    if (! clashes.isEmpty() && onEditsClashed != nullptr)
+        onEditsClashed (clashes);
+
     // What others kept is in the file now too, and an edit of this editor may have found its group renamed: the pane
     // shows what the file holds.
     if (shouldShowFile)
@@ -306,6 +315,34 @@ bool FiltersEditor::writeEdits (int lockTimeoutMs, bool shouldShowFile)
     }
 
     return true;
+}
+
+void FiltersEditor::describeClashes (const FilterDesign& inFile, const FilterDesign& was, const FilterDesign& updated,
+                                     const GroupsEdit& edit,
+                                     const std::vector<std::pair<juce::String, juce::String>>& refusedRenames,
+                                     juce::StringArray& clashes)
+{
+    const auto quoted = [] (const juce::String& name)
+    { return "\"" + abbreviateEnd (showControlCharacters (name), SavePresetWindow::maxShownNameLength) + "\""; };
+
+    // As one instance refuses a rename onto a name another group has.
+    for (const auto& [from, to] : refusedRenames)
+        clashes.add ("The group " + quoted (from) + " could not be renamed to " + quoted (to) +
+                     ": Group already exists.");
+
+    // A tag an earlier edit put into a group goes with that group when a later one removes it, where the later edit
+    // kept the tag or never saw it.
+    const auto tagsAfter = updated.allTags();
+
+    for (const auto& tag : was.allTags())
+    {
+        const auto group = was.findGroupOf (tag);
+        const auto wasRemoved = edit.before.allTags().contains (tag) && ! edit.after.allTags().contains (tag);
+
+        if (! tagsAfter.contains (tag) && ! wasRemoved && group != inFile.findGroupOf (tag))
+            clashes.add ("The tag " + quoted (tag) + " went with the group " + quoted (group) +
+                         ", which was removed after another instance of the plug-in had put the tag into it.");
+    }
 }
 
 juce::String FiltersEditor::checkKeptEdits (const juce::XmlElement& changes, const juce::StringArray& namesInFile)
@@ -346,8 +383,11 @@ juce::String FiltersEditor::checkKeptEdits (const juce::XmlElement& changes, con
 
 FiltersEditor::GroupsEdit FiltersEditor::readKeptEdit (const juce::XmlElement& element)
 {
+    // A time after this moment (another machine's clock, or one set back since) counts as now: what the user does
+    // from here on goes after it.
     return { readKeptDesign (element.getChildByName (beforeTag)), readKeptDesign (element.getChildByName (afterTag)),
-             element.getStringAttribute (timeAttribute).getLargeIntValue() };
+             std::min (element.getStringAttribute (timeAttribute).getLargeIntValue(),
+                       juce::Time::currentTimeMillis()) };
 }
 
 FilterDesign FiltersEditor::readKeptDesign (const juce::XmlElement* side)

@@ -97,6 +97,10 @@ public:
         becomes of them); they stay kept. A kept file that cannot be applied is set aside as damaged and told by
         DamagedFile, not here. */
     std::function<void (const juce::String& reason)> onKeptEditsRefused;
+    /** A write applied edits of several instances that clash, as one instance would not have let them (a rename onto
+        a name another group took meanwhile, a group removed with a tag another edit put into it): what was not made
+        as made, one sentence each. The file holds what the edits came to. */
+    std::function<void (const juce::StringArray& clashes)> onEditsClashed;
     /** Asked before every write: while it answers true, nothing is written and nothing told. The owner holds the
         writes this way once the user data on disk were replaced from a backup. */
     std::function<bool()> isWriteHeld;
@@ -160,6 +164,12 @@ private:
         the filter file holds already passes: it was taken once, and every later edit carries it. */
     static juce::String checkKeptEdits (const juce::XmlElement& changes, const juce::StringArray& namesInFile);
     static GroupsEdit readKeptEdit (const juce::XmlElement& element);
+    /** What of the edit, applied after others to the groups the file held (inFile), turning was into updated, was not
+        made as made: one sentence each into clashes. */
+    static void describeClashes (const FilterDesign& inFile, const FilterDesign& was, const FilterDesign& updated,
+                                 const GroupsEdit& edit,
+                                 const std::vector<std::pair<juce::String, juce::String>>& refusedRenames,
+                                 juce::StringArray& clashes);
     /** One side of a kept edit; no groups when it holds none. */
     static FilterDesign readKeptDesign (const juce::XmlElement* side);
     void setQueryDesign (FilterDesign design);

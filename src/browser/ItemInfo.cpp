@@ -684,10 +684,17 @@ void ItemInfo::applyText (const TextEditorEx& editor, const juce::String& origin
                           bool (ContentItem::*set) (const juce::String&), juce::String ItemAttributes::*attribute,
                           const std::function<void()>& onApplied)
 {
-    const auto text = editor.getText().trim();
+    // A value as the pane lets a user type it, whatever the item's file held: a line break only in a description, and
+    // there as one "\n".
+    const auto typed = [isDescription = attribute == &ItemAttributes::desc] (const juce::String& value)
+    {
+        const auto lines = value.replace ("\r\n", "\n").replace ("\r", "\n");
+        return (isDescription ? lines : lines.replace ("\n", " ")).trim();
+    };
+    const auto text = typed (editor.getText());
     juce::Array<ContentItem> gone;
 
-    if (text != original)
+    if (text != typed (original))
     {
         gone = writeToLiveItems (
             [&] (ContentItem& live, int index)

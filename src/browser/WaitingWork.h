@@ -35,8 +35,9 @@ public:
         /** Runs instead of run when the request is given up (a save's dialog comes back, a drop's source hears that
             its files were not taken); may be empty. */
         std::function<void()> giveUp {};
-        /** Runs instead of run when the browser ends with the request still waiting: a save or a rename is one file
-            and is done then; a drop's source hears that nothing was taken. May be empty: nothing is left to do. */
+        /** Runs instead of run when the browser ends with the request still waiting: a save or a rename is one file,
+            done then, or, while the folder is still held, once it is free by what outlives the browser; a drop's
+            source hears that nothing was taken. May be empty: nothing is left to do. */
         std::function<void()> atClose {};
     };
 

@@ -491,11 +491,11 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
     writeReports.setProblem ({});
     auto isNew = false, renamed = false;
     juce::String content;
-    AttributesAsShown shown;
+    ItemWriteStart start;
 
     // The item the name means and what the plug-in holds are taken with the message thread held off; the file is
     // written with it free, and the list takes what was written with it held off again.
-    const auto takeContent = [this, &itemName, &isNew, &renamed, &content, &shown]
+    const auto takeContent = [this, &itemName, &isNew, &renamed, &content, &start]
     {
         auto* existing = findItem (itemName);
 
@@ -524,12 +524,12 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
 
         isNew = existing == nullptr;
         content = takeSnapshot();
-        shown = isNew ? nullptr : takeAttributesAsShown (itemName);
+        start = takeItemWriteStart (itemName, isNew);
         return true;
     };
 
     const auto written = canWrite() && ItemFiles::isValidItemName (itemName) && lockItems (lock, takeContent) &&
-                         writeItem (itemName, content, editedFrom, isNew, shown);
+                         writeItem (itemName, content, editedFrom, isNew, start);
 
     if (written)
         WorkerMessageLock::run (
@@ -815,8 +815,8 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
         std::optional<FileUpdateLock> lock;
         auto isListed = true;
         juce::String itemName, content;
-        AttributesAsShown shown;
-        const auto takeContent = [this, i, &snapshot, &isListed, &itemName, &content, &shown]
+        ItemWriteStart start;
+        const auto takeContent = [this, i, &snapshot, &isListed, &itemName, &content, &start]
         {
             // The list may have been rebuilt since it was counted.
             if (i >= items.size())
@@ -835,7 +835,7 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
 
             itemName = item.name;
             content = takeSnapshot();
-            shown = takeAttributesAsShown (itemName);
+            start = takeItemWriteStart (itemName, false);
             restoreSnapshot (snapshot);
             return true;
         };
@@ -845,7 +845,7 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
         if (! isListed)
             return;
 
-        if (! isLoaded || ! writeItem (itemName, content, std::nullopt, false, shown))
+        if (! isLoaded || ! writeItem (itemName, content, std::nullopt, false, start))
             continue;
 
         cleanItem (itemName);
@@ -942,13 +942,13 @@ bool ContentSource::renameItemData (const juce::String&, const juce::String&)
     return false;
 }
 
-ContentSource::AttributesAsShown ContentSource::takeAttributesAsShown (const juce::String&) const
+ContentSource::ItemWriteStart ContentSource::takeItemWriteStart (const juce::String&, bool)
 {
-    return nullptr;
+    return { nullptr, juce::Time::currentTimeMillis() };
 }
 
 bool ContentSource::writeItem (const juce::String&, const juce::String&, const std::optional<ItemAttributes>&, bool,
-                               const AttributesAsShown&)
+                               const ItemWriteStart&)
 {
     return false;
 }
@@ -1085,6 +1085,16 @@ void ContentSource::saveUserDataAtClose()
 }
 
 //==============================================================================
+bool ContentSource::handOverSave (const juce::String&, const std::optional<ItemAttributes>&)
+{
+    return false;
+}
+
+bool ContentSource::handOverRename (const juce::String&, const juce::String&, std::function<void()>)
+{
+    return false;
+}
+
 WriteProblem ContentSource::getWriteProblem() const
 {
     return writeReports.getProblem();

@@ -217,6 +217,16 @@ public:
         the folder as it is, when nothing of its name spelled so is left to delete. */
     bool deleteItem (const juce::String& itemName);
 
+    /** Message thread, while the plug-in lives. A save as saveItem makes it, which waited for the items' folder and
+        can wait no longer where it was asked (its browser closes), handed to the process's writer (HandedOverWrites):
+        the plug-in's content is taken now, and written once the folder is free, needing nothing of this source or the
+        plug-in then. False, handing nothing over, where the source cannot. */
+    virtual bool handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom);
+
+    /** The same for a rename as renameItem makes it; onRenamed runs on the message thread once it is made. */
+    virtual bool handOverRename (const juce::String& oldName, const juce::String& newName,
+                                 std::function<void()> onRenamed);
+
     /** Message thread. Why the last save, import, rename or delete of an item could not write its file, when the
         lock or the file system was to blame; none when it worked or failed for another reason. */
     WriteProblem getWriteProblem() const;
@@ -338,24 +348,33 @@ protected:
     virtual bool writeItemDescription (const juce::String& itemName, const juce::String& description);
     virtual bool renameItemData (const juce::String& oldName, const juce::String& newName);
 
-    /** What the list shows of an item whose file holds the attributes given; nullptr when it shows them as they are.
-        Taken with the message thread held off; the function it returns runs on any thread. */
-    virtual AttributesAsShown takeAttributesAsShown (const juce::String& itemName) const;
+    /** What a save or rewrite takes of the item with its content, with the message thread held off, for its write. */
+    struct ItemWriteStart
+    {
+        /** What the list shows of the item from what its file holds; nullptr when it shows that as it is, and for a
+            new item. Runs on any thread. */
+        AttributesAsShown shown;
+        /** When the content was taken: the edits of the item made before then are over once it is written. */
+        juce::int64 timeMs = 0;
+    };
+
+    /** Called with the message thread held off as the content of a save (isNew: a new item) or rewrite of the item
+        is taken. */
+    virtual ItemWriteStart takeItemWriteStart (const juce::String& itemName, bool isNew);
 
     /** The writes of saves, imports and deletes: any thread, with the items' lock held and the message thread free.
         Each is followed by its part of the list's (createItem, overwriteItem, importItem, deleteItemData), with the
         message thread held off. False, with the write problem set when the file system was to blame, when nothing was
         written; the list is left as it is then.
         writeItem writes content (takeSnapshot's text) as the item's file: a new one (isNew), or over the one spelled
-        so, with the attributes saveItem describes, starting from the file's as shown makes them (as they are without
-        shown).
+        so, with the attributes saveItem describes, starting from the file's as start.shown makes them (as they are
+        without it); the item's edits made before start.timeMs are over once it is written.
         writeImportedItem writes the file as the new item of that name; refusal says why when it does not read as an
         item or its name was taken meanwhile.
         removeItemFile deletes the item's content; false too, with a rescan asked for, when it is gone.
     */
     virtual bool writeItem (const juce::String& itemName, const juce::String& content,
-                            const std::optional<ItemAttributes>& editedFrom, bool isNew,
-                            const AttributesAsShown& shown);
+                            const std::optional<ItemAttributes>& editedFrom, bool isNew, const ItemWriteStart& start);
     virtual bool writeImportedItem (const juce::File& file, const juce::String& itemName, juce::String& refusal);
     virtual bool removeItemFile (const juce::String& itemName);
 
@@ -485,5 +504,6 @@ private:
     bool canWrite() const;
     bool isNameTakenByOtherItem (const juce::String& newName, const juce::String& oldName) const;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ContentSource)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentSource)
 };

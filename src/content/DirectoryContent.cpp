@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "content/ContentHost.h"
+#include "content/HandedOverItemWrites.h"
 #include "content/ItemAttributes.h"
 #include "content/ItemFiles.h"
 #include "core/AtomicFileWriter.h"
@@ -22,6 +23,7 @@
 #include "core/OutsideXmlReader.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileName.h"
+#include "core/WorkerMessageLock.h"
 
 namespace
 {
@@ -73,6 +75,36 @@ juce::File DirectoryContent::getItemFile (const juce::String& itemName) const
 bool DirectoryContent::isItemThere (const juce::String& itemName) const
 {
     return RegularFile::exists (findItemFileSpelledSo (itemName));
+}
+
+bool DirectoryContent::handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (host.isRestoredFromBackup() || ! ItemFiles::isValidItemName (itemName))
+        return false;
+
+    // The item the name means, as a save takes it: the one spelled so, else one of the name in other letters.
+    const auto* existing = findItem (itemName);
+    const auto meant = existing != nullptr ? existing->name : itemName;
+    const auto start = takeItemWriteStart (meant, existing == nullptr);
+    handedOverWrites->add (
+        HandedOverItemWrites::save (folder, itemExtension, itemName, meant != itemName ? meant : juce::String(),
+                                    prepareState (takeSnapshot(), editedFrom, start.shown), start.timeMs));
+    return true;
+}
+
+bool DirectoryContent::handOverRename (const juce::String& oldName, const juce::String& newName,
+                                       std::function<void()> onRenamed)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (host.isRestoredFromBackup() || oldName == newName || ! ItemFiles::isValidItemName (newName))
+        return false;
+
+    handedOverWrites->add (
+        HandedOverItemWrites::rename (folder, itemExtension, oldName, newName, std::move (onRenamed)));
+    return true;
 }
 
 bool DirectoryContent::areEditsKept (const juce::StringArray& itemNames) const
@@ -145,12 +177,35 @@ void DirectoryContent::prepareScan()
     if (KeptChangesFiles::hasAny (folder))
         series.start (true);
 
+    if (! keptHere.empty())
+        forgetEndedKeptEdits (KeptChangesFiles::findAll (folder));
+}
+
+bool DirectoryContent::forgetEndedKeptEdits (const juce::Array<juce::File>& keptFiles)
+{
+    const auto sizeBefore = keptHere.size();
     keptHere.erase (std::remove_if (keptHere.begin(), keptHere.end(),
-                                    [] (const KeptHere& kept) {
+                                    [&keptFiles] (const KeptHere& kept)
+                                    {
                                         return std::none_of (kept.files.begin(), kept.files.end(),
-                                                             [] (const juce::File& file) { return file.exists(); });
+                                                             [&keptFiles] (const juce::File& file)
+                                                             { return keptFiles.contains (file); });
                                     }),
                     keptHere.end());
+
+    if (keptHere.size() == sizeBefore)
+        return false;
+
+    // Written or ended by whoever took them: the items show what their files hold now, read again whatever the
+    // folder's time says, as will the save dialog and the next save over them.
+    scannedStamp = {};
+    return true;
+}
+
+void DirectoryContent::keptFilesListed (const juce::Array<juce::File>& files)
+{
+    if (forgetEndedKeptEdits (files))
+        requestRescan (false);
 }
 
 bool DirectoryContent::isShownAsItIs() const
@@ -195,6 +250,12 @@ void DirectoryContent::laterReadDone (DirectoryListing::Read read)
 
 void DirectoryContent::show (DirectoryListing::Read read, int readNumber, int editWritesBefore)
 {
+    // What writers killed mid-write left goes as soon as it is seen, not only with the next write into the folder.
+    // Tried once: a writer that holds the folder may still be writing its own.
+    if (! read.leftovers.isEmpty())
+        if (const FileUpdateLock lock (folder, 0); lock.isLocked())
+            AtomicFileWriter::removeLeftovers (read.leftovers);
+
     listing = std::move (read.listing);
     shownRead = readNumber;
     isRenamedInPlace = false;
@@ -374,24 +435,35 @@ WriteProblem DirectoryContent::describeFailedRename (int errorNumber, const juce
     return { WriteProblem::Kind::refused, folder, juce::String (std::strerror (errorNumber)) + ". " + where };
 }
 
-ContentSource::AttributesAsShown DirectoryContent::takeAttributesAsShown (const juce::String& itemName) const
+ContentSource::ItemWriteStart DirectoryContent::takeItemWriteStart (const juce::String& itemName, bool isNew)
 {
+    const auto timeMs = takeFileChangeTime();
+
+    if (isNew)
+        return { nullptr, timeMs };
+
+    // Edits another writer ended meanwhile are not written back over what ended them.
+    if (! keptHere.empty() && forgetEndedKeptEdits (KeptChangesFiles::findAll (folder)))
+        requestRescan (false);
+
     // Copies: the write that applies them runs on another thread while this instance may edit on.
     auto edits = std::make_shared<std::vector<KeptItemEdits>>();
     visitEditsNotWritten ([&] (const KeptItemEdits& waiting) { edits->push_back (waiting.copyItem (itemName)); });
 
-    return [edits, itemName] (ItemAttributes attributes)
+    const auto shown = [edits, itemName] (ItemAttributes attributes)
     {
         for (const auto& itemEdits : *edits)
             attributes = itemEdits.applyTo (itemName, attributes);
 
         return attributes;
     };
+
+    return { shown, timeMs };
 }
 
 bool DirectoryContent::writeItem (const juce::String& itemName, const juce::String& content,
                                   const std::optional<ItemAttributes>& editedFrom, bool isNew,
-                                  const AttributesAsShown& shown)
+                                  const ItemWriteStart& start)
 {
     const auto file = isNew ? getNewItemFile (itemName) : findItemFileSpelledSo (itemName);
 
@@ -399,14 +471,40 @@ bool DirectoryContent::writeItem (const juce::String& itemName, const juce::Stri
     if (isNew ? file == juce::File() || getItemFile (itemName).exists() : ! RegularFile::exists (file))
         return false;
 
-    if ((isNew && ! folder.createDirectory()) || ! writeState (file, content, editedFrom, shown))
+    const auto write = prepareState (content, editedFrom, start.shown);
+
+    // The older edits of the item, wherever they wait, end with the write: kept beside the folder before it, so that
+    // a kill right after it never brings them back over what it wrote, and deleted again when it fails.
+    KeptItemEdits ended;
+    ended.keepEnd (itemName, start.timeMs);
+    juce::Array<juce::File> endKept;
+
+    if (! WorkerMessageLock::run (
+            [this, &ended, &endKept]
+            {
+                endKept = series.keepChanges (ended);
+                return true;
+            }))
+        return false;
+
+    if ((isNew && ! folder.createDirectory()) || ! write (file))
     {
-        writeReports.setProblem (WriteProblem::fromErrorNumber (errno, file));
+        const auto errorNumber = errno;
+        KeptChangesFiles::remove (endKept);
+        writeReports.setProblem (WriteProblem::fromErrorNumber (errorNumber, file));
         return false;
     }
 
     if (isNew)
         FolderListingCache::fileAdded (file);
+
+    // A job stopped meanwhile leaves it to the kept end, which its series reads with the files it applies.
+    WorkerMessageLock::run (
+        [this, &ended]
+        {
+            followInMemory (ended);
+            return true;
+        });
 
     return true;
 }
@@ -486,15 +584,11 @@ void DirectoryContent::createItem (const juce::String& itemName)
 {
     if (findItemSpelledSo (itemName) == nullptr)
         addItemInOrder (makeItem (getNewItemFile (itemName)));
-
-    endEditsOf (itemName);
 }
 
 void DirectoryContent::overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>&)
 {
-    // The file's edits not written yet went into it; the save ends those kept anywhere.
-    endEditsOf (itemName);
-
+    // The file's edits not written yet went into it, and its write ended them (writeItem).
     if (auto* item = findItemSpelledSo (itemName))
     {
         const auto fresh = makeItem (findItemFileSpelledSo (itemName));
@@ -741,12 +835,18 @@ void DirectoryContent::followFileChanges (const KeptItemEdits& changes)
 {
     // Wherever the edits not written yet wait: here, in the series, and, through the changes kept beside them, in
     // kept files a series of another instance holds or nobody has read yet.
+    series.keepChanges (changes);
+    followInMemory (changes);
+}
+
+void DirectoryContent::followInMemory (const KeptItemEdits& changes)
+{
     unkept.follow (changes);
 
     for (auto& kept : keptHere)
         kept.edits.follow (changes);
 
-    series.filesChanged (changes);
+    series.followChanges (changes);
 }
 
 void DirectoryContent::visitEditsNotWritten (const std::function<void (const KeptItemEdits&)>& visit) const

@@ -10,6 +10,7 @@
 #include "content/KeptEditsSeries.h"
 #include "content/KeptItemEdits.h"
 #include "core/FileStamp.h"
+#include "core/HandedOverWrites.h"
 #include "ui/AsyncNotification.h"
 
 /**
@@ -70,6 +71,10 @@ public:
     /** A regular file of the item's name, spelled so (the extension in any letter case). */
     bool isItemThere (const juce::String& itemName) const override;
 
+    bool handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom) override;
+    bool handOverRename (const juce::String& oldName, const juce::String& newName,
+                         std::function<void()> onRenamed) override;
+
     /** Whether the edits of these items that are not written yet are kept beside the folder, for the next writer even
         after this instance: none waits only in memory. */
     bool areEditsKept (const juce::StringArray& itemNames) const;
@@ -87,10 +92,10 @@ protected:
     bool writeItemAuthor (const juce::String& itemName, const juce::String& author) override;
     bool writeItemDescription (const juce::String& itemName, const juce::String& description) override;
     bool renameItemData (const juce::String& oldName, const juce::String& newName) override;
-    AttributesAsShown takeAttributesAsShown (const juce::String& itemName) const override;
+    /** The moment is after this instance's edits before it, before those after it. */
+    ItemWriteStart takeItemWriteStart (const juce::String& itemName, bool isNew) override;
     bool writeItem (const juce::String& itemName, const juce::String& content,
-                    const std::optional<ItemAttributes>& editedFrom, bool isNew,
-                    const AttributesAsShown& shown) override;
+                    const std::optional<ItemAttributes>& editedFrom, bool isNew, const ItemWriteStart& start) override;
     bool writeImportedItem (const juce::File& file, const juce::String& itemName, juce::String& refusal) override;
     bool removeItemFile (const juce::String& itemName) override;
     bool deleteItemData (ContentItem* item) override;
@@ -119,12 +124,16 @@ protected:
     virtual ContentItem makeItem (const juce::File& file) = 0;
     /** The plug-in's current content as an item file's text. */
     virtual juce::String getCurrentStateText() = 0;
-    /** Any thread. Writes the content (getCurrentStateText's) into the file. Over a file that reads as an item, the
-        tags, author and description are the file's as shown makes them (as they are without shown), with the edit
-        from editedFrom to the content's attributes applied (none without editedFrom); into a new file go the content's
-        own. False, with errno, when it could not be written. */
-    virtual bool writeState (const juce::File& file, const juce::String& content,
-                             const std::optional<ItemAttributes>& editedFrom, const AttributesAsShown& shown) = 0;
+    /** Writes an item file; false, with errno, when it could not. Needs nothing of the plug-in or the source: any
+        thread, also once they are gone. */
+    using ItemFileWrite = std::function<bool (const juce::File& file)>;
+
+    /** Any thread. The content (getCurrentStateText's) made ready to be written into an item file. Over a file that
+        reads as an item, the tags, author and description are the file's as shown makes them (as they are without
+        shown), with the edit from editedFrom to the content's attributes applied (none without editedFrom); into a new
+        file go the content's own. */
+    virtual ItemFileWrite prepareState (const juce::String& content, const std::optional<ItemAttributes>& editedFrom,
+                                        const AttributesAsShown& shown) = 0;
     /** Any thread. Reads a foreign item file as loadFile reads it and writes it as the new file target in this
         product's form. refused, with the reader's own error, when the source does not read as an item; failed, with
         errno, when the target could not be written. */
@@ -189,11 +198,12 @@ private:
         KeptItemEdits edits;
     };
 
-    KeptEditsSeries series { folder, *this }; // writes what is kept beside the folder
-    KeptItemEdits unkept;                     // own edits to keep beside the folder, or that could not be
-    std::vector<KeptHere> keptHere;           // for what the items show until the files are read or gone
-    AsyncNotification keepNotification;       // keeps unkept at the end of the message-loop pass
-    juce::int64 lastEditMs = 0;               // when this instance's last edit or file change was made
+    juce::SharedResourcePointer<HandedOverWrites> handedOverWrites; // makes what closing browsers hand over
+    KeptEditsSeries series { folder, *this };                       // writes what is kept beside the folder
+    KeptItemEdits unkept;               // own edits to keep beside the folder, or that could not be
+    std::vector<KeptHere> keptHere;     // for what the items show until the files are read or gone
+    AsyncNotification keepNotification; // keeps unkept at the end of the message-loop pass
+    juce::int64 lastEditMs = 0;         // when this instance's last edit or file change was made
 
     /** Keeps the change of the item's attributes and writes it, under the folder's lock, or keeps it beside the
         folder. False, with the refusal told, when the item's file is gone or cannot be read as an item; true when
@@ -214,6 +224,12 @@ private:
     /** With the folder's lock held: item files were renamed, deleted or replaced (changes: renames and ends): the
         edits not written yet that were made before follow, wherever they wait. */
     void followFileChanges (const KeptItemEdits& changes);
+    /** The same for the edits held here and in the series, the changes kept beside the folder already where needed
+        (KeptEditsSeries::keepChanges). */
+    void followInMemory (const KeptItemEdits& changes);
+    /** Forgets the edits this instance kept in files none of which is among keptFiles (the kept files there now):
+        another writer wrote or ended them. True when any went: the list is read again at the next scan. */
+    bool forgetEndedKeptEdits (const juce::Array<juce::File>& keptFiles);
     /** The attributes the item shows: what its file holds with the edits not written yet applied. */
     /** The edits not written yet, in the order they apply: the series', those kept here, this instance's own. */
     void visitEditsNotWritten (const std::function<void (const KeptItemEdits&)>& visit) const;
@@ -244,6 +260,7 @@ private:
     void editsRead() override;
     void takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits) override;
     bool mayWrite() override;
+    void keptFilesListed (const juce::Array<juce::File>& files) override;
 
     bool isInFolder (const juce::String& itemName) const;
     /** The first item of the list of that name, spelled so or ignoring case, found by a search of the ordered list;

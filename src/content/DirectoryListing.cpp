@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/ItemFiles.h"
+#include "core/AtomicFileWriter.h"
 #include "core/FolderListingCache.h"
 #include "core/RegularFile.h"
 
@@ -33,6 +34,9 @@ DirectoryListing::Read DirectoryListing::read (const Request& request, const std
             return {};
 
         const auto file = request.folder.getChildFile (fileName);
+
+        if (AtomicFileWriter::isLeftoverName (fileName))
+            found.leftovers.add (file);
 
         if (! ItemFiles::hasExtension (file, extensions))
             continue;

@@ -31,6 +31,7 @@ public:
     {
         std::shared_ptr<const DirectoryListing> listing;
         juce::Array<ContentItem, juce::CriticalSection> items;
+        juce::Array<juce::File> leftovers; // files of names that killed writers give their temporary files
     };
 
     DirectoryListing() = default;

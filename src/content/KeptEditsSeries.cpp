@@ -219,16 +219,42 @@ KeptEditsSeries::Report KeptEditsSeries::writeNow (KeptItemEdits edits)
 
 void KeptEditsSeries::filesChanged (const KeptItemEdits& changes)
 {
+    keepChanges (changes);
+    followChanges (changes);
+}
+
+juce::Array<juce::File> KeptEditsSeries::keepChanges (const KeptItemEdits& changes)
+{
+    juce::Array<juce::File> kept;
+    const auto names = changes.getChangedNames();
+
+    // Only files this series reads later may hold older edits of those names.
+    if (! mayBeReadLater (names))
+        return kept;
+
+    if (! claim.isHeld())
+    {
+        if (! KeptChangesFiles::keep (folder, *changes.toXml(), &kept))
+            juce::Logger::writeToLog (
+                "The renames and deletes of items of \"" + folder.getFullPathName() +
+                "\" could not be kept for their changes kept elsewhere: " + juce::String (std::strerror (errno)));
+
+        return kept;
+    }
+
+    // Applied here (followChanges): the file counts as read, and goes with those it must outlive.
+    keepWith (left.holdsAnyOf (names) ? left : read, changes, &kept);
+    return kept;
+}
+
+void KeptEditsSeries::followChanges (const KeptItemEdits& changes)
+{
     pending.follow (changes);
     written.follow (changes);
     refused.follow (changes);
 
-    const auto names = changes.getChangedNames();
-
-    for (const auto& name : names)
+    for (const auto& name : changes.getChangedNames())
         failed.erase (name);
-
-    const auto isKeptNeeded = mayBeReadLater (names);
 
     // Files this series reads later may hold older edits of those names.
     if (claim.isHeld())
@@ -236,21 +262,6 @@ void KeptEditsSeries::filesChanged (const KeptItemEdits& changes)
         pending.merge (changes);
         hasChanged = true;
     }
-
-    if (! isKeptNeeded)
-        return;
-
-    if (! claim.isHeld())
-    {
-        if (! KeptChangesFiles::keep (folder, *changes.toXml()))
-            juce::Logger::writeToLog (
-                "The renames and deletes of items of \"" + folder.getFullPathName() +
-                "\" could not be kept for their changes kept elsewhere: " + juce::String (std::strerror (errno)));
-        return;
-    }
-
-    // Applied here already: the file counts as read, and goes with those it must outlive.
-    keepWith (left.holdsAnyOf (names) ? left : read, changes);
 }
 
 bool KeptEditsSeries::mayBeReadLater (const juce::StringArray& itemNames)
@@ -261,7 +272,7 @@ bool KeptEditsSeries::mayBeReadLater (const juce::StringArray& itemNames)
     return ! hasReadAll() || read.holdsAnyOf (itemNames) || left.holdsAnyOf (itemNames);
 }
 
-void KeptEditsSeries::keepWith (KeptFiles& files, const KeptItemEdits& edits)
+void KeptEditsSeries::keepWith (KeptFiles& files, const KeptItemEdits& edits, juce::Array<juce::File>* written)
 {
     juce::Array<juce::File> kept;
 
@@ -275,6 +286,10 @@ void KeptEditsSeries::keepWith (KeptFiles& files, const KeptItemEdits& edits)
 
     examined.addArray (kept);
     files.files.addArray (kept);
+
+    if (written != nullptr)
+        written->addArray (kept);
+
     files.edits.merge (edits);
 
     for (const auto& name : edits.getItemNames())
@@ -329,6 +344,7 @@ void KeptEditsSeries::timerCallback()
     const FolderListingCache::Scope oneListing;
     juce::Array<juce::File> unread;
     const auto all = KeptChangesFiles::findAll (folder);
+    owner.keptFilesListed (all);
 
     for (const auto& file : all)
         if (! examined.contains (file) && ! left.files.contains (file))

@@ -86,6 +86,9 @@ public:
         virtual void takeOwnKeptFiles (const juce::Array<juce::File>& files, KeptItemEdits& edits) = 0;
         /** False while nothing may be written into the folder (user data were restored from a backup). */
         virtual bool mayWrite() = 0;
+        /** At each step, the kept files beside the folder as they are now: edits this instance kept in files that are
+            gone were written or ended by whoever took them, in this process or another. */
+        virtual void keptFilesListed (const juce::Array<juce::File>& files) = 0;
     };
 
     KeptEditsSeries (const juce::File& folder, Owner& owner);
@@ -120,8 +123,16 @@ public:
     /** With the folder's update lock held: files of items were renamed, deleted or replaced, as changes holds (its
         renames and ends, each at its time). The edits made before then, held now or read later, follow. While a kept
         file that a later reader applies may hold edits of those names, the changes are kept beside it, so that it
-        never reaches the new file of a name, even after a crash. */
+        never reaches the new file of a name, even after a crash. keepChanges, then followChanges. */
     void filesChanged (const KeptItemEdits& changes);
+
+    /** With the folder's update lock held, before files of items change as changes holds: keeps the changes beside the
+        folder where a kept file that a later reader applies may hold edits of those names. The files written, to be
+        deleted again should the change of the files fail. */
+    juce::Array<juce::File> keepChanges (const KeptItemEdits& changes);
+    /** With the folder's update lock held, once files of items changed as changes holds: the edits made before then,
+        held now or read later, follow. */
+    void followChanges (const KeptItemEdits& changes);
 
     /** The edits not written yet, for what the items show. */
     const KeptItemEdits& getEdits() const noexcept { return pending; }
@@ -187,8 +198,9 @@ private:
     void leave();
     /** The left files go with those read: deleted once all is written. */
     void takeLeftAsRead();
-    /** Keeps the edits and changes in new kept files that count as read, with those of files. */
-    void keepWith (KeptFiles& files, const KeptItemEdits& edits);
+    /** Keeps the edits and changes in new kept files that count as read, with those of files; those it wrote go into
+        written when that is given. */
+    void keepWith (KeptFiles& files, const KeptItemEdits& edits, juce::Array<juce::File>* written = nullptr);
     /** Whether a kept file that a later reader applies may hold edits of those names. */
     bool mayBeReadLater (const juce::StringArray& itemNames);
 

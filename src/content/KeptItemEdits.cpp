@@ -13,6 +13,14 @@ const juce::Identifier itemTag { "Item" }, editTag { "Edit" }, beforeTag { "Befo
     tagTag { "Tag" }, renameTag { "Rename" }, endTag { "End" }, nameAttribute { "name" }, fieldAttribute { "field" },
     textAttribute { "text" }, timeAttribute { "time" }, fromAttribute { "from" }, toAttribute { "to" };
 const juce::StringArray fieldNames { "tags", "author", "description" }; // in the order of Field
+
+// A value or name quoted in a reason is cut short to so many characters, to keep the rest of the reason in view.
+constexpr int maxQuotedLength = 100;
+
+juce::String quoted (const juce::String& text)
+{
+    return "\"" + abbreviateEnd (showControlCharacters (text), maxQuotedLength) + "\"";
+}
 } // namespace
 
 void KeptItemEdits::add (const juce::String& itemName, const ItemAttributes& before, const ItemAttributes& after,
@@ -313,6 +321,12 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
 {
     KeptItemEdits read;
 
+    // Another machine's clock, or one set back since, may date a kept change after this moment: it counts as made now,
+    // so that what the user does from here on goes after it.
+    const auto nowMs = juce::Time::currentTimeMillis();
+    const auto readTime = [nowMs] (const juce::XmlElement& element)
+    { return std::min (element.getStringAttribute (timeAttribute).getLargeIntValue(), nowMs); };
+
     // The names become files of the folder, so each must name one.
     const auto refuseName = [&error] (const juce::String& name)
     {
@@ -339,17 +353,14 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
             const auto before = readField (field, editXml->getChildByName (beforeTag));
             const auto after = readField (field, editXml->getChildByName (afterTag));
 
-            for (const auto* side : { &before, &after })
+            // Only what the edit makes is judged: the value it replaces is only compared, whatever the file held.
+            if (const auto problem = findValueProblem (field, before, after); problem.isNotEmpty())
             {
-                if (const auto problem = findValueProblem (field, *side); problem.isNotEmpty())
-                {
-                    error = problem;
-                    return false;
-                }
+                error = problem + " in its changes to " + quoted (itemName);
+                return false;
             }
 
-            itemEdits.push_back (
-                { field, before, after, editXml->getStringAttribute (timeAttribute).getLargeIntValue(), false, false });
+            itemEdits.push_back ({ field, before, after, readTime (*editXml), false, false });
         }
 
         // In the order made, as every other merge expects, whatever order the file holds them in.
@@ -359,8 +370,6 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
     // In the order kept: a rename onto a name and the end of that name's file before it share their time.
     for (const auto* moveXml : xml.getChildIterator())
     {
-        const auto timeMs = moveXml->getStringAttribute (timeAttribute).getLargeIntValue();
-
         if (moveXml->hasTagName (renameTag))
         {
             const auto oldName = moveXml->getStringAttribute (fromAttribute);
@@ -369,7 +378,7 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
             if (refuseName (oldName) || refuseName (newName))
                 return false;
 
-            read.keepRename (oldName, newName, timeMs);
+            read.keepRename (oldName, newName, readTime (*moveXml));
         }
         else if (moveXml->hasTagName (endTag))
         {
@@ -378,7 +387,7 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
             if (refuseName (itemName))
                 return false;
 
-            read.keepEnd (itemName, timeMs);
+            read.keepEnd (itemName, readTime (*moveXml));
         }
     }
 
@@ -432,17 +441,15 @@ void KeptItemEdits::insertEdits (const juce::String& itemName, const std::vector
 
 juce::String KeptItemEdits::findNameProblem (const juce::String& itemName)
 {
-    const auto quoted = "\"" + showControlCharacters (itemName) + "\"";
-
     if (itemName.isEmpty())
         return "an item without a name";
 
     if (itemName.containsAnyOf ("/\\") || itemName == "." || itemName == "..")
-        return "a name that leads out of its folder (" + quoted + ")";
+        return "a name that leads out of its folder (" + quoted (itemName) + ")";
 
     for (auto p = itemName.getCharPointer(); ! p.isEmpty(); ++p)
         if (*p < 0x20 || *p == 0x7f)
-            return "a name with a control character (" + quoted + ")";
+            return "a name with a control character (" + quoted (itemName) + ")";
 
     if ((int) itemName.getNumBytesAsUTF8() > SafeFileName::maxBytes)
         return "a name longer than a file name can be";
@@ -450,13 +457,14 @@ juce::String KeptItemEdits::findNameProblem (const juce::String& itemName)
     return {};
 }
 
-juce::String KeptItemEdits::findValueProblem (Field field, const ItemAttributes& attributes)
+juce::String KeptItemEdits::findValueProblem (Field field, const ItemAttributes& before, const ItemAttributes& after)
 {
-    // What the item pane lets a user type: a line break only in a description, whose field makes them.
+    // What the item pane lets a user make, also from what the file held: a tab, and a line break only in a
+    // description, whose field makes them.
     const auto holdsControlCharacter = [] (const juce::String& text, bool allowsLineBreaks)
     {
         for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            if ((*p < 0x20 || *p == 0x7f) && ! (allowsLineBreaks && *p == '\n'))
+            if ((*p < 0x20 || *p == 0x7f) && *p != '\t' && ! (allowsLineBreaks && *p == '\n'))
                 return true;
 
         return false;
@@ -465,27 +473,29 @@ juce::String KeptItemEdits::findValueProblem (Field field, const ItemAttributes&
     switch (field)
     {
         case Field::tags:
-            for (const auto& tag : attributes.tags)
-                if (const auto problem = TagAndGroupNamesInputFilter::getProblem (tag); problem.isNotEmpty())
-                    return "a tag (\"" + showControlCharacters (tag) + "\") that " + problem;
+            // The tags the edit gives; those it keeps or takes off are the file's.
+            for (const auto& tag : after.tags)
+                if (! before.tags.contains (tag))
+                    if (const auto problem = TagAndGroupNamesInputFilter::getProblem (tag); problem.isNotEmpty())
+                        return "a tag (" + quoted (tag) + ") that " + problem;
 
             return {};
         case Field::author:
-            if (attributes.author.length() > ItemAttributes::maxAuthorLength)
+            if (after.author.length() > ItemAttributes::maxAuthorLength)
                 return "an author longer than " + juce::String (ItemAttributes::maxAuthorLength) + " characters";
 
-            if (holdsControlCharacter (attributes.author, false))
-                return "an author with a control character (\"" + showControlCharacters (attributes.author) + "\")";
+            if (holdsControlCharacter (after.author, false))
+                return "an author with a control character (" + quoted (after.author) + ")";
 
             return {};
         case Field::description:
             break;
     }
 
-    if (attributes.desc.length() > ItemAttributes::maxDescriptionLength)
+    if (after.desc.length() > ItemAttributes::maxDescriptionLength)
         return "a description longer than " + juce::String (ItemAttributes::maxDescriptionLength) + " characters";
 
-    return holdsControlCharacter (attributes.desc, true) ? "a description with a control character" : juce::String();
+    return holdsControlCharacter (after.desc, true) ? "a description with a control character" : juce::String();
 }
 
 bool KeptItemEdits::isSame (Field field, const ItemAttributes& a, const ItemAttributes& b)

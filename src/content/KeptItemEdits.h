@@ -69,11 +69,12 @@ public:
      */
     std::unique_ptr<juce::XmlElement> toXml() const;
 
-    /** Reads edits, renames and ends that toXml wrote, as untold ones of another instance. What another process left
-        is outside input: an edit of no item or of no known field is passed over, and a name that no file of a folder
-        can have (empty, leading out of its folder, holding a control character) or a value a user cannot make (too
-        long, a control character, a tag the tag field refuses) refuses all of it: false, with what was found ("a
-        name that ..."), and result as it was. */
+    /** Reads edits, renames and ends that toXml wrote, as untold ones of another instance; a time later than now
+        counts as now. What another process left is outside input: an edit of no item or of no known field is passed
+        over, and a name that no file of a folder can have (empty, leading out of its folder, holding a control
+        character) or an edit that makes a value a user cannot make (too long, a control character, a tag the tag
+        field refuses; the value it replaces is only compared, whatever it holds) refuses all of it: false, with what
+        was found ("a name that ...", or "an author ... in its changes to" the item), and result as it was. */
     [[nodiscard]] static bool fromXml (const juce::XmlElement& xml, KeptItemEdits& result, juce::String& error);
     /** The item names toXml wrote, as they are, for telling what a refused file held. */
     static juce::StringArray readItemNames (const juce::XmlElement& xml);
@@ -132,9 +133,9 @@ private:
     /** Adds the edits to the item's, keeping them in the order made; on a tie of times those added go first unless
         areAddedNewer. */
     void insertEdits (const juce::String& itemName, const std::vector<Edit>& added, bool areAddedNewer);
-    /** What of the field's value is beyond what a user can make (too long, a control character, a tag the tag field
-        refuses); empty when nothing is. */
-    static juce::String findValueProblem (Field field, const ItemAttributes& attributes);
+    /** What of the field's value the edit from before to after makes is beyond what a user can make (too long, a
+        control character, a tag the tag field refuses); empty when nothing is. */
+    static juce::String findValueProblem (Field field, const ItemAttributes& before, const ItemAttributes& after);
     /** What makes the name one that no file of a folder can have; empty when a file can. */
     static juce::String findNameProblem (const juce::String& itemName);
 };

@@ -2,6 +2,7 @@
 
 #include "content/DirectoryContent.h"
 #include "content/PresetContentHost.h"
+#include "core/AtomicFileWriter.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/PresetDescription.h"
 
@@ -38,24 +39,27 @@ protected:
 
     juce::String getCurrentStateText() override { return currentState().toXmlText (manager()); }
 
-    bool writeState (const juce::File& file, const juce::String& content,
-                     const std::optional<ItemAttributes>& editedFrom, const AttributesAsShown& shown) override
+    ItemFileWrite prepareState (const juce::String& content, const std::optional<ItemAttributes>& editedFrom,
+                                const AttributesAsShown& shown) override
     {
         PresetType preset (content, manager(), false, {});
-        PresetType onDisk;
-        juce::String error;
+        const std::shared_ptr<const juce::XmlElement> element = preset.createXml (manager(), false, false);
 
-        // Over a preset, what the user did not edit is what the file holds now: another instance may have set it.
-        if (onDisk.readFile (file, manager(), true, error))
+        return [element, own = preset.attributes, editedFrom, shown] (const juce::File& file)
         {
-            const auto inFile = shown != nullptr ? shown (onDisk.attributes) : onDisk.attributes;
-            auto attributes =
-                ItemAttributes::applyEdit (inFile, editedFrom.value_or (preset.attributes), preset.attributes);
-            attributes.location = preset.attributes.location;
-            preset.attributes = attributes;
-        }
+            juce::XmlElement toWrite (*element);
+            ItemAttributes inFile;
+            juce::String error;
 
-        return preset.saveToFile (file, manager());
+            // Over a preset, what the user did not edit is what the file holds now: another instance may have set it.
+            if (PresetType::readItemAttributes (file, inFile, error))
+                PresetType::writeItemAttributes (toWrite,
+                                                 ItemAttributes::applyEdit (shown != nullptr ? shown (inFile) : inFile,
+                                                                            editedFrom.value_or (own), own),
+                                                 false);
+
+            return AtomicFileWriter::replaceWithText (file, toWrite.toString());
+        };
     }
 
     FileWrite importFileAs (const juce::File& source, const juce::File& target, juce::String& error) override

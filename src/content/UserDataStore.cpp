@@ -462,11 +462,12 @@ juce::String UserDataStore<Value>::checkKept (const juce::XmlElement& keptChange
                 why = quoted (name) + " is not a valid name";
         }
 
-        if (why.isEmpty() && (isTooLong (change.before) || isTooLong (change.after)))
+        // Only the value a change makes is judged: the one it replaces is only compared, whatever the file held.
+        if (why.isEmpty() && isTooLong (change.after))
             why = "the value for " + quoted (change.name) + " is longer than " + juce::String (maxValueLength) +
                   " characters";
 
-        if (why.isEmpty() && (holdsControlCharacters (change.before) || holdsControlCharacters (change.after)))
+        if (why.isEmpty() && holdsControlCharacters (change.after))
             why = "the value for " + quoted (change.name) + " holds a control character";
     }
 
@@ -520,7 +521,10 @@ typename UserDataStore<Value>::Change UserDataStore<Value>::fromXml (const juce:
     if (element.hasAttribute (afterAttribute.toString()))
         change.after = fromText (element.getStringAttribute (afterAttribute));
 
-    change.timeMs = element.getStringAttribute (timeAttribute).getLargeIntValue();
+    // A time after this moment (another machine's clock, or one set back since) counts as now: what the user does
+    // from here on goes after it.
+    change.timeMs =
+        std::min (element.getStringAttribute (timeAttribute).getLargeIntValue(), juce::Time::currentTimeMillis());
 
     if (element.getStringAttribute (keeperAttribute) == keeperId)
         change.origin = Change::Origin::keptHere;

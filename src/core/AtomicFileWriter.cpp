@@ -280,17 +280,29 @@ void AtomicFileWriter::removeLeftovers (const juce::File& targetOrFolder)
     const auto isFolder = targetOrFolder.isDirectory();
     const auto folder = isFolder ? targetOrFolder : targetOrFolder.getParentDirectory();
     const auto stem = isFolder ? juce::String() : targetOrFolder.getFileName().substring (0, maxStemLength);
-    const auto oldest = juce::Time::getCurrentTime() - juce::RelativeTime::milliseconds (leftoverAgeMs);
 
     // The action's listing of the folder: an action that writes many files of one folder, each after a sweep, lists
     // it once.
-    for (const auto& name : FolderListingCache::getNames (folder))
-    {
-        if (! isTemporaryName (name, stem))
-            continue;
+    juce::Array<juce::File> candidates;
 
-        if (const auto file = folder.getChildFile (name);
-            file.existsAsFile() && file.getLastModificationTime() < oldest && file.deleteFile())
+    for (const auto& name : FolderListingCache::getNames (folder))
+        if (isTemporaryName (name, stem))
+            candidates.add (folder.getChildFile (name));
+
+    removeLeftovers (candidates);
+}
+
+void AtomicFileWriter::removeLeftovers (const juce::Array<juce::File>& candidates)
+{
+    const auto oldest = juce::Time::getCurrentTime() - juce::RelativeTime::milliseconds (leftoverAgeMs);
+
+    for (const auto& file : candidates)
+        if (isTemporaryName (file.getFileName(), {}) && file.existsAsFile() &&
+            file.getLastModificationTime() < oldest && file.deleteFile())
             FolderListingCache::fileRemoved (file);
-    }
+}
+
+bool AtomicFileWriter::isLeftoverName (const juce::String& fileName)
+{
+    return isTemporaryName (fileName, {});
 }

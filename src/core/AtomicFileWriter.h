@@ -60,6 +60,13 @@ public:
         folder's listing through FolderListingCache, so that one action lists a folder once and sweeps it once. */
     static void removeLeftovers (const juce::File& targetOrFolder);
 
+    /** The same for the candidates, files whose names a listing read elsewhere gave (isLeftoverName): those that are
+        temporary files of killed writers and a minute old go. */
+    static void removeLeftovers (const juce::Array<juce::File>& candidates);
+
+    /** Whether a file of that name may be a temporary file a killed writer left. */
+    static bool isLeftoverName (const juce::String& fileName);
+
     /** A hidden name beside the target for a file that is written before it takes the target's name, as removeLeftovers
         knows it: the target's name, shortened so that this one stays within the file systems' 255 bytes, and a
         random number. */

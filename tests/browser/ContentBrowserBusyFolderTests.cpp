@@ -49,6 +49,19 @@ protected:
         return reasons;
     }
 
+    /** The user folder with its three presets alone. */
+    bool writeUserPresetsAnew() const
+    {
+        if (! getUserPresetsFolder().deleteRecursively() || ! getUserPresetsFolder().createDirectory())
+            return false;
+
+        for (const auto* name : { "Bass", "Lead", "Pad" })
+            if (! PresetFiles::write (getUserPresetsFolder(), name, "Warm", "Ann"))
+                return false;
+
+        return true;
+    }
+
     /** A job of this process, as another editor's: a thread that holds the user folder's lock until it lets go. */
     using FolderHoldingJob = LockHoldingJob;
 
@@ -235,10 +248,7 @@ TEST_F (BrowserBusyFolder, WorkAskedForWhileAJobOfThisProcessHoldsTheFolderWaits
         EXPECT_FALSE (topDialogTitle().endsWith ("failed")) << c.label << ": " << topDialogTitle();
 
         closeBrowser();
-        ASSERT_TRUE (getUserPresetsFolder().deleteRecursively() && getUserPresetsFolder().createDirectory());
-
-        for (const auto* name : { "Bass", "Lead", "Pad" })
-            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "Warm", "Ann"));
+        ASSERT_TRUE (writeUserPresetsAnew());
     }
 }
 
@@ -373,4 +383,76 @@ TEST_F (BrowserBusyFolder, ASaveAndARenameStillWaitingWhenTheBrowserEndsAreDoneT
     EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Kept Name.txprs", "Lead Two.txprs", "Pad.txprs"));
     EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Kept Name.txprs").loadFileAsString().contains ("Zoe"))
         << "saved without what the dialog was answered with";
+}
+
+TEST_F (BrowserBusyFolder, ASaveAndARenameWaitingForAnotherInstancesJobAreDoneWhicheverGoesFirst)
+{
+    const struct
+    {
+        const char* label;
+        bool isEditorClosed, isInstanceClosed; // before the other instance's job ends; neither: that instance goes
+    } cases[] = {
+        { "this editor closes first", true, false },
+        { "this instance goes first", true, true },
+        { "the instance with the job goes first", false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        openBrowser();
+
+        // The other instance's editor imports into the folder meanwhile.
+        auto otherInstance = createProcessor();
+        auto otherJob = std::make_unique<LockHoldingJob> (getUserPresetsFolder());
+        ASSERT_TRUE (otherJob->isHolding()) << c.label;
+        saveAs ("Kept Name", "Zoe");
+        rename ("Lead", "Lead Two");
+        MessageLoop::pump (200);
+        ASSERT_TRUE (browser->isJobRunning()) << c.label;
+
+        if (c.isEditorClosed)
+            browser.reset();
+
+        if (c.isInstanceClosed)
+            closeBrowser();
+
+        MessageLoop::pump (FileUpdateLock::defaultTimeoutMs + 500);
+        EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs", "Pad.txprs"))
+            << c.label << ": not while the job holds the folder";
+
+        otherJob.reset();
+
+        if (! c.isEditorClosed)
+            otherInstance.reset();
+
+        EXPECT_TRUE (MessageLoop::pumpUntil (
+            [this] {
+                return userPresetFiles() ==
+                       juce::StringArray ("Bass.txprs", "Kept Name.txprs", "Lead Two.txprs", "Pad.txprs");
+            }))
+            << c.label << ": " << userPresetFiles().joinIntoString (", ");
+        EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Kept Name.txprs").loadFileAsString().contains ("Zoe"))
+            << c.label << ": saved without what the dialog was answered with";
+
+        closeBrowser();
+        ASSERT_TRUE (writeUserPresetsAnew());
+    }
+}
+
+TEST_F (BrowserBusyFolder, ALoadedPresetRenamedOnceItsEditorClosedShowsItsNewName)
+{
+    openBrowser();
+    ASSERT_TRUE (getPlugin().getContentSlots().getUserContentSource (0)->loadItem ("Lead"));
+    auto otherInstance = createProcessor();
+    auto otherJob = std::make_unique<LockHoldingJob> (getUserPresetsFolder());
+    ASSERT_TRUE (otherJob->isHolding());
+    rename ("Lead", "Lead Two");
+    MessageLoop::pump (200);
+
+    browser.reset();
+    otherJob.reset();
+    EXPECT_TRUE (
+        MessageLoop::pumpUntil ([this] { return getPlugin().getContentSlots().getContentName (0) == "Lead Two"; }))
+        << getPlugin().getContentSlots().getContentName (0);
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead Two.txprs", "Pad.txprs"));
 }

@@ -271,6 +271,10 @@ TEST (FilterDesign, AppliesOnlyTheEditsFromBeforeToAfterToWhatItHoldsNow)
           "P#p:", "P#p:;GA#a:", "P#p:;GY#a:", "P:;GY:" },
         { "a rename onto a name another group took elsewhere keeps the old name",
           "GA#a:;gy#y:", "GA#a:", "GY#a:", "GA:;gy:" },
+        { "a rename onto a name the same edit frees takes it", "A#a:;B#b:", "A#a:;B#b:", "B#a:;C#b:", "B:;C:" },
+        { "names swapped in one edit", "A#a:;B#b:", "A#a:;B#b:", "B#a:;A#b:", "B:;A:" },
+        { "a name passed on to a group that cannot take the next one stays",
+          "A#a:;B#b:;C#c:", "A#a:;B#b:", "B#a:;C#b:", "A:;B:;C:" },
         { "a group added in two editors is one, spelled as added last", "Drums#d:x", "", "DRUMS#e:", "DRUMS:x" },
         { "a group whose id never reached the file is known by its name", "GA:x", "GA#a:x", "GY#a:x", "GY:x" },
     };
@@ -280,6 +284,20 @@ TEST (FilterDesign, AppliesOnlyTheEditsFromBeforeToAfterToWhatItHoldsNow)
         auto design = makeDesignWithIds (c.now);
         design.applyChanges (makeDesignWithIds (c.before), makeDesignWithIds (c.after));
         EXPECT_EQ (describe (design), juce::String (c.expected)) << c.what;
+    }
+
+    // What a rename could not take is said, and only that.
+    for (const auto& [now, expected] : { std::pair ("A#a:;Z#z:", ""), std::pair ("A#a:;B#z:", "A>B") })
+    {
+        auto design = makeDesignWithIds (now);
+        std::vector<std::pair<juce::String, juce::String>> refused;
+        design.applyChanges (makeDesignWithIds ("A#a:"), makeDesignWithIds ("B#a:"), &refused);
+        juce::StringArray said;
+
+        for (const auto& [from, to] : refused)
+            said.add (from + ">" + to);
+
+        EXPECT_EQ (said.joinIntoString (","), juce::String (expected)) << now;
     }
 
     // A group keeps its id through a rename and tells the next edit where it is.

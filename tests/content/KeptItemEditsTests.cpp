@@ -211,6 +211,11 @@ TEST (KeptItemEdits, AFileWithANameNoFileCanHaveOrAValueBeyondATypedOnesLimitIsR
         { "a tag with a control character", "Other", withTags ({ "Bell\x07" }),
           "a tag (\"Bell[U+0007]\") that holds a control character" },
         { "an empty tag", "Other", withTags ({ "" }), "a tag (\"\") that is empty" },
+        { "a tag longer than a typed one, told cut short", "Other",
+          withTags ({ juce::String::repeatedString ("t", 1025) }),
+          "a tag (\"" + juce::String::repeatedString ("t", 99) +
+              "...\") that is longer than 1024 characters in its "
+              "changes to \"Other\"" },
         { "an author over two lines", "Other", withTags ({}, "Line1\nLine2"),
           "an author with a control character (\"Line1[U+000A]Line2\")" },
         { "a description with a control character", "Other", withTags ({}, "Ann", "Ring\x07"),

@@ -47,20 +47,32 @@ struct PresetsDirectoryContentTest : public TempFolderTest
 };
 
 /** The user's presets, noting for each write or removal of a preset file whether the thread that did it held the
-    message thread off meanwhile. */
+    message thread off meanwhile. A preset write runs duringWrite first, when set, and then writes, or fails as a full
+    disk does. */
 class WatchedWrites : public PresetsDirectoryContent<Preset>
 {
 public:
     using PresetsDirectoryContent::PresetsDirectoryContent;
 
     std::atomic<int> numWrites { 0 }, numWhileHeld { 0 };
+    std::function<void()> duringWrite;
+    bool shouldFail = false;
 
 protected:
-    bool writeState (const juce::File& file, const juce::String& content,
-                     const std::optional<ItemAttributes>& editedFrom, const AttributesAsShown& shown) override
+    ItemFileWrite prepareState (const juce::String& content, const std::optional<ItemAttributes>& editedFrom,
+                                const AttributesAsShown& shown) override
     {
-        note();
-        return PresetsDirectoryContent::writeState (file, content, editedFrom, shown);
+        return
+            [this, write = PresetsDirectoryContent::prepareState (content, editedFrom, shown)] (const juce::File& file)
+        {
+            note();
+
+            if (duringWrite != nullptr)
+                duringWrite();
+
+            errno = ENOSPC;
+            return ! shouldFail && write (file);
+        };
     }
 
     FileWrite importFileAs (const juce::File& from, const juce::File& target, juce::String& error) override
@@ -82,6 +94,7 @@ private:
         numWhileHeld += juce::MessageManager::existsAndIsLockedByCurrentThread() ? 1 : 0;
     }
 };
+
 } // namespace
 
 TEST_F (PresetsDirectoryContentTest, SavingWritesAFileWithoutNameAndAnItemWithItsLocation)
@@ -595,4 +608,92 @@ TEST_F (PresetsDirectoryContentTest, RewriteLeavesAFileThatDoesNotReadAsItWas)
     EXPECT_EQ (presetFile ("Broken").loadFileAsString(), "this is not a preset")
         << "never overwritten with the current state";
     EXPECT_FALSE (presetFile ("Warm Bass").loadFileAsString().contains ("Unknown Knob")) << "the others are rewritten";
+}
+
+TEST_F (PresetsDirectoryContentTest, ASaveOverEndsOnlyTheEditsMadeBeforeItTookWhatItWritesAndKeepsThatEndFirst)
+{
+    const auto author = [this] (const juce::String& name)
+    { return juce::parseXML (presetFile (name))->getStringAttribute ("author"); };
+
+    // Whether a kept file beside the folder ends the preset's older edits.
+    const auto isEndKept = [this]
+    {
+        for (const auto& file :
+             presetsFolder.getParentDirectory().findChildFiles (juce::File::findFiles, false, ".Presets.*.kept"))
+            if (const auto xml = juce::parseXML (file))
+                for (const auto* end : xml->getChildWithTagNameIterator ("End"))
+                    if (end->getStringAttribute ("name") == "Mine")
+                        return true;
+
+        return false;
+    };
+
+    const struct
+    {
+        const char* label;
+        bool shouldFail;
+        const char* expected; // once the kept edits are written
+    } cases[] = {
+        { "the write works: an edit made while it writes is the later one", false, "Bob" },
+        { "the write fails: the older kept edit stays", true, "Old" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (presetsFolder.deleteRecursively() && presetsFolder.createDirectory());
+        presetFile ("Mine").replaceWithText (presetText);
+
+        // An instance that closed an hour ago kept an edit it could not write.
+        juce::XmlElement kept ("KeptChanges");
+        kept.setAttribute ("file", "Presets");
+        auto* edit = kept.createNewChildElement ("Item");
+        edit->setAttribute ("name", "Mine");
+        edit = edit->createNewChildElement ("Edit");
+        edit->setAttribute ("field", "author");
+        edit->setAttribute ("time", juce::String (juce::Time::currentTimeMillis() - 3600000));
+        edit->createNewChildElement ("Before")->setAttribute ("text", "Ann");
+        edit->createNewChildElement ("After")->setAttribute ("text", "Old");
+        ASSERT_TRUE (kept.writeTo (presetsFolder.getSiblingFile (".Presets.1.kept")));
+
+        WatchedWrites saving { host, "User", 0, presetsFolder, ".txprs" };
+        TestPresetHost otherHost { getFolder().getChildFile ("settings") };
+        PresetsDirectoryContent<Preset> other { otherHost, "User", 0, presetsFolder, ".txprs" };
+        saving.rebuildItems (true);
+        other.rebuildItems (true);
+        saving.shouldFail = c.shouldFail;
+
+        // The save runs as a job's; the other instance's edit comes while it writes, and is kept.
+        std::atomic<bool> isWriting { false };
+        juce::WaitableEvent proceed;
+        auto isEndKeptWhileWriting = false;
+        saving.duringWrite = [&]
+        {
+            isWriting = true;
+            proceed.wait (10000);
+        };
+
+        WorkerThread worker ([&] { return saving.saveItem ("Mine"); });
+        worker.startThread();
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return isWriting.load(); })) << c.label;
+        isEndKeptWhileWriting = isEndKept();
+
+        if (! c.shouldFail)
+            EXPECT_TRUE (other.setItemAuthor ("Mine", "Bob")) << c.label;
+
+        proceed.signal();
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! worker.isThreadRunning(); })) << c.label;
+        EXPECT_NE (worker.result.load(), c.shouldFail) << c.label;
+        EXPECT_TRUE (isEndKeptWhileWriting) << c.label << ": a kill during the write would bring the older edit back";
+        EXPECT_EQ (isEndKept(), ! c.shouldFail) << c.label << ": the end of a save that failed stays";
+
+        EXPECT_TRUE (MessageLoop::pumpUntil (
+            [this]
+            {
+                return presetsFolder.getParentDirectory()
+                    .findChildFiles (juce::File::findFiles, false, ".Presets.*.kept")
+                    .isEmpty();
+            }))
+            << c.label;
+        EXPECT_EQ (author ("Mine"), juce::String (c.expected)) << c.label;
+    }
 }

@@ -944,9 +944,9 @@ TEST_F (UserDataStoreTest, AValueSetAndSetBackIsAChangeAtTheTimeOfItsLastEdit)
         const char* expected;
     } cases[] = {
         { "a heart set and cleared after an older kept heart", false, -60000, "" },
-        { "a heart set and cleared before a newer kept heart", false, 60000, "X" },
+        { "a heart set and cleared before a newer kept heart", false, 5, "X" },
         { "a tag given and taken off after an older kept one", true, -60000, "" },
-        { "a tag given and taken off before a newer kept one", true, 60000, "X=Road" },
+        { "a tag given and taken off before a newer kept one", true, 5, "X=Road" },
     };
 
     for (const auto& c : cases)
@@ -956,7 +956,9 @@ TEST_F (UserDataStoreTest, AValueSetAndSetBackIsAChangeAtTheTimeOfItsLastEdit)
         const auto file = folder.getChildFile (c.isTags ? "User.tagging" : "User.favorites");
         const auto keep = [&]
         {
-            const auto time = juce::Time::currentTimeMillis() + c.keptLaterByMs;
+            // A newer one is made later; an older one is dated back (a time ahead of the clock counts as now).
+            juce::Thread::sleep (juce::jmax (0, c.keptLaterByMs));
+            const auto time = juce::Time::currentTimeMillis() + juce::jmin (0, c.keptLaterByMs);
             writeKept (file, "<set name=\"X\" after=\"" + juce::String (c.isTags ? "Road" : "") + "\" time=\"" +
                                  juce::String (time) + "\"/>");
         };

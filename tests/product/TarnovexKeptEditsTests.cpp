@@ -10,6 +10,7 @@
 #include "core/KeptChangesFiles.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "support/FolderListing.h"
+#include "support/LockHoldingJob.h"
 #include "support/OtherUser.h"
 #include "support/UserPresetsBrowserTest.h"
 #include "ui/TextHelpers.h"
@@ -31,6 +32,13 @@ juce::String authorOf (const juce::File& file)
 {
     const auto xml = juce::parseXML (file);
     return xml != nullptr ? xml->getStringAttribute ("author") : juce::String();
+}
+
+/** The author the source's item "Mine" shows; empty when it lists none. */
+juce::String authorShownBy (ContentSource& source)
+{
+    const auto* mine = source.findItemSpelledSo ("Mine");
+    return mine != nullptr ? mine->attributes.author : juce::String();
 }
 
 /** The group of the file's filter groups that holds the tag; empty when none does. */
@@ -233,9 +241,9 @@ TEST_F (TarnovexKeptEdits, AKeptFileWithANameNoFileCanHaveOrTooMuchIsSetAsideWho
           "a name with a control character (\"Be[U+0001]ta\")" },
         { "an empty name", "", "Mallory", presetFile ("Beta"), "an item without a name" },
         { "an author longer than a typed one", "Other", juce::String::repeatedString ("M", 65), presetFile ("Other"),
-          "an author longer than 64 characters" },
+          "an author longer than 64 characters in its changes to \"Other\"" },
         { "an author over two lines", "Other", "Line1\nLine2", presetFile ("Other"),
-          "an author with a control character (\"Line1[U+000A]Line2\")" },
+          "an author with a control character (\"Line1[U+000A]Line2\") in its changes to \"Other\"" },
     };
 
     for (const auto& c : cases)
@@ -583,12 +591,12 @@ TEST_F (TarnovexKeptEdits, AnAuthorSetAndSetBackIsTheLastEditAgainstOneKeptElsew
     const struct
     {
         const char* label;
-        juce::int64 keptAfterMs;        // when the other instance's edit was made, after the setting back
+        bool isKeptAfterSetBack;        // the other instance's edit was made after the setting back, else long before
         const char* shownBeforeSetBack; // once the kept edit is read, the items show it in its place among the edits
         const char* expected;
     } cases[] = {
-        { "the kept edit is older", -60000, "Zed", "Ann" },
-        { "the kept edit is newer", 60000, "Mallory", "Mallory" },
+        { "the kept edit is older", false, "Zed", "Ann" },
+        { "the kept edit is newer", true, "Zed", "Mallory" },
     };
 
     for (const auto& c : cases)
@@ -599,7 +607,12 @@ TEST_F (TarnovexKeptEdits, AnAuthorSetAndSetBackIsTheLastEditAgainstOneKeptElsew
         {
             // Another instance holds the folder, and kept an edit of its own beside it.
             const FileUpdateLock otherInstance (getUserPresetsFolder());
-            keepAuthorEdits ({ { "Mine", "Ann", "Mallory" } }, juce::Time::currentTimeMillis() + c.keptAfterMs);
+            const auto keepOthersEdit = [this] (juce::int64 agoMs) {
+                keepAuthorEdits ({ { "Mine", "Ann", "Mallory" } }, juce::Time::currentTimeMillis() - agoMs);
+            };
+
+            if (! c.isKeptAfterSetBack)
+                keepOthersEdit (60000);
 
             EXPECT_TRUE (userSource (*a).setItemAuthor ("Mine", "Zed")) << c.label;
             ASSERT_TRUE (MessageLoop::pumpUntil (
@@ -607,6 +620,12 @@ TEST_F (TarnovexKeptEdits, AnAuthorSetAndSetBackIsTheLastEditAgainstOneKeptElsew
                 << c.label;
             EXPECT_TRUE (userSource (*a).setItemAuthor ("Mine", "Ann")) << c.label;
             MessageLoop::pump();
+
+            if (c.isKeptAfterSetBack)
+            {
+                juce::Thread::sleep (5);
+                keepOthersEdit (0);
+            }
         }
 
         EXPECT_TRUE (waitUntilPresetEditsWritten()) << c.label;
@@ -618,11 +637,7 @@ TEST_F (TarnovexKeptEdits, KeptEditsReadWhileAnotherInstanceHoldsTheFolderShowAt
 {
     auto instance = createProcessor();
     auto& source = userSource (*instance);
-    const auto authorShown = [&source]
-    {
-        const auto* mine = source.findItemSpelledSo ("Mine");
-        return mine != nullptr ? mine->attributes.author : juce::String();
-    };
+    const auto authorShown = [&source] { return authorShownBy (source); };
 
     // The folder does not change meanwhile: the list read before is what the edits show on.
     const FileUpdateLock otherInstance (getUserPresetsFolder());
@@ -953,4 +968,183 @@ TEST_F (TarnovexKeptEdits, TheSaveDialogStartsFromWhatThePresetShowsAndItsSaveOv
     EXPECT_TRUE (waitUntilPresetEditsWritten());
     EXPECT_EQ (authorOf (presetFile ("Mine")), "New");
     EXPECT_EQ (takeMessage (300), juce::String());
+}
+
+TEST_F (TarnovexKeptEdits, AnEditKeptOverAValueTheProductWouldNotMakeIsWrittenAndNothingIsSetAside)
+{
+    const auto longAuthor = juce::String::repeatedString ("A", 66);
+    const struct
+    {
+        const char* label;
+        juce::String author, description; // as another program or an older file wrote them
+        std::function<bool (ContentSource&)> edit;
+        const char *expectedAuthor, *expectedDescription;
+    } cases[] = {
+        { "an author longer than one typed",
+          longAuthor,
+          {},
+          [] (ContentSource& s) { return s.setItemAuthor ("Mine", "Short"); },
+          "Short",
+          "" },
+        { "a description with a tab", "Ann", "One\tTwo",
+          [] (ContentSource& s) { return s.setItemAuthor ("Mine", "Short"); }, "Short", "One\tTwo" },
+        { "a description over lines ending in CR LF", "Ann", "One\r\nTwo",
+          [] (ContentSource& s) { return s.setItemAuthor ("Mine", "Short"); }, "Short", "One\r\nTwo" },
+        { "a description with a tab, edited keeping it", "Ann", "One\tTwo",
+          [] (ContentSource& s) { return s.setItemDescription ("Mine", "One\tTwo three"); }, "Ann", "One\tTwo three" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::XmlElement preset ("Preset");
+        preset.setAttribute ("author", c.author);
+        preset.setAttribute ("desc", c.description);
+        preset.createNewChildElement ("Parameters");
+        ASSERT_TRUE (preset.writeTo (presetFile ("Mine"))) << c.label;
+        juce::ignoreUnused (DamagedFile::takeSetAside());
+
+        {
+            // Kept, as another editor's job holds the folder; this instance closes before it can write it.
+            const LockHoldingJob otherJob (getUserPresetsFolder());
+            auto a = createProcessor();
+            EXPECT_TRUE (c.edit (userSource (*a))) << c.label;
+            MessageLoop::pump();
+        }
+
+        ASSERT_FALSE (itemsKept().isEmpty()) << c.label;
+
+        // Another instance, as another process would, writes it.
+        auto b = createProcessor();
+        userSource (*b);
+        EXPECT_TRUE (waitUntilPresetEditsWritten()) << c.label;
+        const auto xml = juce::parseXML (presetFile ("Mine"));
+        ASSERT_NE (xml, nullptr) << c.label;
+        EXPECT_EQ (xml->getStringAttribute ("author"), c.expectedAuthor) << c.label;
+        EXPECT_EQ (xml->getStringAttribute ("desc"), c.expectedDescription) << c.label;
+        EXPECT_TRUE (DamagedFile::takeSetAside().empty()) << c.label << ": told kept, then set aside";
+    }
+}
+
+TEST_F (TarnovexKeptEdits, AnEditEndedInAnotherInstanceLeavesTheOneThatMadeItAndItsSaveOverKeepsTheNewerValue)
+{
+    const struct
+    {
+        const char* label;
+        bool isDeletedFirst; // the other instance deletes the preset and saves a new one of its name
+    } cases[] = {
+        { "saved over", false },
+        { "deleted and saved anew", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "", "Ann"));
+        keepAuthorEdits ({ { "Gone", "Ann", "Mallory" } }, juce::Time::currentTimeMillis() - 60000);
+        auto job = std::make_unique<LockHoldingJob> (getUserPresetsFolder());
+
+        // A third instance's series takes what is kept, and waits for the folder: it will end A's edit.
+        auto third = createProcessor();
+        userSource (*third);
+        ASSERT_TRUE (MessageLoop::pumpUntil (
+            [this] { return KeptChangesFiles::Claim::isHeldElsewhere (getUserPresetsFolder()); }))
+            << c.label;
+
+        openBrowser();
+        auto& sourceA = userSource (*processor);
+        ASSERT_TRUE (sourceA.loadItem ("Mine")) << c.label;
+        auto b = createProcessor();
+        auto& sourceB = userSource (*b);
+        EXPECT_TRUE (sourceA.setItemAuthor ("Mine", "AuthA")) << c.label;
+        EXPECT_TRUE (takeMessage().startsWith ("Save failed|")) << c.label;
+        ASSERT_TRUE (itemsKept().contains ("Mine")) << c.label;
+
+        // B saves as soon as the folder is free, and the third instance applies what is kept a while later.
+        job.reset();
+
+        if (c.isDeletedFirst)
+            ASSERT_TRUE (sourceB.deleteItem ("Mine")) << c.label;
+
+        auto& slotsB = b->getPlugin().getContentSlots();
+        auto attributes = slotsB.getItemAttributes (0);
+        attributes.author = "AuthB";
+        slotsB.setItemAttributes (0, attributes);
+        ASSERT_TRUE (sourceB.saveItem ("Mine", ItemAttributes ({}, "Ann", {}, {}))) << c.label;
+        job = std::make_unique<LockHoldingJob> (getUserPresetsFolder());
+        MessageLoop::pump (2500);
+        sourceA.rebuildItems (false);
+        job.reset();
+
+        EXPECT_TRUE (waitUntilPresetEditsWritten()) << c.label;
+        ASSERT_EQ (authorOf (presetFile ("Mine")), "AuthB") << c.label;
+
+        // A shows what the file holds, in its list and in its save dialog, and its save over writes it.
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&sourceA] { return authorShownBy (sourceA) == "AuthB"; })) << c.label;
+        browser->showSavePresetWindow ("Mine");
+        auto* dialog = browser->getSaveWindow();
+        ASSERT_NE (dialog, nullptr) << c.label;
+        EXPECT_EQ (dialog->getEditedAttributes().author, "AuthB") << c.label;
+        dialog->closeWithAnswer (Vq7::AlertWindow::okButton);
+        ASSERT_NE (browser->getOverwriteQuestion(), nullptr) << c.label;
+        browser->getOverwriteQuestion()->closeWithAnswer (Vq7::AlertWindow::okButton);
+        MessageLoop::pump();
+        EXPECT_EQ (authorOf (presetFile ("Mine")), "AuthB") << c.label << ": the ended edit written back";
+
+        b.reset();
+        third.reset();
+        closeBrowser();
+    }
+}
+
+TEST_F (TarnovexKeptEdits, AKeptEditDatedAheadOfTheClockCountsAsMadeWhenReadAndTheUsersLaterEditWins)
+{
+    keepAuthorEdits ({ { "Mine", "Ann", "Future" } }, juce::Time::currentTimeMillis() + 3600000);
+    auto a = createProcessor();
+    auto& source = userSource (*a);
+    const auto authorShown = [&source] { return authorShownBy (source); };
+
+    {
+        // Read and shown while another instance holds the folder; the user sets the author after that.
+        const FileUpdateLock otherInstance (getUserPresetsFolder());
+        source.requestRescan (false);
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return authorShown() == "Future"; }));
+        juce::Thread::sleep (5);
+        EXPECT_TRUE (source.setItemAuthor ("Mine", "Mine"));
+        EXPECT_FALSE (MessageLoop::pumpUntil ([&] { return authorShown() != "Mine"; }, 1500)) << authorShown();
+    }
+
+    EXPECT_TRUE (waitUntilPresetEditsWritten());
+    EXPECT_EQ (authorOf (presetFile ("Mine")), "Mine");
+    EXPECT_EQ (authorShown(), "Mine");
+}
+
+TEST_F (TarnovexKeptEdits, AKeptFileOfManyGoodEditsAndOneBadOneIsSetAsideNamingTheBadOne)
+{
+    const auto presets = writeNumberedPresets (500);
+    auto edits = authorEdits (presets, "Mallory");
+    edits.push_back ({ "Other", "Ann", juce::String::repeatedString ("M", 65) });
+    const auto kept = keepAuthorEdits (edits, juce::Time::currentTimeMillis());
+    juce::ignoreUnused (DamagedFile::takeSetAside());
+
+    auto a = createProcessor();
+    userSource (*a);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&kept] { return ! kept.exists(); }));
+    const auto told = DamagedFile::takeSetAside();
+    ASSERT_EQ (told.size(), 1u);
+    EXPECT_TRUE (told[0].reason.endsWith ("that file holds an author longer than 64 characters in its changes to "
+                                          "\"Other\"."))
+        << told[0].reason;
+    EXPECT_TRUE (presetsBy (presets, "Mallory").isEmpty()) << "nothing of it applied";
+}
+
+TEST_F (TarnovexKeptEdits, WhatKilledWritersLeftInThePresetsFolderGoesWhenTheFolderIsFirstRead)
+{
+    const auto leftover = getUserPresetsFolder().getChildFile (".Mine.txprs.0123abcd.tmp");
+    const auto atWork = getUserPresetsFolder().getChildFile (".Other.txprs.4567cdef.tmp");
+    ASSERT_TRUE (leftover.replaceWithText ("<Preset") && atWork.replaceWithText ("<Preset"));
+    ASSERT_TRUE (leftover.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (5)));
+
+    // Nothing is kept or written: only the start looks.
+    openBrowser();
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&leftover] { return ! leftover.exists(); }));
+    EXPECT_TRUE (atWork.exists()) << "another writer's may still be at work";
 }

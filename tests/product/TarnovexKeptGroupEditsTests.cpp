@@ -256,3 +256,50 @@ TEST (TarnovexKeptGroupEditsOther, DISABLED_RenamesTheSecondGroupToGX)
     editor.setMergedDesign (design, true);
     EXPECT_FALSE (editor.getProblem().isProblem()) << editor.getProblem().describe();
 }
+
+TEST_F (TarnovexKeptGroupEdits, EditsThatClashWithAnOlderOneAnotherInstanceKeptAreToldAsOneInstanceTellsThem)
+{
+    const struct
+    {
+        const char* label;
+        const char* groups; // the file's, without ids
+        GroupEdit otherEdit, userEdit;
+        const char *inFile, *told;
+    } cases[] = {
+        { "a tag put into a group, which is then removed", "<group name=\"Places\" tags=\"Road\"/><group name=\"GA\"/>",
+          movingTag ("Road", "GA"), removing ("GA"), "Places:",
+          "The tag \"Road\" went with the group \"GA\", which was removed after another instance of the plug-in had "
+          "put the tag into it." },
+        { "a group added, then another renamed to its name",
+          "<group name=\"Places\" tags=\"Road\"/><group name=\"GA\"/>", adding ("GN"), renaming ("GA", "GN"),
+          "Places:Road;GA:;GN:", "The group \"GA\" could not be renamed to \"GN\": Group already exists." },
+        { "two groups renamed to one name",
+          "<group name=\"Places\" tags=\"Road\"/><group name=\"GA\"/><group name=\"GB\"/>", renaming ("GA", "GZ"),
+          renaming ("GB", "GZ"),
+          "Places:Road;GZ:;GB:", "The group \"GB\" could not be renamed to \"GZ\": Group already exists." },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (filterFile().replaceWithText ("<Filter>" + juce::String (c.groups) + "</Filter>"));
+        auto& user = openBrowser();
+
+        {
+            const LockHoldingJob job (filterFile());
+            BrowserInstance other (createProcessor());
+            keepEdit (job, c.otherEdit, other.filter(), c.label);
+        }
+
+        juce::Thread::sleep (5);
+        c.userEdit (user.getFiltersEditor().getFilterComp());
+
+        EXPECT_EQ (groupsInFile(), juce::String (c.inFile)) << c.label;
+        EXPECT_EQ (shownUserGroups (user), juce::String (c.inFile)) << c.label;
+        EXPECT_EQ (takeMessage(), "Change failed|The filter groups were changed in another instance of the plug-in "
+                                  "too.\n\n" +
+                                      juce::String (c.told))
+            << c.label;
+        EXPECT_EQ (takeMessage (300), juce::String()) << c.label << ": told once";
+        closeBrowser();
+    }
+}

@@ -132,7 +132,7 @@ protected:
     }
 
     bool writeItem (const juce::String& itemName, const juce::String& content, const std::optional<ItemAttributes>&,
-                    bool isNew, const AttributesAsShown&) override
+                    bool isNew, const ItemWriteStart&) override
     {
         const auto file = fileFor (itemName);
 

@@ -35,6 +35,23 @@ void setIfNotEmpty (juce::XmlElement& element, const juce::Identifier& attribute
     if (text.isNotEmpty())
         element.setAttribute (attribute, text);
 }
+
+/** Sets the attribute to the text, or removes it for an empty text. */
+void setOrRemove (juce::XmlElement& element, const juce::Identifier& attribute, const juce::String& text)
+{
+    if (text.isNotEmpty())
+        element.setAttribute (attribute, text);
+    else
+        element.removeAttribute (attribute);
+}
+
+void readAttributesFrom (const juce::XmlElement& element, ItemAttributes& attributes)
+{
+    attributes.location = element.getStringAttribute (pathAttribute);
+    attributes.author = element.getStringAttribute (authorAttribute);
+    attributes.desc = element.getStringAttribute (descAttribute);
+    attributes.tags = Preset::parseTags (element.getStringAttribute (tagsAttribute));
+}
 } // namespace
 
 Preset::Preset (const juce::File& file, const ParameterManager& manager, bool headerOnly)
@@ -137,14 +154,11 @@ void Preset::readFromXml (const juce::XmlElement* element, const ParameterManage
         return;
 
     name = element->getStringAttribute (nameAttribute);
-    attributes.location = element->getStringAttribute (pathAttribute);
     application = element->getStringAttribute (applicationAttribute);
     category = element->getStringAttribute (categoryAttribute);
     version = element->getStringAttribute (versionAttribute);
     dependency = element->getStringAttribute (dependencyAttribute);
-    attributes.author = element->getStringAttribute (authorAttribute);
-    attributes.desc = element->getStringAttribute (descAttribute);
-    attributes.tags = parseTags (element->getStringAttribute (tagsAttribute));
+    readAttributesFrom (*element, attributes);
 
     if (headerOnly)
         return;
@@ -190,14 +204,7 @@ std::unique_ptr<juce::XmlElement> Preset::createXml (const ParameterManager& man
     setIfNotEmpty (*xml, categoryAttribute, category);
     setIfNotEmpty (*xml, versionAttribute, version);
     setIfNotEmpty (*xml, dependencyAttribute, dependency);
-    setIfNotEmpty (*xml, authorAttribute, attributes.author);
-    setIfNotEmpty (*xml, descAttribute, attributes.desc);
-
-    if (withPath)
-        setIfNotEmpty (*xml, pathAttribute, attributes.location);
-
-    if (! attributes.tags.isEmpty())
-        xml->setAttribute (tagsAttribute, attributes.tags.joinIntoString ("|"));
+    writeItemAttributes (*xml, attributes, withPath);
 
     auto* parameters = xml->createNewChildElement (parametersTag);
 
@@ -236,6 +243,34 @@ juce::String Preset::toXmlText (const ParameterManager& manager) const
 juce::StringArray Preset::parseTags (const juce::String& text)
 {
     return ItemAttributes::parseTags (text);
+}
+
+bool Preset::readItemAttributes (const juce::File& file, ItemAttributes& attributes, juce::String& error)
+{
+    std::unique_ptr<juce::XmlElement> xml;
+
+    if (! OutsideXmlReader::parseFile (file, xml, error, true))
+        return false;
+
+    if (! hasTag (*xml, presetTag))
+    {
+        error = "\"" + file.getFileName() + "\" is not a preset.";
+        return false;
+    }
+
+    readAttributesFrom (*xml, attributes);
+    return true;
+}
+
+void Preset::writeItemAttributes (juce::XmlElement& element, const ItemAttributes& attributes, bool withPath)
+{
+    setOrRemove (element, authorAttribute, attributes.author);
+    setOrRemove (element, descAttribute, attributes.desc);
+
+    if (withPath)
+        setOrRemove (element, pathAttribute, attributes.location);
+
+    setOrRemove (element, tagsAttribute, attributes.tags.joinIntoString ("|"));
 }
 
 bool Preset::readPresetElement (const juce::XmlElement& element, const juce::String& what,

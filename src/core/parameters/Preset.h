@@ -93,6 +93,15 @@ public:
     /** Splits a tag text; see ItemAttributes::parseTags. */
     static juce::StringArray parseTags (const juce::String& text);
 
+    /** Reads only the item attributes (tags, author, description, location) of a preset file, needing no parameter
+        manager; false, with the reason in error, when the file is not a readable "Preset" element. Any thread. */
+    [[nodiscard]] static bool readItemAttributes (const juce::File& file, ItemAttributes& attributes,
+                                                  juce::String& error);
+
+    /** Gives a "Preset" element the author, description, location (withPath) and tags, removing those that are
+        empty, as createXml writes them. */
+    static void writeItemAttributes (juce::XmlElement& element, const ItemAttributes& attributes, bool withPath);
+
     //==============================================================================
     struct Comparator
     {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include <juce_events/juce_events.h>
+
+/**
+    Writes into the user's shared files that the user confirmed and whose asker ended before they could be made: a
+    save or a rename that still waited for a job holding its folder when its browser or plug-in instance closed. The
+    process makes them on a thread of its own, in the order handed over, each once it has the target's update lock
+    (FileUpdateLock): that thread waits off the host's, for as long as another holder keeps the lock busy (a job of
+    this process importing thousands of presets, another process). What a write needs is its own: nothing of whoever
+    handed it over.
+
+    Shared by the content sources of the process (juce::SharedResourcePointer) and gone with the last of them: then no
+    job of the process holds a folder any more, and each write still waiting has one more usual wait for its lock
+    (FileUpdateLock::defaultTimeoutMs) on the closing thread; what still cannot be made is logged, as is every write
+    that fails. Any thread.
+*/
+class HandedOverWrites : private juce::Thread
+{
+public:
+    /** One write. */
+    struct Write
+    {
+        juce::File lockTarget;
+        juce::String what; // for the log: "Saving \"Name\""
+        /** The writer's thread, with the target's update lock held: makes the write; a failed Result says why. */
+        std::function<juce::Result()> make;
+        /** Message thread, once it is made; may be empty. */
+        std::function<void()> onMade;
+    };
+
+    HandedOverWrites();
+    /** Makes the writes still waiting, each after one usual wait for its lock. */
+    ~HandedOverWrites() override;
+
+    /** Any thread. Makes the write once its target is free, after those handed over before it. */
+    void add (Write write);
+
+private:
+    juce::CriticalSection lock; // guards waiting
+    std::deque<Write> waiting;
+    juce::WaitableEvent added;
+
+    void run() override;
+    /** Takes the target's lock, waiting again and again while it is busy and shouldWaitWhileBusy, and makes the write
+        (or logs why it cannot be made); false, making nothing, once the thread is asked to stop. */
+    static bool tryToMake (const Write& write, bool shouldWaitWhileBusy);
+    static void logNotMade (const Write& write, const juce::String& reason);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HandedOverWrites)
+};
