@@ -5,6 +5,8 @@
 #include "HoldMeter.h"
 #include "HostLockMeter.h"
 #include "LoopTurnMeter.h"
+#include "ResidentMemory.h"
+#include "ResultsRows.h"
 #include "browser/ContentBrowser.h"
 #include "content/ContentSource.h"
 #include "core/BasePlugin.h"
@@ -64,6 +66,14 @@ ContentBrowser& openBrowser (BasePlugin& plugin)
     return browser;
 }
 
+/** Runs the message loop until the browser's list shows at least that many items: a folder's list is read off the
+    message thread. */
+void waitForResults (ContentBrowser& browser, int numItems)
+{
+    while (browser.getResultsList().getResults().size() < numItems)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+}
+
 /** Opening the browser as the plug-in does at start-up: the user folder's scan, the panes and the first search. */
 void contentBrowserFirstFill (benchmark::State& state)
 {
@@ -92,12 +102,14 @@ void contentBrowserFirstFill (benchmark::State& state)
     }
 }
 
-/** One keystroke in the search field: the search over every source and the new results list. */
+/** One keystroke in the search field, over as many user presets as the argument: the search over every source and
+    the new results list. */
 void contentBrowserKeystroke (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto processor = startPlugin();
+    const auto processor = startPlugin ((int) state.range (0));
     auto& browser = openBrowser (processor->getPlugin());
+    waitForResults (browser, (int) state.range (0));
     const juce::String texts[] = { "Preset 1", "Preset 12", "Preset 1", "" };
     int index = 0;
 
@@ -106,6 +118,35 @@ void contentBrowserKeystroke (benchmark::State& state)
         browser.getSearchInput().setText (texts[index++ % 4], false);
         browser.updateResults();
         benchmark::DoNotOptimize (browser.getResultsList().getResults().size());
+    }
+}
+
+/** What the editor, its browser open over the argument's number of user presets, adds to the process's resident
+    memory once the list shows them all ("editor_kB"), the folder's list already read; "rows" is the number of rows the
+    results list holds. */
+void contentBrowserEditorMemory (benchmark::State& state)
+{
+    const auto numPresets = (int) state.range (0);
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    {
+        const PluginAudioProcessor scout;
+        writeUserPresets (scout.getPlugin().getUserContentDirectory (0), numPresets);
+    }
+
+    for (auto _ : state)
+    {
+        PluginAudioProcessor processor;
+        auto& plugin = processor.getPlugin();
+        plugin.getContentSlots().getUserContentSource (0)->rebuildItems (true);
+        const auto before = residentKilobytes();
+
+        plugin.getEditor()->buildGui();
+        auto& browser = openBrowser (plugin);
+        waitForResults (browser, numPresets);
+        waitForResultsRows (browser.getResultsList());
+        state.counters["editor_kB"] = residentKilobytes() - before;
+        state.counters["rows"] = browser.getResultsList().getNumEntries();
     }
 }
 
@@ -268,7 +309,8 @@ void contentBrowserImportJob (benchmark::State& state)
 } // namespace
 
 BENCHMARK (contentBrowserFirstFill)->Unit (benchmark::kMillisecond);
-BENCHMARK (contentBrowserKeystroke)->Unit (benchmark::kMillisecond);
+BENCHMARK (contentBrowserKeystroke)->Unit (benchmark::kMillisecond)->Arg (numUserPresets)->Arg (100000);
+BENCHMARK (contentBrowserEditorMemory)->Unit (benchmark::kMillisecond)->Iterations (1)->Arg (100000);
 BENCHMARK (contentBrowserFavouriteJob)->Unit (benchmark::kMillisecond)->Iterations (4)->Arg (3000)->Arg (10000);
 BENCHMARK (contentBrowserDeleteJob)->Unit (benchmark::kMillisecond)->Iterations (2)->Arg (10000);
 BENCHMARK (contentBrowserImportJob)->Unit (benchmark::kMillisecond)->Iterations (2)->Arg (3000);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <iostream>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,6 +9,7 @@
 #include "BenchPresets.h"
 #include "EditorSession.h"
 #include "HoldMeter.h"
+#include "ResidentMemory.h"
 #include "core/FolderListingCache.h"
 #include "support/HostedPlugin.h"
 #include "support/XdndSource.h"
@@ -23,23 +23,6 @@ constexpr int blockSize = 512, numInstances = 30, paintTimeoutMs = 20000;
 double millisecondsSince (double startTicks)
 {
     return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks) * 1000.0;
-}
-
-/** The process's resident memory after the allocator handed back what it could. */
-double residentKilobytes()
-{
-    ::malloc_trim (0);
-    long pages = 0, resident = 0;
-
-    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-
-        std::fclose (statm);
-    }
-
-    return (double) resident * (double) ::sysconf (_SC_PAGESIZE) / 1024.0;
 }
 
 std::unique_ptr<juce::AudioPluginInstance> createPrepared (const juce::File& bundle)

@@ -347,7 +347,7 @@ void ItemInfo::setItems (ContentItem* newCurrent, const juce::Array<ContentItem*
 
 juce::Array<ContentItem*> ItemInfo::matchItems (const juce::Array<ContentItem*>& results) const
 {
-    return ContentItemIndex (results).findEach (items);
+    return ContentItemIndex::findEachIn (results, items);
 }
 
 void ItemInfo::refreshFromResults (const juce::Array<ContentItem*>& results)

@@ -13,6 +13,7 @@
 #include "content/ContentItemIndex.h"
 #include "content/ContentSource.h"
 #include "core/FolderListingCache.h"
+#include "core/LetterCase.h"
 #include "core/WorkerMessageLock.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/EmbeddedFonts.h"
@@ -123,28 +124,11 @@ ResultsList::Item::Item (ResultsList& owner, ContentItem* itemToShow)
             addChildComponent (button);
         }
 
-        pinButton.onClick = [this]
-        {
-            if (item == nullptr)
-                return;
-
-            list.skipNextScroll = true;
-            item->togglePinned();
-            refresh();
-        };
-
-        favouriteButton.onClick = [this]
-        {
-            if (item == nullptr)
-                return;
-
-            list.skipNextScroll = true;
-            item->toggleFavourite();
-            refresh();
-        };
+        pinButton.onClick = [this] { toggleMark (&ContentItem::togglePinned); };
+        favouriteButton.onClick = [this] { toggleMark (&ContentItem::toggleFavourite); };
     }
 
-    refresh();
+    takeItemLook();
 }
 
 ResultsList::Item::~Item()
@@ -158,16 +142,39 @@ bool ResultsList::Item::isMouseOverEntry() const
     return isMouseOver (true);
 }
 
-void ResultsList::Item::refresh()
+bool ResultsList::Item::isPressForShownItem() const
 {
-    if (item == nullptr || list.busy.load() == 1)
+    return pressedItem.has_value() && *item == *pressedItem;
+}
+
+void ResultsList::Item::toggleMark (bool (ContentItem::*toggle)())
+{
+    // A click that a press started on another item of this row marks neither.
+    if (isPressHeld && ! isPressForShownItem())
         return;
 
+    list.skipNextScroll = true;
+    const juce::Component::SafePointer<Item> safeThis (this);
+    (item->*toggle)();
+
+    // The change may give the list a new result, without this row.
+    if (safeThis != nullptr)
+        refresh();
+}
+
+void ResultsList::Item::refresh()
+{
+    if (list.busy.load() != 1)
+        takeItemLook();
+}
+
+void ResultsList::Item::takeItemLook()
+{
     const auto name = lastPathPart (item->name);
     const auto hover = takesMarks && isEnabled() && isMouseOverEntry();
     const auto showsPin = takesMarks && (item->pinned || hover), showsHeart = takesMarks && (item->favourite || hover);
 
-    // Thousands of rows refresh at once (after a menu, a new result): only those whose look changes are drawn again.
+    // All rows refresh at once (after a menu, a new result): only those whose look changes are drawn again.
     if (name == displayName && pinButton.getToggleState() == item->pinned &&
         favouriteButton.getToggleState() == item->favourite && pinButton.isVisible() == showsPin &&
         favouriteButton.isVisible() == showsHeart)
@@ -193,15 +200,22 @@ bool ResultsList::Item::canShow (const ContentItem& other) const
     return other.canSetAttributes() == takesMarks;
 }
 
-void ResultsList::Item::show (ContentItem* other)
+void ResultsList::Item::show (ContentItem* other, const juce::String& note)
 {
-    item = other;
-    refresh();
-}
+    if (note != sourceNote)
+    {
+        sourceNote = note;
+        repaint();
+    }
 
-void ResultsList::Item::forgetItem() noexcept
-{
-    item = nullptr;
+    if (other != item)
+    {
+        item = other;
+        repaint();
+    }
+
+    // Shown whatever the busy flag says: the row would go on naming the item it showed before.
+    takeItemLook();
 }
 
 void ResultsList::Item::setSelected (bool shouldBeSelected)
@@ -239,11 +253,13 @@ void ResultsList::Item::mouseExit (const juce::MouseEvent&)
 
 void ResultsList::Item::mouseDown (const juce::MouseEvent& e)
 {
-    // A press starts anew, whatever became of the last one's release.
+    // A press starts anew, whatever became of the last one's release. Presses on the buttons come here too.
     dragTried = false;
     dragging = false;
+    pressedItem = *item;
+    isPressHeld = true;
 
-    if (item == nullptr || ! isEnabled() || e.getNumberOfClicks() > 1)
+    if (! isEnabled() || e.getNumberOfClicks() > 1)
         return;
 
     const auto mods = e.mods;
@@ -254,7 +270,8 @@ void ResultsList::Item::mouseDown (const juce::MouseEvent& e)
     if (e.getEventRelativeTo (this).x >= getTextRight())
         return;
 
-    // A selection loads the item, and whatever that sets off may give the list new entries: this one may be gone.
+    // A selection loads the item, and whatever that sets off may give the list new entries: this row may be gone,
+    // or show another item.
     const juce::Component::SafePointer<Item> safeThis (this);
     auto handled = false; // with a group selected, the group may be dragged; the release decides
 
@@ -263,7 +280,7 @@ void ResultsList::Item::mouseDown (const juce::MouseEvent& e)
     else if (mods.isCommandDown() || ! selected || list.selection.size() <= 1)
         handled = list.selectItem (item, ! mods.isCommandDown(), true);
 
-    if (safeThis == nullptr)
+    if (safeThis == nullptr || ! isPressForShownItem())
         return;
 
     handledOnMouseDown = handled;
@@ -274,7 +291,8 @@ void ResultsList::Item::mouseDown (const juce::MouseEvent& e)
 
 void ResultsList::Item::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || dragTried || ! e.mods.isLeftButtonDown() || e.mods.isShiftDown() || e.mods.isCommandDown())
+    if (! isPressHeld || ! isPressForShownItem() || ! isEnabled() || dragTried || ! e.mods.isLeftButtonDown() ||
+        e.mods.isShiftDown() || e.mods.isCommandDown())
         return;
 
     if (e.getLengthOfMousePress() < 126 && e.getDistanceFromDragStart() < 21)
@@ -286,13 +304,11 @@ void ResultsList::Item::mouseDrag (const juce::MouseEvent& e)
 
 void ResultsList::Item::mouseUp (const juce::MouseEvent& e)
 {
-    if (dragging)
-    {
-        dragging = false;
-        return;
-    }
+    // JUCE hands a release to the row under the pointer when the press was made in a window that has gone since:
+    // only a row that had the press, and still shows its item, acts on it.
+    const auto actsOnRelease = std::exchange (isPressHeld, false) && isPressForShownItem();
 
-    if (item == nullptr || ! isEnabled() || e.getNumberOfClicks() > 1)
+    if (std::exchange (dragging, false) || ! actsOnRelease || ! isEnabled() || e.getNumberOfClicks() > 1)
         return;
 
     const auto mods = e.mods;
@@ -308,7 +324,7 @@ void ResultsList::Item::mouseUp (const juce::MouseEvent& e)
         const juce::Component::SafePointer<Item> safeThis (this);
         list.selectItem (item, true, true);
 
-        if (safeThis == nullptr)
+        if (safeThis == nullptr || ! isPressForShownItem())
             return;
     }
 
@@ -324,7 +340,7 @@ void ResultsList::Item::mouseUp (const juce::MouseEvent& e)
 
 void ResultsList::Item::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (item != nullptr && isEnabled() && e.mods.isLeftButtonDown() && list.onItemDoubleClicked != nullptr)
+    if (isPressForShownItem() && isEnabled() && e.mods.isLeftButtonDown() && list.onItemDoubleClicked != nullptr)
         list.onItemDoubleClicked (item);
 }
 
@@ -354,9 +370,6 @@ void ResultsList::Item::giveImagesIfShown()
 
 void ResultsList::Item::paint (juce::Graphics& g)
 {
-    if (item == nullptr)
-        return;
-
     const auto& style = list.style;
     const auto over = isEnabled() && isMouseOverEntry();
 
@@ -377,11 +390,25 @@ void ResultsList::Item::paint (juce::Graphics& g)
     const auto& fonts = EmbeddedFonts::get();
     const auto font = (item->isFolderEntry() ? fonts.boldFont : fonts.regularFont).withHeight (getHeight() * 0.725f);
     const auto textRight = getTextRight();
-    const auto textLeft = juce::jmin (5, textRight);
+    // A column cut by the view's left edge shows its names from that edge: the strip shows whose rows those are.
+    const auto shownLeft = juce::jmax (0, list.viewport.getViewPositionX() - getX());
+    const auto textLeft = juce::jmin (shownLeft + 5, textRight);
 
     g.setColour (colour);
     g.setFont (font);
     g.drawText (displayName, textLeft, 0, textRight - textLeft, getHeight(), juce::Justification::centredLeft, false);
+
+    if (sourceNote.isEmpty())
+        return;
+
+    const auto noteLeft = textLeft + juce::roundToInt (font.getStringWidthFloat (displayName)) + getHeight() / 2;
+
+    if (noteLeft < textRight)
+    {
+        g.setColour (colour.withMultipliedAlpha (0.6f));
+        g.drawText (sourceNote, noteLeft, 0, textRight - noteLeft, getHeight(), juce::Justification::centredLeft,
+                    false);
+    }
 }
 
 void ResultsList::Item::resized()
@@ -397,12 +424,17 @@ void ResultsList::Container::paintOverChildren (juce::Graphics& g)
     if (auto* list = findParentComponentOfClass<ResultsList>())
         g.setColour (list->style.columnSeparator);
 
-    for (int x = columnWidth; x < getWidth(); x += columnWidth)
+    // Only where it paints: the grid of a long list is thousands of columns wide.
+    const auto clip = g.getClipBounds();
+
+    for (int x = juce::jmax (1, clip.getX() / columnWidth) * columnWidth;
+         x < juce::jmin (getWidth(), clip.getRight() + 1); x += columnWidth)
         g.drawVerticalLine (x, 0.0f, (float) getHeight());
 }
 
 //==============================================================================
-ResultsList::ResultsList (ItemInfo& infoPane) : itemInfo (infoPane)
+ResultsList::ResultsList (ItemInfo& infoPane)
+    : itemInfo (infoPane), visibleAreaWatcher (container, [this] { updateRows (false); })
 {
     setWantsKeyboardFocus (true);
     viewport.setWantsKeyboardFocus (false);
@@ -443,7 +475,7 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
         sortByItemOrder (results);
     }
 
-    selection = ContentItemIndex (results).findEach (itemInfo.getItems());
+    selection = findHeldItems();
 
     // The old current may point into a list that has changed since, so it is found again through its copy.
     current = nullptr;
@@ -468,7 +500,7 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
 
 bool ResultsList::holdsItems() const noexcept
 {
-    // The rows show shown's items, the first of them or all.
+    // The rows show some of shown's items.
     return ! results.isEmpty() || ! shown.isEmpty() || ! selection.isEmpty() || current != nullptr ||
            rangeAnchor != nullptr || rangeEnd != nullptr;
 }
@@ -477,13 +509,9 @@ void ResultsList::letGoOfItems()
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
-    // Hidden first, while the rows still show their items: whatever that sets off may read them.
-    stopTimer();
-    container.setVisible (false);
-
-    for (auto* entry : entries)
-        entry->forgetItem();
-
+    rows.clear();
+    firstRow = 0;
+    marked.clear();
     shown.clearQuick();
     results.clearQuick();
     selection.clearQuick();
@@ -635,16 +663,19 @@ void ResultsList::scrollToCurrent()
         return;
     }
 
-    // The current item's row may not be built yet: its place is known all the same.
+    // The current item's row may not be made yet: its place is known all the same.
     const auto index = current != nullptr ? shown.indexOf (current) : -1;
     const auto area = index >= 0 ? getRowBounds (index) : juce::Rectangle<int>();
     const auto visible = viewport.getViewArea();
     auto position = visible.getPosition();
 
+    // Scrolled right, the view starts at a column where it can: a column cut by the left edge shows the ends of
+    // its rows.
     if (area.getX() < visible.getX())
         position.x = area.getX();
     else if (area.getRight() > visible.getRight())
-        position.x = area.getRight() - visible.getWidth();
+        position.x = juce::jmin (area.getX(),
+                                 (area.getRight() - visible.getWidth() + columnWidth - 1) / columnWidth * columnWidth);
 
     if (area.getY() < visible.getY())
         position.y = area.getY();
@@ -764,7 +795,7 @@ void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomi
             undeletedItems = undeleted;
             itemInfo.setItems (nullptr, {});
 
-            // The search anew at the job's end shows the whole list, in the rows kept for it.
+            // The search anew at the job's end shows the whole list.
             selectionOnlyMode = false;
         }
     }
@@ -969,8 +1000,13 @@ void ResultsList::itemMenuResult (int id)
     if (onItemMenuResult != nullptr)
         onItemMenuResult (id);
 
-    for (auto* entry : entries)
-        entry->refresh();
+    for (auto& row : rows)
+        row->refresh();
+}
+
+ResultsList::Item* ResultsList::getEntry (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, (int) rows.size()) ? rows[(size_t) index].get() : nullptr;
 }
 
 ResultsList::Item* ResultsList::findEntry (const ContentItem* item) const
@@ -978,9 +1014,9 @@ ResultsList::Item* ResultsList::findEntry (const ContentItem* item) const
     if (item == nullptr)
         return nullptr;
 
-    for (auto* entry : entries)
-        if (entry->getItem() == item)
-            return entry;
+    for (auto& row : rows)
+        if (row->getItem() == item)
+            return row.get();
 
     return nullptr;
 }
@@ -991,31 +1027,31 @@ juce::Image ResultsList::createDragImage() const
     sortByItemOrder (names);
 
     const auto scale = ScaledGui::getScaleFor (const_cast<ResultsList*> (this));
-    const auto* first = entries.getFirst();
+    const auto* first = getEntry (0);
     const auto rowH = juce::jmax (1, juce::roundToInt ((first != nullptr ? first->getHeight() : rowHeight) * scale));
     const auto font = EmbeddedFonts::get().regularFont.withHeight (juce::Font().getHeight() * scale);
 
-    juce::StringArray rows;
+    juce::StringArray lines;
 
     for (int i = 0; i < juce::jmin (maxDragNames, names.size()); ++i)
-        rows.add (lastPathPart (names[i]->name));
+        lines.add (lastPathPart (names[i]->name));
 
     if (names.size() > maxDragNames)
-        rows.add ("+ " + juce::String (names.size() - maxDragNames) + " more");
+        lines.add ("+ " + juce::String (names.size() - maxDragNames) + " more");
 
     auto width = juce::roundToInt ((first != nullptr ? first->getWidth() : columnWidth) * scale);
 
-    for (const auto& row : rows)
-        width = juce::jmax (width, juce::roundToInt (font.getStringWidthFloat (row)) + 10);
+    for (const auto& line : lines)
+        width = juce::jmax (width, juce::roundToInt (font.getStringWidthFloat (line)) + 10);
 
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, rowH * rows.size()), true);
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, rowH * lines.size()), true);
     juce::Graphics g (image);
     g.fillAll (juce::Colours::orange.withAlpha (0.75f));
     g.setColour (juce::Colours::black);
     g.setFont (font);
 
-    for (int i = 0; i < rows.size(); ++i)
-        g.drawText (rows[i], 5, i * rowH, width - 5, rowH, juce::Justification::centredLeft, false);
+    for (int i = 0; i < lines.size(); ++i)
+        g.drawText (lines[i], 5, i * rowH, width - 5, rowH, juce::Justification::centredLeft, false);
 
     return image;
 }
@@ -1036,8 +1072,8 @@ void ResultsList::lookAndFeelChanged()
     style.heartOff = recoloured (createHeartIcon(), findColour (UiColourIds::resultsSecondIconButton));
     style.heartOn = recoloured (createHeartIcon(), findColour (UiColourIds::resultsSecondIconButtonOn));
 
-    for (auto* entry : entries)
-        entry->lookAndFeelChanged();
+    for (auto& row : rows)
+        row->lookAndFeelChanged();
 
     repaint();
 }
@@ -1085,8 +1121,15 @@ bool ResultsList::keyPressed (const juce::KeyPress& key)
 void ResultsList::resized()
 {
     viewport.setBounds (getLocalBounds().reduced (4));
+    layoutGrid();
 
-    const auto columnsFor = [this] (int rows) { return (shown.size() + rows - 1) / rows; };
+    // Every row anew: the same items may be in view with another number of rows per column.
+    updateRows (true);
+}
+
+void ResultsList::layoutGrid()
+{
+    const auto columnsFor = [this] (int perColumn) { return (shown.size() + perColumn - 1) / perColumn; };
 
     // Under one row of room the entries still get one row, rather than none.
     auto visibleHeight = viewport.getHeight();
@@ -1097,9 +1140,6 @@ void ResultsList::resized()
         visibleHeight = juce::jmax (0, viewport.getHeight() - viewport.getScrollBarThickness());
         rowsPerColumn = juce::jmax (1, visibleHeight / rowHeight);
     }
-
-    for (int i = 0; i < entries.size(); ++i)
-        entries[i]->setBounds (getRowBounds (i));
 
     container.setSize (columnsFor (rowsPerColumn) * columnWidth, juce::jmax (visibleHeight, rowHeight));
 }
@@ -1150,61 +1190,124 @@ void ResultsList::rebuildEntries()
 
     if (selectionOnlyMode)
     {
-        shown = itemInfo.matchItems (results);
+        shown = findHeldItems();
         sortByItemOrder (shown);
     }
 
-    // Hidden meanwhile: each row removed while showing would ask the window system whether the window is minimised,
-    // which holds the host's loop for thousands of rows.
-    container.setVisible (false);
-
-    // The rows there are show the new result, so that a result of thousands found again (after a job) neither
-    // destroys nor makes thousands of rows.
-    const auto numKept = juce::jmin (entries.size(), shown.size());
-
-    for (int i = 0; i < numKept; ++i)
-    {
-        if (auto* entry = entries.getUnchecked (i); entry->canShow (*shown.getUnchecked (i)))
-        {
-            entry->show (shown.getUnchecked (i));
-        }
-        else
-        {
-            auto replacement = std::make_unique<Item> (*this, shown.getUnchecked (i));
-            replacement->lookAndFeelChanged();
-            container.addAndMakeVisible (entries.set (i, replacement.release(), true));
-        }
-    }
-
-    entries.removeRange (numKept, entries.size() - numKept);
-    resized();
-    addRows();
-    container.setVisible (true);
+    layoutGrid();
+    updateRows (true);
 }
 
-void ResultsList::addRows()
+void ResultsList::updateRows (bool allItems)
 {
-    const auto firstRow = entries.size();
-    const auto endRow = juce::jmin (shown.size(), firstRow + rowsPerMessage);
-    // Hidden meanwhile, as in rebuildEntries: each row shown while the list shows asks the window system.
-    const auto wasVisible = container.isVisible();
-    container.setVisible (false);
+    const auto inView = getIndicesInView();
+    const auto numRows = (int) rows.size();
 
-    for (int i = firstRow; i < endRow; ++i)
+    if (! allItems && inView == juce::Range<int> (firstRow, firstRow + numRows))
+        return;
+
+    // A row keeps its place while that stays in view, so the one under the pointer goes on showing its item;
+    // the others are given the places that came into view.
+    std::vector<std::unique_ptr<Item>> inPlace ((size_t) inView.getLength()), spare;
+
+    for (int i = 0; i < numRows; ++i)
     {
-        auto entry = std::make_unique<Item> (*this, shown.getUnchecked (i));
-        entry->setBounds (getRowBounds (i));
-        entry->lookAndFeelChanged();
-        container.addAndMakeVisible (entries.add (std::move (entry)));
+        auto& row = rows[(size_t) i];
+        const auto index = firstRow + i;
+
+        if (inView.contains (index) && row->canShow (*shown.getUnchecked (index)))
+            inPlace[(size_t) (index - inView.getStart())] = std::move (row);
+        else
+            spare.push_back (std::move (row));
     }
 
-    markRows (firstRow);
-    container.setVisible (wasVisible);
+    for (int i = 0; i < inView.getLength(); ++i)
+    {
+        auto& row = inPlace[(size_t) i];
+        const auto index = inView.getStart() + i;
+        auto* item = shown.getUnchecked (index);
+        const auto takesItem = allItems || row == nullptr || row->getItem() != item;
 
-    if (entries.size() < shown.size())
-        startTimer (1);
-    else
-        stopTimer();
+        if (row == nullptr)
+        {
+            const auto fits = std::find_if (spare.begin(), spare.end(),
+                                            [item] (auto& spareRow) { return spareRow->canShow (*item); });
+
+            if (fits != spare.end())
+            {
+                row = std::move (*fits);
+                spare.erase (fits);
+            }
+            else
+            {
+                row = std::make_unique<Item> (*this, item);
+                row->lookAndFeelChanged();
+                container.addAndMakeVisible (*row);
+            }
+        }
+
+        if (takesItem)
+            row->show (item, getSourceNote (index));
+
+        row->setBounds (getRowBounds (index));
+        row->setSelected (selectionOnlyMode || marked.count (item) != 0);
+    }
+
+    // The rows left over leave the grid here.
+    rows = std::move (inPlace);
+    firstRow = inView.getStart();
+}
+
+juce::Array<ContentItem*> ResultsList::findHeldItems() const
+{
+    constexpr int maxSoughtOneByOne = 64;
+    const auto& held = itemInfo.getItems();
+
+    // Thousands held (all selected): one look-up per result.
+    if (held.size() > maxSoughtOneByOne)
+        return itemInfo.matchItems (results);
+
+    // A few, each sought in the sorted results: a new result of a hundred thousand reads a few dozen names, not all.
+    // A copy of a source that no result is of (a folder taken off meanwhile) is not sought: comparing it in the item
+    // order would read its source.
+    std::unordered_set<const ContentSource*> sources;
+
+    if (! held.isEmpty())
+        for (const auto* item : results)
+            sources.insert (item->source);
+
+    juce::Array<ContentItem*> found;
+
+    for (const auto& copy : held)
+    {
+        if (sources.count (copy.source) == 0)
+            continue;
+
+        const auto [first, end] = std::equal_range (results.begin(), results.end(), &copy, isBeforeInItemOrder);
+        const auto same = std::find_if (first, end, [&copy] (const ContentItem* item) { return *item == copy; });
+
+        if (same != end)
+            found.addIfNotAlreadyThere (*same);
+    }
+
+    return found;
+}
+
+juce::Range<int> ResultsList::getIndicesInView() const
+{
+    // The columns across the viewport's window onto the grid, however little of their height it shows (the rows
+    // then fill one line); read from the grid's place, which the viewport's own record follows only later.
+    auto* window = container.getParentComponent();
+    const auto visible =
+        window != nullptr ? container.getLocalArea (window, window->getLocalBounds()) : juce::Rectangle<int>();
+
+    if (visible.getWidth() <= 0 || shown.isEmpty())
+        return {};
+
+    const auto firstColumn = juce::jmax (0, visible.getX() / columnWidth - 1);
+    const auto endColumn = (visible.getRight() + columnWidth - 1) / columnWidth + 1;
+    return juce::Range<int> (firstColumn * rowsPerColumn, endColumn * rowsPerColumn)
+        .getIntersectionWith ({ 0, shown.size() });
 }
 
 juce::Rectangle<int> ResultsList::getRowBounds (int index) const
@@ -1212,24 +1315,41 @@ juce::Rectangle<int> ResultsList::getRowBounds (int index) const
     return { (index / rowsPerColumn) * columnWidth, (index % rowsPerColumn) * rowHeight, columnWidth, rowHeight };
 }
 
-void ResultsList::timerCallback()
+juce::String ResultsList::getSourceNote (int index) const
 {
-    addRows();
+    const auto* item = shown.getUnchecked (index);
+    const auto name = lastPathPart (item->name);
+
+    // The item order puts the items of one name next to each other.
+    for (const auto step : { -1, 1 })
+    {
+        for (auto i = index + step; juce::isPositiveAndBelow (i, shown.size()); i += step)
+        {
+            const auto* other = shown.getUnchecked (i);
+
+            if (! LetterCase::isSameIgnoringCase (lastPathPart (other->name), name))
+                break;
+
+            if (other->source != item->source)
+                return item->source->getDisplayName();
+        }
+    }
+
+    return {};
 }
 
 void ResultsList::updateMarks()
 {
-    markRows (0);
+    markRows();
     scrollToCurrent();
 }
 
-void ResultsList::markRows (int firstRow)
+void ResultsList::markRows()
 {
-    const std::unordered_set<const ContentItem*> selected (selection.begin(), selection.end());
+    marked = { selection.begin(), selection.end() };
 
-    for (int i = firstRow; i < entries.size(); ++i)
-        entries.getUnchecked (i)->setSelected (selectionOnlyMode ||
-                                               selected.count (entries.getUnchecked (i)->getItem()) != 0);
+    for (auto& row : rows)
+        row->setSelected (selectionOnlyMode || marked.count (row->getItem()) != 0);
 }
 
 void ResultsList::tellSelection (bool notify)

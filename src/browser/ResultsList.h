@@ -3,12 +3,16 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "browser/ExternalDrop.h"
 #include "content/ContentItem.h"
 #include "ui/AlertWindow.h"
+#include "ui/VisibleAreaWatcher.h"
 
 class ItemInfo;
 namespace Vq7
@@ -24,22 +28,24 @@ class InputTextWindow;
     The list shows pointers into its sources' item lists, valid until a source's list is replaced next; the owner
     hands a fresh result to setItems at once when that happens (ContentSource::onItemsReplaced), before any other
     message can reach an entry. The selection survives a new result through the copies the item information pane
-    holds, and a menu or dialog keeps copies of the items it was opened for. A result of thousands gets its entries
-    over several turns of the message loop, the first ones at once (rowsPerMessage).
+    holds, and a menu or dialog keeps copies of the items it was opened for. The grid is as wide as all its columns,
+    but rows (entries) are made only for the columns in view and one more on each side, and are given other items
+    as it scrolls, so that a result of a hundred thousand costs what is on screen.
 
     Message thread, except deleteSelectedItems and markItems (a progress job's worker thread) and the busy flag.
 */
 class ResultsList : public juce::Component,
                     public Vq7::AlertWindow::Caller,
                     public juce::FileDragAndDropTarget,
-                    public juce::DragAndDropContainer,
-                    private juce::Timer
+                    public juce::DragAndDropContainer
 {
 public:
     static constexpr int columnWidth = 200;
     static constexpr int rowHeight = 20;
 
-    /** One entry: an item's name with its pin and favourite buttons. */
+    /** One entry: an item's name with its pin and favourite buttons, and the name of its source when another shown
+        item has the same name. A row is given other items as the list scrolls or takes a new result; a press acts
+        only for the item the row showed when it was pressed. */
     class Item : public juce::Component
     {
     public:
@@ -51,14 +57,13 @@ public:
 
         /** Whether the row can show that item instead (show): it takes marks, or not, as the row's own item did. */
         bool canShow (const ContentItem& other) const;
-        /** Shows another item, of a new result, in this row: rows are kept from one result to the next. */
-        void show (ContentItem* other);
-        /** Lets go of the item, whose list is about to change: the row, hidden, shows nothing and takes no click
-            until show() gives it another. */
-        void forgetItem() noexcept;
+        /** Shows another item in this row, or the same one with another note of its source (empty for none). */
+        void show (ContentItem* other, const juce::String& sourceNote);
 
         ContentItem* getItem() const noexcept { return item; }
         const juce::String& getDisplayName() const noexcept { return displayName; }
+        /** The name of the item's source, shown after its name; empty when no other shown item has that name. */
+        const juce::String& getSourceNote() const noexcept { return sourceNote; }
         bool isSelected() const noexcept { return selected; }
         void setSelected (bool shouldBeSelected);
         juce::DrawableButton& getPinButton() noexcept { return pinButton; }
@@ -80,15 +85,25 @@ public:
 
     private:
         ResultsList& list;
-        ContentItem* item;     // one of the list's results; none while the row waits for the next result
+        ContentItem* item;     // one of the items the list shows
         const bool takesMarks; // the buttons were made for the item's pin and favourite marks
-        juce::String displayName;
+        juce::String displayName, sourceNote;
         bool selected = false, dragging = false, handledOnMouseDown = false, dragTried = false;
         bool hasImages = false; // whether the buttons have the style's current images
+        // A copy of the item of the last press, and whether its button is still down: the row may be given another
+        // item meanwhile, and the release may come to a row that never had the press.
+        std::optional<ContentItem> pressedItem;
+        bool isPressHeld = false;
         juce::DrawableButton pinButton { {}, juce::DrawableButton::ImageFitted };
         juce::DrawableButton favouriteButton { {}, juce::DrawableButton::ImageFitted };
 
         bool isMouseOverEntry() const;
+        /** Whether the last press was made on the item the row shows now. */
+        bool isPressForShownItem() const;
+        /** Takes the name and marks from the item, busy or not. */
+        void takeItemLook();
+        /** A click of a mark's button: the item's toggle of that mark. */
+        void toggleMark (bool (ContentItem::*toggle)());
         /** Gives the buttons the style's images once either shows. */
         void giveImagesIfShown();
 
@@ -164,9 +179,8 @@ public:
     /** Whether the list points into any source's items (results, entries, selection or current entry). */
     bool holdsItems() const noexcept;
 
-    /** Lets go of every pointer into the sources' items at once, as a job does before its steps move them: the rows
-        stay, hidden and showing nothing, for the next result (setItems) rather than being destroyed in one go, which
-        for thousands would hold the message thread. Message thread, or a thread that holds it off. */
+    /** Lets go of every pointer into the sources' items at once, as a job does before its steps move them: the list
+        shows nothing until the next result (setItems). Message thread, or a thread that holds it off. */
     void letGoOfItems();
 
     /** Selects the item (removing it when it is one of several selected ones), after clearing the others when
@@ -232,8 +246,12 @@ public:
     const juce::Array<ContentItem*>& getSelection() const noexcept { return selection; }
     ContentItem* getCurrent() const noexcept { return current; }
     int getRowsPerColumn() const noexcept { return rowsPerColumn; }
-    int getNumEntries() const noexcept { return entries.size(); }
-    Item* getEntry (int index) const noexcept { return entries[index]; }
+    /** The rows made: those of the shown items from getFirstEntryIndex() on, in order; null out of range. */
+    int getNumEntries() const noexcept { return (int) rows.size(); }
+    Item* getEntry (int index) const noexcept;
+    /** The place, among the shown items, of the first row's item. */
+    int getFirstEntryIndex() const noexcept { return firstRow; }
+    /** The row of the item, when one is made for it. */
     Item* findEntry (const ContentItem* item) const;
     juce::Viewport& getViewport() noexcept { return viewport; }
     Vq7::InputTextWindow* getRenameDialog() const noexcept { return renameDialog.get(); }
@@ -274,14 +292,16 @@ private:
     ItemInfo& itemInfo;
     juce::Viewport viewport;
     Container container;
-    juce::OwnedArray<Item> entries;  // the rows of the first shown items; the others' come in later messages
-    juce::Array<ContentItem*> shown; // what the rows show, in order: the results, or the selection alone
+    std::vector<std::unique_ptr<Item>> rows; // those of shown items firstRow onwards: the columns in view and beside
+    int firstRow = 0;
+    juce::Array<ContentItem*> shown; // what the grid shows, in order: the results, or the selection alone
     juce::Array<ContentItem*> results, selection;
-    juce::Array<ContentItem*> lastFound; // the last new result as it came, unsorted: compared, never followed
-    ContentItem* current = nullptr;      // one of results or selection, or none
-    ContentItem* rangeAnchor = nullptr;  // where a shift range starts
-    ContentItem* rangeEnd = nullptr;     // the last entry a range reached
-    int pendingIndex = -1;               // becomes current at the next result, after a deletion
+    std::unordered_set<const ContentItem*> marked; // the selection, looked up for each row the grid shows
+    juce::Array<ContentItem*> lastFound;           // the last new result as it came, unsorted: compared, never followed
+    ContentItem* current = nullptr;                // one of results or selection, or none
+    ContentItem* rangeAnchor = nullptr;            // where a shift range starts
+    ContentItem* rangeEnd = nullptr;               // the last entry a range reached
+    int pendingIndex = -1;                         // becomes current at the next result, after a deletion
     bool selectionOnlyMode = false;
     juce::String hint;
     // Copies of what an open menu or dialog acts on: the items may leave the list before the answer comes.
@@ -296,21 +316,25 @@ private:
     juce::uint32 lastKeyCallbackTime = 0;
     Style style;
     ExternalDrop externalDrop { [this] { return writeDragFiles(); } }; // hands drags that leave to the desktop
+    VisibleAreaWatcher visibleAreaWatcher;                             // last, so that it stops first
 
-    /** Rows for so many shown items are built in one message, so that a list of thousands holds the host's loop
-        only briefly; the rest are built in the timer's calls after, between which the host's loop has turns of its
-        own (it runs every message posted meanwhile before its next turn). The rows of a result are kept for the
-        next one. */
-    static constexpr int rowsPerMessage = 400;
-
+    /** Shows the results, or the selection alone, in the rows. */
     void rebuildEntries();
-    /** Builds the rows of up to rowsPerMessage more shown items, placed and marked before they are shown. */
-    void addRows();
+    /** Sets the number of rows per column and the grid's size for the shown items. */
+    void layoutGrid();
+    /** Makes rows for the shown items in view, or gives them to rows no longer in view, and drops those left over;
+        with allItems, every row takes its item anew (a new result), else only rows given another item do. */
+    void updateRows (bool allItems);
+    /** For each copy the item information pane holds, in order, the result that is it; those not shown are left
+        out. */
+    juce::Array<ContentItem*> findHeldItems() const;
+    /** The places, among the shown items, of those in the columns in view and one column beside them each side. */
+    juce::Range<int> getIndicesInView() const;
     juce::Rectangle<int> getRowBounds (int index) const;
-    void timerCallback() override;
+    /** The name of the source of the shown item there, when a shown item of another source has the same name. */
+    juce::String getSourceNote (int index) const;
     void updateMarks();
-    /** Marks the rows from that one on as selected or not. */
-    void markRows (int firstRow);
+    void markRows();
     void tellSelection (bool notify);
     /** Tells onItemsGone about the copies whose items left their source, spelled so; true when all are still there. */
     bool areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,

@@ -23,6 +23,11 @@ public:
     /** The items found for each wanted one, in the wanted order, each once; those not found are left out. */
     juce::Array<ContentItem*> findEach (const juce::Array<ContentItem>& wanted) const;
 
+    /** What ContentItemIndex (list).findEach (wanted) finds, with the wanted ones indexed instead of the list: one
+        look-up per item of the list and nothing made for it, for a few wanted among a hundred thousand. */
+    static juce::Array<ContentItem*> findEachIn (const juce::Array<ContentItem*>& list,
+                                                 const juce::Array<ContentItem>& wanted);
+
 private:
     /** An item's source and name. */
     using Key = std::pair<const ContentSource*, juce::String>;

@@ -2,6 +2,7 @@
 
 #include "XDisplay.h"
 #include "browser/ExternalDrop.h"
+#include "core/ContentSlots.h"
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
 #include "support/XdndSource.h"
@@ -411,6 +412,64 @@ TEST_F (ResultsListDragOutDisplay, ADragEndsWithItsWindowHiddenOrItsBrowserGone)
 
         EXPECT_TRUE (clickSelects ("Charlie")) << "the next click acts";
     }
+}
+
+TEST_F (ResultsListDragOutDisplay, ADragBegunInAWindowThatClosedEndsWithoutActingInTheOneThatOpensAfter)
+{
+    // A host closes the plug-in's window and opens a new one for the same editor while the button is held; it is
+    // released over another preset there.
+    select ({ "Alpha", "Bravo" });
+    const auto loadedBefore = browser->getSelectedItem()->name;
+    pressAndStartDrag ("Alpha");
+
+    host->removeFromDesktop();
+    MessageLoop::pump (300);
+    EXPECT_EQ (findDragImage(), nullptr) << "the drag ended with its window";
+
+    host->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    host->setVisible (true);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return host->isShowing(); }));
+    MessageLoop::pump (DisplayTests::scaledMs (300));
+    moveTo (entryCentre ("Charlie"));
+    x.setButton (1, false);
+    EXPECT_TRUE (isReleaseKnown());
+    MessageLoop::pump (300);
+
+    EXPECT_EQ (selectedNames(), juce::StringArray ({ "Alpha", "Bravo" }));
+    EXPECT_EQ (browser->getSelectedItem()->name, loadedBefore);
+    EXPECT_EQ (numOtherWindows(), 0);
+    EXPECT_TRUE (exportedNames().isEmpty());
+    EXPECT_EQ (topDialog(), nullptr);
+
+    // The X server can drop a press that comes too soon after the window under the pointer was mapped.
+    MessageLoop::pump (DisplayTests::scaledMs (1000));
+    EXPECT_TRUE (clickSelects ("Charlie")) << "the next click acts";
+}
+
+TEST_F (ResultsListDragOutDisplay, ADragFromARowGivenAnotherItemByAScrollCarriesTheItemItShows)
+{
+    // Enough presets for many columns: the rows of the first ones are given the far ones' items.
+    for (int i = 0; i < 150; ++i)
+        ASSERT_TRUE (
+            PresetFiles::write (getUserPresetsFolder(), "Pad " + juce::String (i).paddedLeft ('0', 3), "", "Ann"));
+
+    getPlugin().getContentSlots().getUserContentSource (0)->rebuildItems (true);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return findResult ("Pad 149") != nullptr; }));
+    const juce::Component::SafePointer<ResultsList::Item> firstRow (list().findEntry (findResult ("Alpha")));
+    ASSERT_NE (firstRow, nullptr);
+
+    select ({ "Pad 140" });
+    ASSERT_NE (firstRow, nullptr);
+    EXPECT_NE (firstRow->getItem(), findResult ("Alpha")) << "the row was given another item";
+    EXPECT_LT (list().getNumEntries(), 100);
+
+    dragOutAndHandOver ("Pad 137");
+    EXPECT_EQ (exportedNames(), juce::StringArray ({ "Pad 137" }));
+    EXPECT_EQ (selectedNames(), juce::StringArray ({ "Pad 137" }));
+
+    moveTo (outside() + juce::Point<int> (80, 100));
+    x.setButton (1, false);
+    EXPECT_TRUE (isReleaseKnown());
 }
 
 TEST_F (ResultsListDragOutDisplay, AClickAfterARightClickDuringTheHandedOverDragActs)

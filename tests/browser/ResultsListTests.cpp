@@ -242,7 +242,9 @@ TEST (ResultsList, GridFillsColumnsAndSurvivesAHeightBelowOneRow)
     for (const int height : { 0, 8, 19 + 8 })
     {
         f.list.setSize (300, height);
+        f.list.selectItem (f.item ("Hotel"), true, false);
         EXPECT_EQ (f.list.getRowsPerColumn(), 1) << "height " << height;
+        ASSERT_NE (f.entry ("Hotel"), nullptr) << "height " << height;
         EXPECT_EQ (f.entry ("Hotel")->getBounds(), juce::Rectangle<int> (7 * 200, 0, 200, 20)) << "height " << height;
     }
 }
@@ -534,37 +536,195 @@ TEST (ResultsList, TrashOfThePaneShowsWhatItHoldsUntilTheQuestionIsAnswered)
     EXPECT_EQ (f.itemsFolder.findChildFiles (juce::File::findFiles, false).size(), 8);
 }
 
-TEST (ResultsList, AListOfThousandsBuildsItsRowsOverSeveralMessagesAndShowsTheCurrentPlaceAtOnce)
+namespace
 {
-    ResultsFixture f (std::initializer_list<ResultsFixture::Entry> {});
-    constexpr int numItems = 1000;
-
+/** The fixture's folder holding "Item 0000" onwards, as many as asked for, the list showing them. */
+void showManyItems (ResultsFixture& f, int numItems)
+{
     for (int i = 0; i < numItems; ++i)
         FolderContentSource::writeItemFile (
             f.itemsFolder.getChildFile ("Item " + juce::String (i).paddedLeft ('0', 4) + ".txt"), "", "");
 
     f.source.rebuildItems (true);
+}
+
+juce::String itemName (int index)
+{
+    return "Item " + juce::String (index).paddedLeft ('0', 4);
+}
+
+juce::Rectangle<int> placeOf (const ResultsList& list, int index)
+{
+    const auto rows = list.getRowsPerColumn();
+    return { index / rows * ResultsList::columnWidth, index % rows * ResultsList::rowHeight, ResultsList::columnWidth,
+             ResultsList::rowHeight };
+}
+
+/** Every place in view has its row, and rows are made for at most one column more on each side; each shows the item
+    of its place there, with its name, its heart and its mark of selection. */
+void expectRowsShowTheirPlaces (ResultsList& list, const std::string& label)
+{
+    const auto& results = list.getResults();
+    const auto view = list.getViewport().getViewArea();
+    const auto rows = list.getRowsPerColumn();
+    const auto firstInView = view.getX() / ResultsList::columnWidth * rows;
+    const auto endInView =
+        juce::jmin (results.size(), (view.getRight() + ResultsList::columnWidth - 1) / ResultsList::columnWidth * rows);
+
+    EXPECT_LE (list.getFirstEntryIndex(), firstInView) << label;
+    EXPECT_GE (list.getFirstEntryIndex() + list.getNumEntries(), endInView) << label;
+    EXPECT_LE (list.getNumEntries(), (view.getWidth() / ResultsList::columnWidth + 3) * rows) << label;
+
+    for (int i = 0; i < list.getNumEntries(); ++i)
+    {
+        const auto index = list.getFirstEntryIndex() + i;
+        auto* row = list.getEntry (i);
+        ASSERT_TRUE (juce::isPositiveAndBelow (index, results.size())) << label << ", row " << i;
+        EXPECT_EQ (row->getItem(), results[index]) << label << ", place " << index;
+        EXPECT_EQ (row->getDisplayName(), results[index]->name) << label << ", place " << index;
+        EXPECT_EQ (row->getBounds(), placeOf (list, index)) << label << ", place " << index;
+        EXPECT_EQ (row->isSelected(), list.getSelection().contains (results[index])) << label << ", place " << index;
+        EXPECT_EQ (row->getFavouriteButton().isVisible(), results[index]->favourite) << label << ", place " << index;
+    }
+}
+} // namespace
+
+TEST (ResultsList, RowsAreMadeOnlyForWhatIsInViewAndShowTheirPlacesThroughScrollsJumpsAndNewResults)
+{
+    ResultsFixture f (std::initializer_list<ResultsFixture::Entry> {});
+    constexpr int numItems = 1000;
+    showManyItems (f, numItems);
     ASSERT_EQ (f.list.getResults().size(), numItems);
-    EXPECT_LT (f.list.getNumEntries(), numItems) << "one message builds part of the rows";
-
-    // The last item: its place is scrolled into view before its row is built.
-    auto* last = f.item ("Item 0999");
+    auto& viewport = f.list.getViewport();
     const auto rows = f.list.getRowsPerColumn();
-    const juce::Rectangle<int> lastPlace ((numItems - 1) / rows * ResultsList::columnWidth,
-                                          (numItems - 1) % rows * ResultsList::rowHeight, ResultsList::columnWidth,
-                                          ResultsList::rowHeight);
-    f.list.selectItem (last, true, true);
-    EXPECT_EQ (f.list.findEntry (last), nullptr);
-    EXPECT_TRUE (f.list.getViewport().getViewArea().contains (lastPlace));
+    EXPECT_EQ (viewport.getViewedComponent()->getWidth(), (numItems + rows - 1) / rows * ResultsList::columnWidth)
+        << "the grid is as wide as all its columns, for the scroll bar";
 
-    ASSERT_TRUE (MessageLoop::pumpUntil ([&f] { return f.list.getNumEntries() == numItems; }));
-    auto* entry = f.list.findEntry (last);
-    ASSERT_NE (entry, nullptr);
-    EXPECT_EQ (entry->getBounds(), lastPlace);
-    EXPECT_TRUE (entry->isSelected());
-    EXPECT_FALSE (f.entry ("Item 0998")->isSelected());
-    EXPECT_EQ (f.list.getViewport().getViewedComponent()->getWidth(),
-               (numItems + rows - 1) / rows * ResultsList::columnWidth);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        { "at the start", [] {} },
+        { "a selection and a heart in view",
+          [&f]
+          {
+              f.list.selectItems ({ f.item (itemName (3)), f.item (itemName (5)) }, true);
+              ASSERT_TRUE (f.source.setItemFavourite (*f.item (itemName (6)), true));
+              MessageLoop::pump();
+          } },
+        { "scrolled a few columns on", [&viewport] { viewport.setViewPosition (3 * ResultsList::columnWidth, 0); } },
+        { "scrolled to between two columns", [&viewport] { viewport.setViewPosition (1234, 0); } },
+        { "a jump to the last item", [&f] { f.list.selectItem (f.item (itemName (numItems - 1)), true, true); } },
+        { "a jump back to a selection of many",
+          [&f]
+          {
+              juce::Array<ContentItem*> some;
+
+              for (int i = 2; i < 40; i += 3)
+                  some.add (f.item (itemName (i)));
+
+              f.list.selectItems (some, true);
+              f.list.selectItem (f.item (itemName (4)), false, true);
+          } },
+        { "a new result of fewer items while scrolled",
+          [&f, &viewport]
+          {
+              viewport.setViewPosition (2000, 0);
+              auto fewer = f.source.getItems();
+              fewer.removeRange (0, 30);
+              f.list.setItems (fewer);
+          } },
+        { "a new result of all items again", [&f] { f.list.setItems (f.source.getItems()); } },
+        { "a list much smaller than its window", [&f] { f.list.setItems ({ f.item (itemName (7)) }); } },
+    };
+
+    for (const auto& [label, step] : steps)
+    {
+        step();
+        expectRowsShowTheirPlaces (f.list, label);
+    }
+}
+
+TEST (ResultsList, ASelectionOfAFewOrOfThousandsIsFoundAgainInANewResultAndAfterARescan)
+{
+    ResultsFixture f (std::initializer_list<ResultsFixture::Entry> {});
+    constexpr int numItems = 1000;
+    showManyItems (f, numItems);
+
+    const std::pair<const char*, int> cases[] = { { "a few", 7 }, { "hundreds", 300 } };
+
+    for (const auto& [label, numSelected] : cases)
+    {
+        // Picked from the end backwards, so the selection's order is not the list's.
+        juce::Array<ContentItem*> picked;
+
+        for (int i = 0; i < numSelected; ++i)
+            picked.add (f.item (itemName (numItems - 1 - i * 3)));
+
+        f.list.selectItems (picked, true);
+        const auto held = f.heldNames();
+
+        // A search that leaves out every other item, then the whole folder read anew: every item a new object.
+        juce::Array<ContentItem*> everyOther;
+
+        for (int i = 0; i < numItems; i += 2)
+            everyOther.add (f.item (itemName (i)));
+
+        f.list.setItems (everyOther);
+        juce::StringArray expected;
+
+        for (const auto& name : held)
+            if (name.getTrailingIntValue() % 2 == 0)
+                expected.add (name);
+
+        EXPECT_EQ (f.selectedNames(), expected) << label;
+
+        f.source.rebuildItems (true);
+        EXPECT_EQ (f.selectedNames(), held) << label << ", after the rescan";
+        EXPECT_EQ (f.list.getSelection().getFirst(), f.item (held[0])) << label << ", after the rescan";
+    }
+}
+
+TEST (ResultsList, TheCurrentEntryIsScrolledIntoViewAtOnceWithItsViewStartingAtAColumn)
+{
+    ResultsFixture f (std::initializer_list<ResultsFixture::Entry> {});
+    constexpr int numItems = 1000;
+    showManyItems (f, numItems);
+
+    // A view of two and a half columns: reaching right, it starts at the column that lets the current one show whole.
+    f.list.setSize (ResultsList::columnWidth * 5 / 2 + 8, 4 * ResultsList::rowHeight + 8);
+    auto& viewport = f.list.getViewport();
+
+    for (const auto index : { 100, 101, 57, 402, 3 })
+    {
+        f.list.selectItem (f.item (itemName (index)), true, true);
+        const auto view = viewport.getViewArea();
+        EXPECT_TRUE (view.contains (placeOf (f.list, index))) << index;
+        EXPECT_EQ (view.getX() % ResultsList::columnWidth, 0) << index;
+
+        auto* row = f.list.findEntry (f.item (itemName (index)));
+        ASSERT_NE (row, nullptr) << index;
+        EXPECT_TRUE (row->isSelected()) << index;
+    }
+}
+
+TEST (ResultsList, AColumnCutByTheViewsLeftEdgeShowsItsNames)
+{
+    ResultsFixture f (std::initializer_list<ResultsFixture::Entry> {});
+    showManyItems (f, 100);
+    f.window.sendLookAndFeelChange();
+    f.list.selectAll();
+
+    // The wheel and the scroll bar may leave the view starting inside a column.
+    auto& viewport = f.list.getViewport();
+    viewport.setViewPosition (ResultsList::columnWidth * 3 - 60, 0);
+    const auto strip = viewport.getBounds().withWidth (50).withHeight (ResultsList::rowHeight);
+    const auto image = f.list.createComponentSnapshot (strip);
+    const auto background = image.getPixelAt (45, 1);
+    auto namePixels = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            namePixels += image.getPixelAt (x, y) != background ? 1 : 0;
+
+    EXPECT_GT (namePixels, 20) << "the highlighted row shows its name";
 }
 
 TEST (ResultsList, ANewResultShowsItsOwnNamesMarksAndOrderInTheRowsThereAre)
@@ -607,37 +767,20 @@ TEST (ResultsList, ANewResultShowsItsOwnNamesMarksAndOrderInTheRowsThereAre)
     expectRowsShowResults ("fewer");
 }
 
-TEST (ResultsList, LettingGoOfTheItemsKeepsTheRowsForTheNextResultAndTheyTakeNothingMeanwhile)
+TEST (ResultsList, LettingGoOfTheItemsLeavesNoRowWithOneAndTheNextResultShowsInRowsAgain)
 {
     ResultsFixture f (eightItems);
     MessageLoop::pump();
     click (f, "Charlie");
-    auto clicks = 0;
-    f.list.onItemClicked = [&clicks] (ContentItem*) { ++clicks; };
+    const juce::Component::SafePointer<ResultsList::Item> row (f.entry ("Charlie"));
 
-    // As a job does before its steps move the items: no row is destroyed.
+    // As a job does before its steps move the items.
     f.list.letGoOfItems();
     EXPECT_FALSE (f.list.holdsItems());
-    ASSERT_EQ (f.list.getNumEntries(), 8);
+    EXPECT_EQ (f.list.getNumEntries(), 0);
+    EXPECT_EQ (row, nullptr) << "no row is left that a late event could reach";
 
-    // Whatever still reaches a row meanwhile (the pointer leaving it, a late click, a paint) reads no item.
-    for (int i = 0; i < f.list.getNumEntries(); ++i)
-    {
-        auto& row = *f.list.getEntry (i);
-        EXPECT_EQ (row.getItem(), nullptr) << "row " << i;
-        row.mouseExit (mouseEventFor (row, {}, { 10.0f, 10.0f }));
-        row.mouseDown (mouseEventFor (row, left, { 10.0f, 10.0f }));
-        row.mouseUp (mouseEventFor (row, left, { 10.0f, 10.0f }));
-        row.getFavouriteButton().triggerClick();
-        juce::ignoreUnused (row.createComponentSnapshot (row.getLocalBounds()));
-    }
-
-    MessageLoop::pump();
-    EXPECT_EQ (clicks, 0);
-    EXPECT_TRUE (f.list.getSelection().isEmpty());
-    EXPECT_FALSE (f.list.holdsItems());
-
-    // The next result, of items that moved meanwhile, shows in the rows kept for it.
+    // The next result, of items that moved meanwhile, shows in rows again.
     ASSERT_TRUE (f.itemsFolder.getChildFile ("Bravo.txt").deleteFile());
     f.source.rebuildItems (true);
     ASSERT_EQ (f.list.getNumEntries(), 7);
@@ -647,6 +790,187 @@ TEST (ResultsList, LettingGoOfTheItemsKeepsTheRowsForTheNextResultAndTheyTakeNot
         EXPECT_EQ (f.list.getEntry (i)->getItem(), f.list.getResults()[i]) << "row " << i;
         EXPECT_EQ (f.list.getEntry (i)->getDisplayName(), f.list.getResults()[i]->name) << "row " << i;
     }
+}
+
+namespace
+{
+/** Scrolls the fixture's list of many items so far that every row is given another item; the row that showed the
+    item before, now showing another one. */
+ResultsList::Item* scrollAwayFrom (ResultsFixture& f, const juce::String& name)
+{
+    auto* row = f.entry (name);
+    const juce::Component::SafePointer<ResultsList::Item> kept (row);
+    auto& viewport = f.list.getViewport();
+    viewport.setViewPosition (
+        viewport.getViewPositionX() < 20 * ResultsList::columnWidth ? 40 * ResultsList::columnWidth : 0, 0);
+
+    if (kept == nullptr || row->getItem() == f.item (name))
+    {
+        ADD_FAILURE() << "the row of " << name << " was not given another item";
+        return nullptr;
+    }
+
+    return row;
+}
+} // namespace
+
+TEST (ResultsList, APressOnARowGivenAnotherItemBeforeItsReleaseActsForNeither)
+{
+    ResultsFixture f (std::initializer_list<ResultsFixture::Entry> {});
+    showManyItems (f, 1000);
+    int clicks = 0;
+    f.list.onItemClicked = [&clicks] (ContentItem*) { ++clicks; };
+
+    // Pressed as one of a group, which the release would select alone; scrolled away with the button held.
+    f.list.selectItems ({ f.item (itemName (1)), f.item (itemName (2)) }, true);
+    press (f, itemName (1).toRawUTF8());
+    auto* row = scrollAwayFrom (f, itemName (1));
+    ASSERT_NE (row, nullptr);
+    row->mouseUp (mouseEventFor (*row, left, { 10.0f, 10.0f }));
+
+    EXPECT_EQ (f.selectedNames(), juce::StringArray (itemName (1), itemName (2)));
+    EXPECT_EQ (clicks, 0);
+
+    // A heart pressed for one item, released when the row shows another: neither takes it.
+    f.list.getViewport().setViewPosition (0, 0);
+    row = f.entry (itemName (5));
+    ASSERT_NE (row, nullptr);
+    row->mouseDown (mouseEventFor (row->getFavouriteButton(), left, { 5.0f, 5.0f }));
+    row = scrollAwayFrom (f, itemName (5));
+    ASSERT_NE (row, nullptr);
+    const auto nowShown = row->getItem()->name;
+    row->getFavouriteButton().triggerClick();
+    MessageLoop::pump();
+    row->mouseUp (mouseEventFor (row->getFavouriteButton(), left, { 5.0f, 5.0f }));
+
+    EXPECT_FALSE (f.item (itemName (5))->favourite);
+    EXPECT_FALSE (f.item (nowShown)->favourite);
+
+    // The row acts for what it shows now at its next press, and at a click that no press started.
+    row->mouseDown (mouseEventFor (*row, left, { 10.0f, 10.0f }));
+    row->mouseUp (mouseEventFor (*row, left, { 10.0f, 10.0f }));
+    EXPECT_EQ (f.selectedNames(), juce::StringArray (nowShown));
+    EXPECT_EQ (clicks, 1);
+    row->getFavouriteButton().triggerClick();
+    MessageLoop::pump();
+    EXPECT_TRUE (f.item (nowShown)->favourite);
+}
+
+TEST (ResultsList, AReleaseOfAPressARowNeverHadDoesNothing)
+{
+    // After a window closed and reopened during a press, the release comes to whatever row is under the pointer.
+    ResultsFixture f (eightItems);
+    int clicks = 0;
+    f.list.onItemClicked = [&clicks] (ContentItem*) { ++clicks; };
+    click (f, "Charlie");
+    click (f, "Echo", ctrl);
+    clicks = 0;
+
+    press (f, "Echo");
+    release (f, "Bravo");
+    release (f, "Charlie");
+
+    EXPECT_EQ (f.selectedNames(), juce::StringArray ({ "Charlie", "Echo" }));
+    EXPECT_EQ (clicks, 0);
+}
+
+TEST (ResultsList, ClicksKeysAndTheMenuOfRowsGivenOtherItemsActForWhatTheyShow)
+{
+    ResultsFixture f (std::initializer_list<ResultsFixture::Entry> {});
+    showManyItems (f, 1000);
+    int renames = 0;
+    f.list.onItemRenamed = [&renames] (ContentItem*, const juce::String&) { ++renames; };
+
+    // A row scrolled to another item: a click selects that one, and keys move on from it, the view following.
+    auto* row = scrollAwayFrom (f, itemName (0));
+    ASSERT_NE (row, nullptr);
+    const auto clickedName = row->getItem()->name;
+    row->mouseDown (mouseEventFor (*row, left, { 10.0f, 10.0f }));
+    row->mouseUp (mouseEventFor (*row, left, { 10.0f, 10.0f }));
+    ASSERT_EQ (f.selectedNames(), juce::StringArray (clickedName));
+
+    const auto clicked = f.list.getResults().indexOf (f.item (clickedName));
+    const auto rows = f.list.getRowsPerColumn();
+    const std::pair<int, int> moves[] = { { juce::KeyPress::downKey, 1 },
+                                          { juce::KeyPress::rightKey, rows },
+                                          { juce::KeyPress::rightKey, rows },
+                                          { juce::KeyPress::rightKey, rows },
+                                          { juce::KeyPress::leftKey, -rows } };
+    auto expected = clicked;
+
+    for (const auto& [code, step] : moves)
+    {
+        key (f, code);
+        expected += step;
+        ASSERT_EQ (f.selectedNames(), juce::StringArray (itemName (expected))) << "key " << code;
+        auto* currentRow = f.list.findEntry (f.list.getCurrent());
+        ASSERT_NE (currentRow, nullptr) << itemName (expected);
+        EXPECT_TRUE (currentRow->isSelected()) << itemName (expected);
+        EXPECT_TRUE (f.list.getViewport().getViewArea().contains (currentRow->getBounds())) << itemName (expected);
+    }
+
+    // The menu of a row names its item; the list scrolls away before the answer: the rename is that item's, and its
+    // row shows the new name where it sorts now, in view.
+    const auto menuName = itemName (expected);
+    f.list.createItemMenu (f.list.findEntry (f.item (menuName)));
+    scrollAwayFrom (f, menuName);
+    f.list.itemMenuResult (11);
+    auto* dialog = f.list.getRenameDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getTextField().getText(), menuName);
+    dialog->getTextField().setText ("Zulu", true);
+    f.list.alertWindowAnswer (dialog, Vq7::AlertWindow::okButton);
+
+    EXPECT_EQ (renames, 1);
+    EXPECT_TRUE (f.itemsFolder.getChildFile ("Zulu.txt").existsAsFile());
+    EXPECT_FALSE (f.itemsFolder.getChildFile (menuName + ".txt").existsAsFile());
+    auto* renamedRow = f.list.findEntry (f.item ("Zulu"));
+    ASSERT_NE (renamedRow, nullptr);
+    EXPECT_EQ (renamedRow->getDisplayName(), "Zulu");
+    EXPECT_TRUE (renamedRow->isSelected());
+    EXPECT_EQ (renamedRow->getBounds(), placeOf (f.list, f.list.getResults().size() - 1));
+    EXPECT_TRUE (f.list.getViewport().getViewArea().contains (renamedRow->getBounds()));
+    expectRowsShowTheirPlaces (f.list, "after the rename");
+}
+
+TEST (ResultsList, ANameSharedByItemsOfTwoSourcesShowsEachOnesSource)
+{
+    ResultsFixture f ({ { "Pad", "" }, { "Mine", "" }, { "Lead", "" } });
+    TempFolder otherTemp;
+    FolderContentSource::Options factoryLike;
+    factoryLike.sourceType = 1;
+    factoryLike.readOnly = true;
+    FolderContentSource factory (f.host, "Factory", otherTemp.folder, factoryLike);
+
+    for (const auto* name : { "Pad", "Ex1", "lead" })
+        FolderContentSource::writeItemFile (otherTemp.folder.getChildFile (juce::String (name) + ".txt"), {}, {});
+
+    factory.rebuildItems (true);
+    const auto showBoth = [&]
+    {
+        auto both = f.source.getItems();
+        both.addArray (factory.getItems());
+        f.list.setItems (both);
+    };
+    f.source.onItemsChanged = showBoth;
+    showBoth();
+
+    // A user preset renamed to a factory preset's name.
+    f.list.showRenameDialog (f.item ("Mine"));
+    ASSERT_NE (f.list.getRenameDialog(), nullptr);
+    f.list.getRenameDialog()->getTextField().setText ("Ex1", true);
+    f.list.alertWindowAnswer (f.list.getRenameDialog(), Vq7::AlertWindow::okButton);
+
+    juce::StringArray shown;
+
+    for (int i = 0; i < f.list.getNumEntries(); ++i)
+    {
+        const auto* row = f.list.getEntry (i);
+        shown.add (row->getDisplayName() + (row->getSourceNote().isEmpty() ? "" : " / " + row->getSourceNote()));
+    }
+
+    EXPECT_EQ (shown.joinIntoString (", "), "Ex1 / Factory, Ex1 / User, lead / Factory, Lead / User, Pad / Factory, "
+                                            "Pad / User");
 }
 
 TEST (ResultsList, ResultsOfSeveralSourcesComeInItemOrderWhateverOrderTheyAreHandedIn)
