@@ -159,5 +159,6 @@ TEST_F (ContentBrowserDisplay, TheLeftPanesBlocksKeepTheirPlaceThroughEveryChang
     }
 
     EXPECT_FALSE (browser->getLeftPaneViewport().getVerticalScrollBar().isVisible());
+    filterHeader.filterToggle.setToggleState (true, juce::sendNotificationSync);
     snapshot ("left-pane-after-changes.png");
 }

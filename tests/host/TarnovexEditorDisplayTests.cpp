@@ -561,3 +561,60 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, EscapeClosesTheMenusRenameDialogTho
         settle (200);
     }
 }
+
+TEST_F (TarnovexEditorOnDesktopDisplay, EscapeClosesTheMidiSummaryAndTheKeysGoBackToWhatHadThem)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // "Show Map" in the gear menu's MIDI submenu opens the summary over the editor, over the browser too when it is
+    // open. Without sound nothing else on screen moves. The search "vo" leaves the two vocal presets in the list.
+    const juce::Point<int> gearButton { 1153, 22 }, midiItem { 1160, 50 }, showMapItem { 1040, 108 };
+    const juce::Rectangle<int> underSummary { 400, 150, 200, 60 }, sixthRow { 240, 535, 90, 14 };
+    session->setSoundPlaying (false);
+
+    for (const auto withBrowser : { false, true })
+    {
+        const auto label = withBrowser ? "over the browser's search" : "over the faceplate";
+
+        if (withBrowser)
+        {
+            ASSERT_TRUE (session->clickEditorAt (browseButton));
+            ASSERT_TRUE (session->runUntil ([this] { return session->getEditorBounds().getHeight() > mainHeight; }));
+            settle (500);
+            ASSERT_TRUE (session->clickEditorAt (searchField));
+            settle (300);
+            ASSERT_TRUE (session->typeText ("vo"));
+            ASSERT_TRUE (session->runUntil ([&] { return ! showsText (sixthRow); })) << "the search filters";
+        }
+
+        settle (1000);
+        const auto before = session->grabEditor (underSummary);
+        const auto isAsBefore = [&]
+        {
+            const auto image = session->grabEditor (underSummary);
+            return hardlyAnyPixel (image, [&] (auto p)
+                                   { return image.getPixelAt (p.x, p.y) != before.getPixelAt (p.x, p.y); });
+        };
+
+        ASSERT_TRUE (session->clickEditorAt (gearButton)) << label;
+        settle (500);
+        session->movePointerTo (midiItem);
+        settle (500);
+        session->movePointerTo (showMapItem);
+        settle (300);
+        ASSERT_TRUE (session->clickEditorAt (showMapItem)) << label;
+        ASSERT_TRUE (waitFor ([&] { return ! isAsBefore(); }, 3000)) << label << ": the summary opens";
+        session->parkPointer();
+        settle (300);
+
+        ASSERT_TRUE (session->pressKey ("Escape")) << label;
+        EXPECT_TRUE (waitFor (isAsBefore, 1000)) << label << ": Escape closes the summary";
+        EXPECT_EQ (session->getEditorBounds().getHeight() > mainHeight, withBrowser) << label << ": and only it";
+    }
+
+    // The search field has the keys again: the search typed away, every preset shows.
+    settle (300);
+    ASSERT_TRUE (session->pressKey ("BackSpace"));
+    ASSERT_TRUE (session->pressKey ("BackSpace"));
+    EXPECT_TRUE (waitFor ([&] { return showsText (sixthRow); }, 1000));
+}
