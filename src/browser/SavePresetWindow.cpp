@@ -261,6 +261,21 @@ void SavePresetWindow::updateEditState()
                                                                  : nullptr;
         field != nullptr && field->isShowing())
         field->grabKeyboardFocus();
+    else if (idle)
+        giveKeysToName();
+}
+
+void SavePresetWindow::giveKeysToName()
+{
+    // The ended edit's field, read-only now, keeps the keys, or has given them away: Return, Escape and typing are the
+    // name's again. Only while this dialog's window has the keys: another editor's window may have them now.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const auto keysAreHere =
+        focused != nullptr ? focused == this || isParentOf (focused) : getPeer() != nullptr && getPeer()->isFocused();
+    auto& name = getTextField();
+
+    if (keysAreHere && focused != &name && name.isShowing() && name.isEnabled())
+        name.grabKeyboardFocus();
 }
 
 void SavePresetWindow::commitEdit()

@@ -113,6 +113,8 @@ private:
     bool isLayingOut = false;
 
     int getHeaderHeight() const;
+    /** After a block's edit: the name field takes the keys again. */
+    void giveKeysToName();
     ItemInfo::Header* getHeaderFor (int mode);
     void wireBlock (ItemInfo::Header& header, int mode, juce::Component& body, TextEditorEx* field);
     void scrollToEditedBlock();

@@ -618,3 +618,95 @@ TEST_F (TarnovexEditorOnDesktopDisplay, EscapeClosesTheMidiSummaryAndTheKeysGoBa
     ASSERT_TRUE (session->pressKey ("BackSpace"));
     EXPECT_TRUE (waitFor ([&] { return showsText (sixthRow); }, 1000));
 }
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, TheSaveDialogTakesItsKeysAgainAfterEachAttributeEdit)
+{
+    // With "Attributes" open in the save dialog of a fresh instance, each block's pencil starts its edit, and the
+    // tick that takes its place confirms it. The tags edit shows every tag, which moves the dialog up.
+    const juce::Point<int> saveButton { 832, 23 }, saveDialogField { 650, 393 }, attributesToggle { 729, 432 };
+    const juce::Point<int> tagsPencil { 691, 337 }, bassChip { 604, 314 }, tagsTick { 669, 272 },
+        authorPencil { 691, 377 }, authorTick { 669, 377 }, descriptionPencil { 691, 447 },
+        descriptionTick { 669, 447 };
+
+    const struct
+    {
+        const char* edit;
+        std::function<bool()> steps;
+        const char* saved; // in the preset's file
+    } edits[] = {
+        { "tags",
+          [&]
+          {
+              return session->clickEditorAt (tagsPencil) && session->clickEditorAt (bassChip) &&
+                     session->clickEditorAt (tagsTick);
+          },
+          "tags=\"Bass\"" },
+        { "author, Return",
+          [&] {
+              return session->clickEditorAt (authorPencil) && session->typeText ("zed") && session->pressKey ("Return");
+          },
+          "author=\"zed\"" },
+        { "author, tick",
+          [&] {
+              return session->clickEditorAt (authorPencil) && session->typeText ("zed") &&
+                     session->clickEditorAt (authorTick);
+          },
+          "author=\"zed\"" },
+        { "description",
+          [&]
+          {
+              return session->clickEditorAt (descriptionPencil) && session->typeText ("soft") &&
+                     session->clickEditorAt (descriptionTick);
+          },
+          "desc=\"soft\"" },
+    };
+
+    int round = 0;
+
+    for (const auto& edit : edits)
+    {
+        for (const auto* answer : { "Return", "Escape" })
+        {
+            const auto label = juce::String (edit.edit) + ", then " + answer;
+            const auto name = "keep " + juce::String (++round);
+
+            if (round > 1)
+            {
+                session.reset();
+                session = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
+                ASSERT_TRUE (session->openEditor()) << label;
+                session->parkPointer();
+            }
+
+            ASSERT_TRUE (hasSize (width, mainHeight)) << label;
+            ASSERT_TRUE (showOnlyTheUserPresets()) << label;
+            ASSERT_TRUE (session->clickEditorAt (saveButton)) << label;
+            ASSERT_TRUE (waitFor ([&] { return isWhiteAt (saveDialogField); }, 3000)) << label;
+            ASSERT_TRUE (session->clickEditorAt (attributesToggle)) << label;
+            settle (500);
+            ASSERT_TRUE (edit.steps()) << label;
+            settle (500);
+
+            // The name typed now, over what the field holds, and the answer: keys the dialog takes as before the edit.
+            ASSERT_TRUE (session->pressShortcut ({ "Control_L", "a" })) << label;
+            ASSERT_TRUE (session->typeText (name)) << label;
+            ASSERT_TRUE (session->pressKey (answer)) << label;
+            const auto file = presetsFolder.getChildFile (name + ".txprs");
+
+            if (juce::String (answer) == "Return")
+            {
+                ASSERT_TRUE (waitFor ([&] { return file.existsAsFile(); }, 3000))
+                    << label << ": " << presetFiles().joinIntoString (",");
+                EXPECT_TRUE (file.loadFileAsString().contains (edit.saved)) << label;
+            }
+            else
+            {
+                EXPECT_TRUE (waitFor ([&] { return ! isWhiteAt (saveDialogField); }, 3000))
+                    << label << ": the dialog closes";
+                settle (300);
+                EXPECT_FALSE (file.exists()) << label;
+                EXPECT_GT (session->getEditorBounds().getHeight(), mainHeight) << label << ": only the dialog closes";
+            }
+        }
+    }
+}
