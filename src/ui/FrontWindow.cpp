@@ -234,6 +234,12 @@ void FrontWindow::closeAll()
     stopWatchingClicks();
 }
 
+void FrontWindow::takeKeysIntoWindow()
+{
+    if (indexOfKeyboardWindow() >= 0)
+        keyboardHolder.takeKeys();
+}
+
 //==============================================================================
 void FrontWindow::closeEntry (Entry entry, juce::Component* clicked)
 {
@@ -429,6 +435,15 @@ void FrontWindow::KeyboardHolder::windowShown()
     // The whole window: a component that takes the focus anywhere in it can be the one it restores.
     listenToKeysIn (*owner.owner.getTopLevelComponent());
     holdFocus();
+}
+
+void FrontWindow::KeyboardHolder::takeKeys()
+{
+    // A window opened anew holds components that were not there to listen to.
+    listenToKeysIn (*owner.owner.getTopLevelComponent());
+
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused == nullptr || isBehind (*focused))
+        moveFocusIntoWindow();
 }
 
 void FrontWindow::KeyboardHolder::giveKeysBack()

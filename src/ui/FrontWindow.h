@@ -80,6 +80,10 @@ public:
     /** Closes every window, top first. */
     void closeAll();
 
+    /** The window that holds the keys, when one is open, takes them, unless a window of another owner has them: for
+        when the owner comes into view in a window that does not have them, such as a host's window opened again. */
+    void takeKeysIntoWindow();
+
     int getNumWindows() const noexcept { return stack.size(); }
     juce::Component* getWindow (int index) const noexcept;
     bool isVeiled() const noexcept { return cover.getParentComponent() != nullptr; }
@@ -137,6 +141,10 @@ private:
 
         /** Once the window that held the keys has gone with them: gives them back to what had them behind it. */
         void giveKeysBack();
+
+        /** Listens to the keys of what can take the focus in the owner's window as it is now, and moves the focus into
+            the window that holds the keys unless it is there already or in another window. */
+        void takeKeys();
 
     private:
         FrontWindow& owner;

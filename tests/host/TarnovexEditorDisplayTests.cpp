@@ -710,3 +710,26 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, TheSaveDialogTakesItsKeysAgainAfter
         }
     }
 }
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, TheRenameDialogHasTheKeysWhenTheWindowComesBack)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+    ASSERT_TRUE (showOnlyTheUserPresets());
+    ASSERT_TRUE (openFirstRowMenu());
+    ASSERT_TRUE (session->clickEditorAt (renameItem));
+    ASSERT_TRUE (waitFor ([this] { return isWhiteAt (renameDialogField); }, 3000));
+
+    // The host closes the plug-in's window and opens it again: the editor, kept, comes back in a new window with the
+    // browser and the dialog as they were. The keys reach the dialog without a click.
+    session->closeEditor();
+    settle (300);
+    ASSERT_TRUE (session->openEditor());
+    ASSERT_TRUE (waitFor ([this] { return isWhiteAt (renameDialogField); }, 3000)) << "the dialog comes back";
+    settle (500);
+
+    ASSERT_TRUE (session->pressShortcut ({ "Control_L", "a" }));
+    ASSERT_TRUE (session->typeText ("back again"));
+    ASSERT_TRUE (session->pressKey ("Return"));
+    EXPECT_TRUE (waitFor ([this] { return presetFiles().joinIntoString (",") == "back again"; }, 3000))
+        << presetFiles().joinIntoString (",");
+}
