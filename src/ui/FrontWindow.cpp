@@ -348,6 +348,12 @@ bool FrontWindow::close (juce::Component* window)
     return false;
 }
 
+bool FrontWindow::areKeysInAnotherWindow (const juce::Component& component)
+{
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused != nullptr && focused->getTopLevelComponent() != component.getTopLevelComponent();
+}
+
 //==============================================================================
 void FrontWindow::Hider::mouseDown (const juce::MouseEvent& e)
 {

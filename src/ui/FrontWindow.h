@@ -103,6 +103,10 @@ public:
                                 int mode);
     static bool close (juce::Component* window);
 
+    /** True while a component of another top-level window of this process, such as another editor's, has the keyboard
+        focus: what opens in this component's window then leaves the keys where the user is typing. */
+    static bool areKeysInAnotherWindow (const juce::Component& component);
+
 private:
     struct Entry
     {

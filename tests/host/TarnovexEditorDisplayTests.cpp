@@ -29,10 +29,23 @@ protected:
         if (! DisplayTests::prepare())
             GTEST_SKIP() << "no X display";
 
+        ASSERT_TRUE (openFreshSession());
+    }
+
+    /** A fresh instance of the bundle in place of the last one, its editor open, the pointer off it. */
+    ::testing::AssertionResult openFreshSession()
+    {
+        session.reset();
         session = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
-        ASSERT_NE (session->getPlugin(), nullptr) << session->getError();
-        ASSERT_TRUE (session->openEditor());
+
+        if (session->getPlugin() == nullptr)
+            return ::testing::AssertionFailure() << session->getError();
+
+        if (! session->openEditor())
+            return ::testing::AssertionFailure() << "the plug-in gives no editor";
+
         session->parkPointer();
+        return ::testing::AssertionSuccess();
     }
 
     /** Runs the editor for that long, stretched on a slower build or machine, so that what the last step set off
@@ -375,12 +388,7 @@ TEST_F (TarnovexEditorOnDesktopDisplay, ATapOnTheAnalyserButtonPaintsTheGrownAre
     for (int sessionNumber = 1; sessionNumber <= 5; ++sessionNumber)
     {
         if (sessionNumber > 1)
-        {
-            session.reset();
-            session = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
-            ASSERT_TRUE (session->openEditor()) << sessionNumber;
-            session->parkPointer();
-        }
+            ASSERT_TRUE (openFreshSession()) << sessionNumber;
 
         ASSERT_TRUE (hasSize (width, mainHeight)) << sessionNumber;
         session->setSoundPlaying (false);
@@ -671,12 +679,7 @@ TEST_F (TarnovexEditorWithUserPresetDisplay, TheSaveDialogTakesItsKeysAgainAfter
             const auto name = "keep " + juce::String (++round);
 
             if (round > 1)
-            {
-                session.reset();
-                session = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
-                ASSERT_TRUE (session->openEditor()) << label;
-                session->parkPointer();
-            }
+                ASSERT_TRUE (openFreshSession()) << label;
 
             ASSERT_TRUE (hasSize (width, mainHeight)) << label;
             ASSERT_TRUE (showOnlyTheUserPresets()) << label;
