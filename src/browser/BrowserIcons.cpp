@@ -54,11 +54,16 @@ std::unique_ptr<juce::Drawable> createGroupMenuIcon()
                            R"( stroke-linecap="round" stroke-linejoin="round"/></svg>)");
 }
 
-std::unique_ptr<juce::Drawable> createSwitchIcon()
+std::unique_ptr<juce::Drawable> createSwitchIcon (bool isOn)
 {
-    return createFromText (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 576 512">)"
-                           R"(<rect x="32" y="136" width="512" height="240" rx="120" fill="none" stroke="#000000")"
-                           R"( stroke-width="40"/><circle cx="424" cy="256" r="80" fill="#000000"/></svg>)");
+    // Off is the drawing turned by 180 degrees, which only moves the knob: drawn so, not turned, it fits a button's
+    // bounds as the on drawing does.
+    const auto knobX = isOn ? "424" : "152";
+    return createFromText ((juce::String (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 576 512">)"
+                                          R"(<rect x="32" y="136" width="512" height="240" rx="120" fill="none")"
+                                          R"( stroke="#000000" stroke-width="40"/><circle cx=")") +
+                            knobX + R"(" cy="256" r="80" fill="#000000"/></svg>)")
+                               .toRawUTF8());
 }
 
 std::unique_ptr<juce::Drawable> createGripIcon()

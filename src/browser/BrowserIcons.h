@@ -23,8 +23,8 @@ std::unique_ptr<juce::Drawable> createLockedMarkIcon();
 /** A down-pointing chevron in a circle: a tag group's menu button. */
 std::unique_ptr<juce::Drawable> createGroupMenuIcon();
 
-/** A switch turned on (knob at the right); turned by 180 degrees it shows off. */
-std::unique_ptr<juce::Drawable> createSwitchIcon();
+/** A switch turned on (knob at the right) or off (knob at the left). */
+std::unique_ptr<juce::Drawable> createSwitchIcon (bool isOn);
 
 /** Drawings kept as SVG files among the embedded resources. */
 

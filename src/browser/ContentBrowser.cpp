@@ -35,7 +35,8 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
     : editor (owner), plugin (owner.getPlugin()), slot (contentSlot), name (plugin.getContentTypeName (contentSlot)),
       options (owner.getBrowserOptions (contentSlot)), userContentFolder (plugin.getUserContentDirectory (contentSlot)),
       settingsFolder (plugin.getSettingsDirectory (contentSlot)), itemInfo (options.showSaveDescription),
-      resultsList (itemInfo), sourcesManager (*this), filtersEditor (settingsFolder.getChildFile ("User.filter")),
+      resultsList (itemInfo), sourcesManager (*this),
+      filtersEditor (settingsFolder.getChildFile ("User.filter"), lookAndFeel),
       pinnedButton (createPinIcon(), createPinIcon()), favoriteButton (createHeartIcon(), createHeartIcon()),
       infoButton (createInfoIcon(), createInfoIcon()),
       leftResizer (*this, &leftPaneWidth,
@@ -454,7 +455,8 @@ void ContentBrowser::editModeSteps()
 
     editModeChanged();
 
-    if (isVisible())
+    // Only what is on screen can take the keys: an edit may end while the host's window is closed.
+    if (isShowing())
     {
         if (editing)
             itemInfo.grabKeyboardFocus();

@@ -8,19 +8,9 @@ namespace
 constexpr int escapeKeyCode = 27;
 constexpr int headerHeight = 22;
 constexpr int paneTop = 9, paneBottom = 10, dividerWidth = 12, outerMargin = 16;
-
-/** The drawing turned upside down: the filter switch's "off" from its "on". */
-std::unique_ptr<juce::Drawable> createSwitchOffIcon()
-{
-    auto icon = createSwitchIcon();
-    const auto bounds = icon->getDrawableBounds();
-    icon->setTransform (
-        juce::AffineTransform::rotation (juce::MathConstants<float>::pi, bounds.getCentreX(), bounds.getCentreY()));
-    auto wrapper = std::make_unique<juce::DrawableComposite>();
-    wrapper->addAndMakeVisible (icon.release());
-    wrapper->resetBoundingBoxToContentArea();
-    return wrapper;
-}
+// The gap above a block of the left pane, in whole pixels: the grid rounds fractional edges outward, so a block placed
+// at a fraction would come out a pixel taller at every layout, which reads its height back.
+constexpr int blockPadding = 7;
 } // namespace
 
 ContentBrowser::Resizer::Resizer (ContentBrowser& owner, int* paneWidth, std::function<void (int, int)> dragged)
@@ -97,7 +87,8 @@ void ContentBrowser::SourcesHeader::resized()
 
 ContentBrowser::FilterHeader::FilterHeader()
     : PaneBlockHeader ("Filter"), menuButton (createFilterMenuIcon()),
-      filterToggle (createSwitchOffIcon(), createSwitchIcon(), false, createSwitchOffIcon(), createSwitchIcon())
+      filterToggle (createSwitchIcon (false), createSwitchIcon (true), false, createSwitchIcon (false),
+                    createSwitchIcon (true))
 {
     filterToggle.setClickingTogglesState (true);
     menuButton.onClick = [this]
@@ -237,7 +228,7 @@ void ContentBrowser::layoutLeftPane (int x, int y, int height)
 
     const auto sourcesHere = options.showSources && options.sourcesInLeftPane;
     const auto filterHere = options.showFilter && options.filterInLeftPane;
-    const auto padding = 0.3f * (float) headerHeight;
+    const auto padding = (float) blockPadding;
 
     const auto giveWidth = [&] (int width)
     {

@@ -80,9 +80,10 @@ void FilterComp::rebuild()
 
     for (auto& group : design.groups)
     {
+        // In place first: configuring the row sends it a change of look, which it answers with colours of ours.
         auto* row = rows.add (std::make_unique<FilterGroupComp> (*this, group));
-        configureRow (*row);
         addAndMakeVisible (row);
+        configureRow (*row);
         row->sendLookAndFeelChange();
     }
 

@@ -7,18 +7,6 @@
 
 namespace
 {
-/** The switch drawing turned by 180 degrees, kept as a child so that fitting it into the button keeps the turn. */
-std::unique_ptr<juce::Drawable> createTurnedSwitchIcon()
-{
-    auto inner = createSwitchIcon();
-    const auto centre = inner->getDrawableBounds().getCentre();
-    inner->setTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::pi, centre.x, centre.y));
-
-    auto turned = std::make_unique<juce::DrawableComposite>();
-    turned->addAndMakeVisible (inner.release());
-    return turned;
-}
-
 int textWidth (const juce::Label& label, int h)
 {
     return label.getFont().withHeight ((float) h).getStringWidth (label.getText());
@@ -26,8 +14,9 @@ int textWidth (const juce::Label& label, int h)
 } // namespace
 
 FilterTagsOperatorComp::FilterTagsOperatorComp (FilterComp& ownerToUse, TagGroup& groupToUse)
-    : owner (ownerToUse), group (groupToUse), normalImage (createTurnedSwitchIcon()),
-      hoverImage (createTurnedSwitchIcon()), normalOnImage (createSwitchIcon()), hoverOnImage (createSwitchIcon())
+    : owner (ownerToUse), group (groupToUse), normalImage (createSwitchIcon (false)),
+      hoverImage (createSwitchIcon (false)), normalOnImage (createSwitchIcon (true)),
+      hoverOnImage (createSwitchIcon (true))
 {
     anyLabel.setJustificationType (juce::Justification::centredLeft);
     allLabel.setJustificationType (juce::Justification::centredRight);

@@ -30,8 +30,11 @@ juce::StringArray& filesToldKeptUnwritten()
 }
 } // namespace
 
-FiltersEditor::FiltersEditor (const juce::File& file) : filterFile (file)
+FiltersEditor::FiltersEditor (const juce::File& file, juce::LookAndFeel& lookAndFeel) : filterFile (file)
 {
+    // The groups read from the file are drawn with this look from the start.
+    setLookAndFeel (&lookAndFeel);
+    addAndMakeVisible (filterComp);
     queryDesign.name = queryName;
     reloadFromFile();
 
@@ -42,7 +45,6 @@ FiltersEditor::FiltersEditor (const juce::File& file) : filterFile (file)
     filterComp.configureChips (true, false, {}, {}, {});
     filterComp.setShowOperators (true);
     filterComp.tagMenusEnabled = true;
-    addAndMakeVisible (filterComp);
     FileWrittenNotice::addListener (*this);
 }
 

@@ -32,7 +32,9 @@
 class FiltersEditor : public juce::Component, private FileWrittenNotice::Listener
 {
 public:
-    explicit FiltersEditor (const juce::File& filterFile);
+    /** Reads the file at once, so it draws with the look-and-feel (which must outlive it) from the start: the groups
+        it shows read their colours as they are made. */
+    FiltersEditor (const juce::File& filterFile, juce::LookAndFeel& lookAndFeel);
     ~FiltersEditor() override;
 
     /** Re-reads the file and rebuilds the merged design, with this editor's edits that are not written yet applied. */

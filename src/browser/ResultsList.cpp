@@ -558,12 +558,7 @@ bool ResultsList::selectRangeTo (ContentItem* item)
         selection.add (results[i]);
 
     current = rangeEnd;
-    itemInfo.setItems (rangeEnd, selection);
-    updateMarks();
-
-    if (onSelectionChanged != nullptr)
-        onSelectionChanged();
-
+    tellSelection (true);
     return true;
 }
 
@@ -608,28 +603,30 @@ void ResultsList::moveSelection (bool extend, int step, bool clamp)
     if (step == 0 || results.isEmpty())
         return;
 
-    auto* from = rangeEnd != nullptr ? rangeEnd : current;
+    auto* from = deletedPlace != nullptr ? deletedPlace.get() : rangeEnd != nullptr ? rangeEnd : current;
     auto target = 0;
 
     if (const auto position = results.indexOf (from); position >= 0)
     {
         target = position + step;
     }
-    else
+    else if (from != nullptr)
     {
-        // The entry left the results: continue from where its name would sort.
-        const auto name = from != nullptr ? lastPathPart (from->name) : juce::String();
+        // The entry left the results: its neighbour on that side of where its name would sort is the first step.
+        const auto name = lastPathPart (from->name);
         const auto sortsBefore = [&name] (const ContentItem* entry)
         { return lastPathPart (entry->name).compareNatural (name, false) < 0; };
         const auto sortsAfter = [&name] (const ContentItem* entry)
         { return lastPathPart (entry->name).compareNatural (name, false) > 0; };
+        const auto neighbour =
+            step > 0 ? (int) (std::find_if (results.begin(), results.end(), sortsAfter) - results.begin())
+                     : (int) (std::find_if_not (results.begin(), results.end(), sortsBefore) - results.begin()) - 1;
 
-        if (step > 0)
-            target = juce::jmin ((int) (std::find_if (results.begin(), results.end(), sortsAfter) - results.begin()),
-                                 results.size() - 1);
-        else
-            target = juce::jmax (
-                (int) (std::find_if_not (results.begin(), results.end(), sortsBefore) - results.begin()) - 1, 0);
+        // None lies that way: clamped, the step would go the other way.
+        if (! juce::isPositiveAndBelow (neighbour, results.size()))
+            return;
+
+        target = neighbour + step - (step > 0 ? 1 : -1);
     }
 
     if (clamp)
@@ -642,7 +639,7 @@ void ResultsList::moveSelection (bool extend, int step, bool clamp)
 
     if (extend)
         selectRangeTo (entry);
-    else if (entry != current)
+    else if (entry != current || ! selection.contains (entry))
         selectItem (entry, true, true);
 }
 
@@ -754,6 +751,7 @@ void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomi
         undeletedItems.clearQuick();
         copies = copyItemsToDelete();
         pendingIndex = findFirstResultOf (copies, results);
+        deletedPlace = pendingIndex >= 0 ? std::make_unique<ContentItem> (*results[pendingIndex]) : nullptr;
 
         // The pointers go now: deleting items shifts their sources' lists under them.
         letGoOfItems();
@@ -1354,6 +1352,7 @@ void ResultsList::markRows()
 
 void ResultsList::tellSelection (bool notify)
 {
+    deletedPlace.reset();
     itemInfo.setItems (current, selection);
     updateMarks();
 

@@ -191,6 +191,9 @@ public:
     bool selectRangeTo (ContentItem* item);
 
     void selectItems (const juce::Array<ContentItem*>& itemsToSelect, bool clearFirst);
+    /** Selects the entry that many steps from the current one, or, after a deletion and before any selection, from
+        the place of the deleted entries: a step either way lands on their neighbour on that side. Clamped, it stops
+        at the list's ends; nothing happens when no entry lies that way. */
     void moveSelection (bool extend, int step, bool clamp);
     void clearSelection();
     void selectAll();
@@ -302,6 +305,8 @@ private:
     ContentItem* rangeAnchor = nullptr;            // where a shift range starts
     ContentItem* rangeEnd = nullptr;               // the last entry a range reached
     int pendingIndex = -1;                         // becomes current at the next result, after a deletion
+    // A copy of the first entry the last deletion took: until the next selection, a step goes from its place.
+    std::unique_ptr<ContentItem> deletedPlace;
     bool selectionOnlyMode = false;
     juce::String hint;
     // Copies of what an open menu or dialog acts on: the items may leave the list before the answer comes.

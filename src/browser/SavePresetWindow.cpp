@@ -23,12 +23,15 @@ void limitLength (TextEditorEx& field, int maxLength)
 
 SavePresetWindow::SavePresetWindow (Caller* callerToTell, const juce::String& titleText,
                                     const juce::String& messageText, const juce::String& initialName,
-                                    const Attributes& attributesToShow, CharactersInputFilter* filter)
+                                    const Attributes& attributesToShow, CharactersInputFilter* filter,
+                                    juce::LookAndFeel& lookAndFeel)
     : InputTextWindow (callerToTell, titleText, messageText, initialName, {}, {}, false, filter),
       attributes (attributesToShow), editedAttributes (attributesToShow.itemAttributes),
       tagsHeader ("Tags", createTagIcon()), authorHeader ("Author", createFeatherIcon()),
       descriptionHeader ("Description", createPageIcon())
 {
+    setLookAndFeel (&lookAndFeel);
+
     if (! attributes.showAttributes)
         return;
 
@@ -107,10 +110,12 @@ SavePresetWindow* SavePresetWindow::show (Caller* caller, const juce::String& ti
                                           const juce::String& initialName, const Attributes& attributes,
                                           CharactersInputFilter* filter, juce::Component* parent)
 {
-    auto window = std::make_unique<SavePresetWindow> (caller, title, message, initialName, attributes, filter);
-
     if (parent == nullptr)
         parent = dynamic_cast<juce::Component*> (caller);
+
+    auto window = std::make_unique<SavePresetWindow> (caller, title, message, initialName, attributes, filter,
+                                                      parent != nullptr ? parent->getLookAndFeel()
+                                                                        : juce::LookAndFeel::getDefaultLookAndFeel());
 
     if (parent != nullptr)
     {
@@ -256,6 +261,21 @@ void SavePresetWindow::updateEditState()
                                                                  : nullptr;
         field != nullptr && field->isShowing())
         field->grabKeyboardFocus();
+    else if (idle)
+        giveKeysToName();
+}
+
+void SavePresetWindow::giveKeysToName()
+{
+    // The ended edit's field, read-only now, keeps the keys, or has given them away: Return, Escape and typing are the
+    // name's again. Only while this dialog's window has the keys: another editor's window may have them now.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const auto keysAreHere =
+        focused != nullptr ? focused == this || isParentOf (focused) : getPeer() != nullptr && getPeer()->isFocused();
+    auto& name = getTextField();
+
+    if (keysAreHere && focused != &name && name.isShowing() && name.isEnabled())
+        name.grabKeyboardFocus();
 }
 
 void SavePresetWindow::commitEdit()

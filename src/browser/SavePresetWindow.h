@@ -34,12 +34,15 @@ public:
     };
 
     /** A name is valid when it is not empty; whether it exists is the caller's question after OK. Takes ownership
-        of the filter, which may be null. */
+        of the filter, which may be null. Draws with the look-and-feel (which must outlive it) from the start: the
+        tags it shows read their colours as they are made. */
     SavePresetWindow (Caller* caller, const juce::String& title, const juce::String& message,
-                      const juce::String& initialName, const Attributes& attributes, CharactersInputFilter* filter);
+                      const juce::String& initialName, const Attributes& attributes, CharactersInputFilter* filter,
+                      juce::LookAndFeel& lookAndFeel);
     ~SavePresetWindow() override;
 
-    /** Creates the dialog and shows it in the parent, or in the caller when the parent is null. The caller owns it. */
+    /** Creates the dialog with the look-and-feel of the parent, or of the caller when the parent is null, and shows
+        it there. The caller owns it. */
     static SavePresetWindow* show (Caller* caller, const juce::String& title, const juce::String& message,
                                    const juce::String& initialName, const Attributes& attributes,
                                    CharactersInputFilter* filter, juce::Component* parent);
@@ -110,6 +113,8 @@ private:
     bool isLayingOut = false;
 
     int getHeaderHeight() const;
+    /** After a block's edit: the name field takes the keys again. */
+    void giveKeysToName();
     ItemInfo::Header* getHeaderFor (int mode);
     void wireBlock (ItemInfo::Header& header, int mode, juce::Component& body, TextEditorEx* field);
     void scrollToEditedBlock();

@@ -35,6 +35,8 @@ BasePluginEditor::BasePluginEditor (BasePlugin& pluginToUse)
     undoRecorder.onSampleLoadReplayed = [this] (int sampleSlot) { sampleSlotChanged (sampleSlot); };
     undoRecorder.onContentLoadReplayed = [this] (int slot) { selectLoadedItem (slot, true); };
     skinSizeQuestionNotification.onNotify = [this] { showSkinSizeQuestion(); };
+    // A dialog left open keeps the keys when the editor comes back in a host's window, which does not have them.
+    shownAgainWatcher.onInView = [this] { takeKeysIntoWindow(); };
 
     plugin.getParameterManager().addAsyncListenerToAll (this);
     setEditorSize (defaultWidth, defaultHeight);

@@ -7,6 +7,7 @@
 #include "core/MidiControl.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/EmbeddedFonts.h"
+#include "ui/FrontWindow.h"
 #include "ui/UiColourIds.h"
 
 namespace
@@ -90,6 +91,7 @@ HostAutomationWindow::HostAutomationWindow (BasePlugin& pluginToShow) : plugin (
                    juce::dontSendNotification);
     addAndMakeVisible (container);
     collectRows();
+    setWantsKeyboardFocus (true);
 }
 
 HostAutomationWindow::~HostAutomationWindow() = default;
@@ -98,6 +100,17 @@ void HostAutomationWindow::resized()
 {
     WindowComponent::resized();
     container.setBounds (getContentArea());
+}
+
+bool HostAutomationWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+
+    // Taken off its stack while it has the keys, so they go back to what had them before it opened. The stack's
+    // owner deletes the window meanwhile.
+    FrontWindow::close (this);
+    return true;
 }
 
 void HostAutomationWindow::collectRows()

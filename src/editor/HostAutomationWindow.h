@@ -67,6 +67,8 @@ public:
     Container& getContainer() noexcept { return container; }
 
     void resized() override;
+    /** Escape closes the window. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     BasePlugin& plugin;

@@ -286,6 +286,10 @@ void SettingsMenu::showSummaryWindow()
     editor.addChildComponent (*summaryWindow);
     editor.setScaledBounds (*summaryWindow, editor.getLocalBounds().reduced (summaryInset));
     editor.showWindowCentred (&editor, summaryWindow.get(), 0);
+
+    // It takes the keys while it is open, so that Escape closes it rather than what lies behind.
+    if (summaryWindow->isShowing())
+        summaryWindow->grabKeyboardFocus();
 }
 
 bool SettingsMenu::windowClosed (juce::Component* window)

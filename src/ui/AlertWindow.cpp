@@ -309,8 +309,10 @@ juce::Component* AlertWindow::getKeyboardTarget()
 
 void AlertWindow::handleAsyncUpdate()
 {
-    // Only a window on screen can take the focus (the editor may be without a host window).
-    if (! isShowing())
+    // Only a window on screen can take the focus (the editor may be without a host window). One that opens without the
+    // user in its editor, for a drop or at a job's end, leaves the keys where they are in another editor's window; a
+    // click brings them here.
+    if (! isShowing() || FrontWindow::areKeysInAnotherWindow (*this))
         return;
 
     if (auto* target = getKeyboardTarget())

@@ -88,6 +88,16 @@ int FrontWindow::indexOfTopVeiled() const
     return -1;
 }
 
+int FrontWindow::indexOfKeyboardWindow() const
+{
+    for (auto i = (int) stack.size(); --i >= 0;)
+        if (const auto& entry = stack[(size_t) i];
+            entry.mode >= 2 || (entry.window != nullptr && entry.window->getWantsKeyboardFocus()))
+            return i;
+
+    return -1;
+}
+
 int FrontWindow::indexOfWindowHolding (juce::Component& component) const
 {
     for (auto i = (int) stack.size(); --i >= 0;)
@@ -111,6 +121,7 @@ void FrontWindow::addWindow (juce::Component* window, int mode, Callback* callba
         // entry (and its veil) behind.
         stack.erase (stack.begin() + existing);
         updateCover();
+        updateKeyboardHolder();
     }
 
     if (mode == 0)
@@ -124,6 +135,8 @@ void FrontWindow::addWindow (juce::Component* window, int mode, Callback* callba
     if (mode >= 2)
         updateCover();
 
+    updateKeyboardHolder();
+
     owner.addAndMakeVisible (window);
     window->toFront (false);
     window->sendLookAndFeelChange();
@@ -132,7 +145,8 @@ void FrontWindow::addWindow (juce::Component* window, int mode, Callback* callba
     // Armed one message later, so that the mouse-down which opened a pop-up does not close it again.
     if (mode == 0)
         hider.triggerAsyncUpdate();
-    else if (mode >= 2)
+
+    if (indexOfKeyboardWindow() == (int) stack.size() - 1)
         keyboardHolder.windowShown();
 }
 
@@ -220,6 +234,12 @@ void FrontWindow::closeAll()
     stopWatchingClicks();
 }
 
+void FrontWindow::takeKeysIntoWindow()
+{
+    if (indexOfKeyboardWindow() >= 0)
+        keyboardHolder.takeKeys();
+}
+
 //==============================================================================
 void FrontWindow::closeEntry (Entry entry, juce::Component* clicked)
 {
@@ -230,11 +250,21 @@ void FrontWindow::closeEntry (Entry entry, juce::Component* clicked)
     auto* window = entry.window.getComponent();
 
     if (window == nullptr)
+    {
+        updateKeyboardHolder();
         return;
+    }
 
+    // A window that leaves with the keys hands them back to what had them before it, unless a click chose where they
+    // go next; JUCE would pass them to the first taker it finds.
+    const auto handsKeysBack = clicked == nullptr && window->hasKeyboardFocus (true);
     window->removeComponentListener (&hider);
     window->setVisible (false);
     owner.removeChildComponent (window);
+    updateKeyboardHolder();
+
+    if (handsKeysBack && indexOfKeyboardWindow() < 0)
+        keyboardHolder.giveKeysBack();
 
     if (auto* callback = entry.callback.get())
         callback->frontWindowClosed (window, clicked);
@@ -262,8 +292,6 @@ void FrontWindow::updateCover()
 {
     const auto needsCover = std::any_of (stack.begin(), stack.end(), [] (const Entry& e) { return e.mode >= 2; });
 
-    keyboardHolder.setActive (needsCover);
-
     if (! needsCover)
     {
         owner.removeChildComponent (&cover);
@@ -274,6 +302,11 @@ void FrontWindow::updateCover()
         owner.addAndMakeVisible (cover);
 
     cover.setBounds (owner.getLocalBounds());
+}
+
+void FrontWindow::updateKeyboardHolder()
+{
+    keyboardHolder.setActive (indexOfKeyboardWindow() >= 0);
 }
 
 //==============================================================================
@@ -313,6 +346,12 @@ bool FrontWindow::close (juce::Component* window)
         return frontWindow->removeWindow (window);
 
     return false;
+}
+
+bool FrontWindow::areKeysInAnotherWindow (const juce::Component& component)
+{
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused != nullptr && focused->getTopLevelComponent() != component.getTopLevelComponent();
 }
 
 //==============================================================================
@@ -396,9 +435,28 @@ void FrontWindow::KeyboardHolder::setActive (bool shouldBeActive)
 
 void FrontWindow::KeyboardHolder::windowShown()
 {
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && isBehind (*focused))
+        focusedBehind = focused;
+
     // The whole window: a component that takes the focus anywhere in it can be the one it restores.
     listenToKeysIn (*owner.owner.getTopLevelComponent());
     holdFocus();
+}
+
+void FrontWindow::KeyboardHolder::takeKeys()
+{
+    // A window opened anew holds components that were not there to listen to.
+    listenToKeysIn (*owner.owner.getTopLevelComponent());
+
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused == nullptr || isBehind (*focused))
+        moveFocusIntoWindow();
+}
+
+void FrontWindow::KeyboardHolder::giveKeysBack()
+{
+    if (auto* target = focusedBehind.getComponent();
+        target != nullptr && target->isShowing() && target->isEnabled() && target->getWantsKeyboardFocus())
+        target->grabKeyboardFocus();
 }
 
 void FrontWindow::KeyboardHolder::listenToKeysIn (juce::Component& component)
@@ -416,7 +474,7 @@ void FrontWindow::KeyboardHolder::listenToKeysIn (juce::Component& component)
 
 bool FrontWindow::KeyboardHolder::isBehind (juce::Component& component) const
 {
-    const auto top = owner.indexOfTopVeiled();
+    const auto top = owner.indexOfKeyboardWindow();
 
     return top >= 0 && component.getTopLevelComponent() == owner.owner.getTopLevelComponent() &&
            owner.indexOfWindowHolding (component) < top;
@@ -432,26 +490,28 @@ void FrontWindow::KeyboardHolder::holdFocus()
 {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
 
-    if (focused == nullptr || owner.indexOfTopVeiled() < 0 ||
+    if (focused == nullptr || owner.indexOfKeyboardWindow() < 0 ||
         focused->getTopLevelComponent() != owner.owner.getTopLevelComponent())
         return;
 
     if (! isBehind (*focused))
     {
-        if (owner.indexOfWindowHolding (*focused) == owner.indexOfTopVeiled())
+        if (owner.indexOfWindowHolding (*focused) == owner.indexOfKeyboardWindow())
             lastFocusedInside = focused;
 
         return;
     }
 
-    // One that was made after the window opened may get the focus again before this hears of it.
+    // One that was made after the window opened may get the focus again before this hears of it. It is what the
+    // owner's window remembers as having the keys, so it has them back once the window goes.
+    focusedBehind = focused;
     listenToKeysIn (*focused);
     moveFocusIntoWindow();
 }
 
 void FrontWindow::KeyboardHolder::moveFocusIntoWindow()
 {
-    auto* window = owner.getWindow (owner.indexOfTopVeiled());
+    auto* window = owner.getWindow (owner.indexOfKeyboardWindow());
 
     if (window == nullptr || ! window->isShowing())
         return;

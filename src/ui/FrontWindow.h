@@ -10,7 +10,8 @@
     The top veiled window also holds the keyboard: it takes the focus when it opens (a window that wants no focus
     leaves the keys with nobody), and while it is open a move of the focus to anything else in the owner's window is
     sent back into it, and a key that reaches anything else there goes to the window instead; so no key reaches what
-    lies behind, in whatever order the focus changes and the keys arrive.
+    lies behind, in whatever order the focus changes and the keys arrive. A transient window that wants the keyboard
+    focus itself holds it the same way while it is on top.
 
     The stack owns no window; whoever created a window deletes it, typically from
     Callback::frontWindowClosed. Message thread, or a host's thread that builds the editor while it holds the message
@@ -79,6 +80,10 @@ public:
     /** Closes every window, top first. */
     void closeAll();
 
+    /** The window that holds the keys, when one is open, takes them, unless a window of another owner has them: for
+        when the owner comes into view in a window that does not have them, such as a host's window opened again. */
+    void takeKeysIntoWindow();
+
     int getNumWindows() const noexcept { return stack.size(); }
     juce::Component* getWindow (int index) const noexcept;
     bool isVeiled() const noexcept { return cover.getParentComponent() != nullptr; }
@@ -98,6 +103,10 @@ public:
                                 int mode);
     static bool close (juce::Component* window);
 
+    /** True while a component of another top-level window of this process, such as another editor's, has the keyboard
+        focus: what opens in this component's window then leaves the keys where the user is typing. */
+    static bool areKeysInAnotherWindow (const juce::Component& component);
+
 private:
     struct Entry
     {
@@ -107,7 +116,7 @@ private:
     };
 
     /**
-        Keeps the keys in the top veiled window.
+        Keeps the keys in the window that holds them (indexOfKeyboardWindow).
 
         The window takes the focus when it opens, and a move of the focus to anything else in the owner's window is
         sent back into it: a window that regains the system focus (after a pop-up menu, or around a click under a
@@ -116,7 +125,7 @@ private:
         before that component acts on it. So this also listens to the keys of every component in the owner's window
         that can take the focus, and a key that arrives while the focus is behind the window goes to the window
         instead (or nowhere, when the window takes no keys). Listens to the desktop and to those components only
-        while a veiled window is open.
+        while such a window is open.
     */
     class KeyboardHolder : private juce::FocusChangeListener, private juce::KeyListener
     {
@@ -126,28 +135,36 @@ private:
 
         void setActive (bool shouldBeActive);
 
-        /** Called once a veiled window is shown: listens to the keys of what can take the focus in the owner's
-            window, and moves the focus into the top veiled window. */
+        /** Called once a window that holds the keys is shown: listens to the keys of what can take the focus in the
+            owner's window, and moves the focus into that window. */
         void windowShown();
 
-        /** Moves the focus into the top veiled window when it is elsewhere in the owner's window. Nothing happens
-            while the window has no focused component: the system focus is elsewhere and no key arrives. */
+        /** Moves the focus into the window that holds the keys when it is elsewhere in the owner's window. Nothing
+            happens while the window has no focused component: the system focus is elsewhere and no key arrives. */
         void holdFocus();
+
+        /** Once the window that held the keys has gone with them: gives them back to what had them behind it. */
+        void giveKeysBack();
+
+        /** Listens to the keys of what can take the focus in the owner's window as it is now, and moves the focus into
+            the window that holds the keys unless it is there already or in another window. */
+        void takeKeys();
 
     private:
         FrontWindow& owner;
         bool isActive = false;
-        juce::Component::SafePointer<juce::Component> lastFocusedInside;       // in the top veiled window, when seen
-        std::vector<juce::Component::SafePointer<juce::Component>> listenedTo; // while a veiled window is open
+        juce::Component::SafePointer<juce::Component> lastFocusedInside;       // in the keys' window, when seen
+        juce::Component::SafePointer<juce::Component> focusedBehind;           // had the keys before that window
+        std::vector<juce::Component::SafePointer<juce::Component>> listenedTo; // while such a window is open
 
         void globalFocusChanged (juce::Component* focusedComponent) override;
         bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
-        /** True for a component of the owner's window outside the top veiled window and those opened over it. */
+        /** True for a component of the owner's window outside the keys' window and those opened over it. */
         bool isBehind (juce::Component& component) const;
         void listenToKeysIn (juce::Component& component);
 
-        /** Gives the focus to the top veiled window, or to nobody when it takes none. */
+        /** Gives the focus to the keys' window, or to nobody when it takes none. */
         void moveFocusIntoWindow();
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardHolder)
@@ -179,12 +196,17 @@ private:
     /** The index of the top veiled entry, or -1. */
     int indexOfTopVeiled() const;
 
+    /** The index of the entry whose window holds the keys: the top one that is veiled or wants the keyboard focus
+        itself, or -1. */
+    int indexOfKeyboardWindow() const;
+
     /** The index of the entry whose window is or holds the component, or -1. */
     int indexOfWindowHolding (juce::Component& component) const;
     void closeEntry (Entry entry, juce::Component* clicked);
     void closeTransients (juce::Component* clicked);
     void stopWatchingClicks();
     void updateCover();
+    void updateKeyboardHolder();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrontWindow)
 };

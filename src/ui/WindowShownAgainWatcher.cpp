@@ -24,10 +24,14 @@ void WindowShownAgainWatcher::timerCallback()
     auto* window = peer != nullptr ? peer->getNativeHandle() : nullptr;
     const auto viewable = window != nullptr && NativeWindows::isViewable (window);
     const auto shownAgain = window == lastWindow && viewable && ! wasViewable;
+    const auto cameIntoView = viewable && (window != lastWindow || ! wasViewable);
 
     lastWindow = window;
     wasViewable = viewable;
 
     if (shownAgain && onShown != nullptr)
         onShown();
+
+    if (cameIntoView && onInView != nullptr)
+        onInView();
 }

@@ -25,6 +25,10 @@ public:
     WindowShownAgainWatcher (juce::Component& shownComponent, std::function<void()> onShownAgain);
     ~WindowShownAgainWatcher() override;
 
+    /** Each time the component's window can be seen after it could not: shown again, or a new one shown for the first
+        time. Only then can a component in it take the keys. */
+    std::function<void()> onInView;
+
 private:
     juce::Component& component;
     std::function<void()> onShown;

@@ -130,3 +130,81 @@ TEST_F (ContentBrowserDisplay, AnEmptyListBeingReadSaysSoUntilItComes)
     ASSERT_TRUE (resultNames().isEmpty());
     EXPECT_EQ (numInked (snapshot ("results-none-found.png")), 0);
 }
+
+TEST_F (ContentBrowserDisplay, TheFilterSwitchShowsWholeAndCentredEitherWayAtEachScale)
+{
+    openBrowser (1000, 560);
+    auto& header = browser->getFilterHeader();
+    auto& toggle = header.filterToggle;
+    const auto area = browser->getLocalArea (&toggle, toggle.getLocalBounds());
+    const auto background = browser->getLocalArea (&header, header.getLocalBounds()).getTopLeft();
+
+    // The drawn part of the switch, in the browser's coordinates: what differs from the header around it.
+    const auto drawnArea = [&] (bool on, float scale)
+    {
+        toggle.setToggleState (on, juce::sendNotificationSync);
+        const auto name =
+            juce::String ("filter-switch-") + (on ? "on-" : "off-") + juce::String ((int) scale) + "x.png";
+        const auto image = Snapshots::keep (*browser, name, area.expanded (4), scale);
+        const auto ground =
+            browser->createComponentSnapshot ({ background.x, background.y, 1, 1 }, true, scale).getPixelAt (0, 0);
+        juce::Rectangle<int> drawn;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (std::abs (image.getPixelAt (x, y).getBrightness() - ground.getBrightness()) > 0.1f)
+                    drawn = drawn.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : drawn.getUnion ({ x, y, 1, 1 });
+
+        return (drawn.toFloat() / scale).translated ((float) area.getX() - 4.0f, (float) area.getY() - 4.0f);
+    };
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        const auto on = drawnArea (true, scale), off = drawnArea (false, scale);
+        const auto label = juce::String (scale) + "x";
+        ASSERT_FALSE (on.isEmpty()) << label;
+        EXPECT_TRUE (area.toFloat().contains (on)) << label << ": " << on.toString();
+        EXPECT_NEAR (on.getCentreY(), area.toFloat().getCentreY(), 1.0f) << label << ": " << on.toString();
+
+        // Off is the same drawing with the knob at the other end: the same place, the same size.
+        EXPECT_NEAR (off.getX(), on.getX(), 1.0f) << label << ": " << off.toString() << " / " << on.toString();
+        EXPECT_NEAR (off.getY(), on.getY(), 1.0f) << label << ": " << off.toString() << " / " << on.toString();
+        EXPECT_NEAR (off.getWidth(), on.getWidth(), 1.0f) << label << ": " << off.toString() << " / " << on.toString();
+        EXPECT_NEAR (off.getHeight(), on.getHeight(), 1.0f)
+            << label << ": " << off.toString() << " / " << on.toString();
+    }
+}
+
+TEST_F (ContentBrowserDisplay, TheLeftPanesBlocksKeepTheirPlaceThroughEveryChange)
+{
+    openBrowser (1000, 560);
+    auto& filterHeader = browser->getFilterHeader();
+    auto& filters = browser->getFiltersEditor();
+    auto& sources = browser->getSourcesManager();
+    const auto place = [&]
+    {
+        return juce::String (sources.getHeight()) + " " + filterHeader.getBounds().toString() + " " +
+               filters.getBounds().toString();
+    };
+    const auto first = place();
+    const auto& results = browser->getResultsList().getResults();
+
+    // What a user does in a few minutes: presets picked, the filter switched, the blocks closed and opened.
+    for (int round = 0; round < 40; ++round)
+    {
+        ASSERT_TRUE (browser->getResultsList().selectItem (results[round % results.size()], true, true));
+        filterHeader.filterToggle.setToggleState (round % 2 == 0, juce::sendNotificationSync);
+
+        for (auto* block : std::initializer_list<PaneBlockHeader*> { &browser->getSourcesHeader(), &filterHeader })
+        {
+            block->getExpandButton().setToggleState (false, juce::sendNotificationSync);
+            block->getExpandButton().setToggleState (true, juce::sendNotificationSync);
+        }
+
+        ASSERT_EQ (place(), first) << "round " << round;
+    }
+
+    EXPECT_FALSE (browser->getLeftPaneViewport().getVerticalScrollBar().isVisible());
+    filterHeader.filterToggle.setToggleState (true, juce::sendNotificationSync);
+    snapshot ("left-pane-after-changes.png");
+}

@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "support/BrowserTestSetup.h"
+#include "support/CapturedStderr.h"
 #include "support/JucePrinters.h"
 
 namespace
@@ -254,4 +255,23 @@ TEST_F (BrowserSave, ASaveStillWaitingForTheListWhenTheBrowserClosesIsDoneUnless
         EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\"")) << typed;
         getUserPresetsFolder().getChildFile ("My Tone.txprs").deleteFile();
     }
+}
+
+TEST_F (BrowserSave, NeitherTheBrowserOverTheUsersGroupsNorItsDialogForAPresetWithTagsAsserts)
+{
+    // The user's own groups are read as the browser is made, the preset's tags as its save dialog is.
+    const auto groups = getUserPresetsFolder().getChildFile ("settings/User.filter");
+    ASSERT_TRUE (groups.getParentDirectory().createDirectory());
+    ASSERT_TRUE (groups.replaceWithText ("<Filter><group name=\"Places\" tags=\"Road\"/></Filter>"));
+
+    CapturedStderr captured;
+    openBrowser();
+    ASSERT_TRUE (browser->getResultsList().selectItem (findResult ("Warm Bass"), true, true));
+    browser->showSavePresetWindow ("Warm Bass");
+    ASSERT_NE (browser->getSaveWindow(), nullptr);
+    EXPECT_GT (browser->getSaveWindow()->getTagEditor().getNumRows(), 0) << "the dialog shows the preset's tags";
+    MessageLoop::pump();
+
+    const auto assertions = CapturedStderr::findAssertions (captured.take(), true);
+    EXPECT_TRUE (assertions.isEmpty()) << assertions.joinIntoString ("\n");
 }

@@ -757,3 +757,80 @@ TEST_F (BrowserWindow, ShowingTheWindowScrollsTheResultsToTheCurrentPreset)
     browser->show();
     EXPECT_TRUE (results.getViewport().getViewArea().contains (entry->getBounds()));
 }
+
+TEST_F (BrowserWindow, TheArrowsAfterADeleteOfTheLoadedPresetStepFromItsPlace)
+{
+    // The user presets sort between "Master Gentle Smile" and "Mix Bus Polish", which the search "mi" keeps around
+    // them; "mid" keeps them alone. Where no preset lies that way, the deleted one stays loaded and none is picked.
+    const struct
+    {
+        const char* search;
+        const char* deleted;
+        int step;
+        const char* loaded; // after the step
+    } cases[] = {
+        { "", "Mid 1", 1, "Mid 2" },
+        { "", "Mid 1", -1, "Master Gentle Smile" },
+        { "", "Mid 2", 1, "Mid 3" },
+        { "", "Mid 2", -1, "Mid 1" },
+        { "", "Mid 4", 1, "Mix Bus Polish" },
+        { "", "Mid 4", -1, "Mid 3" },
+        { "mi", "Mid 1", 1, "Mid 2" },
+        { "mi", "Mid 2", -1, "Mid 1" },
+        { "mi", "Mid 4", 1, "Mix Bus Polish" },
+        { "mid", "Mid 1", -1, "Mid 1" },
+        { "mid", "Mid 1", 1, "Mid 2" },
+        { "mid", "Mid 4", 1, "Mid 4" },
+        { "mid", "Mid 4", -1, "Mid 3" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto label =
+            juce::String (c.deleted) + ", step " + juce::String (c.step) + ", search \"" + c.search + "\"";
+        const auto step = [this, &c]
+        {
+            if (c.step > 0)
+                browser->selectNext();
+            else
+                browser->selectPrevious();
+
+            MessageLoop::pump();
+        };
+
+        // The deleted one comes back for the next case.
+        for (int i = 1; i <= 4; ++i)
+            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mid " + juce::String (i), "", "Ann"));
+
+        openBrowser();
+        browser->getSearchInput().setText (c.search, true);
+        MessageLoop::pump();
+        auto& list = browser->getResultsList();
+        ASSERT_TRUE (list.selectItem (findResult (c.deleted), true, true)) << label;
+        ASSERT_EQ (presetName(), juce::String (c.deleted)) << label;
+
+        list.askDeleteSelected();
+        ASSERT_NE (list.getDeleteDialog(), nullptr) << label;
+        list.alertWindowAnswer (list.getDeleteDialog(), Vq7::AlertWindow::okButton);
+        waitForJob();
+        ASSERT_EQ (findResult (c.deleted), nullptr) << label;
+
+        step();
+        EXPECT_EQ (presetName(), juce::String (c.loaded)) << label;
+        auto* picked = browser->getSelectedItem();
+        EXPECT_EQ (picked != nullptr ? picked->name : juce::String(),
+                   juce::String (c.loaded) == c.deleted ? "" : c.loaded)
+            << label;
+
+        // The next step goes on from the preset the first one picked.
+        if (picked != nullptr)
+        {
+            const auto& results = list.getResults();
+            const auto further = results[juce::jlimit (0, results.size() - 1, results.indexOf (picked) + c.step)]->name;
+            step();
+            EXPECT_EQ (presetName(), further) << label << ": one step further";
+        }
+
+        closeBrowser();
+    }
+}

@@ -25,8 +25,7 @@ protected:
             EXPECT_TRUE (file.replaceWithText (fileText));
         }
 
-        auto created = std::make_unique<FiltersEditor> (file);
-        created->setLookAndFeel (&laf);
+        auto created = std::make_unique<FiltersEditor> (file, laf);
         created->onFilterChanged = [this] { ++filterChanges; };
         created->onDesignReloaded = [this] { ++reloads; };
         return created;

@@ -832,3 +832,38 @@ TEST_F (TarnovexDropDisplay, AnImportCutShortByThePluginsEndTellsItsSourceThatFi
     EXPECT_EQ (source.getFinished(), true) << imported.get() << " presets came, and the source heard none was taken";
     EXPECT_LT (imported.get(), numHoldingFiles) << "the import was not cut short";
 }
+
+TEST_F (TarnovexDropDisplay, ADropOntoOneEditorLeavesTheKeysWithTheOthersRenameDialog)
+{
+    // "Aaa" is the list's second row, after the factory's "- Init -"; its menu opens below it.
+    ASSERT_TRUE (PresetFiles::write (presetsFolder, "Aaa", "", "Ann"));
+    openEditors();
+    const juce::Point<int> secondRow { 260, 462 }, renameItem { 290, 510 }, renameDialogField { 650, 408 };
+    auto& renaming = *sessions[0];
+    const auto isDialogShown = [&]
+    {
+        return renaming.grabEditor ({ { renameDialogField.x, renameDialogField.y, 1, 1 } })
+                   .getPixelAt (0, 0)
+                   .getBrightness() > 0.9f;
+    };
+
+    renaming.movePointerTo (secondRow);
+    settle (300);
+    ASSERT_TRUE (renaming.clickEditorAt (secondRow, 3));
+    settle (500);
+    ASSERT_TRUE (renaming.clickEditorAt (renameItem));
+    ASSERT_TRUE (waitFor (isDialogShown, 3000)) << "the rename dialog opens";
+
+    // A preset dropped onto the other editor is imported there; the keys stay in the dialog.
+    ASSERT_TRUE (dropOnto (source, 1, writeDroppedPresets (1)));
+    ASSERT_TRUE (waitFor ([&] { return source.getFinished().has_value(); }));
+    ASSERT_TRUE (waitFor ([&] { return importedNames().contains ("Dropped 00000"); })) << "nothing was imported";
+    settle (500);
+
+    ASSERT_TRUE (renaming.pressShortcut ({ "Control_L", "a" }));
+    ASSERT_TRUE (renaming.typeText ("renamed"));
+    ASSERT_TRUE (renaming.pressKey ("Return"));
+    EXPECT_TRUE (waitFor ([&] { return importedNames().contains ("renamed"); }))
+        << importedNames().joinIntoString (", ");
+    EXPECT_FALSE (importedNames().contains ("Aaa"));
+}

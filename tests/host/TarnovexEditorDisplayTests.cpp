@@ -30,11 +30,25 @@ protected:
         if (! DisplayTests::prepare())
             GTEST_SKIP() << "no X display";
 
+        ASSERT_TRUE (openFreshSession());
+    }
+
+    /** A fresh instance of the bundle in place of the last one, its editor open, the pointer off it. */
+    ::testing::AssertionResult openFreshSession()
+    {
+        session.reset();
         session = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
-        ASSERT_NE (session->getPlugin(), nullptr) << session->getError();
+
+        if (session->getPlugin() == nullptr)
+            return ::testing::AssertionFailure() << session->getError();
+
         pluginLoaded();
-        ASSERT_TRUE (session->openEditor());
+
+        if (! session->openEditor())
+            return ::testing::AssertionFailure() << "the plug-in gives no editor";
+
         session->parkPointer();
+        return ::testing::AssertionSuccess();
     }
 
     /** Called with the plug-in loaded, before its editor opens. */
@@ -406,12 +420,7 @@ TEST_F (TarnovexEditorOnDesktopDisplay, ATapOnTheAnalyserButtonPaintsTheGrownAre
     for (int sessionNumber = 1; sessionNumber <= 5; ++sessionNumber)
     {
         if (sessionNumber > 1)
-        {
-            session.reset();
-            session = std::make_unique<EditorSession> (HostedPlugin::getBuiltBundle());
-            ASSERT_TRUE (session->openEditor()) << sessionNumber;
-            session->parkPointer();
-        }
+            ASSERT_TRUE (openFreshSession()) << sessionNumber;
 
         ASSERT_TRUE (hasSize (width, mainHeight)) << sessionNumber;
         session->setSoundPlaying (false);
@@ -616,4 +625,171 @@ TEST_F (TarnovexEditorStateNoticesDisplay, ShowingTheBrowserChangesNothingTheHos
     ASSERT_TRUE (session->clickEditorAt (firstRow));
     EXPECT_TRUE (session->runUntil ([this] { return numStateNotices.load() > 0; }, DisplayTests::scaledMs (5000)))
         << "a preset loaded from the list";
+}
+
+TEST_F (TarnovexEditorOnDesktopDisplay, EscapeClosesTheMidiSummaryAndTheKeysGoBackToWhatHadThem)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+
+    // "Show Map" in the gear menu's MIDI submenu opens the summary over the editor, over the browser too when it is
+    // open. Without sound nothing else on screen moves. The search "vo" leaves the two vocal presets in the list.
+    const juce::Point<int> gearButton { 1153, 22 }, midiItem { 1160, 50 }, showMapItem { 1040, 108 };
+    const juce::Rectangle<int> underSummary { 400, 150, 200, 60 }, sixthRow { 240, 535, 90, 14 };
+    session->setSoundPlaying (false);
+
+    for (const auto withBrowser : { false, true })
+    {
+        const auto label = withBrowser ? "over the browser's search" : "over the faceplate";
+
+        if (withBrowser)
+        {
+            ASSERT_TRUE (session->clickEditorAt (browseButton));
+            ASSERT_TRUE (session->runUntil ([this] { return session->getEditorBounds().getHeight() > mainHeight; }));
+            settle (500);
+            ASSERT_TRUE (session->clickEditorAt (searchField));
+            settle (300);
+            ASSERT_TRUE (session->typeText ("vo"));
+            ASSERT_TRUE (session->runUntil ([&] { return ! showsText (sixthRow); })) << "the search filters";
+        }
+
+        settle (1000);
+        const auto before = session->grabEditor (underSummary);
+        const auto isAsBefore = [&]
+        {
+            const auto image = session->grabEditor (underSummary);
+            return hardlyAnyPixel (image, [&] (auto p)
+                                   { return image.getPixelAt (p.x, p.y) != before.getPixelAt (p.x, p.y); });
+        };
+
+        ASSERT_TRUE (session->clickEditorAt (gearButton)) << label;
+        settle (500);
+        session->movePointerTo (midiItem);
+        settle (500);
+        session->movePointerTo (showMapItem);
+        settle (300);
+        ASSERT_TRUE (session->clickEditorAt (showMapItem)) << label;
+        ASSERT_TRUE (waitFor ([&] { return ! isAsBefore(); }, 3000)) << label << ": the summary opens";
+        session->parkPointer();
+        settle (300);
+
+        ASSERT_TRUE (session->pressKey ("Escape")) << label;
+        EXPECT_TRUE (waitFor (isAsBefore, 1000)) << label << ": Escape closes the summary";
+        EXPECT_EQ (session->getEditorBounds().getHeight() > mainHeight, withBrowser) << label << ": and only it";
+    }
+
+    // The search field has the keys again: the search typed away, every preset shows.
+    settle (300);
+    ASSERT_TRUE (session->pressKey ("BackSpace"));
+    ASSERT_TRUE (session->pressKey ("BackSpace"));
+    EXPECT_TRUE (waitFor ([&] { return showsText (sixthRow); }, 1000));
+}
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, TheSaveDialogTakesItsKeysAgainAfterEachAttributeEdit)
+{
+    // With "Attributes" open in the save dialog of a fresh instance, each block's pencil starts its edit, and the
+    // tick that takes its place confirms it. The tags edit shows every tag, which moves the dialog up.
+    const juce::Point<int> saveButton { 832, 23 }, saveDialogField { 650, 393 }, attributesToggle { 729, 432 };
+    const juce::Point<int> tagsPencil { 691, 337 }, bassChip { 604, 314 }, tagsTick { 669, 272 },
+        authorPencil { 691, 377 }, authorTick { 669, 377 }, descriptionPencil { 691, 447 },
+        descriptionTick { 669, 447 };
+
+    const struct
+    {
+        const char* edit;
+        std::function<bool()> steps;
+        const char* saved; // in the preset's file
+    } edits[] = {
+        { "tags",
+          [&]
+          {
+              return session->clickEditorAt (tagsPencil) && session->clickEditorAt (bassChip) &&
+                     session->clickEditorAt (tagsTick);
+          },
+          "tags=\"Bass\"" },
+        { "author, Return",
+          [&] {
+              return session->clickEditorAt (authorPencil) && session->typeText ("zed") && session->pressKey ("Return");
+          },
+          "author=\"zed\"" },
+        { "author, tick",
+          [&] {
+              return session->clickEditorAt (authorPencil) && session->typeText ("zed") &&
+                     session->clickEditorAt (authorTick);
+          },
+          "author=\"zed\"" },
+        { "description",
+          [&]
+          {
+              return session->clickEditorAt (descriptionPencil) && session->typeText ("soft") &&
+                     session->clickEditorAt (descriptionTick);
+          },
+          "desc=\"soft\"" },
+    };
+
+    int round = 0;
+
+    for (const auto& edit : edits)
+    {
+        for (const auto* answer : { "Return", "Escape" })
+        {
+            const auto label = juce::String (edit.edit) + ", then " + answer;
+            const auto name = "keep " + juce::String (++round);
+
+            if (round > 1)
+                ASSERT_TRUE (openFreshSession()) << label;
+
+            ASSERT_TRUE (hasSize (width, mainHeight)) << label;
+            ASSERT_TRUE (showOnlyTheUserPresets()) << label;
+            ASSERT_TRUE (session->clickEditorAt (saveButton)) << label;
+            ASSERT_TRUE (waitFor ([&] { return isWhiteAt (saveDialogField); }, 3000)) << label;
+            ASSERT_TRUE (session->clickEditorAt (attributesToggle)) << label;
+            settle (500);
+            ASSERT_TRUE (edit.steps()) << label;
+            settle (500);
+
+            // The name typed now, over what the field holds, and the answer: keys the dialog takes as before the edit.
+            ASSERT_TRUE (session->pressShortcut ({ "Control_L", "a" })) << label;
+            ASSERT_TRUE (session->typeText (name)) << label;
+            ASSERT_TRUE (session->pressKey (answer)) << label;
+            const auto file = presetsFolder.getChildFile (name + ".txprs");
+
+            if (juce::String (answer) == "Return")
+            {
+                ASSERT_TRUE (waitFor ([&] { return file.existsAsFile(); }, 3000))
+                    << label << ": " << presetFiles().joinIntoString (",");
+                EXPECT_TRUE (file.loadFileAsString().contains (edit.saved)) << label;
+            }
+            else
+            {
+                EXPECT_TRUE (waitFor ([&] { return ! isWhiteAt (saveDialogField); }, 3000))
+                    << label << ": the dialog closes";
+                settle (300);
+                EXPECT_FALSE (file.exists()) << label;
+                EXPECT_GT (session->getEditorBounds().getHeight(), mainHeight) << label << ": only the dialog closes";
+            }
+        }
+    }
+}
+
+TEST_F (TarnovexEditorWithUserPresetDisplay, TheRenameDialogHasTheKeysWhenTheWindowComesBack)
+{
+    ASSERT_TRUE (hasSize (width, mainHeight));
+    ASSERT_TRUE (showOnlyTheUserPresets());
+    ASSERT_TRUE (openFirstRowMenu());
+    ASSERT_TRUE (session->clickEditorAt (renameItem));
+    ASSERT_TRUE (waitFor ([this] { return isWhiteAt (renameDialogField); }, 3000));
+
+    // The host closes the plug-in's window and opens it again: the editor, kept, comes back in a new window with the
+    // browser and the dialog as they were. The keys reach the dialog without a click.
+    session->closeEditor();
+    settle (300);
+    ASSERT_TRUE (session->openEditor());
+    ASSERT_TRUE (waitFor ([this] { return isWhiteAt (renameDialogField); }, 3000)) << "the dialog comes back";
+    settle (500);
+
+    ASSERT_TRUE (session->pressShortcut ({ "Control_L", "a" }));
+    ASSERT_TRUE (session->typeText ("back again"));
+    ASSERT_TRUE (session->pressKey ("Return"));
+    EXPECT_TRUE (waitFor ([this] { return presetFiles().joinIntoString (",") == "back again"; }, 3000))
+        << presetFiles().joinIntoString (",");
 }

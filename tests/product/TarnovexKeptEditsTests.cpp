@@ -13,6 +13,7 @@
 #include "support/LockHoldingJob.h"
 #include "support/OtherUser.h"
 #include "support/UserPresetsBrowserTest.h"
+#include "ui/DefaultLookAndFeel.h"
 #include "ui/TextHelpers.h"
 
 // Edits that an instance could not write when it closed are kept beside their folder or file for the next writer:
@@ -361,8 +362,9 @@ TEST_F (TarnovexKeptEdits, TheEditMadeLastWinsAcrossInstances)
                                            "</Filter>"));
         auto b = createProcessor();
         auto a = createProcessor();
-        auto groupsB = std::make_unique<FiltersEditor> (settingsFile ("User.filter"));
-        auto groupsA = std::make_unique<FiltersEditor> (settingsFile ("User.filter"));
+        DefaultLookAndFeel lookAndFeel;
+        auto groupsB = std::make_unique<FiltersEditor> (settingsFile ("User.filter"), lookAndFeel);
+        auto groupsA = std::make_unique<FiltersEditor> (settingsFile ("User.filter"), lookAndFeel);
 
         {
             // Another instance holds the locks until A closed: A's edits are kept beside the folder and the file.

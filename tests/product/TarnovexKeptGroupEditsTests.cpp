@@ -10,6 +10,7 @@
 #include "support/LockHoldingJob.h"
 #include "support/ScopedEnvironment.h"
 #include "support/UserPresetsBrowserTest.h"
+#include "ui/DefaultLookAndFeel.h"
 
 // Edits of one filter group made in two instances, one of which had to wait (kept beside the file, or shown in a
 // pane that had not read the other's edit yet): whatever order they reach the file in, the edit made last wins,
@@ -249,7 +250,8 @@ TEST (TarnovexKeptGroupEditsOther, DISABLED_RenamesTheSecondGroupToGX)
 {
     const auto* path = std::getenv (otherFileVariable);
     ASSERT_NE (path, nullptr);
-    FiltersEditor editor { juce::File (path) };
+    DefaultLookAndFeel lookAndFeel;
+    FiltersEditor editor { juce::File (path), lookAndFeel };
     auto design = editor.getMergedDesign();
     ASSERT_EQ (design.groups.size(), 2) << describe (design);
     design.groups.getReference (1).name = "GX";
