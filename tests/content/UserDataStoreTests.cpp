@@ -355,6 +355,45 @@ TEST_F (UserDataStoreTest, TwoStoresOverOneFileWriteOnlyTheirOwnChanges)
     EXPECT_EQ (taggingText (file), "Keys=Soft Pad=Guitar|Drums") << "closing writes nothing more";
 }
 
+TEST_F (UserDataStoreTest, EachSaveAppliesItsChangesToTheFileAsItIsNowWithTheNamesALoadHid)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    writeFavourites (file, "favorites", { "A", "B", "C" });
+    auto a = makeFavourites (file);
+    auto b = makeFavourites (file);
+
+    // A store's saves in a row, with the other's between them and a load before each that hides all names but one
+    // (in memory only): each save keeps what the file holds then.
+    const struct
+    {
+        MarkStore& store;
+        const char* name;
+        bool isMarked;
+        const char* expected;
+    } steps[] = {
+        { *a, "D", true, "A B C D" },     { *a, "E", true, "A B C D E" },   { *a, "A", false, "B C D E" },
+        { *b, "F", true, "B C D E F" },   { *a, "G", true, "B C D E F G" }, { *b, "B", false, "C D E F G" },
+        { *a, "H", true, "C D E F G H" },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.store.load ({ "A" });
+        step.store.set (step.name, step.isMarked);
+        step.store.flush();
+        EXPECT_EQ (itemNamesIn (file).joinIntoString (" "), step.expected) << step.name;
+        EXPECT_FALSE (step.store.hasUnsavedChanges()) << step.name;
+    }
+
+    EXPECT_EQ (sorted (a->getNames()).joinIntoString (" "), "C D E F G H") << "the writer holds the file";
+
+    // A file another program wrote is read as it is now.
+    writeFavourites (file, "favorites", { "C", "D", "E", "F", "G", "X" });
+    a->set ("I", true);
+    a->flush();
+    EXPECT_EQ (itemNamesIn (file).joinIntoString (" "), "C D E F G I X");
+}
+
 TEST_F (UserDataStoreTest, ChangesThatCannotBeWrittenStayForTheNextSave)
 {
     const auto file = getFolder().getChildFile ("User.favorites");
