@@ -24,7 +24,8 @@ void userDataStoreSave (benchmark::State& state)
     const auto folder = juce::File::createTempFile ("store");
     folder.createDirectory();
 
-    juce::String text ("<UserAttributes name=\"favorites\">");
+    juce::MemoryOutputStream text;
+    text << "<UserAttributes name=\"favorites\">";
 
     for (int i = 0; i < numNames; ++i)
     {
@@ -32,8 +33,12 @@ void userDataStoreSave (benchmark::State& state)
         text << "<item name=\"" << presetName (i) << "\"/>";
     }
 
-    const auto file = folder.getChildFile ("User.favorites");
-    file.replaceWithText (text + "</UserAttributes>");
+    // As the product keeps it: in a folder of its own, beside the presets' folder.
+    const auto settings = folder.getSiblingFile (folder.getFileName() + " settings");
+    settings.createDirectory();
+    const auto file = settings.getChildFile ("User.favorites");
+    text << "</UserAttributes>";
+    file.replaceWithText (text.toString());
 
     UserDataStore<bool> store (UserDataFormat::userAttributesTag, juce::Identifier(), "favorites", true);
     store.setFile (file);
@@ -56,6 +61,7 @@ void userDataStoreSave (benchmark::State& state)
 
     store.discardChanges();
     folder.deleteRecursively();
+    settings.deleteRecursively();
 }
 } // namespace
 

@@ -656,6 +656,7 @@ void UserDataStore<Value>::copyFile (const FileStamp& stamp)
 {
     fileCopy.stamp = stamp;
     fileCopy.entries.clear();
+    fileCopy.names.clear();
     fileCopy.order = readOrder;
 
     if (stamp == FileStamp())
@@ -977,6 +978,10 @@ bool UserDataStore<Value>::holds (const juce::String& name)
     // A change kept at another instance's close may give the name a value at the next save.
     if (KeptChangesFiles::hasAny (file))
         return true;
+
+    // The file this store read or wrote, unchanged since: a delete job asks this for each of thousands of names.
+    if (const auto stamp = FileStamp::of (file); stamp != FileStamp() && stamp == fileCopy.stamp)
+        return fileCopy.holds (name);
 
     // Only a look: the file is read again, damaged or not, when the store loads or saves next.
     juce::ValueTree tree;

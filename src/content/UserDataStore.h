@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -249,7 +250,17 @@ private:
     {
         FileStamp stamp; // empty when there is no copy
         std::vector<std::pair<juce::String, Value>> entries;
-        juce::StringArray order; // readOrder then
+        juce::StringArray order;                // readOrder then
+        std::unordered_set<juce::String> names; // of the entries, made at the first look-up
+
+        bool holds (const juce::String& name)
+        {
+            if (names.empty())
+                for (const auto& entry : entries)
+                    names.insert (entry.first);
+
+            return names.count (name) > 0;
+        }
     };
     FileCopy fileCopy;
     std::vector<Change> changes;                        // in order, not yet written; only for a kept store with a file

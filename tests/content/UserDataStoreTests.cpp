@@ -517,6 +517,29 @@ TEST_F (UserDataStoreTest, OnlyANameTheStoreOrItsFileHoldsIsRemovedOrMoved)
     EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Renamed"));
 }
 
+TEST_F (UserDataStoreTest, ANameALoadHidOrAnotherInstanceWroteSinceIsRemovedAndMoved)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    writeFavourites (file, "favorites", { "Hidden", "Moved", "Shown" });
+    auto favourites = makeFavourites (file);
+    auto other = makeFavourites (file);
+    favourites->load ({ "Shown" });
+
+    // The file is still the one the store read, then another instance writes it.
+    favourites->remove ("Nowhere");
+    EXPECT_FALSE (favourites->hasUnsavedChanges()) << "nothing holds the name";
+    favourites->remove ("Hidden");
+    favourites->move ("Moved", "Renamed");
+    other->set ("Theirs", true);
+    other->flush();
+    favourites->move ("Theirs", "Their Renamed");
+    favourites->remove ("Still Nowhere");
+
+    favourites->flush();
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Renamed", "Shown", "Their Renamed"));
+    EXPECT_FALSE (favourites->hasUnsavedChanges());
+}
+
 TEST_F (UserDataStoreTest, AValueForAnItemGoneMeanwhileIsNotWritten)
 {
     const auto file = getFolder().getChildFile ("User.favorites");
