@@ -664,8 +664,9 @@ void UserDataStore<Value>::copyFile (const FileStamp& stamp)
 
     fileCopy.entries.reserve ((size_t) map.size());
 
+    // As a read gives them back: tags written as text may come back otherwise.
     for (auto it = map.begin(); it != map.end(); ++it)
-        fileCopy.entries.emplace_back (it.getKey(), it.getValue());
+        fileCopy.entries.emplace_back (it.getKey(), fromText (toText (it.getValue())));
 }
 
 template <typename Value>

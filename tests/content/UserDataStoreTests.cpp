@@ -394,6 +394,25 @@ TEST_F (UserDataStoreTest, EachSaveAppliesItsChangesToTheFileAsItIsNowWithTheNam
     EXPECT_EQ (itemNamesIn (file).joinIntoString (" "), "C D E F G I X");
 }
 
+TEST_F (UserDataStoreTest, ASaveAfterItsOwnWritesTheEntriesAsTheFileGivesThemBack)
+{
+    // Tags whose text reads back otherwise: a save that follows this store's own write starts from what a read gives.
+    const auto file = getFolder().getChildFile ("User.tagging");
+    auto tags = makeTagStore (file);
+    tags->set ("Lead", { "Mood:Dark" });
+    tags->flush();
+    tags->set ("Pad", { "Warm" });
+    tags->flush();
+
+    const auto fileText = taggingText (file);
+    file.deleteFile();
+    file.replaceWithText ("<UserTagging><item name=\"Lead\" tags=\"Mood:Dark\"/></UserTagging>");
+    auto reader = makeTagStore (file);
+    reader->set ("Pad", { "Warm" });
+    reader->flush();
+    EXPECT_EQ (fileText, taggingText (file));
+}
+
 TEST_F (UserDataStoreTest, ChangesThatCannotBeWrittenStayForTheNextSave)
 {
     const auto file = getFolder().getChildFile ("User.favorites");
