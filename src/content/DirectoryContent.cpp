@@ -74,7 +74,7 @@ juce::File DirectoryContent::getItemFile (const juce::String& itemName) const
 
 bool DirectoryContent::isItemThere (const juce::String& itemName) const
 {
-    return RegularFile::exists (findItemFileSpelledSo (itemName));
+    return isInFolder (itemName) && ItemFiles::isRegularFileSpelledSo (folder, itemName, itemExtension);
 }
 
 bool DirectoryContent::handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom)

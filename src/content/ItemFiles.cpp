@@ -2,6 +2,7 @@
 
 #include "core/FolderListingCache.h"
 #include "core/LetterCase.h"
+#include "core/RegularFile.h"
 #include "core/SafeFileName.h"
 
 namespace
@@ -65,6 +66,14 @@ juce::File ItemFiles::findChildFileSpelledSo (const juce::File& folder, const ju
             return folder.getChildFile (name);
 
     return {};
+}
+
+bool ItemFiles::isRegularFileSpelledSo (const juce::File& folder, const juce::String& stem,
+                                        const juce::String& extension)
+{
+    // A save checks every name it writes: the listing answers without three looks at the disk per name.
+    return FolderListingCache::listsRegularFile (folder, stem + extension) ||
+           RegularFile::exists (findChildFileSpelledSo (folder, stem, extension));
 }
 
 bool ItemFiles::hasExtension (const juce::File& file, const juce::StringArray& extensions)

@@ -35,6 +35,11 @@ public:
     static juce::File findChildFileSpelledSo (const juce::File& folder, const juce::String& stem,
                                               const juce::String& extension);
 
+    /** Whether findChildFileSpelledSo finds a regular file (a link to one counts): in a FolderListingCache scope, a
+        look-up in the folder's listing where the name is listed spelled exactly so. */
+    static bool isRegularFileSpelledSo (const juce::File& folder, const juce::String& stem,
+                                        const juce::String& extension);
+
     /** True when the file's extension equals one of the extensions (each with its dot), ignoring case. */
     static bool hasExtension (const juce::File& file, const juce::StringArray& extensions);
 

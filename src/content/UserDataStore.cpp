@@ -196,6 +196,7 @@ void UserDataStore<Value>::setFile (const juce::File& newFile)
         changes.clear();
         lastSetOf.clear();
         keptChangesLookedFor = keptChangesFound = false;
+        fileCopy = {};
     }
 
     file = newFile;
@@ -323,11 +324,19 @@ bool UserDataStore<Value>::writeChanges (int lockTimeoutMs)
         // write nothing.
         const auto isSame = holdsAsBefore (onDisk);
 
-        if (isSame || AtomicFileWriter::replaceWithText (file, createXml()->toString(), false, false, nullptr))
+        const auto names = isSame ? juce::StringArray() : getSortedNames();
+
+        if (isSame || AtomicFileWriter::replaceWithText (file, createXml (names)->toString(), false, false, nullptr))
         {
             KeptChangesFiles::remove (keptFiles);
             keptChangesFound = false;
             shownStamp = FileStamp::of (file);
+
+            if (! isSame)
+            {
+                readOrder = names;
+                copyFile (shownStamp);
+            }
             keptChangesWritten = keptChangesWritten || tookOthers;
 
             if (! isSame || ! keptFiles.empty())
@@ -570,11 +579,11 @@ bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
 template <typename Value>
 juce::ValueTree UserDataStore<Value>::toTree() const
 {
-    return juce::ValueTree::fromXml (*createXml());
+    return juce::ValueTree::fromXml (*createXml (getSortedNames()));
 }
 
 template <typename Value>
-std::unique_ptr<juce::XmlElement> UserDataStore<Value>::createXml() const
+std::unique_ptr<juce::XmlElement> UserDataStore<Value>::createXml (const juce::StringArray& names) const
 {
     auto root = std::make_unique<juce::XmlElement> (rootType);
 
@@ -582,8 +591,6 @@ std::unique_ptr<juce::XmlElement> UserDataStore<Value>::createXml() const
         root->setAttribute (UserDataFormat::nameAttribute, storeName);
 
     // Children go in last to first: each is put first, where adding one last would walk past all the others.
-    const auto names = getSortedNames();
-
     for (auto i = names.size(); --i >= 0;)
     {
         auto item = std::make_unique<juce::XmlElement> (UserDataFormat::itemTag);
@@ -621,11 +628,45 @@ void UserDataStore<Value>::readFile (bool isLockHeld)
 
     // Taken first: a file replaced while it is read is read again next time.
     const auto stamp = FileStamp::of (file);
+
+    // Every write gives the file a new stamp; one the user may no longer read is left to the full read, which keeps it.
+    if (stamp != FileStamp() && stamp == fileCopy.stamp && ! DamagedFile::isUnreadable (file))
+    {
+        map.clear();
+
+        for (const auto& [name, value] : fileCopy.entries)
+            map.set (name, value);
+
+        readOrder = fileCopy.order;
+        shownStamp = stamp;
+        fileRead = true;
+        return;
+    }
+
     juce::ValueTree tree;
     fileRead = DamagedFile::read (
         file, isLockHeld, [this, &tree] (juce::String& error) { return readFileTree (tree, error); }, problem);
     readTree (tree);
     shownStamp = fileRead ? stamp : FileStamp();
+    copyFile (shownStamp);
+}
+
+template <typename Value>
+void UserDataStore<Value>::copyFile (const FileStamp& stamp)
+{
+    fileCopy.stamp = stamp;
+    fileCopy.entries.clear();
+    fileCopy.names.clear();
+    fileCopy.order = readOrder;
+
+    if (stamp == FileStamp())
+        return;
+
+    fileCopy.entries.reserve ((size_t) map.size());
+
+    // As a read gives them back: tags written as text may come back otherwise.
+    for (auto it = map.begin(); it != map.end(); ++it)
+        fileCopy.entries.emplace_back (it.getKey(), fromText (toText (it.getValue())));
 }
 
 template <typename Value>
@@ -938,6 +979,10 @@ bool UserDataStore<Value>::holds (const juce::String& name)
     // A change kept at another instance's close may give the name a value at the next save.
     if (KeptChangesFiles::hasAny (file))
         return true;
+
+    // The file this store read or wrote, unchanged since: a delete job asks this for each of thousands of names.
+    if (const auto stamp = FileStamp::of (file); stamp != FileStamp() && stamp == fileCopy.stamp)
+        return fileCopy.holds (name);
 
     // Only a look: the file is read again, damaged or not, when the store loads or saves next.
     juce::ValueTree tree;

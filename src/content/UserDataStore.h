@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -240,9 +241,28 @@ private:
     const juce::String keeperId; // marks the changes this store keeps beside the file, to know them when read back
     juce::File file;
     bool fileRead = false; // the entries reflect the file: loaded, or read before the first change
-    juce::HashMap<juce::String, Value> map { 101 };     // the file as last read, with the changes applied
-    juce::StringArray readOrder;                        // the names the file listed, when in the order it is written
-    FileStamp shownStamp;                               // of the file when the entries are exactly what it holds
+    juce::HashMap<juce::String, Value> map { 101 }; // the file as last read, with the changes applied
+    juce::StringArray readOrder;                    // the names the file listed, when in the order it is written
+    FileStamp shownStamp;                           // of the file when the entries are exactly what it holds
+    /** The file's entries as this store last read or wrote them: while the file is still that one, they stand for
+        a read, which a job's saves of a file of thousands would otherwise repeat again and again. */
+    struct FileCopy
+    {
+        FileStamp stamp; // empty when there is no copy
+        std::vector<std::pair<juce::String, Value>> entries;
+        juce::StringArray order;                // readOrder then
+        std::unordered_set<juce::String> names; // of the entries, made at the first look-up
+
+        bool holds (const juce::String& name)
+        {
+            if (names.empty())
+                for (const auto& entry : entries)
+                    names.insert (entry.first);
+
+            return names.count (name) > 0;
+        }
+    };
+    FileCopy fileCopy;
     std::vector<Change> changes;                        // in order, not yet written; only for a kept store with a file
     std::unordered_map<juce::String, size_t> lastSetOf; // per name, the own set in changes that a new one continues
     juce::int64 lastChangeMs = 0;                       // the time of the latest change made here
@@ -305,10 +325,13 @@ private:
     void readTree (const juce::ValueTree& tree);
     /** The names in the order of the file: naturally, ignoring case. */
     juce::StringArray getSortedNames() const;
-    /** The file's document. */
-    std::unique_ptr<juce::XmlElement> createXml() const;
-    /** Reads the file's entries, without the changes; isLockHeld: the caller holds the file's update lock. */
+    /** The file's document, of the entries of those names (getSortedNames()). */
+    std::unique_ptr<juce::XmlElement> createXml (const juce::StringArray& sortedNames) const;
+    /** Reads the file's entries, without the changes; isLockHeld: the caller holds the file's update lock. The file
+        this store last read or wrote, unchanged since, is not parsed again. */
     void readFile (bool isLockHeld);
+    /** Keeps the entries as the file holds them now, which has that stamp (fileCopy). */
+    void copyFile (const FileStamp& stamp);
     void readFileOnce();
     /** save() under the file's lock; false with the problem set. */
     bool writeChanges (int lockTimeoutMs);

@@ -5,16 +5,42 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/LetterCase.h"
+#include "core/RegularFile.h"
 
 namespace
 {
-/** A folder's names as listed, and how many of them are each name in upper case, made when first asked for. */
+/** A folder's names as listed with the kind of entry each is (the listing's d_type, DT_UNKNOWN where it does not
+    say), and, made when first asked for, how many of them are each name in upper case and the kind of each name. */
 struct Listing
 {
     juce::StringArray names;
+    std::vector<unsigned char> types; // one per name
     std::optional<std::unordered_map<juce::String, int>> numByUpperCase;
+    std::optional<std::unordered_map<juce::String, unsigned char>> typeByName;
+
+    void add (const juce::String& name, unsigned char type)
+    {
+        names.add (name);
+        types.push_back (type);
+        countUpperCase (name, 1);
+
+        if (typeByName.has_value())
+            (*typeByName)[name] = type;
+    }
+
+    void remove (int index)
+    {
+        const auto name = names[index];
+        names.remove (index);
+        types.erase (types.begin() + index);
+        countUpperCase (name, -1);
+
+        if (typeByName.has_value())
+            typeByName->erase (name);
+    }
 
     void countUpperCase (const juce::String& name, int change)
     {
@@ -46,20 +72,20 @@ Listings& thisThreadsListings()
     return listings;
 }
 
-juce::StringArray listNames (const juce::File& folder)
+Listing listFolder (const juce::File& folder)
 {
-    juce::StringArray names;
+    Listing listing;
     auto* directory = ::opendir (folder.getFullPathName().toRawUTF8());
 
     if (directory == nullptr)
-        return names;
+        return listing;
 
     while (const auto* entry = ::readdir (directory))
         if (const auto name = juce::String::fromUTF8 (entry->d_name); name != "." && name != "..")
-            names.add (name);
+            listing.add (name, entry->d_type);
 
     ::closedir (directory);
-    return names;
+    return listing;
 }
 
 /** The listing held for the file's folder in this thread's scope; nullptr when there is none. */
@@ -81,7 +107,7 @@ Listing* holdListing (const juce::File& folder)
     const auto [held, isNew] = listings.byFolder.try_emplace (folder.getFullPathName());
 
     if (isNew)
-        held->second.names = listNames (folder);
+        held->second = listFolder (folder);
 
     return &held->second;
 }
@@ -104,7 +130,7 @@ FolderListingCache::Scope::~Scope()
 juce::StringArray FolderListingCache::getNames (const juce::File& folder)
 {
     const auto* held = holdListing (folder);
-    return held != nullptr ? held->names : listNames (folder);
+    return held != nullptr ? held->names : listFolder (folder).names;
 }
 
 bool FolderListingCache::hasNameIgnoringCase (const juce::File& folder, const juce::String& name)
@@ -112,7 +138,7 @@ bool FolderListingCache::hasNameIgnoringCase (const juce::File& folder, const ju
     auto* held = holdListing (folder);
 
     if (held == nullptr)
-        return LetterCase::isAnySameIgnoringCase (listNames (folder), name);
+        return LetterCase::isAnySameIgnoringCase (listFolder (folder).names, name);
 
     if (! held->numByUpperCase.has_value())
     {
@@ -125,6 +151,31 @@ bool FolderListingCache::hasNameIgnoringCase (const juce::File& folder, const ju
     return ! held->isAbsentInAnyLetters (name);
 }
 
+bool FolderListingCache::listsRegularFile (const juce::File& folder, const juce::String& name)
+{
+    if (thisThreadsListings().depth == 0)
+        return false;
+
+    auto* held = holdListing (folder);
+
+    if (! held->typeByName.has_value())
+    {
+        held->typeByName.emplace();
+
+        for (int i = 0; i < held->names.size(); ++i)
+            held->typeByName->emplace (held->names[i], held->types[(size_t) i]);
+    }
+
+    const auto found = held->typeByName->find (name);
+
+    if (found == held->typeByName->end())
+        return false;
+
+    // Only a link, or an entry the listing gives no kind for, needs a look at the file itself.
+    return found->second == DT_REG || ((found->second == DT_LNK || found->second == DT_UNKNOWN) &&
+                                       RegularFile::exists (folder.getChildFile (name)));
+}
+
 void FolderListingCache::fileAdded (const juce::File& file)
 {
     auto* held = findHeldListing (file);
@@ -132,10 +183,7 @@ void FolderListingCache::fileAdded (const juce::File& file)
 
     // A name the counts show in no letters is added without a walk over thousands of names.
     if (held != nullptr && (held->isAbsentInAnyLetters (name) || ! held->names.contains (name)))
-    {
-        held->names.add (name);
-        held->countUpperCase (name, 1);
-    }
+        held->add (name, DT_UNKNOWN);
 }
 
 void FolderListingCache::fileRemoved (const juce::File& file)
@@ -144,10 +192,7 @@ void FolderListingCache::fileRemoved (const juce::File& file)
     const auto name = file.getFileName();
 
     if (const auto index = held != nullptr ? held->names.indexOf (name) : -1; index >= 0)
-    {
-        held->names.remove (index);
-        held->countUpperCase (name, -1);
-    }
+        held->remove (index);
 }
 
 void FolderListingCache::forget (const juce::File& folder)

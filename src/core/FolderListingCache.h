@@ -32,6 +32,11 @@ public:
         of the names made once, for an action that asks it for every file of thousands. */
     static bool hasNameIgnoringCase (const juce::File& folder, const juce::String& name);
 
+    /** In a scope, whether the folder's listing holds a regular file (a link to one counts) spelled exactly so: a
+        look-up in a table made once, for an action that asks it for every file of thousands. Always false outside a
+        scope, where only a listing per look-up could tell the spelling; the caller then looks the other way. */
+    static bool listsRegularFile (const juce::File& folder, const juce::String& name);
+
     /** This thread gave a file that name, or took it away: a listing of its folder held in a scope says so. */
     static void fileAdded (const juce::File& file);
     static void fileRemoved (const juce::File& file);

@@ -566,7 +566,8 @@ TEST_F (BrowserWindow, ClosingTheBrowserDuringAJobNeitherWaitsForeverNorRunsTheR
 
 TEST_F (BrowserWindow, MarksOfThousandsOfPresetsAreAJobThatLeavesTheLoopItsTurnsAndStopsWhenCancelled)
 {
-    constexpr int numPresets = 2000;
+    // So many that the job outlasts several updates of its bar: a job of 2,000 ends before the first.
+    constexpr int numPresets = 8000;
 
     for (int i = 0; i < numPresets; ++i)
         ASSERT_TRUE (

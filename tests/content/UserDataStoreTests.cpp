@@ -355,6 +355,64 @@ TEST_F (UserDataStoreTest, TwoStoresOverOneFileWriteOnlyTheirOwnChanges)
     EXPECT_EQ (taggingText (file), "Keys=Soft Pad=Guitar|Drums") << "closing writes nothing more";
 }
 
+TEST_F (UserDataStoreTest, EachSaveAppliesItsChangesToTheFileAsItIsNowWithTheNamesALoadHid)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    writeFavourites (file, "favorites", { "A", "B", "C" });
+    auto a = makeFavourites (file);
+    auto b = makeFavourites (file);
+
+    // A store's saves in a row, with the other's between them and a load before each that hides all names but one
+    // (in memory only): each save keeps what the file holds then.
+    const struct
+    {
+        MarkStore& store;
+        const char* name;
+        bool isMarked;
+        const char* expected;
+    } steps[] = {
+        { *a, "D", true, "A B C D" },     { *a, "E", true, "A B C D E" },   { *a, "A", false, "B C D E" },
+        { *b, "F", true, "B C D E F" },   { *a, "G", true, "B C D E F G" }, { *b, "B", false, "C D E F G" },
+        { *a, "H", true, "C D E F G H" },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.store.load ({ "A" });
+        step.store.set (step.name, step.isMarked);
+        step.store.flush();
+        EXPECT_EQ (itemNamesIn (file).joinIntoString (" "), step.expected) << step.name;
+        EXPECT_FALSE (step.store.hasUnsavedChanges()) << step.name;
+    }
+
+    EXPECT_EQ (sorted (a->getNames()).joinIntoString (" "), "C D E F G H") << "the writer holds the file";
+
+    // A file another program wrote is read as it is now.
+    writeFavourites (file, "favorites", { "C", "D", "E", "F", "G", "X" });
+    a->set ("I", true);
+    a->flush();
+    EXPECT_EQ (itemNamesIn (file).joinIntoString (" "), "C D E F G I X");
+}
+
+TEST_F (UserDataStoreTest, ASaveAfterItsOwnWritesTheEntriesAsTheFileGivesThemBack)
+{
+    // Tags whose text reads back otherwise: a save that follows this store's own write starts from what a read gives.
+    const auto file = getFolder().getChildFile ("User.tagging");
+    auto tags = makeTagStore (file);
+    tags->set ("Lead", { "Mood:Dark" });
+    tags->flush();
+    tags->set ("Pad", { "Warm" });
+    tags->flush();
+
+    const auto fileText = taggingText (file);
+    file.deleteFile();
+    file.replaceWithText ("<UserTagging><item name=\"Lead\" tags=\"Mood:Dark\"/></UserTagging>");
+    auto reader = makeTagStore (file);
+    reader->set ("Pad", { "Warm" });
+    reader->flush();
+    EXPECT_EQ (fileText, taggingText (file));
+}
+
 TEST_F (UserDataStoreTest, ChangesThatCannotBeWrittenStayForTheNextSave)
 {
     const auto file = getFolder().getChildFile ("User.favorites");
@@ -476,6 +534,29 @@ TEST_F (UserDataStoreTest, OnlyANameTheStoreOrItsFileHoldsIsRemovedOrMoved)
 
     favourites->save();
     EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Renamed"));
+}
+
+TEST_F (UserDataStoreTest, ANameALoadHidOrAnotherInstanceWroteSinceIsRemovedAndMoved)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    writeFavourites (file, "favorites", { "Hidden", "Moved", "Shown" });
+    auto favourites = makeFavourites (file);
+    auto other = makeFavourites (file);
+    favourites->load ({ "Shown" });
+
+    // The file is still the one the store read, then another instance writes it.
+    favourites->remove ("Nowhere");
+    EXPECT_FALSE (favourites->hasUnsavedChanges()) << "nothing holds the name";
+    favourites->remove ("Hidden");
+    favourites->move ("Moved", "Renamed");
+    other->set ("Theirs", true);
+    other->flush();
+    favourites->move ("Theirs", "Their Renamed");
+    favourites->remove ("Still Nowhere");
+
+    favourites->flush();
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Renamed", "Shown", "Their Renamed"));
+    EXPECT_FALSE (favourites->hasUnsavedChanges());
 }
 
 TEST_F (UserDataStoreTest, AValueForAnItemGoneMeanwhileIsNotWritten)

@@ -52,3 +52,40 @@ TEST_F (FolderListingCacheTest, ANameIsFoundInAnyLettersAndTheActionsOwnChangesK
         ASSERT_TRUE (pad.replaceWithText ("x"));
     }
 }
+
+TEST_F (FolderListingCacheTest, OnlyARegularFileSpelledExactlySoIsListedAsOneAndOnlyWithinAnAction)
+{
+    const auto folder = getFolder();
+    const auto pad = folder.getChildFile ("Pad.txprs");
+    ASSERT_TRUE (pad.replaceWithText ("x"));
+    ASSERT_TRUE (folder.getChildFile ("Kit.txprs").createDirectory());
+    ASSERT_TRUE (pad.createSymbolicLink (folder.getChildFile ("Link.txprs"), true));
+    ASSERT_TRUE (folder.getChildFile ("Gone").createSymbolicLink (folder.getChildFile ("Broken.txprs"), true));
+
+    EXPECT_FALSE (FolderListingCache::listsRegularFile (folder, "Pad.txprs")) << "outside an action nothing is listed";
+
+    const FolderListingCache::Scope action;
+
+    const struct
+    {
+        const char* name;
+        bool isListed;
+    } cases[] = {
+        { "Pad.txprs", true },  { "pad.txprs", false },    { "Pad.TXPRS", false },  { "Kit.txprs", false },
+        { "Link.txprs", true }, { "Broken.txprs", false }, { "Lead.txprs", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (FolderListingCache::listsRegularFile (folder, c.name), c.isListed) << c.name;
+
+    // The action's own changes keep the answers true.
+    const auto lead = folder.getChildFile ("Lead.txprs");
+    ASSERT_TRUE (lead.replaceWithText ("x"));
+    FolderListingCache::fileAdded (lead);
+    EXPECT_TRUE (FolderListingCache::listsRegularFile (folder, "Lead.txprs"));
+
+    ASSERT_TRUE (pad.deleteFile());
+    FolderListingCache::fileRemoved (pad);
+    EXPECT_FALSE (FolderListingCache::listsRegularFile (folder, "Pad.txprs"));
+    EXPECT_EQ (FolderListingCache::getNames (folder).size(), 4);
+}
