@@ -204,7 +204,7 @@ public:
         maxSpacedChanges wait (in memory meanwhile, shown as made; each is checked under the lock, so a save of many
         takes long), and one more when the spacing ends. */
     void setSavesSpaced (bool shouldBeSpaced);
-    static constexpr int spacedSaveIntervalMs = 250, maxSpacedChanges = 500;
+    static constexpr int spacedSaveIntervalMs = 250, maxSpacedChanges = 5000;
 
     void handleAsyncUpdate() override;
     /** Writes the changes another instance kept again, after a busy lock: quietly, as nothing here is the user's. */
