@@ -380,8 +380,8 @@ void ContentBrowser::wireCallbacks()
         return queueWhileFolderHeld (source, std::move (request));
     };
     resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
-    resultsList.onMarksChosen = [this] (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet)
-    { startMarksJob (items, mark, shouldBeSet); };
+    resultsList.onMarksChosen = [this] (juce::Array<ContentItem> items, ResultsList::Mark mark, bool shouldBeSet)
+    { startMarksJob (std::move (items), mark, shouldBeSet); };
     resultsList.onItemsGone =
         [this] (const juce::Array<ContentItem>& gone, const juce::String& failureTitle, const juce::String& verb)
     { showItemsGone (getNames (gone), failureTitle, verb); };
@@ -1010,22 +1010,25 @@ bool ContentBrowser::startDeleteJob()
     return startJob (job, finished, "Delete in Progress");
 }
 
-bool ContentBrowser::startMarksJob (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet)
+bool ContentBrowser::startMarksJob (juce::Array<ContentItem> items, ResultsList::Mark mark, bool shouldBeSet)
 {
+    // The job is copied as it is handed on; the copies of thousands of items would cost the host's thread each time.
+    const auto shared = std::make_shared<const juce::Array<ContentItem>> (std::move (items));
+
     // Marks asked for while a job runs are set once it has ended.
     if (runningJob != nullptr)
     {
-        WaitingWork::Request marks { WaitingWork::Kind::marks, getNames (items) };
+        WaitingWork::Request marks { WaitingWork::Kind::marks, getNames (*shared) };
         marks.action = mark == ResultsList::Mark::pin ? (shouldBeSet ? "Pin" : "Unpin")
                                                       : (shouldBeSet ? "Set favorite" : "Clear favorite");
-        marks.run = later ([items, mark, shouldBeSet] (ContentBrowser& browser)
-                           { browser.startMarksJob (items, mark, shouldBeSet); });
+        marks.run = later ([shared, mark, shouldBeSet] (ContentBrowser& browser)
+                           { browser.startMarksJob (*shared, mark, shouldBeSet); });
         waitingWork.add (std::move (marks));
         return true;
     }
 
-    const auto job = [this, items, mark, shouldBeSet] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
-    { resultsList.markItems (items, mark, shouldBeSet, progress, cancel); };
+    const auto job = [this, shared, mark, shouldBeSet] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    { resultsList.markItems (*shared, mark, shouldBeSet, progress, cancel); };
 
     return startJob (
         job, [this] { catchUpAfterJob(); }, "Change in Progress");

@@ -164,7 +164,7 @@ public:
     bool startDeleteJob();
     /** Sets or clears the mark of the items (copies); asked for while another job runs, it starts when that one
         ends. */
-    bool startMarksJob (const juce::Array<ContentItem>& items, ResultsList::Mark mark, bool shouldBeSet);
+    bool startMarksJob (juce::Array<ContentItem> items, ResultsList::Mark mark, bool shouldBeSet);
     bool isJobRunning() const noexcept { return runningJob != nullptr; }
     /** From the browser's making until the sources' first lists show and what waited for them is applied. */
     bool isAwaitingList() const noexcept { return isListAwaited; }

@@ -962,11 +962,11 @@ void ResultsList::itemMenuResult (int id)
             {
                 const auto mark = id == pinId || id == unpinId ? Mark::pin : Mark::favourite;
                 const auto shouldBeSet = id == pinId || id == setFavouriteId;
-                const auto selected = copySelection();
+                auto selected = copySelection();
 
                 if (onMarksChosen != nullptr)
                 {
-                    onMarksChosen (selected, mark, shouldBeSet);
+                    onMarksChosen (std::move (selected), mark, shouldBeSet);
                 }
                 else
                 {

@@ -143,7 +143,7 @@ public:
 
     /** When the item menu was answered to set or clear a mark of the selected items, with copies of them: the owner
         runs markItems as a progress job. Without it the marks are set at once. */
-    std::function<void (const juce::Array<ContentItem>& items, Mark mark, bool shouldBeSet)> onMarksChosen;
+    std::function<void (juce::Array<ContentItem> items, Mark mark, bool shouldBeSet)> onMarksChosen;
     /** When a menu or dialog is answered after some of the items it was opened for left their source (renamed or
         deleted meanwhile, perhaps by another instance): the answer does nothing then. With copies of those items,
         what failed ("Rename failed") and the verb of the action ("renamed"). */
