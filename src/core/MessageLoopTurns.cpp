@@ -14,13 +14,18 @@ namespace
 {
 // Short enough that a job asked to stop stops at once.
 constexpr int stopCheckMs = 5;
+
+// Longer ago than any pacing waits for.
+constexpr int longAgoMs = 60000;
 } // namespace
 
 struct MessageLoopTurns::State
 {
     int pipeEnds[2] { -1, -1 }; // read, write
     std::atomic<bool> isRequested { false }, isServing { true };
-    std::atomic<juce::uint32> lastTurnTime { juce::Time::getMillisecondCounter() };
+    // The loop has just run what started the job (a menu's answer, a window's first paint): before any turn, a paced
+    // worker's first lock waits for one, as if the last were long ago.
+    std::atomic<juce::uint32> lastTurnTime { juce::Time::getMillisecondCounter() - (juce::uint32) longAgoMs };
     std::atomic<juce::uint64> numTurns { 0 };
     std::mutex mutex;
     std::condition_variable turned;

@@ -31,7 +31,8 @@ public:
     */
     bool waitForTurn (juce::Thread* thread, int timeoutMs);
 
-    /** Any thread. The juce::Time::getMillisecondCounter() of the last turn, or of the construction before any. */
+    /** Any thread. The juce::Time::getMillisecondCounter() of the last turn; before any, a minute before the
+        construction, so that a paced worker waits for the first turn before its first lock. */
     juce::uint32 getLastTurnTime() const noexcept;
 
 private:
