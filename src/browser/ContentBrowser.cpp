@@ -1100,6 +1100,9 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
     {
         runningJob.reset();
 
+        if (! unsavedReports.empty())
+            unsavedReportsNotification.trigger (1);
+
         // The list let go of its items when the job moved them; a job whose end searches anew has them back already.
         if (! resultsList.holdsItems())
             updateResults();

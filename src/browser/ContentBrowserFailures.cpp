@@ -142,6 +142,10 @@ void ContentBrowser::showUserDataFailure (ContentSource& source, UserDataKind wh
 
 void ContentBrowser::showUnsavedReports()
 {
+    // A job is one action however many sources it writes: what it could not write is told once it has ended.
+    if (runningJob != nullptr)
+        return;
+
     struct Paragraph
     {
         UserDataKind what;

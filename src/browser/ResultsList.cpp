@@ -784,6 +784,9 @@ void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomi
                 undeleted.add (copy);
 
             progress = (float) ++done / (float) copies.size();
+
+            for (auto& hold : holds)
+                hold.second->writeDueUserData();
         }
 
         const WorkerMessageLock lock;
@@ -804,8 +807,7 @@ void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomi
 void ResultsList::markItems (const juce::Array<ContentItem>& copies, Mark mark, bool shouldBeSet,
                              juce::Atomic<float>& progress, const std::atomic<bool>& cancel)
 {
-    // Each mark schedules a write of its store, which runs in the loop's turns between the steps (spaced out while
-    // the sources are held).
+    // The marks' stores write between the steps, from this thread (spaced out while the sources are held).
     constexpr double stepMs = 10.0;
     const auto shouldStop = [&cancel] { return cancel.load() || juce::Thread::currentThreadShouldExit(); };
     // The checks of every item's file read each folder once.
@@ -818,43 +820,46 @@ void ResultsList::markItems (const juce::Array<ContentItem>& copies, Mark mark, 
 
     for (int done = 0; done < copies.size() && ! shouldStop();)
     {
-        const WorkerMessageLock lock;
-
-        if (! lock.isHeld())
-            break;
-
-        const auto stepEnd = juce::Time::getMillisecondCounterHiRes() + stepMs;
-
-        do
         {
-            // The shown item takes the mark, or else a copy: for an item gone meanwhile, its source refuses and
-            // tells. The lists may have been read anew between steps, so each item is looked up in its source's
-            // list as it is now, on its own: a step costs what it marks, however long the lists.
-            if (const auto& copy = copies.getReference (done); copy.source != nullptr)
+            const WorkerMessageLock lock;
+
+            if (! lock.isHeld())
+                break;
+
+            const auto stepEnd = juce::Time::getMillisecondCounterHiRes() + stepMs;
+
+            do
             {
-                std::optional<ContentItem> unlisted;
-                auto* item = copy.source->findItemSpelledSo (copy.name);
+                // The shown item takes the mark, or else a copy: for an item gone meanwhile, its source refuses and
+                // tells. The lists may have been read anew between steps, so each item is looked up in its source's
+                // list as it is now, on its own: a step costs what it marks, however long the lists.
+                if (const auto& copy = copies.getReference (done); copy.source != nullptr)
+                {
+                    std::optional<ContentItem> unlisted;
+                    auto* item = copy.source->findItemSpelledSo (copy.name);
 
-                if (item == nullptr)
-                    item = &unlisted.emplace (copy);
+                    if (item == nullptr)
+                        item = &unlisted.emplace (copy);
 
-                if (mark == Mark::pin)
-                    item->setPinned (shouldBeSet);
-                else
-                    item->setFavourite (shouldBeSet);
-            }
+                    if (mark == Mark::pin)
+                        item->setPinned (shouldBeSet);
+                    else
+                        item->setFavourite (shouldBeSet);
+                }
 
-            progress = (float) ++done / (float) copies.size();
-        } while (done < copies.size() && ! shouldStop() && juce::Time::getMillisecondCounterHiRes() < stepEnd);
+                progress = (float) ++done / (float) copies.size();
+            } while (done < copies.size() && ! shouldStop() && juce::Time::getMillisecondCounterHiRes() < stepEnd);
+        }
+
+        // Their stores write what the steps changed from here, with the message thread free.
+        for (auto& hold : holds)
+            hold.second->writeDueUserData();
     }
 
-    // The holds end while the job still shows, so that its end, which searches anew, is the only search: the sources'
-    // last writes and their one rebuild each run after a turn of the loop (the locks are paced), and the job ends
-    // only after them and one turn more.
-    {
-        const WorkerMessageLock lock;
-        holds.clear();
-    }
+    // The holds end while the job still shows, so that its end, which searches anew, is the only search: the sources
+    // write their last marks from here, and their one rebuild runs after a turn of the loop (the locks are paced); the
+    // job ends only after them and one turn more.
+    holds.clear();
 
     for (int i = 0; i < 2 && ! shouldStop(); ++i)
         if (! WorkerMessageLock().isHeld())

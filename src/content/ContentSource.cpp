@@ -868,12 +868,25 @@ ContentSource::ScopedNotificationHold::ScopedNotificationHold (ContentSource& so
 
 ContentSource::ScopedNotificationHold::~ScopedNotificationHold()
 {
+    // The job's last changes are written before it ends, and not by the message thread.
+    if (! juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
+    {
+        source.userTagging.writeFromJob (false);
+        source.favourites.writeFromJob (false);
+    }
+
     source.held = false;
     source.userTagging.setSavesSpaced (false);
     source.favourites.setSavesSpaced (false);
 
     if (source.pendingWhileHeld.exchange (false))
         source.notify();
+}
+
+void ContentSource::ScopedNotificationHold::writeDueUserData()
+{
+    source.userTagging.writeFromJob (true);
+    source.favourites.writeFromJob (true);
 }
 
 //==============================================================================

@@ -273,13 +273,18 @@ public:
     //==============================================================================
     /** Holds the source's change notifications back while it lives, then sends one if any came meanwhile, and spaces
         the saves of its favourites and user tags out meanwhile (UserDataStore::setSavesSpaced). Any thread.
-        A plain flag, not a count: the end of an inner hold ends an outer one too.
+        A plain flag, not a count: the end of an inner hold ends an outer one too. On a job's thread that does not
+        hold the message thread, its end first writes what the job changed in those stores from that thread.
     */
     class ScopedNotificationHold
     {
     public:
         explicit ScopedNotificationHold (ContentSource& sourceToHold);
         ~ScopedNotificationHold();
+
+        /** A job's thread between its steps, not holding the message thread: writes the changes of the favourites and
+            user tags when a spaced save is due (UserDataStore::writeFromJob). */
+        void writeDueUserData();
 
     private:
         ContentSource& source;

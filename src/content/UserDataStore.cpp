@@ -15,6 +15,7 @@
 #include "core/FileWrittenNotice.h"
 #include "core/FolderListingCache.h"
 #include "core/OutsideXmlReader.h"
+#include "core/WorkerMessageLock.h"
 #include "ui/TextHelpers.h"
 
 namespace
@@ -173,13 +174,26 @@ template <typename Value>
 UserDataStore<Value>::UserDataStore (const juce::Identifier& rootTypeToUse, const juce::Identifier& valueAttributeToUse,
                                      const juce::String& storeNameToUse, bool isKept)
     : rootType (rootTypeToUse), valueAttribute (valueAttributeToUse), storeName (storeNameToUse), kept (isKept),
-      keeperId (juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()))
+      keeperId (juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())), writer (this)
+{
+}
+
+template <typename Value>
+UserDataStore<Value>::UserDataStore (const UserDataStore& store, ForJobWrite)
+    : isItemThere (store.isItemThere), isValidName (store.isValidName), rootType (store.rootType),
+      valueAttribute (store.valueAttribute), storeName (store.storeName), kept (store.kept), keeperId (store.keeperId),
+      writer (store.writer), file (store.file), readOrder (store.readOrder), fileCopy (store.fileCopy),
+      changes (store.changes), hasUntoldChanges (store.hasUntoldChanges), maxValueLength (store.maxValueLength),
+      keptChangesFound (store.keptChangesFound)
 {
 }
 
 template <typename Value>
 UserDataStore<Value>::~UserDataStore()
 {
+    // A job's write asks the owner whether items are there: it ends before the owner goes.
+    takeBackJobWrite (true);
+
     // The owner is half destroyed by now, so its callback must not run; only the data are kept.
     if (isUpdatePending())
     {
@@ -191,12 +205,14 @@ UserDataStore<Value>::~UserDataStore()
 template <typename Value>
 void UserDataStore<Value>::setFile (const juce::File& newFile)
 {
+    takeBackJobWrite (true);
+
     if (newFile != file)
     {
         changes.clear();
         lastSetOf.clear();
         keptChangesLookedFor = keptChangesFound = false;
-        fileCopy = {};
+        fileCopy = std::make_shared<FileCopy>();
     }
 
     file = newFile;
@@ -270,6 +286,8 @@ void UserDataStore<Value>::move (const juce::String& oldName, const juce::String
 template <typename Value>
 bool UserDataStore<Value>::save()
 {
+    // A job's write of the same changes ends first: a change is written once, at its own time.
+    takeBackJobWrite (true);
     problem = {};
 
     // An empty File stands for "/" here, so it must never be written to.
@@ -314,6 +332,7 @@ bool UserDataStore<Value>::writeChanges (int lockTimeoutMs)
         KeptChangesFiles::read (file, [this] (const juce::XmlElement& keptChanges) { return checkKept (keptChanges); });
     const auto tookOthers = takeKeptChanges (keptFiles);
     readFile (true);
+    isReadForSave = true;
     dropChangesOfGoneItems();
     Entries onDisk; // what the file held for the names the changes touch
     applyChanges (&onDisk);
@@ -340,7 +359,7 @@ bool UserDataStore<Value>::writeChanges (int lockTimeoutMs)
             keptChangesWritten = keptChangesWritten || tookOthers;
 
             if (! isSame || ! keptFiles.empty())
-                FileWrittenNotice::tell (file, this);
+                FileWrittenNotice::tell (file, writer);
 
             return true;
         }
@@ -544,6 +563,7 @@ typename UserDataStore<Value>::Change UserDataStore<Value>::fromXml (const juce:
 template <typename Value>
 void UserDataStore<Value>::discardChanges()
 {
+    takeBackJobWrite (true);
     cancelPendingUpdate();
     changes.clear();
     lastSetOf.clear();
@@ -563,7 +583,9 @@ bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
         triggerAsyncUpdate();
     }
 
-    forgetAppliedKeptChanges();
+    // The changes a job writes stay as they are until it gives them back; what they are is shown all the same.
+    if (takeBackJobWrite (false))
+        forgetAppliedKeptChanges();
 
     // Rebuilds follow every save: a file this store holds as it is, unchanged since, need not be read again.
     if (changes.empty() && shownStamp != FileStamp() && FileStamp::of (file) == shownStamp)
@@ -630,14 +652,14 @@ void UserDataStore<Value>::readFile (bool isLockHeld)
     const auto stamp = FileStamp::of (file);
 
     // Every write gives the file a new stamp; one the user may no longer read is left to the full read, which keeps it.
-    if (stamp != FileStamp() && stamp == fileCopy.stamp && ! DamagedFile::isUnreadable (file))
+    if (stamp != FileStamp() && stamp == fileCopy->stamp && ! DamagedFile::isUnreadable (file))
     {
         map.clear();
 
-        for (const auto& [name, value] : fileCopy.entries)
+        for (const auto& [name, value] : fileCopy->entries)
             map.set (name, value);
 
-        readOrder = fileCopy.order;
+        readOrder = fileCopy->order;
         shownStamp = stamp;
         fileRead = true;
         return;
@@ -654,19 +676,21 @@ void UserDataStore<Value>::readFile (bool isLockHeld)
 template <typename Value>
 void UserDataStore<Value>::copyFile (const FileStamp& stamp)
 {
-    fileCopy.stamp = stamp;
-    fileCopy.entries.clear();
-    fileCopy.names.clear();
-    fileCopy.order = readOrder;
+    // A new one: a job's write may still read the last.
+    auto copy = std::make_shared<FileCopy>();
+    copy->stamp = stamp;
+    copy->order = readOrder;
 
-    if (stamp == FileStamp())
-        return;
+    if (stamp != FileStamp())
+    {
+        copy->entries.reserve ((size_t) map.size());
 
-    fileCopy.entries.reserve ((size_t) map.size());
+        // As a read gives them back: tags written as text may come back otherwise.
+        for (auto it = map.begin(); it != map.end(); ++it)
+            copy->entries.emplace_back (it.getKey(), fromText (toText (it.getValue())));
+    }
 
-    // As a read gives them back: tags written as text may come back otherwise.
-    for (auto it = map.begin(); it != map.end(); ++it)
-        fileCopy.entries.emplace_back (it.getKey(), fromText (toText (it.getValue())));
+    fileCopy = std::move (copy);
 }
 
 template <typename Value>
@@ -845,6 +869,7 @@ void UserDataStore<Value>::flush()
         return;
 
     cancelPendingUpdate();
+    takeBackJobWrite (true);
     update();
 }
 
@@ -853,22 +878,146 @@ void UserDataStore<Value>::setSavesSpaced (bool shouldBeSpaced)
 {
     // A job's first changes wait for the spacing too; those made while the saves were spaced get their save at its end.
     if (shouldBeSpaced)
+    {
         lastSpacedSaveTime = juce::Time::getMillisecondCounter();
+        numChangesUnwritten = 0;
+    }
 
     if (savesSpaced.exchange (shouldBeSpaced) && ! shouldBeSpaced && saveSkipped.exchange (false))
         triggerAsyncUpdate();
 }
 
 template <typename Value>
+void UserDataStore<Value>::writeFromJob (bool onlyWhenDue)
+{
+    jassert (! juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager());
+
+    const auto isDue = [this]
+    {
+        const auto numChanges = numChangesUnwritten.load();
+        return savesSpaced.load() && numChanges > 0 &&
+               (juce::Time::getMillisecondCounter() - lastSpacedSaveTime >= (juce::uint32) spacedSaveIntervalMs ||
+                numChanges >= maxSpacedChanges);
+    };
+
+    if (onlyWhenDue && ! isDue())
+        return;
+
+    std::shared_ptr<JobWrite> write;
+
+    if (! WorkerMessageLock::run (
+            [this, &write]
+            {
+                write = takeJobWrite();
+                return true;
+            }))
+    {
+        // Stopped: the message thread saves what waits.
+        triggerAsyncUpdate();
+        return;
+    }
+
+    if (write == nullptr)
+        return;
+
+    write->isSaved = write->copy->save();
+    write->done.signal();
+
+    // Stopped meanwhile: the message thread takes it back at its next update.
+    if (! WorkerMessageLock::run (
+            [this, &write]
+            {
+                giveBack (*write);
+                return true;
+            }))
+        triggerAsyncUpdate();
+}
+
+template <typename Value>
+std::shared_ptr<typename UserDataStore<Value>::JobWrite> UserDataStore<Value>::takeJobWrite()
+{
+    lastSpacedSaveTime = juce::Time::getMillisecondCounter();
+    numChangesUnwritten = 0;
+
+    if (jobWrite != nullptr || file == juce::File() || ! kept || (changes.empty() && ! keptChangesFound) || isHeld())
+        return nullptr;
+
+    jobWrite = std::make_shared<JobWrite>();
+    jobWrite->copy.reset (new UserDataStore (*this, ForJobWrite()));
+    jobWrite->numChanges = changes.size();
+
+    // Those changes stay as they are while the job writes them: a value set again meanwhile is a change of its own.
+    lastSetOf.clear();
+    return jobWrite;
+}
+
+template <typename Value>
+void UserDataStore<Value>::giveBack (JobWrite& write)
+{
+    if (jobWrite.get() != &write)
+        return;
+
+    const auto taken = std::exchange (jobWrite, nullptr);
+    auto& copy = *write.copy;
+
+    // Only changes were added meanwhile (whatever else changes them waits for the write first).
+    jassert (write.numChanges <= changes.size());
+    const auto numLeft = copy.changes.size();
+    copy.changes.insert (copy.changes.end(), std::make_move_iterator (changes.begin() + (long) write.numChanges),
+                         std::make_move_iterator (changes.end()));
+    const auto hasNewChanges = copy.changes.size() > numLeft;
+    changes = std::move (copy.changes);
+    lastSetOf.clear();
+
+    // A write that could not read the file (the lock was busy...) leaves the entries as they are, as a save does.
+    if (copy.isReadForSave)
+    {
+        map.swapWith (copy.map);
+        readOrder.swapWith (copy.readOrder);
+        fileCopy = copy.fileCopy;
+        shownStamp = copy.shownStamp;
+        fileRead = copy.fileRead;
+    }
+
+    problem = copy.problem;
+    keptChangesFound = copy.keptChangesFound;
+    keptChangesWritten = keptChangesWritten || copy.keptChangesWritten;
+    hasUntoldChanges = copy.hasUntoldChanges || hasNewChanges;
+    addNewNames (refusedNames, copy.refusedNames);
+    addNewNames (refusedKeptNames, copy.refusedKeptNames);
+    applyChanges (nullptr, numLeft);
+
+    // The owner hears of it on the message thread.
+    jobWriteToTell = write.isSaved;
+    triggerAsyncUpdate();
+}
+
+template <typename Value>
+bool UserDataStore<Value>::takeBackJobWrite (bool shouldWait)
+{
+    if (jobWrite == nullptr)
+        return true;
+
+    if (! jobWrite->done.wait (shouldWait ? -1.0 : 0.0))
+        return false;
+
+    giveBack (*jobWrite);
+    return true;
+}
+
+template <typename Value>
 void UserDataStore<Value>::handleAsyncUpdate()
 {
-    // The next change of the job asks again; the end of the spacing asks for the last one.
     if (savesSpaced.load())
     {
+        // A job writes its changes as it goes (writeFromJob), and its writes are told here; what a job that does not
+        // write leaves is saved now and then. The end of the spacing asks for the last save.
+        if (jobWriteToTell.has_value())
+            tell (*std::exchange (jobWriteToTell, std::nullopt));
+
         const auto now = juce::Time::getMillisecondCounter();
 
-        if (now - lastSpacedSaveTime < (juce::uint32) spacedSaveIntervalMs &&
-            changes.size() < (size_t) maxSpacedChanges)
+        if (jobWrite != nullptr || now - lastSpacedSaveTime < (juce::uint32) unwrittenSpacingMs)
         {
             saveSkipped = true;
 
@@ -880,6 +1029,7 @@ void UserDataStore<Value>::handleAsyncUpdate()
         }
 
         lastSpacedSaveTime = now;
+        numChangesUnwritten = 0;
     }
 
     update();
@@ -895,8 +1045,20 @@ void UserDataStore<Value>::timerCallback()
 template <typename Value>
 void UserDataStore<Value>::update()
 {
-    const auto isSaved = save();
+    // A job's write still running: the message thread does not wait for the file it may be waiting for.
+    if (! takeBackJobWrite (false))
+    {
+        startTimer (keptRetryMs);
+        return;
+    }
 
+    jobWriteToTell.reset();
+    tell (save());
+}
+
+template <typename Value>
+void UserDataStore<Value>::tell (bool isSaved)
+{
     // Nothing of the user's waits, only what other instances kept, and another holds the file for a moment: the
     // next try writes it, as a series of kept changes does.
     if (! isSaved && changes.empty() && keptChangesFound && problem.isBusy())
@@ -939,6 +1101,7 @@ template <typename Value>
 void UserDataStore<Value>::record (Change newChange)
 {
     hasUntoldChanges = true;
+    ++numChangesUnwritten;
 
     // Never earlier than the change before it, should the clock be set back: a later edit stays the later one.
     newChange.timeMs = lastChangeMs = std::max (juce::Time::currentTimeMillis(), lastChangeMs);
@@ -981,8 +1144,8 @@ bool UserDataStore<Value>::holds (const juce::String& name)
         return true;
 
     // The file this store read or wrote, unchanged since: a delete job asks this for each of thousands of names.
-    if (const auto stamp = FileStamp::of (file); stamp != FileStamp() && stamp == fileCopy.stamp)
-        return fileCopy.holds (name);
+    if (const auto stamp = FileStamp::of (file); stamp != FileStamp() && stamp == fileCopy->stamp)
+        return fileCopy->holds (name);
 
     // Only a look: the file is read again, damaged or not, when the store loads or saves next.
     juce::ValueTree tree;
@@ -1004,8 +1167,8 @@ void UserDataStore<Value>::dropChangesOfGoneItems()
     if (isItemThere == nullptr)
         return;
 
-    // The checks of many names read each folder once.
-    const FolderListingCache::Scope oneListing;
+    // The checks of many names read each folder once, as it is now, also on a job's thread that listed it before.
+    const FolderListingCache::Scope oneListing (true);
 
     // One pass from the last change back, knowing for each name where a value it has at that point ends up after the
     // later moves: at another name, or nowhere when a later change removes it (then it needs no look).
@@ -1071,9 +1234,9 @@ void UserDataStore<Value>::dropChangesOfGoneItems()
 }
 
 template <typename Value>
-void UserDataStore<Value>::applyChanges (Entries* before)
+void UserDataStore<Value>::applyChanges (Entries* before, size_t firstChange)
 {
-    if (! changes.empty())
+    if (changes.size() > firstChange)
         shownStamp = {};
 
     // The empty value stands for an entry that was not there.
@@ -1083,8 +1246,9 @@ void UserDataStore<Value>::applyChanges (Entries* before)
             before->try_emplace (name, get (name));
     };
 
-    for (const auto& own : changes)
+    for (auto i = firstChange; i < changes.size(); ++i)
     {
+        const auto& own = changes[i];
         remember (own.name);
 
         if (own.type == Change::Type::set)

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -47,7 +49,9 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
     and, unless the store only marks names, the value attribute. Marks (bool) are stored as present names.
 
     The store guards its entries with no lock of its own: it is used on the message thread, or by a worker
-    thread that holds the message-manager lock.
+    thread that holds the message-manager lock. A job that changes thousands of items writes their changes from its
+    own thread (writeFromJob): the file work of a store of thousands would otherwise hold the host's thread, which
+    runs the plug-in's messages in some hosts, for as long as the file is big.
 */
 template <typename Value>
 class UserDataStore : public juce::AsyncUpdater, private juce::Timer
@@ -199,12 +203,25 @@ public:
     /** Performs a pending update now, on the calling thread (save, then onUpdate), spaced or not. */
     void flush();
 
-    /** Any thread. While a job changes many items, its owner spaces the asynchronous saves out: each reads and writes
-        the whole file, however few changes it carries, so one comes only every spacedSaveIntervalMs or once
-        maxSpacedChanges wait (in memory meanwhile, shown as made; each is checked under the lock, so a save of many
-        takes long), and one more when the spacing ends. */
+    /** Any thread. While a job changes many items, its owner spaces the saves out: each reads and writes the whole
+        file, however few changes it carries, so the job writes them from its thread only every spacedSaveIntervalMs
+        or once maxSpacedChanges wait (writeFromJob; in memory meanwhile, shown as made; each is checked under the
+        lock, so a write of many takes long), and once more as the spacing ends. */
     void setSavesSpaced (bool shouldBeSpaced);
     static constexpr int spacedSaveIntervalMs = 250, maxSpacedChanges = 5000;
+
+    /** A job's thread that does not hold the message thread: writes the changes as a save does, holding the message
+        thread off only to take them and to give back the entries the write leaves, so the message thread does none of
+        the file's work; the owner hears of it on the message thread as of a save. With onlyWhenDue, only while the
+        saves are spaced and one is due. Nothing when writes are held or the job is stopped: the message thread saves
+        the changes then. While the saves are spaced the message thread saves only every unwrittenSpacingMs, for the
+        changes of a job that does not write them.
+    */
+    void writeFromJob (bool onlyWhenDue);
+    static constexpr int unwrittenSpacingMs = 4 * spacedSaveIntervalMs;
+
+    /** Message thread: waits for a write of a job's thread to end, and takes back what it gave. */
+    void finishJobWrite() { takeBackJobWrite (true); }
 
     void handleAsyncUpdate() override;
     /** Writes the changes another instance kept again, after a busy lock: quietly, as nothing here is the user's. */
@@ -239,6 +256,7 @@ private:
     const juce::String storeName;
     const bool kept;
     const juce::String keeperId; // marks the changes this store keeps beside the file, to know them when read back
+    const void* const writer;    // as this store tells its writes (FileWrittenNotice): a job's write tells as its store
     juce::File file;
     bool fileRead = false; // the entries reflect the file: loaded, or read before the first change
     juce::HashMap<juce::String, Value> map { 101 }; // the file as last read, with the changes applied
@@ -262,7 +280,7 @@ private:
             return names.count (name) > 0;
         }
     };
-    FileCopy fileCopy;
+    std::shared_ptr<FileCopy> fileCopy = std::make_shared<FileCopy>(); // shared with a job's write, which replaces it
     std::vector<Change> changes;                        // in order, not yet written; only for a kept store with a file
     std::unordered_map<juce::String, size_t> lastSetOf; // per name, the own set in changes that a new one continues
     juce::int64 lastChangeMs = 0;                       // the time of the latest change made here
@@ -276,6 +294,34 @@ private:
     bool keptChangesWritten = false;   // the last save wrote others' kept changes: the owner hears of it
     std::atomic<bool> savesSpaced { false }, saveSkipped { false };
     std::atomic<juce::uint32> lastSpacedSaveTime { 0 }; // when the spacing began, or a spaced save last ran
+    std::atomic<int> numChangesUnwritten { 0 };         // made since the last spaced save began, for a job to read
+
+    /** A job's write: a copy of the store's file side, with the changes it had, written on the job's thread. */
+    struct JobWrite
+    {
+        std::unique_ptr<UserDataStore> copy;
+        size_t numChanges = 0; // the store's changes it took: those made meanwhile follow them
+        bool isSaved = false;
+        juce::WaitableEvent done { true };
+    };
+    std::shared_ptr<JobWrite> jobWrite; // taken and not yet given back
+    bool isReadForSave = false;         // a save read the file under its lock: a job's write gives back what it read
+    std::optional<bool> jobWriteToTell; // given back, and the owner not told yet: whether it wrote
+
+    struct ForJobWrite
+    {
+    };
+    /** What a save of that store reads and asks: its file, its changes, its copy of the file, its checks. */
+    UserDataStore (const UserDataStore& store, ForJobWrite);
+    /** Message thread or lock held: the write of this store's changes, for a job's thread; none when nothing waits, a
+        write is held or one is taken already. */
+    std::shared_ptr<JobWrite> takeJobWrite();
+    /** Message thread or lock held: the entries and changes the write left, with the changes made meanwhile on top;
+        nothing when it was given back already. */
+    void giveBack (JobWrite& write);
+    /** Message thread or lock held: gives back a job's write that ended, after waiting for its end when asked; false
+        while one still runs. */
+    bool takeBackJobWrite (bool shouldWait);
 
     static juce::String toText (const Value& value);
     static Value fromText (const juce::String& text);
@@ -311,16 +357,18 @@ private:
     void dropChangesOfGoneItems();
     /** The entries as they are now, to tell later whether anything changed; the empty value for a name not there. */
     using Entries = std::unordered_map<juce::String, Value>;
-    /** Applies the unsaved changes, in order, to entries just read; before, when given, takes the value each name they
-        touch had (the empty value for none). */
-    void applyChanges (Entries* before = nullptr);
+    /** Applies the unsaved changes from firstChange on, in order, to entries just read; before, when given, takes the
+        value each name they touch had (the empty value for none). */
+    void applyChanges (Entries* before = nullptr, size_t firstChange = 0);
     /** Whether each of those names has that value again. */
     bool holdsAsBefore (const Entries& before) const;
     /** Sets the entry, or removes it for the empty value. */
     void put (const juce::String& name, const Value& value);
     bool isHeld() const;
-    /** Saves, then tells the owner what came of it (onWriteFailed, the refusals, onUpdate). */
+    /** Saves, then tells the owner what came of it. */
     void update();
+    /** Tells the owner what came of the last save (onWriteFailed, the refusals, onUpdate). */
+    void tell (bool isSaved);
 
     void readTree (const juce::ValueTree& tree);
     /** The names in the order of the file: naturally, ignoring case. */

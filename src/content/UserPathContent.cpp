@@ -394,6 +394,9 @@ bool UserPathContent::remapTo (const juce::File& newRoot)
     if (! owner.relocateUserPath (getName(), newRoot))
         return false;
 
+    // A job's write looks for its items under the root: it ends first.
+    userTagging.finishJobWrite();
+    favourites.finishJobWrite();
     root = currentFolder = newRoot;
     displayName = newRoot.getFileName();
     assignSideFiles();

@@ -64,6 +64,7 @@ struct Listings
     int depth = 0;
     std::map<juce::String, Listing> byFolder;
     std::unordered_set<juce::String> swept; // the targets and folders swept of leftovers
+    std::vector<Listings> setAside;         // of the outer scopes, while a scope that lists anew lives
 };
 
 Listings& thisThreadsListings()
@@ -113,9 +114,23 @@ Listing* holdListing (const juce::File& folder)
 }
 } // namespace
 
-FolderListingCache::Scope::Scope()
+FolderListingCache::Scope::Scope() : Scope (false)
 {
-    ++thisThreadsListings().depth;
+}
+
+FolderListingCache::Scope::Scope (bool listsAnew) : ownListings (listsAnew)
+{
+    auto& listings = thisThreadsListings();
+
+    if (ownListings)
+    {
+        listings.setAside.push_back ({ listings.depth, std::move (listings.byFolder), std::move (listings.swept), {} });
+        listings.byFolder.clear();
+        listings.swept.clear();
+        listings.depth = 0;
+    }
+
+    ++listings.depth;
 }
 
 FolderListingCache::Scope::~Scope()
@@ -124,6 +139,15 @@ FolderListingCache::Scope::~Scope()
     {
         listings.byFolder.clear();
         listings.swept.clear();
+    }
+
+    if (auto& listings = thisThreadsListings(); ownListings)
+    {
+        auto& outer = listings.setAside.back();
+        listings.depth = outer.depth;
+        listings.byFolder = std::move (outer.byFolder);
+        listings.swept = std::move (outer.swept);
+        listings.setAside.pop_back();
     }
 }
 

@@ -17,9 +17,14 @@ public:
     {
     public:
         Scope();
+        /** With listsAnew, an action of its own inside another's scope (a write that checks its items under its lock):
+            its look-ups list the folders as they are now, and the outer scope's listings come back at its end. */
+        explicit Scope (bool listsAnew);
         ~Scope();
 
     private:
+        const bool ownListings = false;
+
         JUCE_DECLARE_NON_COPYABLE (Scope)
     };
 

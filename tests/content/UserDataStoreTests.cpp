@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <mutex>
 
 #include "content/ItemAttributes.h"
 #include "content/ItemFiles.h"
@@ -14,6 +15,7 @@
 #include "support/MessageLoop.h"
 #include "support/StoreFiles.h"
 #include "support/TempFolder.h"
+#include "support/WorkerThread.h"
 
 namespace
 {
@@ -1237,4 +1239,112 @@ TEST_F (UserDataStoreTest, KeptTagsAreHeldToWhatTheProductCanMake)
         EXPECT_EQ (taggingText (file), c.written) << c.label;
         EXPECT_EQ (namesEndingWith (folder, ".damaged").size(), juce::String (c.written).isEmpty() ? 1 : 0) << c.label;
     }
+}
+
+//==============================================================================
+TEST_F (UserDataStoreTest, AJobWritesFromItsOwnThreadAndWhatIsChangedMeanwhileWaitsForTheNextSave)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    auto favourites = makeFavourites (file);
+    favourites->load ({});
+    std::mutex checksLock;
+    juce::Array<juce::Thread::ThreadID> checkedOn;
+    juce::WaitableEvent checking (true), changedMeanwhile (true);
+    std::atomic<bool> isFirstCheck { true };
+    favourites->isItemThere = [&] (const juce::String&)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (checksLock);
+            checkedOn.addIfNotAlreadyThere (juce::Thread::getCurrentThreadId());
+        }
+
+        if (isFirstCheck.exchange (false))
+        {
+            checking.signal();
+            changedMeanwhile.wait (5000);
+        }
+
+        return true;
+    };
+    int numTold = 0;
+    favourites->onUpdate = [&numTold] { ++numTold; };
+
+    favourites->setSavesSpaced (true);
+    favourites->set ("A", true);
+    favourites->set ("B", true);
+    MessageLoop::pump (50);
+    EXPECT_FALSE (file.exists()) << "the job writes, not the message thread";
+
+    std::atomic<juce::Thread::ThreadID> jobThread { nullptr };
+    WorkerThread job (
+        [&favourites, &jobThread]
+        {
+            jobThread = juce::Thread::getCurrentThreadId();
+            favourites->writeFromJob (false);
+            return true;
+        });
+    job.startThread();
+
+    // While the job's write checks its items, the message thread goes on changing the store.
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&checking] { return checking.wait (0); }));
+    favourites->set ("C", true);
+    favourites->set ("A", false);
+    changedMeanwhile.signal();
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&job] { return ! job.isThreadRunning(); }));
+    MessageLoop::pump();
+
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("A", "B"));
+    EXPECT_EQ (checkedOn, juce::Array<juce::Thread::ThreadID> (jobThread.load()));
+    EXPECT_EQ (sorted (favourites->getNames()), juce::StringArray ("B", "C")) << "the changes made meanwhile show";
+    EXPECT_TRUE (favourites->hasUnsavedChanges());
+    EXPECT_EQ (numTold, 1) << "the owner hears of the write on the message thread";
+
+    favourites->setSavesSpaced (false);
+    MessageLoop::pump();
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("B", "C"));
+    EXPECT_FALSE (favourites->hasUnsavedChanges());
+}
+
+TEST_F (UserDataStoreTest, AJobsWriteThatFailsIsToldOnceOnTheMessageThreadAndItsChangesAreWrittenLater)
+{
+    // The drive behind the settings folder went away.
+    const auto settings = getFolder().getChildFile ("settings");
+    const auto file = settings.getChildFile ("User.favorites");
+    ASSERT_TRUE (getFolder().getChildFile ("Unmounted/settings").createSymbolicLink (settings, true));
+    auto favourites = makeFavourites (file);
+    favourites->load ({});
+    juce::Array<WriteProblem::Kind> told;
+    favourites->onWriteFailed = [&told] (const WriteProblem& problem)
+    {
+        EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+        told.add (problem.kind);
+    };
+
+    favourites->setSavesSpaced (true);
+    favourites->set ("A", true);
+
+    for (int write = 0; write < 2; ++write)
+    {
+        WorkerThread job (
+            [&favourites]
+            {
+                favourites->writeFromJob (false);
+                return true;
+            });
+        job.startThread();
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&job] { return ! job.isThreadRunning(); }));
+        MessageLoop::pump();
+    }
+
+    EXPECT_EQ (told, juce::Array<WriteProblem::Kind> (WriteProblem::Kind::noFolder)) << "told once";
+    EXPECT_TRUE (favourites->get ("A")) << "shown as made";
+    EXPECT_TRUE (favourites->hasUnsavedChanges());
+
+    // The drive is back when the job ends.
+    ASSERT_TRUE (settings.deleteFile());
+    ASSERT_TRUE (settings.createDirectory());
+    favourites->setSavesSpaced (false);
+    MessageLoop::pump();
+    EXPECT_EQ (itemNamesIn (file), juce::StringArray ("A"));
+    EXPECT_FALSE (favourites->hasUnsavedChanges());
 }

@@ -89,3 +89,31 @@ TEST_F (FolderListingCacheTest, OnlyARegularFileSpelledExactlySoIsListedAsOneAnd
     EXPECT_FALSE (FolderListingCache::listsRegularFile (folder, "Pad.txprs"));
     EXPECT_EQ (FolderListingCache::getNames (folder).size(), 4);
 }
+
+TEST_F (FolderListingCacheTest, AnActionOfItsOwnInsideAnotherSeesTheFolderAsItIsNowAndTheOuterListingComesBack)
+{
+    const auto folder = getFolder();
+    const auto pad = folder.getChildFile ("Pad.txprs");
+    const auto lead = folder.getChildFile ("Lead.txprs");
+    ASSERT_TRUE (pad.replaceWithText ("x"));
+
+    const FolderListingCache::Scope job;
+    EXPECT_TRUE (FolderListingCache::listsRegularFile (folder, "Pad.txprs"));
+
+    // Another process changes the folder during the job; a write inside it checks its items as they are now.
+    ASSERT_TRUE (pad.deleteFile());
+    ASSERT_TRUE (lead.replaceWithText ("x"));
+
+    for (int round = 0; round < 2; ++round)
+    {
+        const FolderListingCache::Scope write (true);
+        EXPECT_FALSE (FolderListingCache::listsRegularFile (folder, "Pad.txprs")) << round;
+        EXPECT_TRUE (FolderListingCache::listsRegularFile (folder, "Lead.txprs")) << round;
+
+        const FolderListingCache::Scope inner;
+        EXPECT_TRUE (FolderListingCache::listsRegularFile (folder, "Lead.txprs")) << "nested in the write";
+    }
+
+    EXPECT_TRUE (FolderListingCache::listsRegularFile (folder, "Pad.txprs")) << "the job's own listing";
+    EXPECT_FALSE (FolderListingCache::listsRegularFile (folder, "Lead.txprs")) << "the job's own listing";
+}
