@@ -869,7 +869,7 @@ ContentSource::ScopedNotificationHold::ScopedNotificationHold (ContentSource& so
 ContentSource::ScopedNotificationHold::~ScopedNotificationHold()
 {
     // The job's last changes are written before it ends, and not by the message thread.
-    if (! juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
+    if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
     {
         source.userTagging.writeFromJob (false);
         source.favourites.writeFromJob (false);

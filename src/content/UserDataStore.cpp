@@ -890,7 +890,7 @@ void UserDataStore<Value>::setSavesSpaced (bool shouldBeSpaced)
 template <typename Value>
 void UserDataStore<Value>::writeFromJob (bool onlyWhenDue)
 {
-    jassert (! juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager());
+    jassert (! juce::MessageManager::existsAndIsLockedByCurrentThread());
 
     const auto isDue = [this]
     {
