@@ -2,6 +2,7 @@
 
 #include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
+#include "support/SetAsideFiles.h"
 #include "support/StoreFiles.h"
 #include "support/UserPresetsBrowserTest.h"
 
@@ -37,7 +38,7 @@ protected:
         juce::MemoryBlock setAside;
         EXPECT_TRUE (damaged.loadFileAsData (setAside) && setAside == bytes) << label << ": set aside whole";
 
-        const auto told = DamagedFile::takeSetAside();
+        const auto told = SetAsideFiles::waitFor (1);
         ASSERT_EQ (told.size(), 1u) << label;
         EXPECT_EQ (told[0].file, file) << label;
         EXPECT_EQ (told[0].keptAs, damaged) << label;

@@ -12,6 +12,7 @@
 #include "support/FolderListing.h"
 #include "support/LockHoldingJob.h"
 #include "support/OtherUser.h"
+#include "support/SetAsideFiles.h"
 #include "support/UserPresetsBrowserTest.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/TextHelpers.h"
@@ -260,7 +261,7 @@ TEST_F (TarnovexKeptEdits, AKeptFileWithANameNoFileCanHaveOrTooMuchIsSetAsideWho
         EXPECT_TRUE (MessageLoop::pumpUntil ([&kept] { return ! kept.exists(); })) << c.label;
         EXPECT_EQ (takeMessage (300), juce::String()) << c.label << ": told by the editor's alert alone";
 
-        const auto told = DamagedFile::takeSetAside();
+        const auto told = SetAsideFiles::waitFor (1);
         ASSERT_EQ (told.size(), 1u) << c.label;
         EXPECT_EQ (told[0].keptAs, kept.withFileExtension ("kept.damaged")) << c.label;
         const auto names =
@@ -294,7 +295,7 @@ TEST_F (TarnovexKeptEdits, AKeptFileWithANulCharacterReferenceIsSetAsideAndNothi
     EXPECT_EQ (takeMessage (300), juce::String());
     EXPECT_EQ (authorOf (presetFile ("Beta")), "Ann");
 
-    const auto told = DamagedFile::takeSetAside();
+    const auto told = SetAsideFiles::waitFor (1);
     ASSERT_EQ (told.size(), 1u);
     EXPECT_EQ (told[0].keptAs, kept.withFileExtension ("kept.damaged"));
 }
@@ -723,7 +724,7 @@ TEST_F (TarnovexKeptEdits, AKeptGroupFileWithAnUnsafeNameIsSetAsideWholeAndToldO
         EXPECT_EQ (takeMessage (300), juce::String()) << c.label << ": the browser tells nothing of it";
         EXPECT_EQ (filterFile.loadFileAsString(), groupsAtStart) << c.label << ": nothing of it applied";
 
-        const auto told = DamagedFile::takeSetAside();
+        const auto told = SetAsideFiles::waitFor (1);
         ASSERT_EQ (told.size(), 1u) << c.label;
         EXPECT_EQ (told[0].keptAs, keptFile.withFileExtension ("kept.damaged")) << c.label;
         EXPECT_EQ (told[0].reason, "\".User.filter.1.kept\" holds changes that cannot be applied: " + c.found)
@@ -1130,7 +1131,7 @@ TEST_F (TarnovexKeptEdits, AKeptFileOfManyGoodEditsAndOneBadOneIsSetAsideNamingT
     auto a = createProcessor();
     userSource (*a);
     ASSERT_TRUE (MessageLoop::pumpUntil ([&kept] { return ! kept.exists(); }));
-    const auto told = DamagedFile::takeSetAside();
+    const auto told = SetAsideFiles::waitFor (1);
     ASSERT_EQ (told.size(), 1u);
     EXPECT_TRUE (told[0].reason.endsWith ("that file holds an author longer than 64 characters in its changes to "
                                           "\"Other\"."))
