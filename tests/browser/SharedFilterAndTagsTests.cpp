@@ -92,14 +92,15 @@ TEST_F (SharedUserData, GroupEditsOfBothInstancesAreKept)
 
     // A group removed in one is not brought back by the other, shown again or not.
     b->showAgain();
-    EXPECT_TRUE (b->shownGroups().contains ("GroupA"));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&b] { return b->shownGroups().contains ("GroupA"); }));
     removeGroup (b->filter(), "GroupA");
     addGroup (a->filter(), "GroupC");
     EXPECT_EQ (groupsInFile(), juce::StringArray ({ "GroupB", "GroupC" }));
 
     a->showAgain();
-    EXPECT_FALSE (a->shownGroups().contains ("GroupA"));
-    EXPECT_TRUE (a->shownGroups().contains ("GroupB"));
+    EXPECT_TRUE (MessageLoop::pumpUntil (
+        [&a] { return ! a->shownGroups().contains ("GroupA") && a->shownGroups().contains ("GroupB"); }))
+        << a->shownGroups().joinIntoString ("|");
 }
 
 TEST_F (SharedUserData, AnInstanceThatChangesNoGroupWritesNoFilterFile)
@@ -128,13 +129,15 @@ TEST_F (SharedUserData, TagEditsOfBothInstancesOnOnePresetAreKept)
 
     // A removal in one is not undone by the other, and each pane shows the file's tags once shown again.
     b->showAgain();
-    EXPECT_EQ (b->shownTags(), juce::StringArray ({ "Drums", "Vocals" }));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&b] { return b->shownTags() == juce::StringArray ({ "Drums", "Vocals" }); }))
+        << b->shownTags().joinIntoString ("|");
     b->setTag ("Mine", "Drums", false);
     a->setTag ("Mine", "Bass", true);
     EXPECT_EQ (tagsInFile ("Mine"), juce::StringArray ({ "Vocals", "Bass" }));
 
     a->showAgain();
-    EXPECT_EQ (a->shownTags(), juce::StringArray ({ "Vocals", "Bass" }));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&a] { return a->shownTags() == juce::StringArray ({ "Vocals", "Bass" }); }))
+        << a->shownTags().joinIntoString ("|");
 
     // The rest of the preset is kept.
     const auto xml = juce::parseXML (getUserPresetsFolder().getChildFile ("Mine.txprs"));
