@@ -220,14 +220,15 @@ TEST_F (TarnovexSharedUserData, ABrowserShownAgainShowsWhatAnotherInstanceChange
 
     browserA.hide (true);
     browserA.show();
-    MessageLoop::pump();
 
     for (const auto* name : { "Theirs", "Mine", "Kick Weight" })
-    {
-        auto* item = findResult (name);
-        ASSERT_NE (item, nullptr) << name;
-        EXPECT_TRUE (item->favourite) << name;
-    }
+        EXPECT_TRUE (MessageLoop::pumpUntil (
+            [this, name]
+            {
+                auto* item = findResult (name);
+                return item != nullptr && item->favourite;
+            }))
+            << name;
 
     // User tags on a factory preset, given and then taken off in B.
     const auto ownTags = factoryB.findItem ("Kick Weight")->attributes.tags;
@@ -240,11 +241,14 @@ TEST_F (TarnovexSharedUserData, ABrowserShownAgainShowsWhatAnotherInstanceChange
         MessageLoop::pump();
         browserA.hide (true);
         browserA.show();
-        MessageLoop::pump();
 
-        auto* item = findResult ("Kick Weight");
-        ASSERT_NE (item, nullptr);
-        EXPECT_EQ (item->attributes.tags.contains ("Road"), tags.contains ("Road")) << tags.joinIntoString ("|");
+        EXPECT_TRUE (MessageLoop::pumpUntil (
+            [this, &tags]
+            {
+                auto* item = findResult ("Kick Weight");
+                return item != nullptr && item->attributes.tags.contains ("Road") == tags.contains ("Road");
+            }))
+            << tags.joinIntoString ("|");
     }
 }
 
@@ -279,8 +283,8 @@ TEST_F (TarnovexSharedUserData, ABrowserLeftOpenShowsWhatAnotherInstanceChangedW
 
         return shown;
     };
-    EXPECT_TRUE (names().contains ("Theirs"));
-    EXPECT_TRUE (names().contains ("Mine (favorite)"));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&names] { return names().contains ("Theirs"); }));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&names] { return names().contains ("Mine (favorite)"); }));
 
     // A preset deleted elsewhere, then chosen here: "Missing Preset", and the list shows the folder as it is.
     ASSERT_TRUE (userB.deleteItem ("Gone"));
@@ -293,8 +297,7 @@ TEST_F (TarnovexSharedUserData, ABrowserLeftOpenShowsWhatAnotherInstanceChangedW
     auto* missing = browserA.getMissingFileMessage();
     ASSERT_NE (missing, nullptr);
     EXPECT_EQ (missing->getTitle(), "Missing Preset");
-    MessageLoop::pump();
-    EXPECT_FALSE (names().contains ("Gone"));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&names] { return ! names().contains ("Gone"); }));
 }
 
 /** The same instances, an editor in a window on the test's X server. */
