@@ -4,6 +4,7 @@
 
 #include "browser/FileNameInputFilter.h"
 #include "browser/ItemIcons.h"
+#include "browser/SavedAtClose.h"
 #include "content/ContentArchiveExport.h"
 #include "content/ContentArchiveImport.h"
 #include "content/ContentSource.h"
@@ -17,6 +18,7 @@
 #include "core/WorkerMessageLock.h"
 #include "editor/BasePluginEditor.h"
 #include "ui/ExportReportWindow.h"
+#include "ui/TextHelpers.h"
 
 namespace
 {
@@ -28,6 +30,16 @@ void logNotDoneAtClose (const juce::String& what, const WriteProblem& problem)
 {
     juce::Logger::writeToLog (what + " was waiting when the browser closed, and could not be done" +
                               (problem.isProblem() ? ": " + problem.describe() : juce::String (".")));
+}
+
+/** The name, numbered ("Bass (1)") when the source lists an item of it or its folder holds a file of it, in any letter
+    case: the list may not have been read yet. */
+juce::String findFreeName (ContentSource& source, const juce::String& itemName)
+{
+    const auto* folder = dynamic_cast<DirectoryContent*> (&source);
+    return makeUniqueName (
+        itemName, [&source, folder] (const juce::String& name)
+        { return source.findItem (name) != nullptr || (folder != nullptr && folder->getItemFile (name).exists()); });
 }
 } // namespace
 
@@ -100,6 +112,7 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
         resultsList.setHint ("Reading " + getNounPlural() + "...");
 
     takeStateAsTold();
+    savedAtCloseNotification.trigger();
 }
 
 ContentBrowser::~ContentBrowser()
@@ -108,6 +121,7 @@ ContentBrowser::~ContentBrowser()
     // now where it can be.
     runningJob.reset();
     waitingWork.closeAll();
+    savesAwaitingList.closeAll();
 
     // The panes go before the look they are drawn with: told of its end, they would look for colours it no longer
     // gives.
@@ -243,6 +257,7 @@ void ContentBrowser::wireCallbacks()
         [this] (ContentSource*, const juce::StringArray& itemNames, const juce::String& reason)
     { showKeptChangesRefused (itemNames, reason); };
     unsavedReportsNotification.onNotify = [this] { showUnsavedReports(); };
+    savedAtCloseNotification.onNotify = [this] { tellSavedAtClose(); };
     sourcesManager.onRewriteSource = [this] (ContentSource* source) { startRewriteJob (source); };
     sourcesManager.onTilesExpanded = [this] (bool) { resized(); };
     sourcesManager.onShowExpansionInfo = [this] (ExpansionContent* source) { showExpInfo (source); };
@@ -481,6 +496,7 @@ void ContentBrowser::show()
     refreshFromDisk();
     setVisible (true);
     focusResultsNotification.trigger();
+    tellSavedAtClose();
 
     // The slot may have changed its preset while the window was hidden.
     resultsList.scrollToCurrent();
@@ -652,6 +668,7 @@ void ContentBrowser::showSavePresetWindow (const juce::String& currentName)
 
     record.itemAttributes = hasPendingAttributes ? pendingAttributes : saveStartAttributes;
     hasPendingAttributes = false;
+    pendingContent = {};
     record.tagDesign = filtersEditor.getMergedDesign();
     record.tagDesign.removeAuthorGroups();
     record.fixedDesign = factoryDesign;
@@ -701,11 +718,17 @@ void ContentBrowser::saveWindowAnswered (Vq7::AlertWindow::Answer answer)
     if (answer != Vq7::AlertWindow::okButton)
     {
         hasPendingAttributes = false;
+        pendingContent = {};
         return;
     }
 
     pendingAttributes = attributes;
     hasPendingAttributes = true;
+
+    // What is saved is the sound as it is now, however late the write comes: the user may load or change another.
+    if (auto* userSource = getUserContentSource())
+        pendingContent = userSource->takeContent (attributes);
+
     askOverwriteOrSave (itemName);
 }
 
@@ -720,7 +743,8 @@ void ContentBrowser::askOverwriteOrSave (const juce::String& itemName)
     // and saves once it is, as it would have a moment later.
     if (userSource->isFirstListPending())
     {
-        waitingWork.add (makeWaitingSave (itemName, true));
+        savesAwaitingList.add (makeWaitingSave (itemName, true));
+        showSaveWaitNotice (itemName);
         return;
     }
 
@@ -756,18 +780,26 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
     if (userSource == nullptr)
         return;
 
+    // Asked for without the dialog: the sound as it is now.
+    if (pendingContent.isEmpty())
+        pendingContent = userSource->takeContent (
+            hasPendingAttributes ? std::optional<ItemAttributes> (pendingAttributes) : std::nullopt);
+
     // Saved once the job that holds the folder has ended.
     if (queueWhileFolderHeld (userSource, makeWaitingSave (itemName, false)))
         return;
 
     const auto entered = getEnteredSave (itemName);
     hasPendingAttributes = false;
+    pendingContent = {};
+    const auto outcome = saveEntered (plugin, slot, *userSource, entered);
 
-    if (saveEntered (plugin, slot, *userSource, entered))
-    {
+    // The saved preset becomes the slot's only while the slot still holds the sound saved.
+    if (outcome == SaveOutcome::savedAsCurrent)
         pendingSelectName = itemName;
+
+    if (outcome != SaveOutcome::notSaved)
         return;
-    }
 
     // A save that went wrong must not pass for one that worked; the user may try again without typing anew.
     hasPendingAttributes = entered.hasAttributes;
@@ -799,23 +831,32 @@ WaitingWork::Request ContentBrowser::makeWaitingSave (const juce::String& itemNa
             browser.showSavePresetWindow (entered.itemName);
         });
     // Done at the browser's end, or, while the folder is still held, once it is free, whatever closes meanwhile. Nobody
-    // is left then to ask whether to overwrite, so a preset it would replace unasked stays.
+    // is left then to ask whether to overwrite, so a preset it would replace unasked stays, and the sound is saved
+    // under a free name instead, told by the next browser on screen.
     save.atClose = [&owner = plugin, contentSlot = slot, userSource, entered, asksFirst]
     {
-        if (asksFirst && userSource->findItem (entered.itemName) != nullptr)
-            logNotDoneAtClose ("Saving \"" + entered.itemName + "\" over the preset of that name", {});
-        else if (! saveEntered (owner, contentSlot, *userSource, entered) &&
-                 (! userSource->getWriteProblem().isBusy() ||
-                  ! userSource->handOverSave (entered.itemName, entered.getEditedFrom())))
-            logNotDoneAtClose ("Saving \"" + entered.itemName + "\"", userSource->getWriteProblem());
+        auto toSave = entered;
+
+        if (asksFirst)
+            toSave.itemName = findFreeName (*userSource, entered.itemName);
+
+        if (saveEntered (owner, contentSlot, *userSource, toSave) == SaveOutcome::notSaved &&
+            (! userSource->getWriteProblem().isBusy() ||
+             ! userSource->handOverSave (toSave.itemName, toSave.getEditedFrom(), toSave.content)))
+            logNotDoneAtClose ("Saving \"" + toSave.itemName + "\"", userSource->getWriteProblem());
+        else if (toSave.itemName != entered.itemName)
+            SavedAtClose::add ({ entered.itemName, toSave.itemName });
     };
     return save;
 }
 
-bool ContentBrowser::saveEntered (BasePlugin& plugin, int slot, ContentSource& userSource, const EnteredSave& entered)
+ContentBrowser::SaveOutcome ContentBrowser::saveEntered (BasePlugin& plugin, int slot, ContentSource& userSource,
+                                                         const EnteredSave& entered)
 {
     auto& slots = plugin.getContentSlots();
-    if (entered.hasAttributes)
+    const auto isCurrent = userSource.takeContent (entered.getAttributes()) == entered.content;
+
+    if (isCurrent && entered.hasAttributes)
     {
         const auto current = slots.getItemAttributes (slot);
 
@@ -826,8 +867,11 @@ bool ContentBrowser::saveEntered (BasePlugin& plugin, int slot, ContentSource& u
 
     // Over an existing preset only what the user edited in the dialog is written; the rest stays as it is in the
     // file, which another instance may have changed.
-    if (! userSource.saveItem (entered.itemName, entered.getEditedFrom()))
-        return false;
+    if (! userSource.saveItem (entered.itemName, entered.getEditedFrom(), entered.content))
+        return SaveOutcome::notSaved;
+
+    if (! isCurrent)
+        return SaveOutcome::savedEarlier;
 
     // The slot's content now carries what the file holds.
     if (auto* saved = userSource.findItem (entered.itemName))
@@ -839,7 +883,26 @@ bool ContentBrowser::saveEntered (BasePlugin& plugin, int slot, ContentSource& u
         slots.setItemAttributes (slot, attributes);
     }
 
-    return true;
+    return SaveOutcome::savedAsCurrent;
+}
+
+void ContentBrowser::showSaveWaitNotice (const juce::String& itemName)
+{
+    const int buttons[] = { Vq7::AlertWindow::cancelButton, -1 };
+    saveWaitNotice.reset();
+    saveWaitNotice.reset (Vq7::AlertWindow::show (
+        this, "Waiting to Save",
+        describeItems ({ itemName }) + " is saved as soon as the list of your " + getNounPlural() +
+            " has been read.\n\nCancel to stop waiting and go back to the name.",
+        buttons, Vq7::AlertWindow::cancelButton, Vq7::AlertWindow::cancelButton, nullptr));
+}
+
+void ContentBrowser::runSavesAwaitingList()
+{
+    saveWaitNotice.reset();
+
+    while (! savesAwaitingList.isEmpty())
+        savesAwaitingList.runNext();
 }
 
 void ContentBrowser::restoreEnteredSave (const EnteredSave& entered)
@@ -847,6 +910,7 @@ void ContentBrowser::restoreEnteredSave (const EnteredSave& entered)
     pendingAttributes = entered.attributes;
     hasPendingAttributes = entered.hasAttributes;
     saveStartAttributes = entered.startAttributes;
+    pendingContent = entered.content;
 }
 
 bool ContentBrowser::startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
@@ -925,7 +989,7 @@ void ContentBrowser::startWaitForFolder (ContentSource& source)
     const auto finished = [this, freed]
     {
         if (! freed->load())
-            showGivenUp (waitingWork.giveUpAll());
+            showGivenUp (waitingWork.giveUpAll(), "the other job", "that job has ended");
     };
 
     startJob (job, finished, "Waiting for Another Job");
@@ -1115,6 +1179,14 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
         failureMessage.reset();
     else if (window == givenUpMessage.get())
         givenUpMessage.reset();
+    else if (window == saveWaitNotice.get())
+    {
+        // Given up, the last save's dialog comes back with what was entered.
+        saveWaitNotice.reset();
+        showGivenUp (savesAwaitingList.giveUpAll(), "the list of your " + getNounPlural(), "it shows");
+    }
+    else if (window == savedAtCloseMessage.get())
+        savedAtCloseMessage.reset();
     else if (window == exportMessage.get())
         exportMessage.reset();
     else if (window == importMessage.get())

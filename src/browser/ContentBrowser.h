@@ -143,10 +143,13 @@ public:
     void showSavePresetWindow (const juce::String& currentName);
 
     /** Stores the slot's content as an item of the user source under the name, with the attributes the dialog was
-        left with; tells the user when and why it could not be written. */
+        left with: the content as the dialog was answered, or, asked for without it, as it is now; tells the user when
+        and why it could not be written. */
     void saveCurrentAs (const juce::String& name);
 
     SavePresetWindow* getSaveWindow() const noexcept { return saveWindow.get(); }
+    /** The sign that a confirmed save waits for the list of the user's items, with "Cancel"; null when none waits. */
+    Vq7::AlertWindow* getSaveWaitNotice() const noexcept { return saveWaitNotice.get(); }
     Vq7::AlertWindow* getOverwriteQuestion() const noexcept { return overwriteQuestion.get(); }
     Vq7::AlertWindow* getMissingFileMessage() const noexcept { return missingFileMessage.get(); }
 
@@ -352,6 +355,7 @@ private:
 
     std::unique_ptr<SavePresetWindow> saveWindow;
     std::unique_ptr<Vq7::AlertWindow> overwriteQuestion, missingFileMessage, failureMessage, givenUpMessage;
+    std::unique_ptr<Vq7::AlertWindow> saveWaitNotice, savedAtCloseMessage;
 
     /** Changes of the user's data that a source could not write, until they are told. */
     struct UnsavedReport
@@ -365,6 +369,7 @@ private:
 
     std::vector<UnsavedReport> unsavedReports;
     AsyncNotification unsavedReportsNotification;
+    AsyncNotification savedAtCloseNotification; // once the browser is in its editor
     juce::String overwriteName, pendingSelectName;
 
     /** A selection asked for (by a restored state, or for the loaded preset) while a source's first list was still
@@ -399,6 +404,7 @@ private:
     juce::String overwrittenName; // the preset the overwrite question named, spelled as listed
     ItemAttributes pendingAttributes, saveStartAttributes;
     bool hasPendingAttributes = false;
+    juce::String pendingContent; // the slot's content as the save dialog was answered with OK (takeContent)
     bool lastAttributesOpen = false, lastTagsOpen = true, lastAuthorOpen = true, lastDescriptionOpen = true;
 
     const Resources resources;
@@ -406,12 +412,19 @@ private:
     std::unique_ptr<ExpansionInfo> expansionInfo;
     std::unique_ptr<Vq7::ProgressAlert> runningJob;
 
-    /** What the save dialog was answered with, kept while the save waits for a job. */
+    /** What the save dialog was answered with, kept while the save waits for a job or a list: the content is the
+        slot's at that moment, and is what the save writes, whatever the slot holds by the time it is written. */
     struct EnteredSave
     {
         juce::String itemName;
         ItemAttributes attributes, startAttributes;
         bool hasAttributes = false;
+        juce::String content;
+
+        std::optional<ItemAttributes> getAttributes() const
+        {
+            return hasAttributes ? std::optional<ItemAttributes> (attributes) : std::nullopt;
+        }
 
         /** What the user's edit over an existing item started from: the dialog's first attributes, when it had any. */
         std::optional<ItemAttributes> getEditedFrom() const
@@ -421,6 +434,7 @@ private:
     };
 
     WaitingWork waitingWork;                // asked for while a job held the user folder
+    WaitingWork savesAwaitingList;          // saves answered before the user source's first list was read
     ContentSource* rewriteSource = nullptr; // the plug-in's, while the rewrite job runs
 
     std::unique_ptr<juce::FileChooser> fileChooser;
@@ -493,15 +507,29 @@ private:
     ItemAttributes getLoadedAttributesAsShown();
     EnteredSave getEnteredSave (const juce::String& itemName) const
     {
-        return { itemName, pendingAttributes, saveStartAttributes, hasPendingAttributes };
+        return { itemName, pendingAttributes, saveStartAttributes, hasPendingAttributes, pendingContent };
     }
     /** Takes up again what the save dialog was answered with, for a save or for the dialog to show it anew. */
     void restoreEnteredSave (const EnteredSave& entered);
-    /** Saves the plug-in's current content into the user source as the dialog was answered: the slot takes the
-        entered attributes, and over an existing item only what the user edited is written. False when nothing was
-        saved (the source's write problem says why, where it has one). Needs no browser, so a save still waiting when
-        the browser ends is done too. */
-    static bool saveEntered (BasePlugin& plugin, int slot, ContentSource& userSource, const EnteredSave& entered);
+    enum class SaveOutcome
+    {
+        notSaved,       // the source's write problem says why, where it has one
+        savedAsCurrent, // the slot still holds what was saved, and takes its attributes
+        savedEarlier    // the slot holds another sound since, and keeps it as it is
+    };
+
+    /** Saves the content the dialog was answered with into the user source: over an existing item only what the user
+        edited is written. The slot takes the entered attributes only while it still holds that content. Needs no
+        browser, so a save still waiting when the browser ends is done too. */
+    static SaveOutcome saveEntered (BasePlugin& plugin, int slot, ContentSource& userSource,
+                                    const EnteredSave& entered);
+    /** The sign that saves wait for the list, with "Cancel" to give them up; shown again for each save. */
+    void showSaveWaitNotice (const juce::String& itemName);
+    /** Once the first lists show: the saves that waited for them ask or save, in the order answered. */
+    void runSavesAwaitingList();
+    /** Tells the saves that browsers made as they closed under another name than the one typed (SavedAtClose), while
+        the editor is on screen. */
+    void tellSavedAtClose();
     bool startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
                    const juce::String& title);
     /** After a job that changed items: the filter design, the results and the owner catch up at once. */
@@ -527,8 +555,10 @@ private:
     void startWaitForFolder (ContentSource& source);
     /** After a job: runs the waiting work in order, until a request starts a job or waits again. */
     void runQueuedWork();
-    /** "Waiting cancelled": what was given up when the user stopped waiting for another editor's job. */
-    void showGivenUp (const std::vector<WaitingWork::Request>& requests);
+    /** "Waiting cancelled": what was given up when the user stopped waiting for what (another editor's job, the
+        list), to be asked for again once it is over (once). */
+    void showGivenUp (const std::vector<WaitingWork::Request>& requests, const juce::String& what,
+                      const juce::String& once);
 
     /** The call on this browser, later: nothing when the browser has gone by then. */
     template <typename Call>

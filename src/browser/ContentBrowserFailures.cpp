@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "browser/ContentBrowser.h"
+#include "browser/SavedAtClose.h"
 #include "content/ContentSource.h"
 #include "content/DirectoryContent.h"
 #include "content/ItemFiles.h"
 #include "core/FolderListingCache.h"
 #include "core/LetterCase.h"
+#include "ui/FrontWindow.h"
 #include "ui/TextHelpers.h"
 
 // What the browser tells the user when something asked for did not happen, and why.
@@ -265,7 +267,8 @@ void ContentBrowser::showKeptChangesRefused (const juce::StringArray& itemNames,
                  reason.isNotEmpty() ? reason : describeGone (itemNames.size()));
 }
 
-void ContentBrowser::showGivenUp (const std::vector<WaitingWork::Request>& requests)
+void ContentBrowser::showGivenUp (const std::vector<WaitingWork::Request>& requests, const juce::String& what,
+                                  const juce::String& once)
 {
     juce::StringArray lines;
 
@@ -302,10 +305,31 @@ void ContentBrowser::showGivenUp (const std::vector<WaitingWork::Request>& reque
         return;
 
     showMessage (givenUpMessage, "Waiting cancelled",
-                 "You stopped waiting for the other job, so " +
+                 "You stopped waiting for " + what + ", so " +
                      juce::String (lines.size() == 1 ? "this was" : "these were") + " not done:\n\n" +
                      lines.joinIntoString ("\n") + "\n\nAsk for " + (lines.size() == 1 ? "it" : "them") +
-                     " again once that job has ended.");
+                     " again once " + once + ".");
+}
+
+void ContentBrowser::tellSavedAtClose()
+{
+    // Left for a browser that is in its editor, over which the message can show.
+    if (FrontWindow::find (this) == nullptr)
+        return;
+
+    juce::StringArray lines;
+
+    for (const auto& save : SavedAtClose::take())
+        lines.add (listQuoted ({ save.typedName }) + " as " + listQuoted ({ save.savedName }));
+
+    if (lines.isEmpty())
+        return;
+
+    showMessage (savedAtCloseMessage, "Saved under Another Name",
+                 "A window closed while it waited to save, and a " + getNoun() +
+                     " of the name asked for was there already. Nobody could be asked whether to replace it, so it "
+                     "stays, and the sound was saved under a free name instead:\n\n" +
+                     lines.joinIntoString ("\n"));
 }
 
 juce::StringArray ContentBrowser::getNames (const juce::Array<ContentItem>& items)

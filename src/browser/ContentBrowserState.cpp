@@ -263,6 +263,7 @@ bool ContentBrowser::takeFirstLists()
 
     // What the lists bring is no change of the state a host keeps; what waited for them may now run.
     takeStateAsTold();
+    runSavesAwaitingList();
     runQueuedWork();
     return true;
 }

@@ -485,7 +485,8 @@ bool ContentSource::loadItem (const juce::String& itemName)
     return loadItem (itemName, error);
 }
 
-bool ContentSource::saveItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom)
+bool ContentSource::saveItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom,
+                              const std::optional<juce::String>& confirmedContent)
 {
     std::optional<FileUpdateLock> lock;
     writeReports.setProblem ({});
@@ -495,7 +496,7 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
 
     // The item the name means and what the plug-in holds are taken with the message thread held off; the file is
     // written with it free, and the list takes what was written with it held off again.
-    const auto takeContent = [this, &itemName, &isNew, &renamed, &content, &start]
+    const auto takeContent = [this, &itemName, &confirmedContent, &isNew, &renamed, &content, &start]
     {
         auto* existing = findItem (itemName);
 
@@ -523,7 +524,7 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
         }
 
         isNew = existing == nullptr;
-        content = takeSnapshot();
+        content = confirmedContent.has_value() ? *confirmedContent : takeSnapshot (std::nullopt);
         start = takeItemWriteStart (itemName, isNew);
         return true;
     };
@@ -554,6 +555,12 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
     }
 
     return written;
+}
+
+juce::String ContentSource::takeContent (const std::optional<ItemAttributes>& attributes)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    return takeSnapshot (attributes);
 }
 
 juce::String ContentSource::importFile (const juce::File& file)
@@ -794,7 +801,7 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
     if (! WorkerMessageLock::run (
             [this, &snapshot]
             {
-                snapshot = takeSnapshot();
+                snapshot = takeSnapshot (std::nullopt);
                 return true;
             }))
         return;
@@ -834,7 +841,7 @@ void ContentSource::rewriteAllItems (juce::Atomic<float>& progress, std::atomic<
                 return false;
 
             itemName = item.name;
-            content = takeSnapshot();
+            content = takeSnapshot (std::nullopt);
             start = takeItemWriteStart (itemName, false);
             restoreSnapshot (snapshot);
             return true;
@@ -997,7 +1004,7 @@ juce::String ContentSource::getItemText (const juce::String&)
     return {};
 }
 
-juce::String ContentSource::takeSnapshot()
+juce::String ContentSource::takeSnapshot (const std::optional<ItemAttributes>&)
 {
     return {};
 }
@@ -1098,7 +1105,7 @@ void ContentSource::saveUserDataAtClose()
 }
 
 //==============================================================================
-bool ContentSource::handOverSave (const juce::String&, const std::optional<ItemAttributes>&)
+bool ContentSource::handOverSave (const juce::String&, const std::optional<ItemAttributes>&, const juce::String&)
 {
     return false;
 }

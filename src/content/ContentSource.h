@@ -189,13 +189,20 @@ public:
 
     /** Any thread. Stores the plug-in's current content under the name, over an item of that name (ignoring
         case; a save that changes only the letter case gives the item the new spelling, with its pin and
-        favourite mark) or as a new item. Over an item that is no longer there (isItemThere) nothing is written and a
-        rescan shows the folder as it is. Over an item, its tags, author and description are those it holds at the
+        favourite mark) or as a new item: the content given (takeContent's, taken when the user confirmed), else the
+        plug-in's at the moment of the write. Over an item that is no longer there (isItemThere) nothing is written and
+       a rescan shows the folder as it is. Over an item, its tags, author and description are those it holds at the
         moment of the write, with the user's edit applied: what changed from editedFrom to the attributes the
         plug-in's content carries (no edit without editedFrom); another instance's edits of the others stay. False
         for a name that cannot be a file name, and when the items' files could not be written (getWriteProblem).
     */
-    bool saveItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom = std::nullopt);
+    bool saveItem (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom = std::nullopt,
+                   const std::optional<juce::String>& content = std::nullopt);
+
+    /** Message thread. The plug-in's current content as saveItem writes it, carrying the tags, author and description
+        given (its own without): what a save the user confirms now writes, handed to saveItem or handOverSave as
+        content, however late the write comes. Empty for a source whose items take no content. */
+    juce::String takeContent (const std::optional<ItemAttributes>& attributes);
 
     /** Any thread. Imports the file as a new item named after it, numbered when the name is in use ignoring case
         ("Bass (1)"): by an item of the list, or by anything the items' store holds now, whatever other instances
@@ -219,9 +226,10 @@ public:
 
     /** Message thread, while the plug-in lives. A save as saveItem makes it, which waited for the items' folder and
         can wait no longer where it was asked (its browser closes), handed to the process's writer (HandedOverWrites):
-        the plug-in's content is taken now, and written once the folder is free, needing nothing of this source or the
-        plug-in then. False, handing nothing over, where the source cannot. */
-    virtual bool handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom);
+        content (takeContent's) is written once the folder is free, needing nothing of this source or the plug-in
+        then. False, handing nothing over, where the source cannot. */
+    virtual bool handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom,
+                               const juce::String& content);
 
     /** The same for a rename as renameItem makes it; onRenamed runs on the message thread once it is made. */
     virtual bool handOverRename (const juce::String& oldName, const juce::String& newName,
@@ -392,8 +400,8 @@ protected:
     virtual bool deleteItemData (ContentItem* item);
     virtual juce::File exportItem (const juce::String& itemName, const juce::File& folder);
     virtual juce::String getItemText (const juce::String& itemName);
-    /** The plug-in's current content as text. */
-    virtual juce::String takeSnapshot();
+    /** The plug-in's current content as text, carrying the tags, author and description given (its own without). */
+    virtual juce::String takeSnapshot (const std::optional<ItemAttributes>& attributes);
     /** Removes a modified marker from a stored item. Any thread, with the items' lock held. */
     virtual bool cleanItem (const juce::String& itemName);
 

@@ -77,7 +77,8 @@ bool DirectoryContent::isItemThere (const juce::String& itemName) const
     return isInFolder (itemName) && ItemFiles::isRegularFileSpelledSo (folder, itemName, itemExtension);
 }
 
-bool DirectoryContent::handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom)
+bool DirectoryContent::handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom,
+                                     const juce::String& content)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
@@ -88,9 +89,9 @@ bool DirectoryContent::handOverSave (const juce::String& itemName, const std::op
     const auto* existing = findItem (itemName);
     const auto meant = existing != nullptr ? existing->name : itemName;
     const auto start = takeItemWriteStart (meant, existing == nullptr);
-    handedOverWrites->add (
-        HandedOverItemWrites::save (folder, itemExtension, itemName, meant != itemName ? meant : juce::String(),
-                                    prepareState (takeSnapshot(), editedFrom, start.shown), start.timeMs));
+    handedOverWrites->add (HandedOverItemWrites::save (folder, itemExtension, itemName,
+                                                       meant != itemName ? meant : juce::String(),
+                                                       prepareState (content, editedFrom, start.shown), start.timeMs));
     return true;
 }
 
@@ -627,9 +628,9 @@ juce::String DirectoryContent::getItemText (const juce::String& itemName)
     return OutsideXmlReader::readTextFile (findItemFileSpelledSo (itemName), text, error) ? text : juce::String();
 }
 
-juce::String DirectoryContent::takeSnapshot()
+juce::String DirectoryContent::takeSnapshot (const std::optional<ItemAttributes>& attributes)
 {
-    return getCurrentStateText();
+    return getCurrentStateText (attributes);
 }
 
 bool DirectoryContent::cleanItem (const juce::String& itemName)

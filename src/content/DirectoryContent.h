@@ -71,7 +71,8 @@ public:
     /** A regular file of the item's name, spelled so (the extension in any letter case). */
     bool isItemThere (const juce::String& itemName) const override;
 
-    bool handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom) override;
+    bool handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom,
+                       const juce::String& content) override;
     bool handOverRename (const juce::String& oldName, const juce::String& newName,
                          std::function<void()> onRenamed) override;
 
@@ -104,7 +105,7 @@ protected:
     void importItem (const juce::File& file, const juce::String& itemName) override;
     juce::File exportItem (const juce::String& itemName, const juce::File& destination) override;
     juce::String getItemText (const juce::String& itemName) override;
-    juce::String takeSnapshot() override;
+    juce::String takeSnapshot (const std::optional<ItemAttributes>& attributes) override;
     bool cleanItem (const juce::String& itemName) override;
     juce::File getItemsLockTarget() const override { return folder; }
     void itemsLocked() override;
@@ -122,8 +123,9 @@ protected:
 
     /** The item for a file of the folder, read from the file's header. */
     virtual ContentItem makeItem (const juce::File& file) = 0;
-    /** The plug-in's current content as an item file's text. */
-    virtual juce::String getCurrentStateText() = 0;
+    /** The plug-in's current content as an item file's text, carrying the tags, author and description given (its
+        own without). */
+    virtual juce::String getCurrentStateText (const std::optional<ItemAttributes>& attributes) = 0;
     /** Writes an item file; false, with errno, when it could not. Needs nothing of the plug-in or the source: any
         thread, also once they are gone. */
     using ItemFileWrite = std::function<bool (const juce::File& file)>;

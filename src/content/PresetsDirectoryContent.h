@@ -37,7 +37,19 @@ protected:
         return { this, preset.name, preset.attributes };
     }
 
-    juce::String getCurrentStateText() override { return currentState().toXmlText (manager()); }
+    juce::String getCurrentStateText (const std::optional<ItemAttributes>& attributes) override
+    {
+        auto preset = currentState();
+
+        if (attributes.has_value())
+        {
+            preset.attributes.tags = attributes->tags;
+            preset.attributes.author = attributes->author;
+            preset.attributes.desc = attributes->desc;
+        }
+
+        return preset.toXmlText (manager());
+    }
 
     ItemFileWrite prepareState (const juce::String& content, const std::optional<ItemAttributes>& editedFrom,
                                 const AttributesAsShown& shown) override

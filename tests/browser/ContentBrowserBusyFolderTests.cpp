@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/FileUpdateLock.h"
+#include "core/parameters/ParameterManager.h"
 #include "support/BrowserTestSetup.h"
 #include "support/JucePrinters.h"
 #include "support/LockHoldingJob.h"
@@ -405,7 +406,9 @@ TEST_F (BrowserBusyFolder, ASaveAndARenameWaitingForAnotherInstancesJobAreDoneWh
         auto otherInstance = createProcessor();
         auto otherJob = std::make_unique<LockHoldingJob> (getUserPresetsFolder());
         ASSERT_TRUE (otherJob->isHolding()) << c.label;
+        getPlugin().getParameterManager().setParameterText (0, "9");
         saveAs ("Kept Name", "Zoe");
+        getPlugin().getParameterManager().setParameterText (0, "3");
         rename ("Lead", "Lead Two");
         MessageLoop::pump (200);
         ASSERT_TRUE (browser->isJobRunning()) << c.label;
@@ -431,8 +434,9 @@ TEST_F (BrowserBusyFolder, ASaveAndARenameWaitingForAnotherInstancesJobAreDoneWh
                        juce::StringArray ("Bass.txprs", "Kept Name.txprs", "Lead Two.txprs", "Pad.txprs");
             }))
             << c.label << ": " << userPresetFiles().joinIntoString (", ");
-        EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Kept Name.txprs").loadFileAsString().contains ("Zoe"))
-            << c.label << ": saved without what the dialog was answered with";
+        const auto saved = getUserPresetsFolder().getChildFile ("Kept Name.txprs").loadFileAsString();
+        EXPECT_TRUE (saved.contains ("Zoe")) << c.label << ": saved without what the dialog was answered with";
+        EXPECT_TRUE (saved.contains ("value=\"9\"")) << c.label << ": not the sound confirmed";
 
         closeBrowser();
         ASSERT_TRUE (writeUserPresetsAnew());

@@ -4,6 +4,7 @@
 #include "support/BrowserTestSetup.h"
 #include "support/CapturedStderr.h"
 #include "support/JucePrinters.h"
+#include "support/Snapshots.h"
 
 namespace
 {
@@ -171,55 +172,94 @@ TEST_F (BrowserSave, ARefusedSaveKeepsItsDialogWithTheTypedName)
     }
 }
 
-TEST_F (BrowserSave, ASaveAnsweredBeforeTheListIsReadAsksAndSavesAsItWouldAMomentLater)
+TEST_F (BrowserSave, ASaveAnsweredBeforeTheListIsReadShowsItWaitsAndWritesTheSoundConfirmedWhateverCameAfter)
 {
     struct Case
     {
         const char* typed;
         const char* question; // none: nothing is asked
         juce::StringArray files;
+        bool movesOn; // the next preset is loaded and a knob turned while the save waits
     };
 
+    const char* overwrite = "'Warm Bass' already exists.\nDo you want to overwrite it?";
     const Case cases[] = {
-        { "warm bass", "'Warm Bass' already exists.\nDo you want to overwrite it?", { "warm bass.txprs" } },
-        { "My Tone", nullptr, { "My Tone.txprs", "Warm Bass.txprs" } },
+        { "warm bass", overwrite, { "warm bass.txprs" }, false },
+        { "My Tone", nullptr, { "My Tone.txprs", "Warm Bass.txprs" }, false },
+        { "warm bass", overwrite, { "warm bass.txprs" }, true },
+        { "My Tone", nullptr, { "My Tone.txprs", "Warm Bass.txprs" }, true },
     };
 
     for (const auto& c : cases)
     {
+        const auto label = juce::String (c.typed) + (c.movesOn ? ", moving on" : "");
+        const auto savedName = c.files[0].upToLastOccurrenceOf (".", false, false);
+
         // The folder's list is read off the message thread, and handed over by it: nothing of it is known yet.
         makeBrowser();
         browser->setState ({});
-        getPlugin().getParameterManager().setParameterText (0, "9");
-        ASSERT_TRUE (browser->isAwaitingList()) << c.typed;
+        auto& parameters = getPlugin().getParameterManager();
+        parameters.setParameterText (0, "9");
+        ASSERT_TRUE (browser->isAwaitingList()) << label;
 
         save ("Whatever", c.typed, Vq7::AlertWindow::okButton);
-        EXPECT_EQ (topDialog(), nullptr) << c.typed << ": " << topDialogTitle();
-        EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\"")) << c.typed;
+
+        // The user sees that the save waits, and for what.
+        auto* notice = browser->getSaveWaitNotice();
+        ASSERT_NE (notice, nullptr) << label;
+        EXPECT_EQ (topDialog(), notice) << label << ": " << topDialogTitle();
+        EXPECT_EQ (notice->getTitle(), "Waiting to Save");
+        EXPECT_TRUE (notice->getMessageText().getText().contains ("\"" + juce::String (c.typed) + "\"")) << label;
+        EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\"")) << label;
+
+        // As the preset bar's arrow and a host's automation do meanwhile.
+        if (c.movesOn)
+        {
+            browser->selectNext();
+            ASSERT_EQ (slots().getContentName (0), "Acoustic Guitar Sparkle") << label;
+            parameters.setParameterText (0, "3");
+        }
 
         waitForList();
+        EXPECT_EQ (browser->getSaveWaitNotice(), nullptr) << label;
 
         if (c.question != nullptr)
         {
             auto* question = browser->getOverwriteQuestion();
-            ASSERT_NE (question, nullptr) << c.typed;
+            ASSERT_NE (question, nullptr) << label;
             EXPECT_EQ (question->getMessageText().getText(), c.question);
             question->closeWithAnswer (Vq7::AlertWindow::okButton);
         }
 
-        EXPECT_EQ (browser->getOverwriteQuestion(), nullptr) << c.typed;
-        EXPECT_EQ (browser->getSaveWindow(), nullptr) << c.typed;
-        EXPECT_EQ (topDialog(), nullptr) << c.typed << ": " << topDialogTitle();
-        EXPECT_EQ (userPresetFiles(), c.files);
+        EXPECT_EQ (browser->getOverwriteQuestion(), nullptr) << label;
+        EXPECT_EQ (browser->getSaveWindow(), nullptr) << label;
+        EXPECT_EQ (topDialog(), nullptr) << label << ": " << topDialogTitle();
+        EXPECT_EQ (userPresetFiles(), c.files) << label;
         EXPECT_TRUE (getUserPresetsFolder().getChildFile (c.files[0]).loadFileAsString().contains ("value=\"9\""))
-            << c.typed;
-        EXPECT_TRUE (MessageLoop::pumpUntil (
-            [&]
-            {
-                auto* selected = browser->getSelectedItem();
-                return selected != nullptr && selected->name == c.files[0].upToLastOccurrenceOf (".", false, false);
-            }))
-            << c.typed << ": the saved preset is selected";
+            << label << ": not the sound confirmed";
+
+        // The saved preset becomes the slot's only while the slot still holds it: the preset bar never names it over
+        // another sound.
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return findResult (savedName) != nullptr; })) << label;
+
+        if (c.movesOn)
+        {
+            MessageLoop::pump();
+            EXPECT_EQ (slots().getContentName (0), "Acoustic Guitar Sparkle*") << label;
+            EXPECT_EQ (parameters.getParameterText (0), "3") << label;
+            EXPECT_NE (browser->getSelectedItem(), findResult (savedName)) << label;
+        }
+        else
+        {
+            EXPECT_TRUE (MessageLoop::pumpUntil (
+                [&]
+                {
+                    auto* selected = browser->getSelectedItem();
+                    return selected != nullptr && selected->name == savedName;
+                }))
+                << label << ": the saved preset is selected";
+            EXPECT_EQ (slots().getContentName (0), savedName) << label;
+        }
 
         closeBrowser();
 
@@ -230,30 +270,75 @@ TEST_F (BrowserSave, ASaveAnsweredBeforeTheListIsReadAsksAndSavesAsItWouldAMomen
     }
 }
 
-TEST_F (BrowserSave, ASaveStillWaitingForTheListWhenTheBrowserClosesIsDoneUnlessItWouldReplaceAPreset)
+TEST_F (BrowserSave, ASaveWhoseWaitForTheListIsCancelledBringsItsDialogBackAndSavesNothing)
 {
-    // Nobody is left to ask whether "Warm Bass" may go.
-    const std::pair<const char*, const char*> cases[] = { { "My Tone", "My Tone.txprs" }, { "warm bass", nullptr } };
+    makeBrowser();
+    browser->setState ({});
+    browser->showSavePresetWindow ("Whatever");
+    browser->getSaveWindow()->getTextField().setText ("My Tone", true);
+    enterAuthor (*browser->getSaveWindow(), "Zoe");
+    browser->getSaveWindow()->closeWithAnswer (Vq7::AlertWindow::okButton);
 
-    for (const auto& [typed, written] : cases)
+    ASSERT_NE (browser->getSaveWaitNotice(), nullptr);
+    Snapshots::keep (*host, "save-waits-for-the-list.png");
+    browser->getSaveWaitNotice()->getEscapeButton()->triggerClick();
+    ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return browser->getSaveWaitNotice() == nullptr; }));
+
+    auto* dialog = browser->getSaveWindow();
+    ASSERT_NE (dialog, nullptr) << "the save is lost";
+    EXPECT_EQ (topDialog(), dialog) << topDialogTitle();
+    EXPECT_EQ (dialog->getTextField().getText(), "My Tone");
+    EXPECT_EQ (dialog->getEditedAttributes().author, "Zoe");
+
+    waitForList();
+    EXPECT_EQ (browser->getSaveWindow(), dialog);
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Warm Bass.txprs")) << "saved after all";
+}
+
+TEST_F (BrowserSave, ASaveStillWaitingForTheListWhenTheBrowserClosesIsDoneAndNeverReplacesAPresetUnasked)
+{
+    // Nobody is left to ask whether "Warm Bass" may go: the sound confirmed is saved beside it, and told.
+    const struct
+    {
+        const char* typed;
+        const char* written;
+        const char* told; // none: nothing to tell
+    } cases[] = {
+        { "My Tone", "My Tone.txprs", nullptr },
+        { "warm bass", "warm bass (1).txprs",
+          "A window closed while it waited to save, and a preset of the name asked for was there already. Nobody "
+          "could be asked whether to replace it, so it stays, and the sound was saved under a free name instead:\n\n"
+          "\"warm bass\" as \"warm bass (1)\"" },
+    };
+
+    for (const auto& c : cases)
     {
         makeBrowser();
         browser->setState ({});
         getPlugin().getParameterManager().setParameterText (0, "9");
-        save ("Whatever", typed, Vq7::AlertWindow::okButton);
+        save ("Whatever", c.typed, Vq7::AlertWindow::okButton);
+        getPlugin().getParameterManager().setParameterText (0, "3");
         closeBrowser();
 
-        auto expected = juce::StringArray ("Warm Bass.txprs");
+        EXPECT_EQ (userPresetFiles(), juce::StringArray (c.written, "Warm Bass.txprs")) << c.typed;
+        EXPECT_TRUE (getUserPresetsFolder().getChildFile (c.written).loadFileAsString().contains ("value=\"9\""))
+            << c.typed << ": not the sound confirmed";
+        EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\"")) << c.typed;
 
-        if (written != nullptr)
+        // The next browser to show tells it, once.
+        openBrowser();
+
+        if (c.told != nullptr)
         {
-            expected.insert (0, written);
-            EXPECT_TRUE (getUserPresetsFolder().getChildFile (written).loadFileAsString().contains ("value=\"9\""));
+            ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return topDialogTitle() == "Saved under Another Name"; }))
+                << c.typed << ": " << topDialogTitle();
+            EXPECT_EQ (topDialog()->getMessageText().getText(), c.told);
+            topDialog()->closeWithAnswer (Vq7::AlertWindow::okButton);
         }
 
-        EXPECT_EQ (userPresetFiles(), expected) << typed;
-        EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\"")) << typed;
-        getUserPresetsFolder().getChildFile ("My Tone.txprs").deleteFile();
+        EXPECT_EQ (topDialog(), nullptr) << c.typed << ": " << topDialogTitle();
+        closeBrowser();
+        getUserPresetsFolder().getChildFile (c.written).deleteFile();
     }
 }
 

@@ -162,7 +162,7 @@ protected:
     }
 
     juce::String getItemText (const juce::String& itemName) override { return contentOf (itemName); }
-    juce::String takeSnapshot() override { return currentContent; }
+    juce::String takeSnapshot (const std::optional<ItemAttributes>&) override { return currentContent; }
 
 private:
     juce::StringPairArray authors, descriptions;
