@@ -13,6 +13,7 @@
 namespace
 {
 const juce::Identifier contentSourceTag { "ContentSource" }, nameProperty { "name" };
+const juce::String favouritesStoreName ("favorites");
 
 /** The settings-folder file of a store, or none when the source keeps no such data or has no usable folder. */
 juce::File userDataFile (const juce::File& settingsFolder, const juce::String& sourceName,
@@ -60,7 +61,7 @@ ContentSource::ContentSource (ContentHost& hostToUse, const juce::String& source
                               bool shouldKeepUserTags, bool shouldKeepAttributes)
     : host (hostToUse),
       userTagging (UserDataFormat::userTaggingTag, UserDataFormat::tagsAttribute, {}, shouldKeepUserTags),
-      favourites (UserDataFormat::userAttributesTag, {}, "favorites", shouldKeepAttributes),
+      favourites (UserDataFormat::userAttributesTag, {}, favouritesStoreName, shouldKeepAttributes),
       pins (UserDataFormat::userAttributesTag, {}, "pinned", shouldKeepAttributes), name (sourceName),
       kind (contentKind), readOnly (isReadOnly), userTagsKept (shouldKeepUserTags),
       attributesKept (shouldKeepAttributes)
@@ -490,65 +491,76 @@ bool ContentSource::saveItem (const juce::String& itemName, const std::optional<
 {
     std::optional<FileUpdateLock> lock;
     writeReports.setProblem ({});
-    auto isNew = false, renamed = false;
-    juce::String content;
-    ItemWriteStart start;
+    ItemSave save { itemName, editedFrom, confirmedContent };
 
     // The item the name means and what the plug-in holds are taken with the message thread held off; the file is
     // written with it free, and the list takes what was written with it held off again.
-    const auto takeContent = [this, &itemName, &confirmedContent, &isNew, &renamed, &content, &start]
+    return canWrite() && ItemFiles::isValidItemName (itemName) &&
+           lockItems (lock, [this, &save] { return takeSave (save); }) && writeSave (save);
+}
+
+bool ContentSource::takeSave (ItemSave& save)
+{
+    const auto& itemName = save.itemName;
+    auto* existing = findItem (itemName);
+
+    // Over a preset whose file went meanwhile, nothing is written: not the file again, nor another spelling.
+    if (existing != nullptr && isGoneMeanwhile (existing->name))
+        return false;
+
+    const auto oldName = existing != nullptr ? existing->name : juce::String();
+    const auto caseOnly = oldName != itemName && LetterCase::isSameIgnoringCase (oldName, itemName);
+
+    // Several spellings of the name and none of them exact: which item is meant cannot be told.
+    if (caseOnly && isNameTakenByOtherItem (itemName, oldName))
+        return false;
+
+    // The item's file takes the new spelling first, so the overwrite cannot leave a second file beside it.
+    if (caseOnly)
     {
-        auto* existing = findItem (itemName);
-
-        // Over a preset whose file went meanwhile, nothing is written: not the file again, nor another spelling.
-        if (existing != nullptr && isGoneMeanwhile (existing->name))
+        if (! renameLocked (oldName, itemName))
             return false;
 
-        const auto oldName = existing != nullptr ? existing->name : juce::String();
-        const auto caseOnly = oldName != itemName && LetterCase::isSameIgnoringCase (oldName, itemName);
+        existing->name = itemName;
+        save.isRenamed = true;
+    }
 
-        // Several spellings of the name and none of them exact: which item is meant cannot be told.
-        if (caseOnly && isNameTakenByOtherItem (itemName, oldName))
-            return false;
+    save.isNew = existing == nullptr;
 
-        // The item's file takes the new spelling first, so the overwrite cannot leave a second file beside it.
-        if (caseOnly)
-        {
-            if (! renameItemData (oldName, itemName))
-                return false;
+    if (! save.content.has_value())
+        save.content = takeSnapshot (std::nullopt);
 
-            existing->name = itemName;
-            pins.move (oldName, itemName);
-            favourites.move (oldName, itemName);
-            renamed = true;
-        }
+    save.start = takeItemWriteStart (itemName, save.isNew);
 
-        isNew = existing == nullptr;
-        content = confirmedContent.has_value() ? *confirmedContent : takeSnapshot (std::nullopt);
-        start = takeItemWriteStart (itemName, isNew);
-        return true;
-    };
+    // Handed over, the content was taken earlier: the item's edits made since then stay.
+    if (save.takenMs.has_value())
+        save.start.timeMs = *save.takenMs;
 
-    const auto written = canWrite() && ItemFiles::isValidItemName (itemName) && lockItems (lock, takeContent) &&
-                         writeItem (itemName, content, editedFrom, isNew, start);
+    return true;
+}
+
+bool ContentSource::writeSave (const ItemSave& save)
+{
+    const auto& itemName = save.itemName;
+    const auto written = writeItem (itemName, *save.content, save.editedFrom, save.isNew, save.start);
 
     if (written)
         WorkerMessageLock::run (
-            [this, &itemName, &editedFrom, isNew]
+            [this, &save]
             {
                 const auto placeBefore = getItemsPlace();
 
-                if (isNew)
-                    createItem (itemName);
+                if (save.isNew)
+                    createItem (save.itemName);
                 else
-                    overwriteItem (itemName, editedFrom);
+                    overwriteItem (save.itemName, save.editedFrom);
 
                 tellIfItemsMoved (placeBefore);
                 return true;
             });
 
     // A rescan lists what was written also when its job was stopped before the list could take it.
-    if (written || renamed)
+    if (written || save.isRenamed)
     {
         notify();
         tellItemsWritten();
@@ -633,10 +645,16 @@ bool ContentSource::renameItem (const juce::String& oldName, const juce::String&
     std::optional<FileUpdateLock> lock;
     writeReports.setProblem ({});
 
-    if (! canWrite() || ! ItemFiles::isValidItemName (newName) || isNameTakenByOtherItem (newName, oldName) ||
-        ! lockItems (lock) || isGoneMeanwhile (oldName) || ! renameItemData (oldName, newName))
+    return canWrite() && ItemFiles::isValidItemName (newName) && ! isNameTakenByOtherItem (newName, oldName) &&
+           lockItems (lock) && renameLocked (oldName, newName);
+}
+
+bool ContentSource::renameLocked (const juce::String& oldName, const juce::String& newName)
+{
+    if (isGoneMeanwhile (oldName) || ! renameItemData (oldName, newName))
         return false;
 
+    // The marks follow the file, whoever renamed it: the item as the user knows it keeps its heart and its pin.
     pins.move (oldName, newName);
     favourites.move (oldName, newName);
     tellItemsWritten();
@@ -645,6 +663,56 @@ bool ContentSource::renameItem (const juce::String& oldName, const juce::String&
         onItemRenamed (oldName, newName);
 
     return true;
+}
+
+//==============================================================================
+juce::Result ContentSource::makeHandedOverSave (const juce::String& itemName,
+                                                const std::optional<ItemAttributes>& editedFrom,
+                                                const juce::String& content, juce::int64 takenMs)
+{
+    writeReports.setProblem ({});
+    itemsLockTaken();
+    ItemSave save { itemName, editedFrom, content, takenMs };
+
+    if (canWrite() && takeSave (save) && writeSave (save))
+        return juce::Result::ok();
+
+    return juce::Result::fail (describeHandedOverFailure());
+}
+
+juce::Result ContentSource::makeHandedOverRename (const juce::String& oldName, const juce::String& newName)
+{
+    writeReports.setProblem ({});
+    itemsLockTaken();
+
+    if (newName == oldName || (canWrite() && ! isNameTakenByOtherItem (newName, oldName) &&
+                               renameLocked (oldName, newName)))
+        return juce::Result::ok();
+
+    return juce::Result::fail (describeHandedOverFailure());
+}
+
+juce::String ContentSource::describeHandedOverFailure() const
+{
+    const auto problem = getWriteProblem();
+    return problem.isProblem() ? problem.describe().replace ("\n", " ")
+                               : "Another preset has the name, or the preset was renamed or deleted meanwhile.";
+}
+
+void ContentSource::moveFavourite (const juce::File& favouritesFile, const juce::String& oldName,
+                                   const juce::String& newName, const std::function<bool (const juce::String&)>& isThere)
+{
+    if (favouritesFile == juce::File())
+        return;
+
+    // The store of a source of its own, holding only this change: its write applies it to what the file holds then,
+    // and keeps it beside the file for the next writer while the file is busy.
+    UserAttributes store (UserDataFormat::userAttributesTag, {}, favouritesStoreName, true);
+    store.setFile (favouritesFile);
+    store.isItemThere = isThere;
+    store.isValidName = [] (const juce::String& itemName) { return ItemFiles::isValidItemName (itemName); };
+    store.move (oldName, newName);
+    store.saveAtClose();
 }
 
 bool ContentSource::deleteItem (const juce::String& itemName)
@@ -1159,15 +1227,20 @@ bool ContentSource::lockItems (std::optional<FileUpdateLock>& lock, const std::f
         return false;
     }
 
-    // What the kind kept for the next write goes now, with the message thread held off as for any item change. A read
-    // of the folder begun before may miss what is written now: counted, so that its list is read again.
     return WorkerMessageLock::run (
         [this, &check]
         {
-            ++numItemWrites;
-            itemsLocked();
+            itemsLockTaken();
             return check == nullptr || check();
         });
+}
+
+void ContentSource::itemsLockTaken()
+{
+    // What the kind kept for the next write goes now, with the message thread held off as for any item change. A read
+    // of the folder begun before may miss what is written now: counted, so that its list is read again.
+    ++numItemWrites;
+    itemsLocked();
 }
 
 //==============================================================================

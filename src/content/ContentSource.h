@@ -235,6 +235,25 @@ public:
     virtual bool handOverRename (const juce::String& oldName, const juce::String& newName,
                                  std::function<void()> onRenamed);
 
+    /** The process's writer (HandedOverWrites), with the items' lock held and the message thread held off throughout:
+        makes a save handed over (handOverSave) as saveItem makes it, of the content taken then (takenMs), so that the
+        list, the marks of a change of letter case and the edits not written yet follow as they do at once. */
+    juce::Result makeHandedOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom,
+                                     const juce::String& content, juce::int64 takenMs);
+    /** The same for a rename handed over (handOverRename), as renameItem makes it. */
+    juce::Result makeHandedOverRename (const juce::String& oldName, const juce::String& newName);
+
+    /** Any thread. Moves the favourite mark of an item of a source that is gone, in its favourites file (none: nothing):
+        written under the file's lock, or kept beside it for the next writer, as the source's own store would. isThere
+        answers whether an item's content is there, as isItemThere does. */
+    static void moveFavourite (const juce::File& favouritesFile, const juce::String& oldName,
+                               const juce::String& newName, const std::function<bool (const juce::String&)>& isThere);
+
+    /** Any thread. Changes of these items kept from an earlier run or by another instance that closed were not
+        written: they are gone (no reason; a rescan then shows the folder as it is) or could not be made (why). Told
+        once per message-loop pass (onKeptChangesRefused). */
+    void refuseKeptChanges (const juce::StringArray& itemNames, const juce::String& reason = {});
+
     /** Message thread. Why the last save, import, rename or delete of an item could not write its file, when the
         lock or the file system was to blame; none when it worked or failed for another reason. */
     WriteProblem getWriteProblem() const;
@@ -418,9 +437,6 @@ protected:
     /** Any thread. The changes of these items were not written: they are gone (no reason), and a rescan shows the
         folder as it is, or they cannot be read (why). Tells so once per message-loop pass (onItemChangesRefused). */
     void refuseChanges (const juce::StringArray& itemNames, const juce::String& reason = {});
-    /** Any thread. As refuseChanges, for changes kept from an earlier run or by another instance that closed
-        (onKeptChangesRefused). */
-    void refuseKeptChanges (const juce::StringArray& itemNames, const juce::String& reason = {});
     /** True, with the refusal told, when the item is no longer there. */
     bool refuseIfGone (const juce::String& itemName);
     /** True, with a rescan asked for that shows the folder as it is, when the item is no longer there (isItemThere):
@@ -496,6 +512,29 @@ private:
         write goes (itemsLocked) and check runs, for the action's look at the list in the same hold. False, with the
         write problem set, when the lock could not be had; false too when check says so. */
     bool lockItems (std::optional<FileUpdateLock>& lock, const std::function<bool()>& check = nullptr);
+    /** With the items' lock just taken and the message thread held off. */
+    void itemsLockTaken();
+
+    /** One save of an item, from what it is asked with to what it wrote. */
+    struct ItemSave
+    {
+        juce::String itemName;
+        std::optional<ItemAttributes> editedFrom;
+        std::optional<juce::String> content; // taken with the item when none is given
+        std::optional<juce::int64> takenMs;  // when the given content was taken
+        bool isNew = false, isRenamed = false;
+        ItemWriteStart start;
+    };
+
+    /** With the items' lock held and the message thread held off: the item the name means, a change of its letter case
+        (made first, with its marks), and what the write takes. False when nothing is to be written. */
+    bool takeSave (ItemSave& save);
+    /** With the items' lock held: writes what takeSave took, with the message thread free, and the list takes it. */
+    bool writeSave (const ItemSave& save);
+    /** With the items' lock held and the message thread held off: the rename of the item's file and its marks. */
+    bool renameLocked (const juce::String& oldName, const juce::String& newName);
+    /** Why a save or rename handed over was not made, as one line. */
+    juce::String describeHandedOverFailure() const;
 
     void notify();
     /** The file is not imported, for that reason (one line for the user), not for a write problem. */

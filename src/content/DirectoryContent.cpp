@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "content/ContentHost.h"
-#include "content/HandedOverItemWrites.h"
 #include "content/ItemAttributes.h"
 #include "content/ItemFiles.h"
+#include "content/KeptItemWork.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
 #include "core/FileRename.h"
@@ -51,6 +51,10 @@ DirectoryContent::DirectoryContent (ContentHost& hostToUse, const juce::String& 
 
 DirectoryContent::~DirectoryContent()
 {
+    // The work handed over is made without this source from now on, also by the writer's end among this source's
+    // members.
+    sourceWhileAlive->store (nullptr);
+
     // Here isItemThere still answers for this folder, so the marks and tags kept for gone names are not written.
     saveUserDataAtClose();
 }
@@ -85,13 +89,14 @@ bool DirectoryContent::handOverSave (const juce::String& itemName, const std::op
     if (host.isRestoredFromBackup() || ! ItemFiles::isValidItemName (itemName))
         return false;
 
-    // The item the name means, as a save takes it: the one spelled so, else one of the name in other letters.
+    // The item the name means, as a save takes it: the one spelled so, else one of the name in other letters. Made
+    // ready to be written also once this source is gone.
     const auto* existing = findItem (itemName);
     const auto meant = existing != nullptr ? existing->name : itemName;
     const auto start = takeItemWriteStart (meant, existing == nullptr);
-    handedOverWrites->add (HandedOverItemWrites::save (folder, itemExtension, itemName,
-                                                       meant != itemName ? meant : juce::String(),
-                                                       prepareState (content, editedFrom, start.shown), start.timeMs));
+    handedOverWrites->add (HandedOverItemWrites::save (getHandedOverOrigin(), itemName, meant, editedFrom, content,
+                                                       prepareState (content, editedFrom, start.shown),
+                                                       start.timeMs));
     return true;
 }
 
@@ -104,8 +109,13 @@ bool DirectoryContent::handOverRename (const juce::String& oldName, const juce::
         return false;
 
     handedOverWrites->add (
-        HandedOverItemWrites::rename (folder, itemExtension, oldName, newName, std::move (onRenamed)));
+        HandedOverItemWrites::rename (getHandedOverOrigin(), oldName, newName, std::move (onRenamed)));
     return true;
+}
+
+HandedOverItemWrites::Origin DirectoryContent::getHandedOverOrigin() const
+{
+    return { sourceWhileAlive, folder, itemExtension, favourites.getFile() };
 }
 
 bool DirectoryContent::areEditsKept (const juce::StringArray& itemNames) const
@@ -291,6 +301,11 @@ void DirectoryContent::show (DirectoryListing::Read read, int readNumber, int ed
     const auto& stamp = listing->getFolderStamp();
     const auto ageMs = juce::Time::currentTimeMillis() - stamp.modifiedNs / nanosecondsPerMillisecond;
     scannedStamp = ageMs > recentChangeMs ? stamp : FileStamp();
+
+    // Work handed over that an earlier run could not make waits for the first list: a save takes the preset it means
+    // from it, as it would have then.
+    if (! std::exchange (isKeptWorkTaken, true) && ! host.isRestoredFromBackup() && KeptItemWork::isAnyKept (folder))
+        handedOverWrites->add (KeptItemWork::make (getHandedOverOrigin()));
 }
 
 std::unordered_set<juce::String> DirectoryContent::getNamesShownOtherwise() const
@@ -388,38 +403,21 @@ bool DirectoryContent::writeItemDescription (const juce::String& itemName, const
 
 bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::String& newName)
 {
-    const auto newFile = getNewItemFile (newName);
-    const auto oldFile = findItemFileSpelledSo (oldName);
-
-    if (oldName == newName || newFile == juce::File() || ! RegularFile::exists (oldFile))
+    if (! isInFolder (oldName))
         return false;
 
-    // A change of letter case only moves the file onto its own new spelling.
-    if (! LetterCase::isSameIgnoringCase (oldName, newName) && getItemFile (newName).exists())
+    const auto step = getItemFiles().rename (oldName, newName, takeFileChangeTime());
+
+    if (step.outcome == FolderItemFiles::Step::Outcome::failed)
+        writeReports.setProblem (describeFailedRename (step.errorNumber, findItemFileSpelledSo (oldName), step.file,
+                                                       step.strayName));
+
+    if (! step.isMade())
         return false;
-
-    juce::File strayName;
-
-    if (! FileRename::withoutReplacing (oldFile, newFile, &strayName))
-    {
-        writeReports.setProblem (describeFailedRename (errno, oldFile, newFile, strayName));
-        FolderListingCache::forget (folder);
-        return false;
-    }
-
-    FolderListingCache::fileRemoved (oldFile);
-    FolderListingCache::fileAdded (newFile);
 
     // The item takes the new name where it stands; the list is read again to put it in its place.
     isRenamedInPlace = true;
     requestRescan (true);
-
-    // The edits not written yet follow the file; those of a file the new name had before are over.
-    KeptItemEdits changes;
-    const auto timeMs = takeFileChangeTime();
-    changes.keepEnd (newName, timeMs);
-    changes.keepRename (oldName, newName, timeMs);
-    followFileChanges (changes);
     return true;
 }
 
@@ -466,48 +464,48 @@ bool DirectoryContent::writeItem (const juce::String& itemName, const juce::Stri
                                   const std::optional<ItemAttributes>& editedFrom, bool isNew,
                                   const ItemWriteStart& start)
 {
-    const auto file = isNew ? getNewItemFile (itemName) : findItemFileSpelledSo (itemName);
-
-    // A new item takes no name that a file has in any letter case; one whose file went meanwhile is not brought back.
-    if (isNew ? file == juce::File() || getItemFile (itemName).exists() : ! RegularFile::exists (file))
+    if (! isInFolder (itemName))
         return false;
 
-    const auto write = prepareState (content, editedFrom, start.shown);
+    const auto step = getItemFiles().write (itemName, isNew, prepareState (content, editedFrom, start.shown),
+                                            start.timeMs);
 
-    // The older edits of the item, wherever they wait, end with the write: kept beside the folder before it, so that
-    // a kill right after it never brings them back over what it wrote, and deleted again when it fails.
-    KeptItemEdits ended;
-    ended.keepEnd (itemName, start.timeMs);
-    juce::Array<juce::File> endKept;
+    if (step.outcome == FolderItemFiles::Step::Outcome::failed)
+        writeReports.setProblem (WriteProblem::fromErrorNumber (step.errorNumber, step.file));
 
-    if (! WorkerMessageLock::run (
-            [this, &ended, &endKept]
-            {
-                endKept = series.keepChanges (ended);
-                return true;
-            }))
-        return false;
+    return step.isMade();
+}
 
-    if ((isNew && ! folder.createDirectory()) || ! write (file))
+FolderItemFiles DirectoryContent::getItemFiles()
+{
+    // A job's thread holds the message thread off for what waits here; a job stopped meanwhile makes no write, and
+    // leaves the end of what it made to the kept end, which its series reads with the files it applies.
+    const auto keep = [this] (const KeptItemEdits& changes) -> std::optional<juce::Array<juce::File>>
     {
-        const auto errorNumber = errno;
-        KeptChangesFiles::remove (endKept);
-        writeReports.setProblem (WriteProblem::fromErrorNumber (errorNumber, file));
-        return false;
-    }
+        juce::Array<juce::File> kept;
 
-    if (isNew)
-        FolderListingCache::fileAdded (file);
+        if (! WorkerMessageLock::run (
+                [this, &changes, &kept]
+                {
+                    kept = series.keepChanges (changes);
+                    return true;
+                }))
+            return std::nullopt;
 
-    // A job stopped meanwhile leaves it to the kept end, which its series reads with the files it applies.
-    WorkerMessageLock::run (
-        [this, &ended]
-        {
-            followInMemory (ended);
-            return true;
-        });
+        return kept;
+    };
 
-    return true;
+    const auto follow = [this] (const KeptItemEdits& changes)
+    {
+        WorkerMessageLock::run (
+            [this, &changes]
+            {
+                followInMemory (changes);
+                return true;
+            });
+    };
+
+    return { folder, itemExtension, { keep, follow } };
 }
 
 bool DirectoryContent::writeImportedItem (const juce::File& source, const juce::String& itemName, juce::String& refusal)

@@ -7,6 +7,8 @@
 #include "content/ContentSource.h"
 #include "content/DirectoryListReader.h"
 #include "content/DirectoryListing.h"
+#include "content/FolderItemFiles.h"
+#include "content/HandedOverItemWrites.h"
 #include "content/KeptEditsSeries.h"
 #include "content/KeptItemEdits.h"
 #include "core/FileStamp.h"
@@ -183,6 +185,7 @@ private:
     int numEditWrites = 0;
     int numReads = 0, shownRead = 0; // the reads begun; the one the list shows
     bool isRenamedInPlace = false;   // an item took a new name since the list shown was read
+    bool isKeptWorkTaken = false;    // the first list looked for work an earlier run kept (KeptItemWork)
 
     /** The read that runs off the message thread: its number, and the writes made when it began. */
     struct LaterRead
@@ -200,6 +203,8 @@ private:
         KeptItemEdits edits;
     };
 
+    const HandedOverItemWrites::SourceWhileAlive sourceWhileAlive =
+        std::make_shared<std::atomic<ContentSource*>> (this);       // until this source starts to go
     juce::SharedResourcePointer<HandedOverWrites> handedOverWrites; // makes what closing browsers hand over
     KeptEditsSeries series { folder, *this };                       // writes what is kept beside the folder
     KeptItemEdits unkept;               // own edits to keep beside the folder, or that could not be
@@ -265,6 +270,10 @@ private:
     void keptFilesListed (const juce::Array<juce::File>& files) override;
 
     bool isInFolder (const juce::String& itemName) const;
+    /** The file steps of saves and renames, the edits not written yet following them here and in the series. Any
+        thread: a job's thread holds the message thread off for what the edits need. */
+    FolderItemFiles getItemFiles();
+    HandedOverItemWrites::Origin getHandedOverOrigin() const;
     /** The first item of the list of that name, spelled so or ignoring case, found by a search of the ordered list;
         nullptr when there is none. */
     ContentItem* findListed (const juce::String& itemName, bool exactly);

@@ -1,123 +1,110 @@
 #include "content/HandedOverItemWrites.h"
 
-#include <cerrno>
-#include <cstring>
-
+#include "content/ContentSource.h"
 #include "content/ItemFiles.h"
-#include "content/KeptItemEdits.h"
-#include "core/FileRename.h"
+#include "content/KeptItemWork.h"
 #include "core/FileWrittenNotice.h"
 #include "core/FolderListingCache.h"
-#include "core/KeptChangesFiles.h"
-#include "core/LetterCase.h"
 #include "core/RegularFile.h"
-#include "core/SafeFileName.h"
+#include "core/WorkerMessageLock.h"
 
 namespace
 {
-juce::Result failWithErrorNumber (int errorNumber)
+using Origin = HandedOverItemWrites::Origin;
+
+/** Makes the write through its source, with the message thread held off, while the source lives; none once it is
+    gone. */
+std::optional<juce::Result> makeThroughSource (const Origin& origin,
+                                               const std::function<juce::Result (ContentSource&)>& make)
 {
-    return juce::Result::fail (juce::String (std::strerror (errorNumber)) + ".");
+    std::optional<juce::Result> made;
+
+    WorkerMessageLock::run (
+        [&]
+        {
+            if (auto* source = origin.source->load())
+                made = make (*source);
+
+            return true;
+        });
+
+    return made;
 }
 
-/** Keeps the changes beside the folder while kept files there may hold edits they reach; the files written. */
-bool keepChanges (const juce::File& folder, const KeptItemEdits& changes, juce::Array<juce::File>& kept)
+/** The item files of a source that is gone. */
+FolderItemFiles filesWithoutSource (const Origin& origin)
 {
-    return ! KeptChangesFiles::hasAny (folder) || KeptChangesFiles::keep (folder, *changes.toXml(), &kept);
+    return { origin.folder, origin.extension, FolderItemFiles::withoutSource (origin.folder) };
+}
+
+/** A rename made without its source: the file, then its favourite mark. */
+juce::Result renameWithoutSource (const Origin& origin, const juce::String& oldName, const juce::String& newName,
+                                  juce::int64 timeMs)
+{
+    if (const auto step = filesWithoutSource (origin).rename (oldName, newName, timeMs); ! step.isMade())
+        return juce::Result::fail (step.describe());
+
+    ContentSource::moveFavourite (origin.favouritesFile, oldName, newName,
+                                  [folder = origin.folder, extension = origin.extension] (const juce::String& name)
+                                  { return ItemFiles::isRegularFileSpelledSo (folder, name, extension); });
+    FileWrittenNotice::tell (origin.folder, nullptr);
+    return juce::Result::ok();
 }
 } // namespace
 
-HandedOverWrites::Write HandedOverItemWrites::save (const juce::File& folder, const juce::String& extension,
-                                                    const juce::String& itemName, const juce::String& otherSpelling,
-                                                    ItemFileWrite write, juce::int64 takenMs)
+HandedOverWrites::Write HandedOverItemWrites::save (const Origin& origin, const juce::String& itemName,
+                                                    const juce::String& meant,
+                                                    const std::optional<ItemAttributes>& editedFrom,
+                                                    const juce::String& content, FolderItemFiles::ItemFileWrite write,
+                                                    juce::int64 takenMs)
 {
-    const auto make = [folder, extension, itemName, otherSpelling, write, takenMs]
+    const auto make = [origin, itemName, meant, editedFrom, content, write, takenMs]
     {
+        if (const auto made = makeThroughSource (origin, [&] (ContentSource& source) {
+                return source.makeHandedOverSave (itemName, editedFrom, content, takenMs);
+            }))
+            return *made;
+
         const FolderListingCache::Scope oneListing;
-        const auto typed = SafeFileName::getChild (folder, itemName + extension, true);
-        const auto spelledSo = ItemFiles::findChildFileSpelledSo (folder, itemName, extension);
-        const auto other = otherSpelling.isNotEmpty()
-                               ? ItemFiles::findChildFileSpelledSo (folder, otherSpelling, extension)
-                               : juce::File();
-        const auto isOver = RegularFile::exists (spelledSo) || RegularFile::exists (other);
+        const auto isThere = [&origin] (const juce::String& name)
+        { return ItemFiles::isRegularFileSpelledSo (origin.folder, name, origin.extension); };
 
-        // One name, one file: a file of the name in other letters that came meanwhile is not written beside.
-        if (typed == juce::File() ||
-            (! isOver && ItemFiles::findChildFile (folder, itemName + extension).existsAsFile()))
-            return juce::Result::fail ("Another file of that name was added meanwhile.");
+        // A save that changes the letter case of the name it meant renames that file first, as a save made at once.
+        if (meant != itemName && ! isThere (itemName) && isThere (meant))
+            if (const auto renamed = renameWithoutSource (origin, meant, itemName, takenMs); renamed.failed())
+                return renamed;
 
-        // The older edits of the item end with the save, kept so before it, as a save of the instance does.
-        KeptItemEdits ended;
-        ended.keepEnd (itemName, takenMs);
+        const auto step = filesWithoutSource (origin).write (itemName, ! isThere (itemName), write, takenMs);
 
-        if (otherSpelling.isNotEmpty())
-            ended.keepEnd (otherSpelling, takenMs);
+        if (! step.isMade())
+            return juce::Result::fail (step.describe());
 
-        juce::Array<juce::File> endKept;
-
-        if (! keepChanges (folder, ended, endKept))
-            return failWithErrorNumber (errno);
-
-        auto file = RegularFile::exists (spelledSo) ? spelledSo : typed;
-        const auto isWritten = [&]
-        {
-            if (! RegularFile::exists (spelledSo) && RegularFile::exists (other) &&
-                ! FileRename::withoutReplacing (other, typed))
-                return false;
-
-            return folder.createDirectory() && write (file);
-        }();
-
-        if (! isWritten)
-        {
-            const auto errorNumber = errno;
-            KeptChangesFiles::remove (endKept);
-            return failWithErrorNumber (errorNumber);
-        }
-
-        FileWrittenNotice::tell (folder, nullptr);
+        FileWrittenNotice::tell (origin.folder, nullptr);
         return juce::Result::ok();
     };
 
-    return { folder, "Saving \"" + itemName + "\"", make, nullptr };
+    const auto keep = [folder = origin.folder, itemName, meant, editedFrom, content, takenMs]
+    { return KeptItemWork::keepSave (folder, itemName, meant, editedFrom, content, takenMs); };
+
+    return { origin.folder, "Saving \"" + itemName + "\"", make, nullptr, keep };
 }
 
-HandedOverWrites::Write HandedOverItemWrites::rename (const juce::File& folder, const juce::String& extension,
-                                                      const juce::String& oldName, const juce::String& newName,
-                                                      std::function<void()> onRenamed)
+HandedOverWrites::Write HandedOverItemWrites::rename (const Origin& origin, const juce::String& oldName,
+                                                      const juce::String& newName, std::function<void()> onRenamed)
 {
-    const auto make = [folder, extension, oldName, newName]
+    const auto make = [origin, oldName, newName]
     {
+        if (const auto made = makeThroughSource (
+                origin, [&] (ContentSource& source) { return source.makeHandedOverRename (oldName, newName); }))
+            return *made;
+
         const FolderListingCache::Scope oneListing;
-        const auto oldFile = ItemFiles::findChildFileSpelledSo (folder, oldName, extension);
-        const auto newFile = SafeFileName::getChild (folder, newName + extension, true);
-
-        if (! RegularFile::exists (oldFile))
-            return juce::Result::fail ("It was renamed or deleted meanwhile.");
-
-        // A change of letter case only moves the file onto its own new spelling.
-        if (newFile == juce::File() || (! LetterCase::isSameIgnoringCase (oldName, newName) &&
-                                        ItemFiles::findChildFile (folder, newName + extension).exists()))
-            return juce::Result::fail ("Another file has the new name.");
-
-        if (! FileRename::withoutReplacing (oldFile, newFile))
-            return failWithErrorNumber (errno);
-
-        // The edits not written yet follow the file; those of a file the new name had before are over.
-        KeptItemEdits changes;
-        const auto timeMs = juce::Time::currentTimeMillis();
-        changes.keepEnd (newName, timeMs);
-        changes.keepRename (oldName, newName, timeMs);
-        juce::Array<juce::File> kept;
-
-        if (! keepChanges (folder, changes, kept))
-            juce::Logger::writeToLog ("The rename of \"" + oldName +
-                                      "\" could not be kept for the changes kept beside \"" + folder.getFullPathName() +
-                                      "\": " + juce::String (std::strerror (errno)));
-
-        FileWrittenNotice::tell (folder, nullptr);
-        return juce::Result::ok();
+        return renameWithoutSource (origin, oldName, newName, juce::Time::currentTimeMillis());
     };
 
-    return { folder, "Renaming \"" + oldName + "\" to \"" + newName + "\"", make, std::move (onRenamed) };
+    const auto keep = [folder = origin.folder, oldName, newName]
+    { return KeptItemWork::keepRename (folder, oldName, newName); };
+
+    return { origin.folder, "Renaming \"" + oldName + "\" to \"" + newName + "\"", make, std::move (onRenamed),
+             keep };
 }

@@ -1,5 +1,7 @@
 #include "core/HandedOverWrites.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -85,6 +87,19 @@ bool HandedOverWrites::tryToMake (const Write& write, bool shouldWaitWhileBusy)
 
         if (juce::Thread::currentThreadShouldExit())
             return false;
+
+        if (! shouldWaitWhileBusy && targetLock.getProblem().isBusy() && write.keep != nullptr)
+        {
+            if (write.keep())
+                juce::Logger::writeToLog (write.what + " could not be done before the plug-in closed: " +
+                                          targetLock.getProblem().describe() +
+                                          " It is kept, and done the next time the plug-in starts.");
+            else
+                logNotMade (write, targetLock.getProblem().describe() + " It could not be kept either: " +
+                                       juce::String (std::strerror (errno)));
+
+            return true;
+        }
 
         if (! shouldWaitWhileBusy || ! targetLock.getProblem().isBusy())
         {

@@ -15,8 +15,9 @@
 
     Shared by the content sources of the process (juce::SharedResourcePointer) and gone with the last of them: then no
     job of the process holds a folder any more, and each write still waiting has one more usual wait for its lock
-    (FileUpdateLock::defaultTimeoutMs) on the closing thread; what still cannot be made is logged, as is every write
-    that fails. Any thread.
+    (FileUpdateLock::defaultTimeoutMs) on the closing thread; what still cannot be made (another process holds the
+    target) is kept on disk for the next start (Write::keep), and logged. Every write that fails is logged. Any
+    thread.
 */
 class HandedOverWrites : private juce::Thread
 {
@@ -30,6 +31,9 @@ public:
         std::function<juce::Result()> make;
         /** Message thread, once it is made; may be empty. */
         std::function<void()> onMade;
+        /** Keeps the write on disk for the next start, when the writer ends before its target is free; false, with
+            errno, when it could not be kept either. May be empty: then it is lost, and logged. */
+        std::function<bool()> keep;
     };
 
     HandedOverWrites();
@@ -46,7 +50,8 @@ private:
 
     void run() override;
     /** Takes the target's lock, waiting again and again while it is busy and shouldWaitWhileBusy, and makes the write
-        (or logs why it cannot be made); false, making nothing, once the thread is asked to stop. */
+        (or logs why it cannot be made; at the end, keeps it for the next start while its target is busy); false,
+        making nothing, once the thread is asked to stop. */
     static bool tryToMake (const Write& write, bool shouldWaitWhileBusy);
     static void logNotMade (const Write& write, const juce::String& reason);
 

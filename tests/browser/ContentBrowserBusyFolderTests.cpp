@@ -6,6 +6,7 @@
 #include "support/BrowserTestSetup.h"
 #include "support/JucePrinters.h"
 #include "support/LockHoldingJob.h"
+#include "support/StoreFiles.h"
 #include "support/TestArchives.h"
 #include "ui/ExportReportWindow.h"
 #include "ui/InputTextWindow.h"
@@ -88,6 +89,62 @@ protected:
         dialog->getAuthorEditor().setText (author, true);
         dialog->getAuthorHeader().getOkButton().onClick();
         dialog->closeWithAnswer (Vq7::AlertWindow::okButton);
+    }
+
+    /** Hearts and pins the presets through their rows. */
+    void markAll (const juce::StringArray& names)
+    {
+        for (const auto& name : names)
+        {
+            auto* entry = browser->getResultsList().findEntry (findResult (name));
+            ASSERT_NE (entry, nullptr) << name;
+            entry->getFavouriteButton().triggerClick();
+            entry->getPinButton().triggerClick();
+        }
+
+        MessageLoop::pump();
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return itemNamesIn (favouritesFile()) == names; }));
+    }
+
+    /** Saves the sound over a preset of that name in other letters, answering the question with OK. */
+    void saveOver (const juce::String& name)
+    {
+        browser->showSavePresetWindow ("Whatever");
+        auto* dialog = browser->getSaveWindow();
+        ASSERT_NE (dialog, nullptr);
+        dialog->getTextField().setText (name, true);
+        dialog->closeWithAnswer (Vq7::AlertWindow::okButton);
+        ASSERT_NE (browser->getOverwriteQuestion(), nullptr) << name;
+        browser->getOverwriteQuestion()->closeWithAnswer (Vq7::AlertWindow::okButton);
+    }
+
+    juce::File favouritesFile() const { return getUserPresetsFolder().getChildFile ("settings/User.favorites"); }
+
+    /** The files of work kept beside the folder for the next start. */
+    juce::StringArray keptWorkFiles() const
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (getUserPresetsFolder().getParentDirectory(), false,
+                                                                ".Work for Presets.*.kept", juce::File::findFiles))
+            names.add (entry.getFile().getFileName());
+
+        return names;
+    }
+
+    /** The message shown within the time, as its title and text; empty when none is shown. It is closed. */
+    juce::String takeMessage (int waitMs)
+    {
+        MessageLoop::pumpUntil ([this] { return topDialog() != nullptr; }, waitMs);
+        auto* message = topDialog();
+
+        if (message == nullptr)
+            return {};
+
+        const auto text = message->getTitle() + "|" + message->getMessageText().getText();
+        message->closeWithAnswer (Vq7::AlertWindow::okButton);
+        MessageLoop::pump();
+        return text;
     }
 
     const juce::File dropped = getFolder().getChildFile ("Dropped");
@@ -459,4 +516,109 @@ TEST_F (BrowserBusyFolder, ALoadedPresetRenamedOnceItsEditorClosedShowsItsNewNam
         MessageLoop::pumpUntil ([this] { return getPlugin().getContentSlots().getContentName (0) == "Lead Two"; }))
         << getPlugin().getContentSlots().getContentName (0);
     EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead Two.txprs", "Pad.txprs"));
+}
+
+TEST_F (BrowserBusyFolder, AHandedOverRenameAndLetterCaseSaveKeepTheMarksWhicheverGoesFirst)
+{
+    const struct
+    {
+        const char* label;
+        bool isInstanceClosed; // else only this editor closes, before the other instance's job ends
+    } cases[] = {
+        { "this editor closes first", false },
+        { "this instance goes first", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        openBrowser();
+        markAll ({ "Lead", "Pad" });
+
+        // The other instance's editor imports into the folder meanwhile.
+        auto otherInstance = createProcessor();
+        auto otherJob = std::make_unique<LockHoldingJob> (getUserPresetsFolder());
+        ASSERT_TRUE (otherJob->isHolding()) << c.label;
+        rename ("Lead", "Lead Two");
+        saveOver ("PAD");
+        MessageLoop::pump (200);
+        ASSERT_TRUE (browser->isJobRunning()) << c.label;
+
+        browser.reset();
+
+        if (c.isInstanceClosed)
+            closeBrowser();
+
+        otherJob.reset();
+        const juce::StringArray renamed ("Bass.txprs", "Lead Two.txprs", "PAD.txprs");
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return userPresetFiles() == renamed; }))
+            << c.label << ": " << userPresetFiles().joinIntoString (", ");
+        EXPECT_TRUE (MessageLoop::pumpUntil (
+            [&] { return itemNamesIn (favouritesFile()) == juce::StringArray ("Lead Two", "PAD"); }))
+            << c.label << ": " << itemNamesIn (favouritesFile()).joinIntoString (", ");
+
+        // The instance that lives on shows both with their hearts and pins, as after a rename made at once.
+        if (! c.isInstanceClosed)
+        {
+            auto& user = *getPlugin().getContentSlots().getUserContentSource (0);
+            EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return user.findItemSpelledSo ("Lead Two") != nullptr; }));
+
+            for (const auto* name : { "Lead Two", "PAD" })
+            {
+                const auto* item = user.findItemSpelledSo (name);
+                ASSERT_NE (item, nullptr) << c.label << ": " << name;
+                EXPECT_TRUE (item->favourite) << c.label << ": " << name;
+                EXPECT_TRUE (item->pinned) << c.label << ": " << name;
+            }
+        }
+
+        otherInstance.reset();
+        closeBrowser();
+        ASSERT_TRUE (writeUserPresetsAnew());
+        ASSERT_TRUE (favouritesFile().deleteFile());
+    }
+}
+
+TEST_F (BrowserBusyFolder, WorkHandedOverThatCannotBeDoneBeforeTheProcessEndsIsKeptAndDoneAtTheNextStart)
+{
+    openBrowser();
+    markAll ({ "Lead", "Pad" });
+
+    {
+        // Another process holds the folder until after this one ended, with nothing more of the plug-in in it.
+        FolderHoldingJob otherProcess (getUserPresetsFolder());
+        ASSERT_TRUE (otherProcess.isHolding());
+        saveAs ("Kept Name", "Zoe");
+        rename ("Lead", "Lead Two");
+        rename ("Bass", "Bass Two");
+        saveOver ("PAD");
+        MessageLoop::pump (200);
+        ASSERT_TRUE (browser->isJobRunning());
+
+        closeBrowser();
+        EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs", "Pad.txprs"));
+        EXPECT_EQ (keptWorkFiles().size(), 4) << "kept for the next start";
+    }
+
+    // Meanwhile another instance deletes one of them.
+    ASSERT_TRUE (getUserPresetsFolder().getChildFile ("Bass.txprs").deleteFile());
+
+    // The next start does what was kept, in its order, once it has read its list; the marks follow as they would have.
+    openBrowser();
+    const juce::StringArray done ("Kept Name.txprs", "Lead Two.txprs", "PAD.txprs");
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return userPresetFiles() == done; }))
+        << userPresetFiles().joinIntoString (", ");
+    EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Kept Name.txprs").loadFileAsString().contains ("Zoe"));
+    EXPECT_TRUE (MessageLoop::pumpUntil (
+        [&] { return itemNamesIn (favouritesFile()) == juce::StringArray ("Lead Two", "PAD"); }))
+        << itemNamesIn (favouritesFile()).joinIntoString (", ");
+    EXPECT_TRUE (keptWorkFiles().isEmpty());
+
+    // What cannot be done is told as any change kept from earlier.
+    EXPECT_EQ (takeMessage (3 * FileUpdateLock::defaultTimeoutMs),
+               "Change failed|Changes to the preset \"Bass\" made earlier, in this or another instance of the plug-in, "
+               "could not be saved.\n\nIts file was renamed or deleted meanwhile, perhaps by another instance of the "
+               "plug-in. The list now shows the folder as it is.");
+    EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return findResult ("Lead Two") != nullptr; }));
+    EXPECT_TRUE (findResult ("Lead Two") != nullptr && findResult ("Lead Two")->favourite);
+    EXPECT_TRUE (findResult ("PAD") != nullptr && findResult ("PAD")->favourite);
 }
