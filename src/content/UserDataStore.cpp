@@ -15,6 +15,7 @@
 #include "core/FileWrittenNotice.h"
 #include "core/FolderListingCache.h"
 #include "core/OutsideXmlReader.h"
+#include "core/RecentChangesFile.h"
 #include "core/WorkerMessageLock.h"
 #include "ui/TextHelpers.h"
 
@@ -183,8 +184,8 @@ UserDataStore<Value>::UserDataStore (const UserDataStore& store, ForJobWrite)
     : isItemThere (store.isItemThere), isValidName (store.isValidName), rootType (store.rootType),
       valueAttribute (store.valueAttribute), storeName (store.storeName), kept (store.kept), keeperId (store.keeperId),
       writer (store.writer), file (store.file), readOrder (store.readOrder), fileCopy (store.fileCopy),
-      changes (store.changes), hasUntoldChanges (store.hasUntoldChanges), maxValueLength (store.maxValueLength),
-      keptChangesFound (store.keptChangesFound)
+      recentCopy (store.recentCopy), changes (store.changes), hasUntoldChanges (store.hasUntoldChanges),
+      maxValueLength (store.maxValueLength), keptChangesFound (store.keptChangesFound)
 {
 }
 
@@ -213,6 +214,7 @@ void UserDataStore<Value>::setFile (const juce::File& newFile)
         lastSetOf.clear();
         keptChangesLookedFor = keptChangesFound = false;
         fileCopy = std::make_shared<FileCopy>();
+        recentCopy = std::make_shared<RecentCopy>();
     }
 
     file = newFile;
@@ -333,6 +335,7 @@ bool UserDataStore<Value>::writeChanges (int lockTimeoutMs)
     const auto tookOthers = takeKeptChanges (keptFiles);
     readFile (true);
     isReadForSave = true;
+    takeWrittenChanges();
     dropChangesOfGoneItems();
     Entries onDisk; // what the file held for the names the changes touch
     applyChanges (&onDisk);
@@ -356,6 +359,12 @@ bool UserDataStore<Value>::writeChanges (int lockTimeoutMs)
                 readOrder = names;
                 copyFile (shownStamp);
             }
+
+            // Also a change that found the file as it makes it is the latest edit of its name, for the writers whose
+            // older changes wait.
+            if (std::any_of (changes.begin(), changes.end(),
+                             [] (const Change& c) { return c.origin != Change::Origin::written; }))
+                writeRecentChanges();
             keptChangesWritten = keptChangesWritten || tookOthers;
 
             if (! isSame || ! keptFiles.empty())
@@ -369,6 +378,7 @@ bool UserDataStore<Value>::writeChanges (int lockTimeoutMs)
 
     // The changes kept beside the file stay there until they are written; this store's own still show here.
     eraseChanges (Change::Origin::keptElsewhere);
+    eraseChanges (Change::Origin::written);
     return false;
 }
 
@@ -462,6 +472,117 @@ bool UserDataStore<Value>::takeKeptChanges (const std::vector<KeptChangesFiles::
 }
 
 template <typename Value>
+void UserDataStore<Value>::takeWrittenChanges()
+{
+    if (changes.empty())
+        return;
+
+    // Read again only when another writer replaced the file since this store read or wrote it.
+    const auto recentFile = RecentChangesFile::of (file);
+
+    if (const auto stamp = FileStamp::of (recentFile); stamp != recentCopy->stamp || stamp == FileStamp())
+    {
+        auto read = std::make_shared<RecentCopy>();
+        read->stamp = stamp;
+
+        // What another process left is outside input: a file of names no user can give is not applied at all.
+        if (const auto xml = RecentChangesFile::read (file); xml != nullptr && checkKept (*xml).isEmpty())
+        {
+            for (const auto* element : xml->getChildIterator())
+            {
+                auto change = fromXml (*element);
+                change.origin = Change::Origin::written;
+
+                if (change.name.isNotEmpty() && (change.type != Change::Type::move || change.newName.isNotEmpty()))
+                    read->changes.push_back (std::move (change));
+            }
+        }
+
+        recentCopy = std::move (read);
+    }
+
+    // Each of this save's changes was made after those written before it; only the later ones need applying again,
+    // after it. A written change comes first where the times are equal, as a kept one does.
+    const auto oldest = std::min_element (changes.begin(), changes.end(),
+                                          [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; })
+                            ->timeMs;
+    std::vector<Change> later;
+
+    for (const auto& change : recentCopy->changes)
+        if (change.timeMs > oldest)
+            later.push_back (change);
+
+    if (later.empty())
+        return;
+
+    changes.insert (changes.begin(), later.begin(), later.end());
+    std::stable_sort (changes.begin(), changes.end(),
+                      [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; });
+    lastSetOf.clear();
+}
+
+template <typename Value>
+void UserDataStore<Value>::writeRecentChanges()
+{
+    // The recent ones still young enough, and this save's, in the order they were made; a value set again replaces
+    // the set before it, as the store records its own.
+    const auto since = juce::Time::currentTimeMillis() - RecentChangesFile::keptForMs;
+    std::vector<Change> all;
+
+    for (const auto& change : recentCopy->changes)
+        if (change.timeMs >= since)
+            all.push_back (change);
+
+    for (const auto& change : changes)
+        if (change.origin != Change::Origin::written && change.timeMs >= since)
+            all.push_back (change);
+
+    std::stable_sort (all.begin(), all.end(), [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; });
+
+    auto written = std::make_shared<RecentCopy>();
+    std::unordered_map<juce::String, size_t> lastSet;
+
+    for (auto& change : all)
+    {
+        if (change.type == Change::Type::set)
+        {
+            if (const auto earlier = lastSet.find (change.name);
+                earlier != lastSet.end() && continueWith (written->changes[earlier->second], change))
+            {
+                written->changes[earlier->second].timeMs = change.timeMs;
+                continue;
+            }
+
+            lastSet[change.name] = written->changes.size();
+        }
+        else
+        {
+            lastSet.erase (change.name);
+            lastSet.erase (change.newName);
+        }
+
+        change.origin = Change::Origin::written;
+        written->changes.push_back (std::move (change));
+    }
+
+    std::stable_sort (written->changes.begin(), written->changes.end(),
+                      [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; });
+
+    juce::XmlElement list ("changes");
+
+    for (const auto& change : written->changes)
+        list.addChildElement (toXml (change, false).release());
+
+    // Only a help against writers whose changes wait: the file itself is written.
+    if (! RecentChangesFile::write (file, list))
+        juce::Logger::writeToLog ("The recent changes beside \"" + file.getFullPathName() +
+                                  "\" could not be written: " + juce::String (std::strerror (errno)));
+
+    written->stamp = FileStamp::of (RecentChangesFile::of (file));
+    recentCopy = std::move (written);
+}
+
+template <typename Value>
 juce::String UserDataStore<Value>::checkKept (const juce::XmlElement& keptChanges) const
 {
     const auto quoted = [] (const juce::String& name)
@@ -510,7 +631,7 @@ juce::String UserDataStore<Value>::checkKept (const juce::XmlElement& keptChange
 }
 
 template <typename Value>
-std::unique_ptr<juce::XmlElement> UserDataStore<Value>::toXml (const Change& own) const
+std::unique_ptr<juce::XmlElement> UserDataStore<Value>::toXml (const Change& own, bool withKeeper) const
 {
     auto element = std::make_unique<juce::XmlElement> (changeTypeNames[(int) own.type]);
     element->setAttribute (UserDataFormat::nameAttribute, own.name);
@@ -526,7 +647,10 @@ std::unique_ptr<juce::XmlElement> UserDataStore<Value>::toXml (const Change& own
         element->setAttribute (afterAttribute, toText (own.after));
 
     element->setAttribute (timeAttribute, juce::String (own.timeMs));
-    element->setAttribute (keeperAttribute, keeperId);
+
+    if (withKeeper)
+        element->setAttribute (keeperAttribute, keeperId);
+
     return element;
 }
 
@@ -922,15 +1046,32 @@ void UserDataStore<Value>::writeFromJob (bool onlyWhenDue)
 
     write->isSaved = write->copy->save();
     write->done.signal();
+    handBack (write);
+}
+
+template <typename Value>
+void UserDataStore<Value>::handBack (const std::shared_ptr<JobWrite>& write)
+{
+    // From here on the store may take the write back and be destroyed at any moment: it is reached only while it
+    // holds still, the message thread held off and the store's pointer read under its lock.
+    const auto giveBackToStore = [&write]
+    {
+        const std::lock_guard<std::mutex> lock (write->storeLock);
+
+        if (write->store != nullptr)
+            write->store->giveBack (*write);
+
+        return true;
+    };
+
+    if (WorkerMessageLock::run (giveBackToStore))
+        return;
 
     // Stopped meanwhile: the message thread takes it back at its next update.
-    if (! WorkerMessageLock::run (
-            [this, &write]
-            {
-                giveBack (*write);
-                return true;
-            }))
-        triggerAsyncUpdate();
+    const std::lock_guard<std::mutex> lock (write->storeLock);
+
+    if (write->store != nullptr)
+        write->store->triggerAsyncUpdate();
 }
 
 template <typename Value>
@@ -943,6 +1084,7 @@ std::shared_ptr<typename UserDataStore<Value>::JobWrite> UserDataStore<Value>::t
         return nullptr;
 
     jobWrite = std::make_shared<JobWrite>();
+    jobWrite->store = this;
     jobWrite->copy.reset (new UserDataStore (*this, ForJobWrite()));
     jobWrite->numChanges = changes.size();
 
@@ -958,6 +1100,7 @@ void UserDataStore<Value>::giveBack (JobWrite& write)
         return;
 
     const auto taken = std::exchange (jobWrite, nullptr);
+    write.store = nullptr;
     auto& copy = *write.copy;
 
     // Only changes were added meanwhile (whatever else changes them waits for the write first).
@@ -975,6 +1118,7 @@ void UserDataStore<Value>::giveBack (JobWrite& write)
         map.swapWith (copy.map);
         readOrder.swapWith (copy.readOrder);
         fileCopy = copy.fileCopy;
+        recentCopy = copy.recentCopy;
         shownStamp = copy.shownStamp;
         fileRead = copy.fileRead;
     }
@@ -1001,7 +1145,9 @@ bool UserDataStore<Value>::takeBackJobWrite (bool shouldWait)
     if (! jobWrite->done.wait (shouldWait ? -1.0 : 0.0))
         return false;
 
-    giveBack (*jobWrite);
+    const auto write = jobWrite;
+    const std::lock_guard<std::mutex> lock (write->storeLock);
+    giveBack (*write);
     return true;
 }
 
@@ -1059,9 +1205,10 @@ void UserDataStore<Value>::update()
 template <typename Value>
 void UserDataStore<Value>::tell (bool isSaved)
 {
-    // Nothing of the user's waits, only what other instances kept, and another holds the file for a moment: the
-    // next try writes it, as a series of kept changes does.
-    if (! isSaved && changes.empty() && keptChangesFound && problem.isBusy())
+    // A job of this process holds the file for one write, or only what other instances kept waits and another holds
+    // the file for a moment: neither is the user's failure, and the next try writes it.
+    if (! isSaved &&
+        (problem.kind == WriteProblem::Kind::busyWithJob || (changes.empty() && keptChangesFound && problem.isBusy())))
     {
         startTimer (keptRetryMs);
     }
@@ -1202,7 +1349,10 @@ void UserDataStore<Value>::dropChangesOfGoneItems()
 
             if (! there->second)
             {
-                (it->origin == Change::Origin::keptElsewhere ? goneKept : gone).add (it->name);
+                // A change written before went with its item then; it is nobody's to hear of now.
+                if (it->origin != Change::Origin::written)
+                    (it->origin == Change::Origin::keptElsewhere ? goneKept : gone).add (it->name);
+
                 continue;
             }
         }

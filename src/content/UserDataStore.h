@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,14 +37,18 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
     store showed before (another instance may have changed it unseen); tags are merged tag by tag, the last action
     on each tag winning; a removal or a move acts on whatever the file holds for the name. A value set and set back
     is a change too, at the time of its last edit. A store without changes of its own writes nothing, and neither
-    does a save whose changes leave the file as it is; a save that writes tells the process (FileWrittenNotice).
+    does a save whose changes leave the file as it is (but for the recent changes beside it, below); a save that
+    writes tells the process (FileWrittenNotice).
 
     What a save cannot write (the lock is busy, the folder read-only...) is kept beside the file at once
     (KeptChangesFiles), for the next writer of any instance, and still shows here until a write applied it; the
     owner hears of it once (onWriteFailed). Only what cannot be kept either stays in memory, for the next save and
     the owner's close. Every save applies the changes kept beside the file with its own, under the lock and checked
     as its own are, each change at the wall-clock time it was made, so the edit made last wins across instances,
-    whichever of them writes first; a store looks for kept changes when it first loads.
+    whichever of them writes first; a store looks for kept changes when it first loads. So may a change wait in memory
+    for a moment (a job's thread writes it up to spacedSaveIntervalMs after it was made, a save may wait for the lock):
+    every write leaves the changes it applied beside the file for a while (RecentChangesFile), and a save applies those
+    made after its oldest change again after it, in the order they were made, whichever thread or instance wrote them.
 
     File: the root element with one "item" child per entry, sorted naturally ignoring case, each with "name"
     and, unless the store only marks names, the value attribute. Marks (bool) are stored as present names.
@@ -80,6 +85,8 @@ public:
     /** Message thread; called before onUpdate when an asynchronous update could not write changes that the owner
         has not heard of yet, with the reason (the lock is busy or cannot be opened, the folder is read-only, the
         disk is full...). The changes stay for the next save; a later failure of the same changes is not told again.
+        A job of this process that holds the file for its write is no failure: the update is made again shortly,
+        until the job has let go.
     */
     std::function<void (const WriteProblem&)> onWriteFailed;
 
@@ -240,9 +247,10 @@ private:
 
         enum class Origin
         {
-            own,          // made here, in memory only
-            keptHere,     // made here and kept beside the file, until a write of any instance applies it
-            keptElsewhere // read from a file of kept changes of another instance or run, for this save only
+            own,           // made here, in memory only
+            keptHere,      // made here and kept beside the file, until a write of any instance applies it
+            keptElsewhere, // read from a file of kept changes of another instance or run, for this save only
+            written        // written lately by any writer (RecentChangesFile), applied again in this save only
         };
 
         Type type;
@@ -281,6 +289,14 @@ private:
         }
     };
     std::shared_ptr<FileCopy> fileCopy = std::make_shared<FileCopy>(); // shared with a job's write, which replaces it
+    /** The changes written lately, as this store last read or wrote them beside the file: a job's saves would
+        otherwise read what they wrote themselves again and again. */
+    struct RecentCopy
+    {
+        FileStamp stamp; // empty when there is no copy
+        std::vector<Change> changes;
+    };
+    std::shared_ptr<const RecentCopy> recentCopy = std::make_shared<RecentCopy>(); // shared with a job's write
     std::vector<Change> changes;                        // in order, not yet written; only for a kept store with a file
     std::unordered_map<juce::String, size_t> lastSetOf; // per name, the own set in changes that a new one continues
     juce::int64 lastChangeMs = 0;                       // the time of the latest change made here
@@ -303,7 +319,14 @@ private:
         size_t numChanges = 0; // the store's changes it took: those made meanwhile follow them
         bool isSaved = false;
         juce::WaitableEvent done { true };
+
+        /** The store, until it has taken the write back: once done is signalled the store may take it back and go
+            at any moment, so the job's thread reaches it only through this. */
+        UserDataStore* store = nullptr;
+        std::mutex storeLock;
     };
+    /** The job's thread, after its write: gives it back to the store unless the store took it back already. */
+    static void handBack (const std::shared_ptr<JobWrite>& write);
     std::shared_ptr<JobWrite> jobWrite; // taken and not yet given back
     bool isReadForSave = false;         // a save read the file under its lock: a job's write gives back what it read
     std::optional<bool> jobWriteToTell; // given back, and the owner not told yet: whether it wrote
@@ -316,8 +339,8 @@ private:
     /** Message thread or lock held: the write of this store's changes, for a job's thread; none when nothing waits, a
         write is held or one is taken already. */
     std::shared_ptr<JobWrite> takeJobWrite();
-    /** Message thread or lock held: the entries and changes the write left, with the changes made meanwhile on top;
-        nothing when it was given back already. */
+    /** Message thread or lock held, and the write's storeLock: the entries and changes the write left, with the
+        changes made meanwhile on top; nothing when it was given back already. */
     void giveBack (JobWrite& write);
     /** Message thread or lock held: gives back a job's write that ended, after waiting for its end when asked; false
         while one still runs. */
@@ -386,10 +409,16 @@ private:
     /** The kept changes, read under the file's lock, join this store's own for one save, all in the order they were
         made; true when some are another instance's or run's. */
     bool takeKeptChanges (const std::vector<KeptChangesFiles::Kept>& kept);
+    /** Under the file's lock: the changes written lately (RecentChangesFile) that were made after the oldest of this
+        save's join them, all in the order they were made, so that this save's older ones do not undo them. */
+    void takeWrittenChanges();
+    /** Under the file's lock, once the file holds this save's changes: they join the recent ones beside it. */
+    void writeRecentChanges();
     /** What makes a file of kept changes unfit to apply (a name that is not valid, a value beyond the limit), as a
         sentence that says which items' changes are lost; empty when nothing. */
     juce::String checkKept (const juce::XmlElement& keptChanges) const;
-    std::unique_ptr<juce::XmlElement> toXml (const Change& own) const;
+    /** A change with its time and, unless it is for the recent changes beside the file, this store's mark. */
+    std::unique_ptr<juce::XmlElement> toXml (const Change& own, bool withKeeper = true) const;
     /** A change of no known kind comes back without a name. */
     Change fromXml (const juce::XmlElement& element) const;
     bool readFileTree (juce::ValueTree& tree, juce::String& error) const;

@@ -5,6 +5,7 @@
 #include "content/SampleDesc.h"
 #include "core/LetterCase.h"
 #include "core/OutsideXmlReader.h"
+#include "core/RecentChangesFile.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileName.h"
 #include "ui/TextHelpers.h"
@@ -94,8 +95,8 @@ UserPathContent::UserPathContent (ContentHost& hostToUse, Owner& ownerToUse, con
         descStore.onKeptChangesRefused = [this] (const juce::StringArray& keys) { refuseKeptChanges (keys); };
 
     // Keys are paths below the root, and a kept value is held to what the user can type.
-    userTagging.isValidName = favourites.isValidName = authorStore.isValidName = descStore.isValidName =
-        [] (const juce::String& key) { return SafeFileName::isValidRelativePath (key); };
+    userTagging.isValidName = favourites.isValidName = authorStore.isValidName =
+        descStore.isValidName = [] (const juce::String& key) { return SafeFileName::isValidRelativePath (key); };
     authorStore.setMaxValueLength (ItemAttributes::maxAuthorLength);
     descStore.setMaxValueLength (ItemAttributes::maxDescriptionLength);
 
@@ -346,7 +347,10 @@ void UserPathContent::deleteUserDataFiles()
         // A ".tagging" inside the user's folder may have come with a sample library: it is theirs, not ours. The
         // lock files stay: another instance may hold or wait on one, and a new file would not exclude it.
         if (fileBase != juce::File() && file.isAChildOf (settingsFolder) && ! isInsideRoot (file))
+        {
             file.deleteFile();
+            RecentChangesFile::of (file).deleteFile();
+        }
     }
 
     for (auto* store : { &authorStore, &descStore })

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 
 #include "content/ItemAttributes.h"
 #include "content/ItemFiles.h"
@@ -12,6 +13,8 @@
 #include "support/CapturedLog.h"
 #include "support/FolderListing.h"
 #include "support/JucePrinters.h"
+#include "support/LockHoldingJob.h"
+#include "support/LockWaiters.h"
 #include "support/MessageLoop.h"
 #include "support/StoreFiles.h"
 #include "support/TempFolder.h"
@@ -1347,4 +1350,142 @@ TEST_F (UserDataStoreTest, AJobsWriteThatFailsIsToldOnceOnTheMessageThreadAndIts
     MessageLoop::pump();
     EXPECT_EQ (itemNamesIn (file), juce::StringArray ("A"));
     EXPECT_FALSE (favourites->hasUnsavedChanges());
+}
+
+TEST_F (UserDataStoreTest, AJobsOlderChangesDoNotUndoWhatAnotherStoreWroteAfterThemWhileTheJobsWriteWaited)
+{
+    const struct
+    {
+        const char* label;
+        bool jobMarks; // what the job makes of Kick and Snare; the other store makes the opposite of Kick later
+        juce::StringArray marked; // in the file at first
+    } cases[] = {
+        { "the job hearts, the other store takes Kick's heart off later", true, { "Kick" } },
+        { "the job takes hearts off, the other store hearts Kick later", false, { "Snare" } },
+        { "the job hearts, the other store takes off a heart the file lacks", true, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto folder = getFolder().getChildFile (c.label);
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile ("User.favorites");
+        writeFavourites (file, "favorites", c.marked);
+        auto jobs = makeFavourites (file);
+        auto other = makeFavourites (file);
+        jobs->load ({});
+        other->load ({});
+
+        jobs->setSavesSpaced (true);
+        jobs->set ("Kick", c.jobMarks);
+        jobs->set ("Snare", c.jobMarks);
+
+        {
+            // Another instance holds the file while the job takes its changes, and its write waits for the lock.
+            std::optional<FileUpdateLock> otherInstance (file);
+            ASSERT_TRUE (otherInstance->isLocked()) << c.label;
+            WorkerThread job (
+                [&jobs]
+                {
+                    jobs->writeFromJob (false);
+                    return true;
+                });
+            job.startThread();
+            ASSERT_TRUE (MessageLoop::pumpUntil ([&file] { return numLockHoldersAndWaiters (file) == 2; })) << c.label;
+
+            // The other store's change, made after the job's, is written first, the moment the lock is free.
+            juce::Thread::sleep (3);
+            other->set ("Kick", ! c.jobMarks);
+            otherInstance.reset();
+            other->flush();
+            ASSERT_TRUE (MessageLoop::pumpUntil ([&job] { return ! job.isThreadRunning(); })) << c.label;
+        }
+
+        // Should the job's write have had the lock first after all, the other store writes once it let go.
+        const auto holdsTheLaterChange = [&]
+        { return itemNamesIn (file).contains ("Kick") != c.jobMarks && ! other->hasUnsavedChanges(); };
+        EXPECT_TRUE (MessageLoop::pumpUntil (holdsTheLaterChange)) << c.label << ": the later change stays";
+        EXPECT_EQ (itemNamesIn (file).contains ("Snare"), c.jobMarks) << c.label << ": the job's own is written";
+        jobs->load ({});
+        EXPECT_EQ (jobs->get ("Kick"), ! c.jobMarks) << c.label << ": the job's store shows what the file holds";
+
+        jobs->setSavesSpaced (false);
+        MessageLoop::pump();
+        jobs.reset();
+        other.reset();
+        EXPECT_EQ (itemNamesIn (file).contains ("Kick"), ! c.jobMarks) << c.label << ": nothing writes over it later";
+    }
+}
+
+TEST_F (UserDataStoreTest, AChangeMeetingAJobOfThisProcessThatHoldsTheFileIsWrittenOnceItLetGoWithoutAWord)
+{
+    const auto file = getFolder().getChildFile ("User.favorites");
+    auto favourites = makeFavourites (file);
+    favourites->load ({});
+    juce::Array<WriteProblem::Kind> told;
+    favourites->onWriteFailed = [&told] (const WriteProblem& problem) { told.add (problem.kind); };
+
+    {
+        // Another editor's job writes the file; the message thread does not wait for it.
+        LockHoldingJob otherEditorsJob (file);
+        ASSERT_TRUE (otherEditorsJob.isHolding());
+        favourites->set ("Kick", true);
+        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return namesEndingWith (getFolder(), ".kept").size() == 1; }))
+            << "kept beside the file, for whichever writer comes next";
+        EXPECT_TRUE (favourites->get ("Kick")) << "shown as made";
+        EXPECT_FALSE (itemNamesIn (file).contains ("Kick"));
+    }
+
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&file] { return itemNamesIn (file).contains ("Kick"); }));
+    EXPECT_EQ (told, juce::Array<WriteProblem::Kind>()) << "no failure of the user's";
+    EXPECT_FALSE (favourites->hasUnsavedChanges());
+}
+
+TEST_F (UserDataStoreTest, AStoreDestroyedAsItsJobsWriteEndsIsNotReachedFromTheJobsThreadAgain)
+{
+    const struct
+    {
+        const char* label;
+        bool isJobStopped; // before it hands the write back
+    } cases[] = {
+        { "the job hands the write back", false },
+        { "the job is asked to stop first", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = getFolder().getChildFile (juce::String (c.label) + ".favorites");
+        auto favourites = makeFavourites (file);
+        favourites->load ({});
+        juce::WaitableEvent writing (true), go (true);
+        favourites->isItemThere = [&] (const juce::String&)
+        {
+            writing.signal();
+            go.wait (5000);
+            return true;
+        };
+
+        favourites->setSavesSpaced (true);
+        favourites->set ("Kick", true);
+        WorkerThread job (
+            [&favourites]
+            {
+                favourites->writeFromJob (false);
+                return true;
+            });
+        job.startThread();
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&writing] { return writing.wait (0); })) << c.label;
+
+        // The owner goes while the job writes: it waits for the write's end and takes it back itself. The job's
+        // thread, which needs the message thread to hand the write back, gets it only after the store is gone.
+        go.signal();
+        favourites.reset();
+
+        if (c.isJobStopped)
+            job.signalThreadShouldExit();
+
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&job] { return ! job.isThreadRunning(); })) << c.label;
+        MessageLoop::pump();
+        EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Kick")) << c.label;
+    }
 }

@@ -9,6 +9,8 @@
 #include "editor/BasePluginEditor.h"
 #include "support/BrowserTestSetup.h"
 #include "support/DisplayTests.h"
+#include "support/LockHoldingJob.h"
+#include "support/LockWaiters.h"
 #include "support/StoreFiles.h"
 #include "ui/ExportReportWindow.h"
 
@@ -453,6 +455,148 @@ TEST_F (TarnovexSharedUserData, TwoEditorsMarkingManyPresetsOneAfterTheOtherLeav
     }
 }
 
+namespace
+{
+constexpr int numJobPresets = 300;
+const char* const jobFavouritesVariable = "TARNOVEX_TEST_JOB_FAVOURITES";
+const juce::String jobKick ("Many 0");
+
+/** The presets of a marks job, and the favourites file as it was before: Kick alone is marked as the job is to mark
+    the others, so that the job's mark of it is one the user takes back in the other editor. */
+void writeJobPresets (const juce::File& folder, const juce::File& favourites, bool jobMarks)
+{
+    juce::String text ("<UserAttributes name=\"favorites\">");
+
+    for (int i = 0; i < numJobPresets; ++i)
+    {
+        const auto name = "Many " + juce::String (i);
+        ASSERT_TRUE (PresetFiles::write (folder, name, {}, "Ann"));
+
+        if ((name == jobKick) == jobMarks)
+            text << "<item name=\"" << name << "\"/>";
+    }
+
+    ASSERT_TRUE (favourites.getParentDirectory().createDirectory());
+    ASSERT_TRUE (favourites.replaceWithText (text + "</UserAttributes>"));
+}
+
+/** Whether the presets are marked as the job marks them and Kick as the user marked it afterwards. */
+bool showsJobAndKick (ContentBrowser& browser, ContentSource& user, bool jobMarks)
+{
+    const auto items = userResults (browser, user);
+    return items.size() == numJobPresets &&
+           std::all_of (items.begin(), items.end(),
+                        [jobMarks] (const ContentItem* item)
+                        { return item->favourite == ((item->name == jobKick) != jobMarks); });
+}
+
+ContentItem* findResultIn (ContentBrowser& browser, const juce::String& name)
+{
+    for (auto* item : browser.getResultsList().getResults())
+        if (item->name == name)
+            return item;
+
+    return nullptr;
+}
+
+/** The alert shown over the editor as "title|text"; empty when none is. */
+juce::String shownAlert (TestEditor& host)
+{
+    for (int i = host.getNumChildComponents(); --i >= 0;)
+        if (auto* window = dynamic_cast<Vq7::AlertWindow*> (host.getChildComponent (i));
+            window != nullptr && window->isVisible())
+            return window->getTitle() + "|" + window->getMessageText().getText();
+
+    return {};
+}
+} // namespace
+
+TEST_F (TarnovexSharedUserData,
+        AHeartClickedInAnotherEditorAfterAMarksJobMarkedItIsNotUndoneByTheJobsWriteNorToldAsFailed)
+{
+    const struct
+    {
+        const char* label;
+        bool jobMarks; // "Set favorite" or "Clear favorite" on all; the other editor's click on Kick does the opposite
+        bool isHeldByJobHere; // the file is held by a job of this process when the click's write comes, else by another
+                              // instance until just before
+    } cases[] = {
+        { "Set favorite, then Kick's heart taken off", true, false },
+        { "Clear favorite, then Kick hearted", false, false },
+        { "Set favorite, then Kick's heart taken off while a job of this process writes the file", true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (getUserPresetsFolder().deleteRecursively() && getUserPresetsFolder().createDirectory());
+        writeJobPresets (getUserPresetsFolder(), favouritesFile (false), c.jobMarks);
+        auto& browserA = openBrowser();
+        auto b = createProcessor();
+        OtherBrowser editorB (*b);
+        auto& userA = presetSource (*processor, false);
+        auto& userB = presetSource (*b, false);
+        browserA.getResultsList().selectItems (userResults (browserA, userA), true);
+
+        {
+            // The job's write waits for the file.
+            std::optional<FileUpdateLock> otherInstance;
+            std::optional<LockHoldingJob> otherJob;
+
+            if (c.isHeldByJobHere)
+                otherJob.emplace (favouritesFile (false));
+            else
+                otherInstance.emplace (favouritesFile (false));
+
+            browserA.getResultsList().itemMenuResult (c.jobMarks ? 5 : 6);
+            ASSERT_TRUE (MessageLoop::pumpUntil (
+                [&] { return numShownFavourite (browserA, userA) == (c.jobMarks ? numJobPresets : 0); }))
+                << c.label;
+            ASSERT_TRUE (
+                MessageLoop::pumpUntil ([this] { return numLockHoldersAndWaiters (favouritesFile (false)) == 2; }))
+                << c.label << ": the job's write waits";
+
+            // The user clicks Kick's heart in the other editor, after the job marked it.
+            juce::Thread::sleep (3);
+            auto* kickInB = editorB.browser.getResultsList().findEntry (findResultIn (editorB.browser, jobKick));
+            ASSERT_NE (kickInB, nullptr) << c.label;
+
+            if (c.isHeldByJobHere)
+            {
+                kickInB->getFavouriteButton().triggerClick();
+                const auto kept = getUserPresetsFolder().getChildFile ("settings");
+                ASSERT_TRUE (MessageLoop::pumpUntil (
+                    [&kept] {
+                        return kept.findChildFiles (juce::File::findFiles, false, ".User.favorites.*.kept").size() == 1;
+                    }))
+                    << c.label << ": kept beside the file at once";
+                EXPECT_EQ (shownAlert (editorB.host), juce::String()) << c.label << ": no failure of the user's";
+                otherJob.reset();
+            }
+            else
+            {
+                // Its write comes the moment the other instance lets go, before the job's.
+                userB.setItemFavourite (*userB.findItem (jobKick), ! c.jobMarks);
+                otherInstance.reset();
+                MessageLoop::pump();
+            }
+        }
+
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&browserA] { return ! browserA.isJobRunning(); }, 60000)) << c.label;
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return favouritesOnDisk (false).contains (jobKick) != c.jobMarks; }))
+            << c.label << ": Kick as the user left it last";
+        EXPECT_EQ (favouritesOnDisk (false).size(), c.jobMarks ? numJobPresets - 1 : 1) << c.label;
+        EXPECT_TRUE (MessageLoop::pumpUntil (
+            [&] {
+                return showsJobAndKick (browserA, userA, c.jobMarks) &&
+                       showsJobAndKick (editorB.browser, userB, c.jobMarks);
+            }))
+            << c.label << ": both editors show what the file holds";
+        EXPECT_EQ (shownAlert (editorB.host), juce::String()) << c.label;
+        EXPECT_EQ (shownAlert (*host), juce::String()) << c.label;
+        closeBrowser();
+    }
+}
+
 TEST_F (TarnovexSharedUserData, AnEditorShowsWhatAnotherEditorOfTheProcessWroteWithoutActingItself)
 {
     saveUserPresets ({ "Mine", "Gone" });
@@ -623,6 +767,70 @@ TEST (TarnovexSharedUserDataChild, DISABLED_FavouritesTheOddPresets)
 
     for (int i = 1; i < numSharedPresets; i += 2)
         setFavourite (user, sharedPresetName (i), true);
+}
+
+TEST_F (TarnovexSharedUserData, AHeartTakenOffInThisProcessAfterAnotherProcesssJobMarkedItIsNotUndoneByTheJobsWrite)
+{
+    writeJobPresets (getUserPresetsFolder(), favouritesFile (false), true);
+    auto& browserB = openBrowser();
+    auto& userB = presetSource (*processor, false);
+    ASSERT_TRUE (findResult (jobKick)->favourite);
+
+    // This process holds the file while the other one's "Set favorite" on all marks them, so that its write waits.
+    std::optional<FileUpdateLock> otherInstance (favouritesFile (false));
+    ASSERT_TRUE (otherInstance->isLocked());
+    const ScopedEnvironment shared { sharedDataVariable, userDataRoot.getFullPathName().toRawUTF8() };
+    const ScopedEnvironment jobFavourites { jobFavouritesVariable,
+                                            favouritesFile (false).getFullPathName().toRawUTF8() };
+    const auto marked = userDataRoot.getChildFile ("job-marked");
+    juce::ChildProcess other;
+    ASSERT_TRUE (other.start (
+        juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                            "--gtest_filter=TarnovexSharedMarksJobChild.*", "--gtest_also_run_disabled_tests" }));
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&marked] { return marked.existsAsFile(); }, 30000))
+        << other.readAllProcessOutput();
+
+    // The user takes Kick's heart off here after that; the write comes the moment the file is free, before the job's.
+    juce::Thread::sleep (3);
+    userB.setItemFavourite (*findResult (jobKick), false);
+    otherInstance.reset();
+    MessageLoop::pump();
+
+    const auto output = other.readAllProcessOutput();
+    ASSERT_TRUE (other.waitForProcessToFinish (60000));
+    EXPECT_EQ (other.getExitCode(), 0u) << output;
+
+    EXPECT_FALSE (favouritesOnDisk (false).contains (jobKick));
+    EXPECT_EQ (favouritesOnDisk (false).size(), numJobPresets - 1);
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return showsJobAndKick (browserB, userB, true); }, 10000))
+        << "this editor shows what the file holds";
+}
+
+/** The other process of AHeartTakenOffInThisProcessAfterAnotherProcesssJobMarkedItIsNotUndoneByTheJobsWrite; runs only
+    when that test starts it. */
+TEST (TarnovexSharedMarksJobChild, DISABLED_SetsFavoriteOnAll)
+{
+    const auto* root = std::getenv (sharedDataVariable);
+    ASSERT_NE (root, nullptr);
+    const ScopedEnvironment userData { "XDG_DATA_HOME", root };
+
+    PluginAudioProcessor processor (std::make_unique<Tarnovex>());
+    OtherBrowser editor (processor);
+    auto& user = presetSource (processor, false);
+    auto& results = editor.browser.getResultsList();
+    results.selectItems (userResults (editor.browser, user), true);
+    results.itemMenuResult (5);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return numShownFavourite (editor.browser, user) == numJobPresets; }));
+    const auto* favourites = std::getenv (jobFavouritesVariable);
+    ASSERT_NE (favourites, nullptr);
+    ASSERT_TRUE (
+        MessageLoop::pumpUntil ([favourites] { return numLockHoldersAndWaiters (juce::File (favourites)) == 1; }))
+        << "its write waits for the file";
+    ASSERT_TRUE (juce::File (root).getChildFile ("job-marked").create().wasOk());
+
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&editor] { return ! editor.browser.isJobRunning(); }, 60000));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return showsJobAndKick (editor.browser, user, true); }, 10000))
+        << "the job's editor shows what the file holds";
 }
 
 //==============================================================================
