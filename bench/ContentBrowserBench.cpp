@@ -150,10 +150,11 @@ void contentBrowserEditorMemory (benchmark::State& state)
     }
 }
 
-/** How long a job of the browser kept the host, from its start until a second after its end, when what it set off
-    (the stores' writes, the rebuilds) has run: the longest time one message held the message loop ("max_hold_ms"),
-    the longest time the loop, which is the host's, had no turn of its own ("max_turn_ms"), and the longest time a
-    host's thread that builds the editor meanwhile waited for the plug-in's message thread ("host_wait_ms"). */
+/** How long a job of the browser (or another piece of work) kept the host, from its start until a second after its
+    end, when what it set off (the stores' writes, the rebuilds) has run: the longest time one message held the message
+    loop ("max_hold_ms"), the longest time the loop, which is the host's, had no turn of its own ("max_turn_ms"), and
+    the longest time a host's thread that builds the editor meanwhile waited for the plug-in's message thread
+    ("host_wait_ms"). */
 class JobHolds
 {
 public:
@@ -161,12 +162,18 @@ public:
         as the state is left. */
     void measure (benchmark::State& state, ContentBrowser& browser, const std::function<void()>& startJob)
     {
+        measure (state, startJob, [&browser] { return browser.isJobRunning(); });
+    }
+
+    /** The same for work that runs while isRunning says so. */
+    void measure (benchmark::State& state, const std::function<void()>& start, const std::function<bool()>& isRunning)
+    {
         const HoldMeter meter;
         const LoopTurnMeter turns;
         HostLockMeter host;
-        startJob();
+        start();
 
-        while (browser.isJobRunning())
+        while (isRunning())
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
         state.PauseTiming();
@@ -306,6 +313,56 @@ void contentBrowserImportJob (benchmark::State& state)
     dropped.deleteRecursively();
     holds.report (state);
 }
+/** Exactly count presets in the user folder, as writeUserPresets writes them. */
+void setUserPresets (const juce::File& folder, int count)
+{
+    writeUserPresets (folder, count);
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "Preset *.txprs"))
+        if (entry.getFile().getFileNameWithoutExtension().fromFirstOccurrenceOf (" ", false, false).getIntValue() >=
+            count)
+            entry.getFile().deleteFile();
+}
+
+/** The editor of a fresh instance built over as many user presets as the argument, its browser closed, as a host
+    shows it: the time from the editor's build until the user folder's first list, read off the message thread, is
+    handed over, and how long that and what follows it (the browser's results) kept the host (JobHolds). */
+void contentBrowserFirstList (benchmark::State& state)
+{
+    const auto numPresets = (int) state.range (0);
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    {
+        const PluginAudioProcessor scout;
+        setUserPresets (scout.getPlugin().getUserContentDirectory (0), numPresets);
+    }
+
+    JobHolds holds;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PluginAudioProcessor processor;
+        auto& plugin = processor.getPlugin();
+        auto* user = plugin.getContentSlots().getUserContentSource (0);
+        // Its read begins here; its list comes in a later message.
+        plugin.getEditor()->buildGui();
+        state.ResumeTiming();
+
+        holds.measure (
+            state, [] {}, [user] { return user->isFirstListPending(); });
+
+        if (user->getItems().size() != numPresets)
+        {
+            state.SkipWithError ("the user presets were not all listed");
+            break;
+        }
+
+        state.ResumeTiming();
+    }
+
+    holds.report (state);
+}
 } // namespace
 
 BENCHMARK (contentBrowserFirstFill)->Unit (benchmark::kMillisecond);
@@ -314,3 +371,4 @@ BENCHMARK (contentBrowserEditorMemory)->Unit (benchmark::kMillisecond)->Iteratio
 BENCHMARK (contentBrowserFavouriteJob)->Unit (benchmark::kMillisecond)->Iterations (4)->Arg (3000)->Arg (10000);
 BENCHMARK (contentBrowserDeleteJob)->Unit (benchmark::kMillisecond)->Iterations (2)->Arg (10000);
 BENCHMARK (contentBrowserImportJob)->Unit (benchmark::kMillisecond)->Iterations (2)->Arg (3000);
+BENCHMARK (contentBrowserFirstList)->Unit (benchmark::kMillisecond)->Iterations (3)->Arg (1000)->Arg (10000)->Arg (100000);

@@ -108,8 +108,8 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
     itemInfo.setDesign (filtersEditor.getMergedDesign());
     lookAndFeelChanged();
 
-    if (isListAwaited)
-        resultsList.setHint ("Reading " + getNounPlural() + "...");
+    readingSign.setText ("Reading " + getNounPlural() + "...", juce::dontSendNotification);
+    readingSign.setVisible (isListAwaited);
 
     takeStateAsTold();
     savedAtCloseNotification.trigger();
@@ -176,6 +176,9 @@ void ContentBrowser::addChildren()
         button->setClickingTogglesState (true);
         addAndMakeVisible (button);
     }
+
+    readingSign.setInterceptsMouseClicks (false, false);
+    addChildComponent (readingSign);
 
     if (options.showInfoButton)
     {

@@ -237,6 +237,8 @@ public:
     WindowTopBarButton& getPinnedButton() noexcept { return pinnedButton; }
     WindowTopBarButton& getFavoriteButton() noexcept { return favoriteButton; }
     WindowTopBarButton& getInfoButton() noexcept { return infoButton; }
+    /** "Reading presets...", shown while isAwaitingList. */
+    const juce::Label& getReadingSign() const noexcept { return readingSign; }
 
     //==============================================================================
     void setName (const juce::String& newName) override;
@@ -349,6 +351,8 @@ private:
     FilterHeader filterHeader;
     SearchInput searchInput { "Find preset..." };
     WindowTopBarButton pinnedButton, favoriteButton, infoButton;
+    /** In the title bar while a source's first list is read: the results list shows what the others hold meanwhile. */
+    juce::Label readingSign;
     AsyncNotification focusResultsNotification;
     int leftPaneWidth = minPaneWidth, rightPaneWidth = minPaneWidth;
     Resizer leftResizer, rightResizer;

@@ -1,6 +1,7 @@
 #include "browser/BrowserIcons.h"
 #include "browser/ContentBrowser.h"
 #include "ui/DrawingHelpers.h"
+#include "ui/EmbeddedFonts.h"
 #include "ui/UiColourIds.h"
 
 namespace
@@ -189,6 +190,10 @@ void ContentBrowser::lookAndFeelChanged()
 
     for (const auto& [id, from] : searchColours)
         searchInput.setColour (id, laf.findColour (from));
+
+    // Quieter than the title: it tells of work under way, not of what the window is.
+    readingSign.setColour (juce::Label::textColourId, laf.findColour (UiColourIds::windowTitleText).withAlpha (0.6f));
+    readingSign.setFont (EmbeddedFonts::get().regularFont.withHeight (13.0f));
 }
 
 std::unique_ptr<juce::ComponentTraverser> ContentBrowser::createKeyboardFocusTraverser()
@@ -325,6 +330,11 @@ void ContentBrowser::layoutTopBar (bool leftPane)
     }
 
     infoButton.setBounds (juce::roundToInt (closeButton.getX() - 1.5 * b), y, b, b);
+
+    // After the marks' toggles, up to the information toggle or the close button.
+    const auto signX = favoriteButton.getRight() + b / 2;
+    const auto signRight = options.showInfoButton ? infoButton.getX() : closeButton.getX();
+    readingSign.setBounds (signX, y, juce::jmax (0, signRight - b / 2 - signX), b);
 }
 
 void ContentBrowser::resized()

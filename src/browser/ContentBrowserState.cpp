@@ -244,7 +244,7 @@ bool ContentBrowser::takeFirstLists()
 
     const juce::ScopedValueSetter<bool> restoring (isRestoringState, true);
     isListAwaited = false;
-    resultsList.setHint ({});
+    readingSign.setVisible (false);
     tagsAwaitingList.clear();
 
     // The pins a state restored named items the lists did not hold yet: those of no item go now, as at any restore.

@@ -683,27 +683,6 @@ void ResultsList::scrollToCurrent()
         viewport.setViewPosition (position);
 }
 
-void ResultsList::setHint (const juce::String& text)
-{
-    if (text == hint)
-        return;
-
-    hint = text;
-    repaint();
-}
-
-void ResultsList::paint (juce::Graphics& g)
-{
-    if (hint.isEmpty() || ! shown.isEmpty())
-        return;
-
-    // In the first row's place and font, in the text colour of a row that takes no clicks.
-    const auto area = viewport.getBounds().withHeight (rowHeight).reduced (5, 0);
-    g.setColour (style.text.withMultipliedAlpha (0.5f));
-    g.setFont (EmbeddedFonts::get().regularFont.withHeight (rowHeight * 0.725f));
-    g.drawText (hint, area, juce::Justification::centredLeft, true);
-}
-
 void ResultsList::setSelectionOnlyMode (bool shouldShowSelectionOnly)
 {
     if (selectionOnlyMode == shouldShowSelectionOnly)

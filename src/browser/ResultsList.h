@@ -204,9 +204,6 @@ public:
     /** Scrolls just far enough to show the current entry. */
     void scrollToCurrent();
 
-    /** A short line shown, as the rows' text, while there are no rows (the list being read); empty for none. */
-    void setHint (const juce::String& text);
-
     /** On: the grid shows only the items the information pane holds, all marked. */
     void setSelectionOnlyMode (bool shouldShowSelectionOnly);
     bool isSelectionOnlyMode() const noexcept { return selectionOnlyMode; }
@@ -265,7 +262,6 @@ public:
 
     //==============================================================================
     void lookAndFeelChanged() override;
-    void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
     void alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow::Answer answer) override;
@@ -308,7 +304,6 @@ private:
     // A copy of the first entry the last deletion took: until the next selection, a step goes from its place.
     std::unique_ptr<ContentItem> deletedPlace;
     bool selectionOnlyMode = false;
-    juce::String hint;
     // Copies of what an open menu or dialog acts on: the items may leave the list before the answer comes.
     std::unique_ptr<ContentItem> menuItem, renameTarget;
     juce::Array<ContentItem> menuSelection, deleteTargets;

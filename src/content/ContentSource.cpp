@@ -152,7 +152,7 @@ void ContentSource::setState (const juce::ValueTree& state)
     if (! state.hasType (contentSourceTag) || state[nameProperty].toString() != name)
         return;
 
-    pins.fromTree (state.getChildWithName (UserDataFormat::userAttributesTag), getItemNames());
+    pins.fromTree (state.getChildWithName (UserDataFormat::userAttributesTag), getNameTestToKeep());
     refreshPinnedMarks();
 }
 
@@ -327,7 +327,7 @@ void ContentSource::rebuildWith (const std::function<void()>& refill)
     refill();
     mergeAddedItems();
 
-    const auto keep = getNamesToKeep();
+    const auto keep = getNameTestToKeep();
     updateTagLists();
 
     if (! canWriteItemAttributes() && userTagsKept)
@@ -337,7 +337,7 @@ void ContentSource::rebuildWith (const std::function<void()>& refill)
         for (const auto& item : items)
             tagsBefore.add (userTagging.get (item.name));
 
-        userTagging.load (keep);
+        userTagging.loadKeeping (keep);
         userTags.clear();
         const auto contentTags = getContentTags();
 
@@ -356,7 +356,7 @@ void ContentSource::rebuildWith (const std::function<void()>& refill)
         }
     }
 
-    favourites.load (keep);
+    favourites.loadKeeping (keep);
 
     for (auto& item : items)
         item.favourite = favourites.contains (item.name);
@@ -373,6 +373,11 @@ void ContentSource::rebuildWith (const std::function<void()>& refill)
 
     if (onItemsChanged != nullptr)
         onItemsChanged();
+}
+
+ContentSource::UserAttributes::NameTest ContentSource::getNameTestToKeep()
+{
+    return UserAttributes::makeNameTest (getNamesToKeep());
 }
 
 void ContentSource::rebuildSoon (bool force)

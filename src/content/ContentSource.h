@@ -355,6 +355,9 @@ protected:
     /** Message thread: refill swaps the new list in (or changes nothing), then the user data are merged into the items
         and onItemsReplaced and onItemsChanged are called, as at the end of every rebuild. */
     void rebuildWith (const std::function<void()>& refill);
+    /** The names whose favourites, user tags and pins a rebuild or a restored state keeps (UserDataStore::loadKeeping):
+        the base's are those getNamesToKeep lists. */
+    virtual UserAttributes::NameTest getNameTestToKeep();
     /** Sets allTags and authorTags at each rebuild; the base walks the list. */
     virtual void updateTagLists();
     /** Adds the item where it belongs in the results' order (ContentItem::compare), into a list kept so. On the thread

@@ -362,6 +362,15 @@ void DirectoryContent::updateTagLists()
     authorTags = tally.getAuthorTags();
 }
 
+ContentSource::UserAttributes::NameTest DirectoryContent::getNameTestToKeep()
+{
+    // An item renamed in place is found by a walk over the list (findListed): the base's set then, built once.
+    if (isRenamedInPlace || items.isEmpty())
+        return ContentSource::getNameTestToKeep();
+
+    return [this] (const juce::String& itemName) { return findListed (itemName, true) != nullptr; };
+}
+
 void DirectoryContent::stopReading()
 {
     listReader.stop();

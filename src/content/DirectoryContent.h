@@ -89,6 +89,8 @@ protected:
     /** The tags and authors of the last read, with those of the items that show edits not written yet; the tags in
         natural order too. Looked up per edited item, never a walk over the list. */
     void updateTagLists() override;
+    /** The list is in the results' order: each name is found by a search, nothing is built of thousands of names. */
+    UserAttributes::NameTest getNameTestToKeep() override;
     bool applyItem (ContentItem* item, juce::String& error) override;
     bool restoreSnapshot (const juce::String& snapshot) override;
     bool writeItemTags (const juce::String& itemName, const juce::StringArray& tags) override;

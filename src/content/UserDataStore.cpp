@@ -696,6 +696,12 @@ void UserDataStore<Value>::discardChanges()
 template <typename Value>
 bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
 {
+    return loadKeeping (makeNameTest (namesToKeep));
+}
+
+template <typename Value>
+bool UserDataStore<Value>::loadKeeping (const NameTest& isNameKept)
+{
     if (! kept)
         return false;
 
@@ -713,12 +719,12 @@ bool UserDataStore<Value>::load (const juce::StringArray& namesToKeep)
 
     // Rebuilds follow every save: a file this store holds as it is, unchanged since, need not be read again.
     if (changes.empty() && shownStamp != FileStamp() && FileStamp::of (file) == shownStamp)
-        return hideNamesNotIn (namesToKeep);
+        return hideNamesNotIn (isNameKept);
 
     const auto before = getEntries();
     readFile (false);
     applyChanges();
-    hideNamesNotIn (namesToKeep);
+    hideNamesNotIn (isNameKept);
     return ! hasEntries (before);
 }
 
@@ -752,14 +758,14 @@ std::unique_ptr<juce::XmlElement> UserDataStore<Value>::createXml (const juce::S
 }
 
 template <typename Value>
-bool UserDataStore<Value>::fromTree (const juce::ValueTree& tree, const juce::StringArray& namesToKeep)
+bool UserDataStore<Value>::fromTree (const juce::ValueTree& tree, const NameTest& isNameKept)
 {
     if (! kept)
         return false;
 
     readTree (tree);
     fileRead = true;
-    return hideNamesNotIn (namesToKeep);
+    return hideNamesNotIn (isNameKept);
 }
 
 template <typename Value>
@@ -910,19 +916,28 @@ juce::StringArray UserDataStore<Value>::getSortedNames() const
 }
 
 template <typename Value>
-bool UserDataStore<Value>::hideNamesNotIn (const juce::StringArray& namesToKeep)
+typename UserDataStore<Value>::NameTest UserDataStore<Value>::makeNameTest (const juce::StringArray& names)
 {
-    if (namesToKeep.isEmpty())
-        return false;
+    if (names.isEmpty())
+        return nullptr;
 
     // A set: a store and a list of thousands each.
-    const std::unordered_set<juce::String> toKeep (namesToKeep.begin(), namesToKeep.end());
+    auto set = std::make_shared<const std::unordered_set<juce::String>> (names.begin(), names.end());
+    return [set] (const juce::String& name) { return set->count (name) > 0; };
+}
+
+template <typename Value>
+bool UserDataStore<Value>::hideNamesNotIn (const NameTest& isNameKept)
+{
+    if (isNameKept == nullptr)
+        return false;
+
     bool hidden = false;
 
     // In memory only: the list may be older than another instance's new item, whose entry must stay in the file.
     for (const auto& name : getNames())
     {
-        if (toKeep.count (name) == 0)
+        if (! isNameKept (name))
         {
             map.remove (name);
             shownStamp = {};

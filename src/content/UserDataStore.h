@@ -192,13 +192,21 @@ public:
     */
     bool load (const juce::StringArray& namesToKeep);
 
+    /** Whether a load keeps the entry of a name; none keeps every entry. */
+    using NameTest = std::function<bool (const juce::String& name)>;
+    /** load, hiding every name the test refuses: for an owner that looks its thousands of names up already, so that
+        nothing is built of them. */
+    bool loadKeeping (const NameTest& isNameKept);
+    /** The test of the names among those, as load keeps them; none for an empty list. */
+    static NameTest makeNameTest (const juce::StringArray& names);
+
     /** The tree form of the file. */
     juce::ValueTree toTree() const;
 
-    /** load() from a tree instead of the file; returns whether names were hidden, and schedules nothing.
+    /** loadKeeping() from a tree instead of the file; returns whether names were hidden, and schedules nothing.
         Nothing (false) when the store is not kept.
     */
-    bool fromTree (const juce::ValueTree& tree, const juce::StringArray& namesToKeep);
+    bool fromTree (const juce::ValueTree& tree, const NameTest& isNameKept);
 
     /** Brings the entries of files that lie under both root folders in step with the other store: its
         entries are copied here, re-keyed relative to this root, and entries of this store that the other lacks
@@ -422,7 +430,7 @@ private:
     /** A change of no known kind comes back without a name. */
     Change fromXml (const juce::XmlElement& element) const;
     bool readFileTree (juce::ValueTree& tree, juce::String& error) const;
-    bool hideNamesNotIn (const juce::StringArray& namesToKeep);
+    bool hideNamesNotIn (const NameTest& isNameKept);
 
     Entries getEntries() const;
     /** Whether the entries are exactly those (the same names, the same values: tags in the same order). */

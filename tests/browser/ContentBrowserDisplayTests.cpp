@@ -103,26 +103,26 @@ TEST_F (ContentBrowserDisplay, AnEmptyListBeingReadSaysSoUntilItComes)
     browser->setState (state);
     ASSERT_TRUE (resultNames().isEmpty());
 
-    auto& list = browser->getResultsList();
-    const auto firstRow =
-        browser->getLocalArea (&list, list.getViewport().getBounds().withHeight (ResultsList::rowHeight));
-    const auto background = browser->findColour (UiColourIds::resultsBackground);
+    // The sign stands in the title bar, where nothing else is drawn: its corner shows the bar's own colour.
+    const auto signArea = browser->getReadingSign().getBounds();
+    ASSERT_FALSE (signArea.isEmpty());
     const auto numInked = [&] (const juce::Image& image)
     {
+        const auto bar = image.getPixelAt (signArea.getRight() - 1, signArea.getY());
         int inked = 0;
 
-        for (int y = firstRow.getY(); y < firstRow.getBottom(); ++y)
-            for (int x = firstRow.getX(); x < firstRow.getRight(); ++x)
-                inked += image.getPixelAt (x, y) != background ? 1 : 0;
+        for (int y = signArea.getY(); y < signArea.getBottom(); ++y)
+            for (int x = signArea.getX(); x < signArea.getRight(); ++x)
+                inked += image.getPixelAt (x, y) != bar ? 1 : 0;
 
         return inked;
     };
 
-    EXPECT_GT (numInked (snapshot ("results-being-read.png")), 50) << "the hint in the first row's place";
+    EXPECT_GT (numInked (snapshot ("results-being-read.png")), 50) << "the sign in the title bar";
 
     waitForList();
     EXPECT_EQ (resultNames(), juce::StringArray ("Mine Preset"));
-    snapshot ("results-read.png");
+    EXPECT_EQ (numInked (snapshot ("results-read.png")), 0);
 
     // Read, a list that finds nothing is only empty.
     browser->getSearchInput().setText ("nothing of that name", true);

@@ -408,6 +408,42 @@ TEST_F (BrowserWindow, ABrowserBuiltBeforeItsFolderIsReadTellsItsRestoredStateAn
     EXPECT_EQ (browser->getSelectedItem()->name, "Mine Preset");
 }
 
+TEST_F (BrowserWindow, WhileTheUsersListIsReadASignSaysSoBesideTheFactoryPresetsListedMeanwhile)
+{
+    for (const auto* presetName : { "Mine Preset", "Other Preset" })
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), presetName, "Mine", "Ann"));
+
+    // The folder is read off the message thread: the factory's presets show before its list comes.
+    makeBrowser();
+    browser->setState ({});
+    ASSERT_TRUE (browser->isAwaitingList());
+    ASSERT_NE (findResult ("Kick Weight"), nullptr);
+    ASSERT_FALSE (resultNames().contains ("Mine Preset"));
+
+    const auto& sign = browser->getReadingSign();
+    EXPECT_TRUE (sign.isVisible());
+    EXPECT_EQ (sign.getText(), "Reading presets...");
+
+    // Whole, in the title bar, clear of the results and of every control there.
+    EXPECT_GE (sign.getWidth(), sign.getFont().getStringWidth (sign.getText()));
+    EXPECT_TRUE (browser->getLocalBounds().contains (sign.getBounds()));
+    EXPECT_LE (sign.getBottom(), browser->getResultsList().getY());
+
+    for (const juce::Component* control : { (juce::Component*) &browser->getSearchInput(),
+                                            (juce::Component*) &browser->getPinnedButton(),
+                                            (juce::Component*) &browser->getFavoriteButton(),
+                                            (juce::Component*) &browser->getInfoButton() })
+        EXPECT_FALSE (sign.getBounds().intersects (control->getBounds())) << control->getName();
+
+    Snapshots::keep (*browser, "browser-reading-user-presets.png");
+
+    waitForList();
+    EXPECT_FALSE (sign.isVisible());
+    EXPECT_TRUE (resultNames().contains ("Mine Preset") && resultNames().contains ("Kick Weight"))
+        << resultNames().joinIntoString (", ");
+    Snapshots::keep (*browser, "browser-user-presets-read.png");
+}
+
 TEST_F (BrowserWindow, ASelectionAskedForBeforeTheListThatFindsNothingInItLeavesTheRestoredOne)
 {
     ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine Preset", "Mine", "Ann"));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -223,4 +224,67 @@ TEST_F (DirectoryListReaderTest, TagsAndAuthorsAreThoseTheItemsShowEachOnceInNat
     EXPECT_EQ (source.getAllTags(), juce::StringArray ({ "Air", "Bass 10", "Warm" }));
     EXPECT_EQ (source.getAuthorTags(), juce::StringArray ({ "author/Ann 9", "author/Ann 10", "author/Cy" }));
     MessageLoop::pump();
+}
+
+TEST_F (DirectoryListReaderTest, AListReadOffTheMessageThreadIsSwappedInWholeInOrderWithEachItemsMarks)
+{
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE (write ("Preset " + juce::String (i)));
+
+    source.rebuildItems (true);
+    const juce::StringArray hearted { "Preset 3", "Preset 17", "Preset 39" }, pinned { "Preset 5", "Preset 17" };
+
+    for (const auto& name : hearted)
+        ASSERT_TRUE (source.findItemSpelledSo (name)->setFavourite (true)) << name;
+
+    for (const auto& name : pinned)
+        ASSERT_TRUE (source.findItemSpelledSo (name)->setPinned (true)) << name;
+
+    MessageLoop::pump();
+
+    // Another program adds files of names that sort among the others and deletes a hearted one; then an item of the
+    // list is renamed in place, which the next read puts in its place.
+    for (const auto* name : { "preset 100", "Preset 2b", "Bass" })
+        ASSERT_TRUE (write (name));
+
+    ASSERT_TRUE (presetsFolder.getChildFile ("Preset 39.txprs").deleteFile());
+
+    const struct
+    {
+        const char* label;
+        std::function<void()> change;
+        juce::StringArray heartedNow;
+    } steps[] = {
+        { "files added and deleted", [this] { source.requestRescan (false); }, { "Preset 3", "Preset 17" } },
+        { "an item renamed in place",
+          [this] { ASSERT_TRUE (source.findItemSpelledSo ("Preset 3")->rename ("Zed")); },
+          { "Zed", "Preset 17" } },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.change();
+        waitForTheList();
+
+        juce::StringArray onDisk;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (presetsFolder, false, "*.txprs"))
+            onDisk.add (entry.getFile().getFileNameWithoutExtension());
+
+        auto listed = itemNames();
+        const auto items = source.getItems();
+        EXPECT_TRUE (std::is_sorted (items.begin(), items.end(),
+                                     [] (const ContentItem* a, const ContentItem* b)
+                                     { return ContentItem::isBefore (*a, *b); }))
+            << step.label << ": " << listed.joinIntoString (", ");
+        listed.sort (false);
+        onDisk.sort (false);
+        EXPECT_EQ (listed, onDisk) << step.label;
+
+        for (const auto* item : items)
+        {
+            EXPECT_EQ (item->favourite, step.heartedNow.contains (item->name)) << step.label << ": " << item->name;
+            EXPECT_EQ (item->pinned, pinned.contains (item->name)) << step.label << ": " << item->name;
+        }
+    }
 }

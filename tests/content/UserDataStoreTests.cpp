@@ -614,7 +614,7 @@ TEST_F (UserDataStoreTest, PinsTravelAsATree)
     EXPECT_EQ (tree["name"].toString(), "pinned");
 
     MarkStore restored (UserDataFormat::userAttributesTag, {}, "pinned", true);
-    EXPECT_TRUE (restored.fromTree (tree, { "Lead", "Bass" })) << "Pad is no item any more";
+    EXPECT_TRUE (restored.fromTree (tree, MarkStore::makeNameTest ({ "Lead", "Bass" }))) << "Pad is no item any more";
     EXPECT_EQ (restored.getNames(), juce::StringArray ("Lead"));
 
     MarkStore notKept (UserDataFormat::userAttributesTag, {}, "pinned", false);
