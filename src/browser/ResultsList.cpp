@@ -10,6 +10,7 @@
 #include "browser/FileNameInputFilter.h"
 #include "browser/ItemIcons.h"
 #include "browser/ItemInfo.h"
+#include "browser/SavePresetWindow.h"
 #include "content/ContentItemIndex.h"
 #include "content/ContentSource.h"
 #include "core/FolderListingCache.h"
@@ -19,6 +20,7 @@
 #include "ui/EmbeddedFonts.h"
 #include "ui/InputTextWindow.h"
 #include "ui/ScaledGui.h"
+#include "ui/TextHelpers.h"
 #include "ui/UiColourIds.h"
 
 namespace
@@ -264,10 +266,9 @@ void ResultsList::Item::mouseDown (const juce::MouseEvent& e)
 
     const auto mods = e.mods;
 
-    if (mods.isPopupMenu() && selected)
-        return;
-
-    if (e.getEventRelativeTo (this).x >= getTextRight())
+    // A right-click anywhere on the row selects it for its menu, unless it is within the selection already; a left
+    // press on the marks' end is the buttons' own.
+    if (mods.isPopupMenu() ? selected : e.getEventRelativeTo (this).x >= getTextRight())
         return;
 
     // A selection loads the item, and whatever that sets off may give the list new entries: this row may be gone,
@@ -314,7 +315,8 @@ void ResultsList::Item::mouseUp (const juce::MouseEvent& e)
     const auto mods = e.mods;
     const auto rightClickOnSelected = e.mods.isPopupMenu() && selected;
 
-    const auto selectsNow = ! rightClickOnSelected && e.getEventRelativeTo (this).x < getTextRight() &&
+    const auto selectsNow = ! rightClickOnSelected &&
+                            (mods.isPopupMenu() || e.getEventRelativeTo (this).x < getTextRight()) &&
                             ! mods.isShiftDown() && ! mods.isCommandDown() && ! handledOnMouseDown;
     handledOnMouseDown = false;
 
@@ -416,6 +418,25 @@ void ResultsList::Item::resized()
     const auto size = getHeight() - 2;
     favouriteButton.setBounds (getWidth() - size, 0, size, size);
     pinButton.setBounds (getWidth() - 2 * size, 1, size, size);
+}
+
+//==============================================================================
+void ResultsList::Item::MarkButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        juce::DrawableButton::mouseDown (e);
+}
+
+void ResultsList::Item::MarkButton::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        juce::DrawableButton::mouseDrag (e);
+}
+
+void ResultsList::Item::MarkButton::mouseUp (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        juce::DrawableButton::mouseUp (e);
 }
 
 //==============================================================================
@@ -666,10 +687,12 @@ void ResultsList::scrollToCurrent()
     const auto visible = viewport.getViewArea();
     auto position = visible.getPosition();
 
-    // Scrolled right, the view starts at a column where it can: a column cut by the left edge shows the ends of
-    // its rows.
+    // A row cut by the right edge moves only as far as it must: the rest of the view stays under the pointer, which
+    // may press that row again. Scrolled right to a row out of view, the view starts at a column where it can.
     if (area.getX() < visible.getX())
         position.x = area.getX();
+    else if (area.getRight() > visible.getRight() && area.getX() < visible.getRight())
+        position.x = juce::jmin (area.getX(), area.getRight() - visible.getWidth());
     else if (area.getRight() > visible.getRight())
         position.x = juce::jmin (area.getX(),
                                  (area.getRight() - visible.getWidth() + columnWidth - 1) / columnWidth * columnWidth);
@@ -731,13 +754,14 @@ void ResultsList::setSelectionOnlyMode (bool shouldShowSelectionOnly)
 }
 
 //==============================================================================
-void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+void ResultsList::deleteItems (const juce::Array<ContentItem>& toDelete, juce::Atomic<float>& progress,
+                               std::atomic<bool>& cancel)
 {
     if (deleting.exchange (true))
         return;
 
     const auto shouldStop = [&cancel] { return cancel.load() || juce::Thread::currentThreadShouldExit(); };
-    juce::Array<ContentItem> copies;
+    auto copies = toDelete;
 
     {
         const WorkerMessageLock lock;
@@ -749,7 +773,6 @@ void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomi
         }
 
         undeletedItems.clearQuick();
-        copies = copyItemsToDelete();
         pendingIndex = findFirstResultOf (copies, results);
         deletedPlace = pendingIndex >= 0 ? std::make_unique<ContentItem> (*results[pendingIndex]) : nullptr;
 
@@ -879,17 +902,30 @@ void ResultsList::showRenameDialog (ContentItem* item)
 
 void ResultsList::askDeleteSelected()
 {
-    if (deleting.load())
-        return;
-
-    deleteTargets = copyItemsToDelete();
-    deleteDialog.reset (
-        Vq7::AlertWindow::showOkCancel (this, "Delete confirmation", "Do you want to delete selected files?", nullptr));
+    askDelete (copyItemsToDelete());
 }
 
-juce::PopupMenu ResultsList::createItemMenu (Item* entry)
+void ResultsList::askDelete (const juce::Array<ContentItem>& copies)
 {
-    menuItem = entry != nullptr ? std::make_unique<ContentItem> (*entry->getItem()) : nullptr;
+    if (deleting.load() || copies.isEmpty())
+        return;
+
+    juce::StringArray names;
+
+    for (const auto& copy : copies)
+        names.add (copy.name);
+
+    const auto what = copies.size() == 1 ? "the " + itemNoun + " "
+                                         : "the " + juce::String (copies.size()) + " " + itemNounPlural + " ";
+    deleteTargets = copies;
+    deleteDialog.reset (Vq7::AlertWindow::showOkCancel (
+        this, "Delete confirmation",
+        "Do you want to delete " + what + listQuotedNames (names, SavePresetWindow::maxShownNameLength) + "?",
+        nullptr));
+}
+
+juce::PopupMenu ResultsList::createItemMenu()
+{
     menuSelection = copySelection();
 
     const auto suffix = selection.size() >= 2 ? juce::String (" items") : juce::String();
@@ -897,12 +933,11 @@ juce::PopupMenu ResultsList::createItemMenu (Item* entry)
                                                                   [] (auto* item) { return item->canSetAttributes(); });
     const auto exportable = ! selection.isEmpty() && std::all_of (selection.begin(), selection.end(),
                                                                   [] (auto* item) { return item->canExport(); });
-    auto* item = entry != nullptr ? entry->getItem() : nullptr;
+    auto* item = selection.size() == 1 ? selection.getFirst() : nullptr;
 
     juce::PopupMenu menu;
     menu.addItem (selectAllId, "Select All");
-    menu.addItem (renameId, "Rename",
-                  item != nullptr && item->canRename() && ! item->isFolderEntry() && selection.size() < 2);
+    menu.addItem (renameId, "Rename", item != nullptr && item->canRename() && ! item->isFolderEntry());
     menu.addItem (deleteId, "Delete" + suffix, canDeleteSelection());
 
     if (canExportItems != nullptr && canExportItems())
@@ -942,7 +977,7 @@ void ResultsList::showItemMenu (Item* entry)
     if (scaledTarget->getParentComponent() != nullptr)
         menuTarget = scaledTarget.get();
 
-    auto menu = createItemMenu (entry);
+    auto menu = createItemMenu();
     menu.setLookAndFeel (&getLookAndFeel());
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (menuTarget),
                         [safeThis = juce::Component::SafePointer<ResultsList> (this), scaledTarget] (int id)
@@ -954,8 +989,10 @@ void ResultsList::showItemMenu (Item* entry)
 
 void ResultsList::itemMenuResult (int id)
 {
-    const auto menuItemCopy = std::move (menuItem);
-    const auto menuSelectionCopy = std::exchange (menuSelection, {});
+    // The items the menu was opened for, those gone meanwhile told and left out.
+    const auto chosen = std::exchange (menuSelection, {});
+    const auto stillThere = [this, &chosen] (const char* failureTitle, const char* verb)
+    { return findStillThere (chosen, failureTitle, verb); };
 
     switch (id)
     {
@@ -963,21 +1000,20 @@ void ResultsList::itemMenuResult (int id)
         case unpinId:
         case setFavouriteId:
         case clearFavouriteId:
-            if (areAllStillThere (menuSelectionCopy, "Change failed", "changed"))
+            if (auto items = stillThere ("Change failed", "changed"); ! items.isEmpty())
             {
                 const auto mark = id == pinId || id == unpinId ? Mark::pin : Mark::favourite;
                 const auto shouldBeSet = id == pinId || id == setFavouriteId;
-                auto selected = copySelection();
 
                 if (onMarksChosen != nullptr)
                 {
-                    onMarksChosen (std::move (selected), mark, shouldBeSet);
+                    onMarksChosen (std::move (items), mark, shouldBeSet);
                 }
                 else
                 {
                     juce::Atomic<float> progress;
                     const std::atomic<bool> cancel { false };
-                    markItems (selected, mark, shouldBeSet, progress, cancel);
+                    markItems (items, mark, shouldBeSet, progress, cancel);
                 }
             }
             break;
@@ -985,16 +1021,15 @@ void ResultsList::itemMenuResult (int id)
             selectAll();
             break;
         case renameId:
-            if (menuItemCopy != nullptr && areAllStillThere ({ *menuItemCopy }, "Rename failed", "renamed"))
-                showRenameDialog (menuItemCopy->source->findItemSpelledSo (menuItemCopy->name));
+            if (const auto items = stillThere ("Rename failed", "renamed"); items.size() == 1)
+                showRenameDialog (items.getReference (0).source->findItemSpelledSo (items.getReference (0).name));
             break;
         case deleteId:
-            if (areAllStillThere (menuSelectionCopy, "Delete failed", "deleted"))
-                askDeleteSelected();
+            askDelete (stillThere ("Delete failed", "deleted"));
             break;
         case exportId:
-            if (areAllStillThere (menuSelectionCopy, "Export failed", "exported") && onExportItems != nullptr)
-                onExportItems();
+            if (auto items = stillThere ("Export failed", "exported"); ! items.isEmpty() && onExportItems != nullptr)
+                onExportItems (std::move (items));
             break;
         default:
             break;
@@ -1161,13 +1196,15 @@ void ResultsList::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow:
 
     if (window == deleteDialog.get())
     {
-        const auto confirmed = answer == Vq7::AlertWindow::okButton && ! deleting.load() &&
-                               areAllStillThere (std::exchange (deleteTargets, {}), "Delete failed", "deleted");
+        const auto targets = std::exchange (deleteTargets, {});
+        auto confirmed = answer == Vq7::AlertWindow::okButton && ! deleting.load()
+                             ? findStillThere (targets, "Delete failed", "deleted")
+                             : juce::Array<ContentItem>();
 
-        if (confirmed && onDeleteConfirmed != nullptr)
-            onDeleteConfirmed();
-        else if (! confirmed)
+        if (confirmed.isEmpty())
             setSelectionOnlyMode (false);
+        else if (onDeleteConfirmed != nullptr)
+            onDeleteConfirmed (std::move (confirmed));
 
         deleteDialog.reset();
         if (isShowing())
@@ -1365,8 +1402,8 @@ void ResultsList::tellSelection (bool notify)
         onSelectionChanged();
 }
 
-bool ResultsList::areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
-                                    const juce::String& verb)
+juce::Array<ContentItem> ResultsList::findStillThere (const juce::Array<ContentItem>& copies,
+                                                      const juce::String& failureTitle, const juce::String& verb)
 {
     // One look-up list for all: a menu may have been opened for thousands.
     juce::Array<ContentSource*> sources;
@@ -1380,16 +1417,15 @@ bool ResultsList::areAllStillThere (const juce::Array<ContentItem>& copies, cons
         listedItems.addArray (source->getItems());
 
     const ContentItemIndex listed (listedItems);
-    juce::Array<ContentItem> gone;
+    juce::Array<ContentItem> there, gone;
 
     for (const auto& copy : copies)
-        if (copy.source == nullptr || listed.find (copy) == nullptr)
-            gone.add (copy);
+        (copy.source == nullptr || listed.find (copy) == nullptr ? gone : there).add (copy);
 
     if (! gone.isEmpty() && onItemsGone != nullptr)
         onItemsGone (gone, failureTitle, verb);
 
-    return gone.isEmpty();
+    return there;
 }
 
 juce::Array<ContentItem> ResultsList::copySelection() const
@@ -1430,7 +1466,7 @@ void ResultsList::renameItem (const ContentItem& target, const juce::String& new
     };
 
     if (target.source == nullptr || (queueWhileFolderHeld != nullptr && queueWhileFolderHeld (target.source, later)) ||
-        ! areAllStillThere ({ target }, "Rename failed", "renamed"))
+        findStillThere ({ target }, "Rename failed", "renamed").isEmpty())
         return;
 
     auto* item = target.source->findItemSpelledSo (target.name);

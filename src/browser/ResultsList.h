@@ -84,6 +84,20 @@ public:
         void resized() override;
 
     private:
+        /** A mark's button. A right-click on it leaves it alone: that press is the row's, for the row's menu. */
+        class MarkButton : public juce::DrawableButton
+        {
+        public:
+            MarkButton() : juce::DrawableButton ({}, juce::DrawableButton::ImageFitted) {}
+
+            void mouseDown (const juce::MouseEvent& e) override;
+            void mouseDrag (const juce::MouseEvent& e) override;
+            void mouseUp (const juce::MouseEvent& e) override;
+
+        private:
+            JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarkButton)
+        };
+
         ResultsList& list;
         ContentItem* item;     // one of the items the list shows
         const bool takesMarks; // the buttons were made for the item's pin and favourite marks
@@ -94,8 +108,7 @@ public:
         // item meanwhile, and the release may come to a row that never had the press.
         std::optional<ContentItem> pressedItem;
         bool isPressHeld = false;
-        juce::DrawableButton pinButton { {}, juce::DrawableButton::ImageFitted };
-        juce::DrawableButton favouriteButton { {}, juce::DrawableButton::ImageFitted };
+        MarkButton pinButton, favouriteButton;
 
         bool isMouseOverEntry() const;
         /** Whether the last press was made on the item the row shows now. */
@@ -131,8 +144,9 @@ public:
     /** Asked before an answered rename is done: true when the owner took it to do later, because a job holds the
         source's items now. */
     std::function<bool (ContentSource* source, std::function<void()> rename)> queueWhileFolderHeld;
-    /** When the user confirmed the delete question; the owner runs deleteSelectedItems as a progress job. */
-    std::function<void()> onDeleteConfirmed;
+    /** When the user confirmed the delete question, with copies of the items it named that are still there: the
+        owner runs deleteItems for them as a progress job. */
+    std::function<void (juce::Array<ContentItem> items)> onDeleteConfirmed;
 
     /** Which mark the item menu sets or clears. */
     enum class Mark
@@ -141,17 +155,17 @@ public:
         favourite
     };
 
-    /** When the item menu was answered to set or clear a mark of the selected items, with copies of them: the owner
-        runs markItems as a progress job. Without it the marks are set at once. */
+    /** When the item menu was answered to set or clear a mark of the items it was opened for, with copies of those
+        still there: the owner runs markItems as a progress job. Without it the marks are set at once. */
     std::function<void (juce::Array<ContentItem> items, Mark mark, bool shouldBeSet)> onMarksChosen;
     /** When a menu or dialog is answered after some of the items it was opened for left their source (renamed or
-        deleted meanwhile, perhaps by another instance): the answer does nothing then. With copies of those items,
-        what failed ("Rename failed") and the verb of the action ("renamed"). */
+        deleted meanwhile, perhaps by another instance): the answer acts on the others only. With copies of those
+        gone, what failed ("Rename failed") and the verb of the action ("renamed"). */
     std::function<void (const juce::Array<ContentItem>& goneItems, const juce::String& failureTitle,
                         const juce::String& verb)>
         onItemsGone;
-    /** The menu entry "Export". */
-    std::function<void()> onExportItems;
+    /** The menu entry "Export", with copies of the items the menu was opened for that are still there. */
+    std::function<void (juce::Array<ContentItem> items)> onExportItems;
     /** While the item menu is built; what it adds goes into a sub-menu. */
     std::function<void (juce::PopupMenu&)> onBuildItemMenu;
     /** After every item menu result, with the chosen id (0 when dismissed). */
@@ -162,6 +176,9 @@ public:
     std::function<bool()> canExportItems;
     std::function<bool (const juce::StringArray&)> canImportDroppedFiles;
     std::function<void (const juce::StringArray&)> onFilesDropped;
+
+    /** How the delete question names one item and several ("preset", "presets"). */
+    juce::String itemNoun { "item" }, itemNounPlural { "items" };
 
     /** 2 lets selected items be dragged out of the plug-in as files, written into dragExportFolder when the drag
         leaves; 0 drags nothing. */
@@ -211,13 +228,13 @@ public:
     void setSelectionOnlyMode (bool shouldShowSelectionOnly);
     bool isSelectionOnlyMode() const noexcept { return selectionOnlyMode; }
 
-    /** Worker thread of the owner's delete job. Deletes copies of the selected items through their sources, writing
+    /** Worker thread of the owner's delete job. Deletes the items the copies name through their sources, writing
         the share deleted into progress, stopping between items when cancel is raised or the thread is asked to exit;
         the sources' change
         notifications are held, so the result is refreshed once at the end. Components are touched only under the
         message-manager lock bound to this thread, so destroying the job from the message thread cannot deadlock.
         A call while another deletion runs does nothing. */
-    void deleteSelectedItems (juce::Atomic<float>& progress, std::atomic<bool>& cancel);
+    void deleteItems (const juce::Array<ContentItem>& copies, juce::Atomic<float>& progress, std::atomic<bool>& cancel);
 
     /** Worker thread of the owner's marks job, or the message thread. Sets or clears the mark of the items the
         copies name, the shown ones where their sources still list them, a step of a few milliseconds at a time under
@@ -228,19 +245,24 @@ public:
     void markItems (const juce::Array<ContentItem>& copies, Mark mark, bool shouldBeSet, juce::Atomic<float>& progress,
                     const std::atomic<bool>& cancel);
 
-    /** Any thread. True from the start of deleteSelectedItems until it returns. */
+    /** Any thread. True from the start of deleteItems until it returns. */
     bool isDeleting() const noexcept { return deleting.load(); }
 
-    /** Copies of the items that the last deleteSelectedItems could not delete; read it once that has returned. */
+    /** Copies of the items that the last deleteItems could not delete; read it once that has returned. */
     const juce::Array<ContentItem>& getUndeletedItems() const noexcept { return undeletedItems; }
 
     void showRenameDialog (ContentItem* item);
-    /** Asks before deleting; refused while a deletion runs. */
+    /** Asks before deleting the selected items, naming them; refused while a deletion runs. */
     void askDeleteSelected();
+    /** Copies of what a deletion of the selection deletes: the selected items, or in the selection-only view the
+        items the information pane holds. */
+    juce::Array<ContentItem> copyItemsToDelete() const;
+
+    /** Opens the item menu on the entry, which a right-click has made one of the selection. */
     void showItemMenu (Item* entry);
 
-    /** The item menu for the current selection, with the entry's item as the rename target. */
-    juce::PopupMenu createItemMenu (Item* entry);
+    /** The item menu for the current selection: its answer acts on those items, whatever is selected by then. */
+    juce::PopupMenu createItemMenu();
     /** What a chosen item-menu entry does; 0 (dismissed) only reaches onItemMenuResult. */
     void itemMenuResult (int id);
 
@@ -310,7 +332,7 @@ private:
     bool selectionOnlyMode = false;
     juce::String hint;
     // Copies of what an open menu or dialog acts on: the items may leave the list before the answer comes.
-    std::unique_ptr<ContentItem> menuItem, renameTarget;
+    std::unique_ptr<ContentItem> renameTarget;
     juce::Array<ContentItem> menuSelection, deleteTargets;
     std::unique_ptr<Vq7::InputTextWindow> renameDialog;
     std::unique_ptr<Vq7::AlertWindow> deleteDialog;
@@ -341,11 +363,12 @@ private:
     void updateMarks();
     void markRows();
     void tellSelection (bool notify);
-    /** Tells onItemsGone about the copies whose items left their source, spelled so; true when all are still there. */
-    bool areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
-                           const juce::String& verb);
+    /** The copies whose items are still in their source, spelled so; tells onItemsGone about the others. */
+    juce::Array<ContentItem> findStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
+                                             const juce::String& verb);
     juce::Array<ContentItem> copySelection() const;
-    juce::Array<ContentItem> copyItemsToDelete() const;
+    /** Asks before deleting the items the copies name. */
+    void askDelete (const juce::Array<ContentItem>& copies);
     bool canDeleteSelection() const;
     void renameAnswered (bool ok);
     /** Renames the item the copy was made of, unless it left its source or a job holds the source (see
