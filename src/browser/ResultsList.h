@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "browser/ExternalDrop.h"
+#include "browser/ResultsRow.h"
 #include "content/ContentItem.h"
 #include "ui/AlertWindow.h"
 #include "ui/VisibleAreaWatcher.h"
@@ -42,86 +43,6 @@ class ResultsList : public juce::Component,
 public:
     static constexpr int columnWidth = 200;
     static constexpr int rowHeight = 20;
-
-    /** One entry: an item's name with its pin and favourite buttons, and the name of its source when another shown
-        item has the same name. A row is given other items as the list scrolls or takes a new result; a press acts
-        only for the item the row showed when it was pressed. */
-    class Item : public juce::Component
-    {
-    public:
-        Item (ResultsList& list, ContentItem* item);
-        ~Item() override;
-
-        /** Takes the name and marks from the item again; does nothing while the list is busy. */
-        void refresh();
-
-        /** Whether the row can show that item instead (show): it takes marks, or not, as the row's own item did. */
-        bool canShow (const ContentItem& other) const;
-        /** Shows another item in this row, or the same one with another note of its source (empty for none). */
-        void show (ContentItem* other, const juce::String& sourceNote);
-
-        ContentItem* getItem() const noexcept { return item; }
-        const juce::String& getDisplayName() const noexcept { return displayName; }
-        /** The name of the item's source, shown after its name; empty when no other shown item has that name. */
-        const juce::String& getSourceNote() const noexcept { return sourceNote; }
-        bool isSelected() const noexcept { return selected; }
-        void setSelected (bool shouldBeSelected);
-        juce::DrawableButton& getPinButton() noexcept { return pinButton; }
-        juce::DrawableButton& getFavouriteButton() noexcept { return favouriteButton; }
-
-        /** Where the name ends: at the marks' buttons, or a third of the height before the right edge. */
-        int getTextRight() const;
-
-        //==============================================================================
-        void mouseEnter (const juce::MouseEvent& e) override;
-        void mouseExit (const juce::MouseEvent& e) override;
-        void mouseDown (const juce::MouseEvent& e) override;
-        void mouseDrag (const juce::MouseEvent& e) override;
-        void mouseUp (const juce::MouseEvent& e) override;
-        void mouseDoubleClick (const juce::MouseEvent& e) override;
-        void lookAndFeelChanged() override;
-        void paint (juce::Graphics& g) override;
-        void resized() override;
-
-    private:
-        /** A mark's button. A right-click on it leaves it alone: that press is the row's, for the row's menu. */
-        class MarkButton : public juce::DrawableButton
-        {
-        public:
-            MarkButton() : juce::DrawableButton ({}, juce::DrawableButton::ImageFitted) {}
-
-            void mouseDown (const juce::MouseEvent& e) override;
-            void mouseDrag (const juce::MouseEvent& e) override;
-            void mouseUp (const juce::MouseEvent& e) override;
-
-        private:
-            JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarkButton)
-        };
-
-        ResultsList& list;
-        ContentItem* item;     // one of the items the list shows
-        const bool takesMarks; // the buttons were made for the item's pin and favourite marks
-        juce::String displayName, sourceNote;
-        bool selected = false, dragging = false, handledOnMouseDown = false, dragTried = false;
-        bool hasImages = false; // whether the buttons have the style's current images
-        // A copy of the item of the last press, and whether its button is still down: the row may be given another
-        // item meanwhile, and the release may come to a row that never had the press.
-        std::optional<ContentItem> pressedItem;
-        bool isPressHeld = false;
-        MarkButton pinButton, favouriteButton;
-
-        bool isMouseOverEntry() const;
-        /** Whether the last press was made on the item the row shows now. */
-        bool isPressForShownItem() const;
-        /** Takes the name and marks from the item, busy or not. */
-        void takeItemLook();
-        /** A click of a mark's button: the item's toggle of that mark. */
-        void toggleMark (bool (ContentItem::*toggle)());
-        /** Gives the buttons the style's images once either shows. */
-        void giveImagesIfShown();
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Item)
-    };
 
     /** The pane mirrors every selection change into itemInfo and takes over its delete request. */
     explicit ResultsList (ItemInfo& itemInfo);
@@ -259,7 +180,7 @@ public:
     juce::Array<ContentItem> copyItemsToDelete() const;
 
     /** Opens the item menu on the entry, which a right-click has made one of the selection. */
-    void showItemMenu (Item* entry);
+    void showItemMenu (ResultsRow* entry);
 
     /** The item menu for the current selection: its answer acts on those items, whatever is selected by then. */
     juce::PopupMenu createItemMenu();
@@ -273,11 +194,11 @@ public:
     int getRowsPerColumn() const noexcept { return rowsPerColumn; }
     /** The rows made: those of the shown items from getFirstEntryIndex() on, in order; null out of range. */
     int getNumEntries() const noexcept { return (int) rows.size(); }
-    Item* getEntry (int index) const noexcept;
+    ResultsRow* getEntry (int index) const noexcept;
     /** The place, among the shown items, of the first row's item. */
     int getFirstEntryIndex() const noexcept { return firstRow; }
     /** The row of the item, when one is made for it. */
-    Item* findEntry (const ContentItem* item) const;
+    ResultsRow* findEntry (const ContentItem* item) const;
     juce::Viewport& getViewport() noexcept { return viewport; }
     Vq7::InputTextWindow* getRenameDialog() const noexcept { return renameDialog.get(); }
     Vq7::AlertWindow* getDeleteDialog() const noexcept { return deleteDialog.get(); }
@@ -295,6 +216,8 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
 private:
+    friend class ResultsRow; // a row's presses select, drag and open the menu through the list
+
     /** The scrolled grid; draws the column separators over the entries. */
     class Container : public juce::Component
     {
@@ -317,7 +240,8 @@ private:
     ItemInfo& itemInfo;
     juce::Viewport viewport;
     Container container;
-    std::vector<std::unique_ptr<Item>> rows; // those of shown items firstRow onwards: the columns in view and beside
+    std::vector<std::unique_ptr<ResultsRow>>
+        rows; // those of shown items firstRow onwards: the columns in view and beside
     int firstRow = 0;
     juce::Array<ContentItem*> shown; // what the grid shows, in order: the results, or the selection alone
     juce::Array<ContentItem*> results, selection;

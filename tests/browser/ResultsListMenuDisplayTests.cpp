@@ -50,7 +50,7 @@ protected:
 
     juce::Point<int> outside() const { return { host->getScreenBounds().getRight() + 150, 200 }; }
 
-    ResultsList::Item& row (const juce::String& name) const
+    ResultsRow& row (const juce::String& name) const
     {
         auto* entry = list().findEntry (findResult (name));
         EXPECT_NE (entry, nullptr) << name;
@@ -139,15 +139,14 @@ protected:
 struct RowPart
 {
     const char* what;
-    std::function<juce::Point<int> (ResultsList::Item&)> at; // on the screen
+    std::function<juce::Point<int> (ResultsRow&)> at; // on the screen
 };
 
 const RowPart rowParts[] = {
-    { "name", [] (ResultsList::Item& r) { return r.getScreenPosition() + juce::Point<int> (20, r.getHeight() / 2); } },
-    { "empty end",
-      [] (ResultsList::Item& r) { return r.getPinButton().getScreenPosition() + juce::Point<int> (-6, 8); } },
-    { "pin", [] (ResultsList::Item& r) { return r.getPinButton().getScreenBounds().getCentre(); } },
-    { "heart", [] (ResultsList::Item& r) { return r.getFavouriteButton().getScreenBounds().getCentre(); } },
+    { "name", [] (ResultsRow& r) { return r.getScreenPosition() + juce::Point<int> (20, r.getHeight() / 2); } },
+    { "empty end", [] (ResultsRow& r) { return r.getPinButton().getScreenPosition() + juce::Point<int> (-6, 8); } },
+    { "pin", [] (ResultsRow& r) { return r.getPinButton().getScreenBounds().getCentre(); } },
+    { "heart", [] (ResultsRow& r) { return r.getFavouriteButton().getScreenBounds().getCentre(); } },
 };
 } // namespace
 

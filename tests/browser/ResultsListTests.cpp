@@ -867,7 +867,7 @@ TEST (ResultsList, AClickOnARowCutByTheRightEdgeScrollsOnlyAsFarAsItNeedsSoTheNe
         for (int press = 0; press < 2; ++press)
         {
             const auto inGrid = pointer + viewport.getViewPosition();
-            auto* row = dynamic_cast<ResultsList::Item*> (viewport.getViewedComponent()->getComponentAt (inGrid));
+            auto* row = dynamic_cast<ResultsRow*> (viewport.getViewedComponent()->getComponentAt (inGrid));
             ASSERT_NE (row, nullptr) << pressX;
             ASSERT_EQ (row->getItem(), f.item (itemName (index))) << "press " << press << " at " << pressX;
             const auto inRow = (inGrid - row->getPosition()).toFloat();
@@ -948,7 +948,7 @@ TEST (ResultsList, LettingGoOfTheItemsLeavesNoRowWithOneAndTheNextResultShowsInR
     ResultsFixture f (eightItems);
     MessageLoop::pump();
     click (f, "Charlie");
-    const juce::Component::SafePointer<ResultsList::Item> row (f.entry ("Charlie"));
+    const juce::Component::SafePointer<ResultsRow> row (f.entry ("Charlie"));
 
     // As a job does before its steps move the items.
     f.list.letGoOfItems();
@@ -972,10 +972,10 @@ namespace
 {
 /** Scrolls the fixture's list of many items so far that every row is given another item; the row that showed the
     item before, now showing another one. */
-ResultsList::Item* scrollAwayFrom (ResultsFixture& f, const juce::String& name)
+ResultsRow* scrollAwayFrom (ResultsFixture& f, const juce::String& name)
 {
     auto* row = f.entry (name);
-    const juce::Component::SafePointer<ResultsList::Item> kept (row);
+    const juce::Component::SafePointer<ResultsRow> kept (row);
     auto& viewport = f.list.getViewport();
     viewport.setViewPosition (
         viewport.getViewPositionX() < 20 * ResultsList::columnWidth ? 40 * ResultsList::columnWidth : 0, 0);
