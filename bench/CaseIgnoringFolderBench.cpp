@@ -58,7 +58,7 @@ struct CaseIgnoringFolderBench
     void markAll (int menuId)
     {
         favouritesSaved = false;
-        list.createItemMenu (list.findEntry (list.getResults().getFirst()));
+        list.createItemMenu();
         list.itemMenuResult (menuId);
 
         while (! favouritesSaved)

@@ -219,7 +219,7 @@ void contentBrowserFavouriteJob (benchmark::State& state)
     {
         state.PauseTiming();
         list.selectItems (user->getItems(), true);
-        const auto menu = list.createItemMenu (list.findEntry (list.getCurrent()));
+        const auto menu = list.createItemMenu();
         state.ResumeTiming();
 
         holds.measure (state, browser,

@@ -397,7 +397,7 @@ void ContentBrowser::wireCallbacks()
 
         return queueWhileFolderHeld (source, std::move (request));
     };
-    resultsList.onDeleteConfirmed = [this] { startDeleteJob(); };
+    resultsList.onDeleteConfirmed = [this] (juce::Array<ContentItem> items) { startDeleteJob (std::move (items)); };
     resultsList.onMarksChosen = [this] (juce::Array<ContentItem> items, ResultsList::Mark mark, bool shouldBeSet)
     { startMarksJob (std::move (items), mark, shouldBeSet); };
     resultsList.onItemsGone =
@@ -406,11 +406,13 @@ void ContentBrowser::wireCallbacks()
     resultsList.onBuildItemMenu = [this] (juce::PopupMenu& menu) { fillDeveloperMenu (menu); };
     resultsList.onItemMenuResult = [this] (int id) { handleDeveloperMenu (id); };
     resultsList.canExportItems = [this] { return canExportItems(); };
-    resultsList.onExportItems = [this] { exportSelectionToArchive(); };
+    resultsList.onExportItems = [this] (juce::Array<ContentItem> items) { exportToArchive (std::move (items)); };
     resultsList.canImportDroppedFiles = [this] (const juce::StringArray& paths)
     { return classifyDroppedFiles (paths) != 0; };
     resultsList.onFilesDropped = [this] (const juce::StringArray& paths) { importDroppedFiles (paths); };
     resultsList.dragExportFolder = plugin.getInstanceFolder();
+    resultsList.itemNoun = getNoun();
+    resultsList.itemNounPlural = getNounPlural();
 
     itemInfo.onEditModeChanged = [this] { editModeSteps(); };
     itemInfo.onTagsApplied = [this] { loadedAttributesSteps(); };
@@ -1045,27 +1047,31 @@ bool ContentBrowser::startRewriteJob (ContentSource* source)
 
 bool ContentBrowser::startDeleteJob()
 {
+    return startDeleteJob (resultsList.copyItemsToDelete());
+}
+
+bool ContentBrowser::startDeleteJob (juce::Array<ContentItem> items)
+{
     if (runningJob != nullptr)
         return false;
 
-    WaitingWork::Request deletion { WaitingWork::Kind::deletion };
-    deletion.run = later ([] (ContentBrowser& browser) { browser.startDeleteJob(); });
+    // One copy of thousands, shared by the job and a wait for the folder.
+    const auto shared = std::make_shared<const juce::Array<ContentItem>> (std::move (items));
+    WaitingWork::Request deletion { WaitingWork::Kind::deletion, getNames (*shared) };
+    deletion.run = later ([shared] (ContentBrowser& browser) { browser.startDeleteJob (*shared); });
 
     // Each source is asked once: a selection of thousands comes from one or two.
     juce::Array<ContentSource*> sources;
 
-    for (auto* item : resultsList.getSelection())
-    {
-        deletion.names.add (item->name);
-        sources.addIfNotAlreadyThere (item->source);
-    }
+    for (const auto& item : *shared)
+        sources.addIfNotAlreadyThere (item.source);
 
     for (auto* source : sources)
         if (queueWhileFolderHeld (source, deletion))
             return true;
 
-    const auto job = [this] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
-    { resultsList.deleteSelectedItems (progress, cancel); };
+    const auto job = [this, shared] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    { resultsList.deleteItems (*shared, progress, cancel); };
     const auto finished = [this]
     {
         catchUpAfterJob();

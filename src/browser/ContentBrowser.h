@@ -164,7 +164,10 @@ public:
     /** Start the background jobs; each is refused while another job runs. A delete asked for while a job holds the
         user folder waits for it (see queueWhileFolderHeld). */
     bool startRewriteJob (ContentSource* source);
+    /** Deletes what a deletion of the selection deletes (ResultsList::copyItemsToDelete). */
     bool startDeleteJob();
+    /** Deletes the items (copies) that the user confirmed: those, whatever is selected when it starts. */
+    bool startDeleteJob (juce::Array<ContentItem> items);
     /** Sets or clears the mark of the items (copies); asked for while another job runs, it starts when that one
         ends. */
     bool startMarksJob (juce::Array<ContentItem> items, ResultsList::Mark mark, bool shouldBeSet);
@@ -176,12 +179,13 @@ public:
     /** The content file extension followed by "_pack". */
     juce::String getArchiveExtension() const;
 
-    /** Asks for a target file and exports the selected results into a content archive. */
-    void exportSelectionToArchive();
+    /** Asks for a target file and exports the items (copies) into a content archive. */
+    void exportToArchive (juce::Array<ContentItem> items);
 
-    /** Starts the export of the selected results into the archive file; false when nothing is selected or a job
-        runs. The report follows when the job has ended.
+    /** Starts the export of the items (copies), or of the selected results, into the archive file; false when there
+        are none or a job runs. The report follows when the job has ended.
     */
+    bool startExportJob (const juce::File& archive, juce::Array<ContentItem> items);
     bool startExportJob (const juce::File& archive);
 
     /** 0 not importable, 1 item files for the user source, 2 one content archive (see DroppedFiles). */

@@ -9,7 +9,6 @@
 #include "core/ArchiveReader.h"
 #include "core/BasePlugin.h"
 #include "core/UserContentPaths.h"
-#include "core/WorkerMessageLock.h"
 #include "editor/BasePluginEditor.h"
 #include "ui/ExportReportWindow.h"
 #include "ui/FrontWindow.h"
@@ -54,9 +53,9 @@ juce::String ContentBrowser::getArchiveExtension() const
 }
 
 //==============================================================================
-void ContentBrowser::exportSelectionToArchive()
+void ContentBrowser::exportToArchive (juce::Array<ContentItem> items)
 {
-    if (resultsList.getSelection().isEmpty() || runningJob != nullptr)
+    if (items.isEmpty() || runningJob != nullptr)
         return;
 
     const auto extension = getArchiveExtension();
@@ -68,26 +67,36 @@ void ContentBrowser::exportSelectionToArchive()
 
     fileChooser = std::make_unique<juce::FileChooser> ("Export selected " + plural, folder.getChildFile (defaultName),
                                                        "*" + extension);
-    fileChooser->launchAsync (
-        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-            juce::FileBrowserComponent::warnAboutOverwriting,
-        [safeThis = juce::Component::SafePointer<ContentBrowser> (this), extension] (const juce::FileChooser& chooser)
-        {
-            const auto chosen = chooser.getResult();
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                                  juce::FileBrowserComponent::warnAboutOverwriting,
+                              [safeThis = juce::Component::SafePointer<ContentBrowser> (this), extension,
+                               items = std::move (items)] (const juce::FileChooser& chooser)
+                              {
+                                  const auto chosen = chooser.getResult();
 
-            if (safeThis == nullptr || chosen == juce::File())
-                return;
+                                  if (safeThis == nullptr || chosen == juce::File())
+                                      return;
 
-            const auto archive = chosen.withFileExtension (extension);
-            juce::ignoreUnused (safeThis->plugin.getRememberedFolders().setLastPath (
-                exportFolderKey, archive.getParentDirectory().getFullPathName()));
-            safeThis->startExportJob (archive);
-        });
+                                  const auto archive = chosen.withFileExtension (extension);
+                                  juce::ignoreUnused (safeThis->plugin.getRememberedFolders().setLastPath (
+                                      exportFolderKey, archive.getParentDirectory().getFullPathName()));
+                                  safeThis->startExportJob (archive, items);
+                              });
 }
 
 bool ContentBrowser::startExportJob (const juce::File& archive)
 {
-    if (resultsList.getSelection().isEmpty() || runningJob != nullptr)
+    juce::Array<ContentItem> selected;
+
+    for (auto* item : resultsList.getSelection())
+        selected.add (*item);
+
+    return startExportJob (archive, std::move (selected));
+}
+
+bool ContentBrowser::startExportJob (const juce::File& archive, juce::Array<ContentItem> items)
+{
+    if (items.isEmpty() || runningJob != nullptr)
         return false;
 
     // The user tags and authors of the packed samples come from the folders of the samples browser.
@@ -97,23 +106,12 @@ bool ContentBrowser::startExportJob (const juce::File& archive)
                                                    ? samplesBrowser->getSourcesManager().getUserPathSources()
                                                    : juce::Array<UserPathContent*>());
 
-    const auto job = [this, archive] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+    // Copies, as the lists may change between the export's steps; one of them, shared as the job is handed on.
+    const auto shared = std::make_shared<const juce::Array<ContentItem>> (std::move (items));
+    const auto job = [this, archive, shared] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
     {
-        // Copies: the lists may change between the export's steps.
-        juce::Array<ContentItem> selected;
-
-        if (! WorkerMessageLock::run (
-                [this, &selected]
-                {
-                    for (auto* item : resultsList.getSelection())
-                        selected.add (*item);
-
-                    return true;
-                }))
-            return;
-
         resultsList.busy = 1;
-        const auto collected = archiveExport->collect (selected, progress, cancel);
+        const auto collected = archiveExport->collect (*shared, progress, cancel);
         resultsList.busy = 0;
 
         if (collected)

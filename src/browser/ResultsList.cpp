@@ -1,20 +1,15 @@
 #include "browser/ResultsList.h"
 
 #include <algorithm>
-#include <map>
-#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "browser/FileNameInputFilter.h"
 #include "browser/ItemIcons.h"
 #include "browser/ItemInfo.h"
 #include "content/ContentItemIndex.h"
 #include "content/ContentSource.h"
-#include "core/FolderListingCache.h"
 #include "core/LetterCase.h"
-#include "core/WorkerMessageLock.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/EmbeddedFonts.h"
 #include "ui/InputTextWindow.h"
@@ -23,18 +18,6 @@
 
 namespace
 {
-enum MenuIds
-{
-    pinId = 1,
-    unpinId = 2,
-    setFavouriteId = 5,
-    clearFavouriteId = 6,
-    selectAllId = 10,
-    renameId = 11,
-    deleteId = 12,
-    exportId = 13
-};
-
 constexpr int maxDragNames = 5;
 constexpr int dragDescription = 123;
 
@@ -44,11 +27,6 @@ std::unique_ptr<juce::Drawable> recoloured (std::unique_ptr<juce::Drawable> draw
         drawable->replaceColour (juce::Colours::black, colour);
 
     return drawable;
-}
-
-juce::String lastPathPart (const juce::String& name)
-{
-    return name.containsChar ('/') ? name.fromLastOccurrenceOf ("/", false, false) : name;
 }
 
 bool isBeforeInItemOrder (const ContentItem* a, const ContentItem* b)
@@ -84,339 +62,7 @@ void sortByItemOrder (juce::Array<ContentItem*>& list)
     }
 }
 
-/** The index of the first result that is one of the copies, or -1: one look-up each, for thousands of both. */
-int findFirstResultOf (juce::Array<ContentItem>& copies, const juce::Array<ContentItem*>& results)
-{
-    juce::Array<ContentItem*> wanted;
-
-    for (auto& copy : copies)
-        wanted.add (&copy);
-
-    const ContentItemIndex index (wanted);
-
-    for (int i = 0; i < results.size(); ++i)
-        if (index.find (*results.getUnchecked (i)) != nullptr)
-            return i;
-
-    return -1;
-}
 } // namespace
-
-//==============================================================================
-ResultsList::Item::Item (ResultsList& owner, ContentItem* itemToShow)
-    : list (owner), item (itemToShow), takesMarks (itemToShow->canSetAttributes())
-{
-    setWantsKeyboardFocus (false);
-
-    if (takesMarks)
-    {
-        for (auto* button : { &pinButton, &favouriteButton })
-        {
-            button->setClickingTogglesState (true);
-            button->setWantsKeyboardFocus (false);
-
-            for (const int id :
-                 { (int) juce::DrawableButton::backgroundColourId, (int) juce::DrawableButton::backgroundOnColourId,
-                   UiColourIds::buttonFrameOff, UiColourIds::buttonFrameOn })
-                button->setColour (id, juce::Colours::transparentBlack);
-
-            button->addMouseListener (this, false);
-            addChildComponent (button);
-        }
-
-        pinButton.onClick = [this] { toggleMark (&ContentItem::togglePinned); };
-        favouriteButton.onClick = [this] { toggleMark (&ContentItem::toggleFavourite); };
-    }
-
-    takeItemLook();
-}
-
-ResultsList::Item::~Item()
-{
-    pinButton.removeMouseListener (this);
-    favouriteButton.removeMouseListener (this);
-}
-
-bool ResultsList::Item::isMouseOverEntry() const
-{
-    return isMouseOver (true);
-}
-
-bool ResultsList::Item::isPressForShownItem() const
-{
-    return pressedItem.has_value() && *item == *pressedItem;
-}
-
-void ResultsList::Item::toggleMark (bool (ContentItem::*toggle)())
-{
-    // A click that a press started on another item of this row marks neither.
-    if (isPressHeld && ! isPressForShownItem())
-        return;
-
-    list.skipNextScroll = true;
-    const juce::Component::SafePointer<Item> safeThis (this);
-    (item->*toggle)();
-
-    // The change may give the list a new result, without this row.
-    if (safeThis != nullptr)
-        refresh();
-}
-
-void ResultsList::Item::refresh()
-{
-    if (list.busy.load() != 1)
-        takeItemLook();
-}
-
-void ResultsList::Item::takeItemLook()
-{
-    const auto name = lastPathPart (item->name);
-    const auto hover = takesMarks && isEnabled() && isMouseOverEntry();
-    const auto showsPin = takesMarks && (item->pinned || hover), showsHeart = takesMarks && (item->favourite || hover);
-
-    // All rows refresh at once (after a menu, a new result): only those whose look changes are drawn again.
-    if (name == displayName && pinButton.getToggleState() == item->pinned &&
-        favouriteButton.getToggleState() == item->favourite && pinButton.isVisible() == showsPin &&
-        favouriteButton.isVisible() == showsHeart)
-        return;
-
-    displayName = name;
-    pinButton.setToggleState (item->pinned, juce::dontSendNotification);
-    favouriteButton.setToggleState (item->favourite, juce::dontSendNotification);
-
-    if (takesMarks)
-    {
-        pinButton.setVisible (showsPin);
-        favouriteButton.setVisible (showsHeart);
-        giveImagesIfShown();
-    }
-
-    resized();
-    repaint();
-}
-
-bool ResultsList::Item::canShow (const ContentItem& other) const
-{
-    return other.canSetAttributes() == takesMarks;
-}
-
-void ResultsList::Item::show (ContentItem* other, const juce::String& note)
-{
-    if (note != sourceNote)
-    {
-        sourceNote = note;
-        repaint();
-    }
-
-    if (other != item)
-    {
-        item = other;
-        repaint();
-    }
-
-    // Shown whatever the busy flag says: the row would go on naming the item it showed before.
-    takeItemLook();
-}
-
-void ResultsList::Item::setSelected (bool shouldBeSelected)
-{
-    if (selected == shouldBeSelected)
-        return;
-
-    selected = shouldBeSelected;
-    repaint();
-}
-
-int ResultsList::Item::getTextRight() const
-{
-    if (pinButton.isVisible() || isMouseOverEntry())
-        return pinButton.getX();
-
-    if (favouriteButton.isVisible())
-        return favouriteButton.getX();
-
-    return getWidth() - getHeight() / 3;
-}
-
-void ResultsList::Item::mouseEnter (const juce::MouseEvent&)
-{
-    refresh();
-}
-
-void ResultsList::Item::mouseExit (const juce::MouseEvent&)
-{
-    refresh();
-
-    if (auto* parent = getParentComponent())
-        parent->repaint (getBounds().expanded (1, 0));
-}
-
-void ResultsList::Item::mouseDown (const juce::MouseEvent& e)
-{
-    // A press starts anew, whatever became of the last one's release. Presses on the buttons come here too.
-    dragTried = false;
-    dragging = false;
-    pressedItem = *item;
-    isPressHeld = true;
-
-    if (! isEnabled() || e.getNumberOfClicks() > 1)
-        return;
-
-    const auto mods = e.mods;
-
-    if (mods.isPopupMenu() && selected)
-        return;
-
-    if (e.getEventRelativeTo (this).x >= getTextRight())
-        return;
-
-    // A selection loads the item, and whatever that sets off may give the list new entries: this row may be gone,
-    // or show another item.
-    const juce::Component::SafePointer<Item> safeThis (this);
-    auto handled = false; // with a group selected, the group may be dragged; the release decides
-
-    if (mods.isShiftDown())
-        handled = list.selectRangeTo (item);
-    else if (mods.isCommandDown() || ! selected || list.selection.size() <= 1)
-        handled = list.selectItem (item, ! mods.isCommandDown(), true);
-
-    if (safeThis == nullptr || ! isPressForShownItem())
-        return;
-
-    handledOnMouseDown = handled;
-
-    if (list.onItemMouseDown != nullptr)
-        list.onItemMouseDown (item);
-}
-
-void ResultsList::Item::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! isPressHeld || ! isPressForShownItem() || ! isEnabled() || dragTried || ! e.mods.isLeftButtonDown() ||
-        e.mods.isShiftDown() || e.mods.isCommandDown())
-        return;
-
-    if (e.getLengthOfMousePress() < 126 && e.getDistanceFromDragStart() < 21)
-        return;
-
-    dragTried = true;
-    dragging = list.startDraggingSelection();
-}
-
-void ResultsList::Item::mouseUp (const juce::MouseEvent& e)
-{
-    // JUCE hands a release to the row under the pointer when the press was made in a window that has gone since:
-    // only a row that had the press, and still shows its item, acts on it.
-    const auto actsOnRelease = std::exchange (isPressHeld, false) && isPressForShownItem();
-
-    if (std::exchange (dragging, false) || ! actsOnRelease || ! isEnabled() || e.getNumberOfClicks() > 1)
-        return;
-
-    const auto mods = e.mods;
-    const auto rightClickOnSelected = e.mods.isPopupMenu() && selected;
-
-    const auto selectsNow = ! rightClickOnSelected && e.getEventRelativeTo (this).x < getTextRight() &&
-                            ! mods.isShiftDown() && ! mods.isCommandDown() && ! handledOnMouseDown;
-    handledOnMouseDown = false;
-
-    if (selectsNow)
-    {
-        // As on a press: the selection may give the list new entries.
-        const juce::Component::SafePointer<Item> safeThis (this);
-        list.selectItem (item, true, true);
-
-        if (safeThis == nullptr || ! isPressForShownItem())
-            return;
-    }
-
-    if (e.mods.isPopupMenu())
-    {
-        list.showItemMenu (this);
-        return;
-    }
-
-    if (list.onItemClicked != nullptr)
-        list.onItemClicked (item);
-}
-
-void ResultsList::Item::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    if (isPressForShownItem() && isEnabled() && e.mods.isLeftButtonDown() && list.onItemDoubleClicked != nullptr)
-        list.onItemDoubleClicked (item);
-}
-
-void ResultsList::Item::lookAndFeelChanged()
-{
-    hasImages = false;
-    giveImagesIfShown();
-}
-
-void ResultsList::Item::giveImagesIfShown()
-{
-    // Each button keeps copies of six images, and most rows of a long list never show theirs.
-    if (hasImages || ! (pinButton.isVisible() || favouriteButton.isVisible()))
-        return;
-
-    hasImages = true;
-    const auto& style = list.style;
-
-    if (style.pinOff != nullptr)
-        pinButton.setImages (style.pinOff.get(), style.pinOff.get(), style.pinOff.get(), nullptr, style.pinOn.get(),
-                             style.pinOn.get(), style.pinOn.get(), nullptr);
-
-    if (style.heartOff != nullptr)
-        favouriteButton.setImages (style.heartOff.get(), style.heartOff.get(), style.heartOff.get(), nullptr,
-                                   style.heartOn.get(), style.heartOn.get(), style.heartOn.get(), nullptr);
-}
-
-void ResultsList::Item::paint (juce::Graphics& g)
-{
-    const auto& style = list.style;
-    const auto over = isEnabled() && isMouseOverEntry();
-
-    if (! list.selectionOnlyMode)
-    {
-        if (selected)
-            g.fillAll (style.selectedBackground);
-        else if (over)
-            g.fillAll (style.backgroundOver);
-    }
-
-    auto colour =
-        selected ? (over ? style.selectedTextOver : style.selectedText) : (over ? style.textOver : style.text);
-
-    if (! isEnabled())
-        colour = style.text.withMultipliedAlpha (0.5f);
-
-    const auto& fonts = EmbeddedFonts::get();
-    const auto font = (item->isFolderEntry() ? fonts.boldFont : fonts.regularFont).withHeight (getHeight() * 0.725f);
-    const auto textRight = getTextRight();
-    // A column cut by the view's left edge shows its names from that edge: the strip shows whose rows those are.
-    const auto shownLeft = juce::jmax (0, list.viewport.getViewPositionX() - getX());
-    const auto textLeft = juce::jmin (shownLeft + 5, textRight);
-
-    g.setColour (colour);
-    g.setFont (font);
-    g.drawText (displayName, textLeft, 0, textRight - textLeft, getHeight(), juce::Justification::centredLeft, false);
-
-    if (sourceNote.isEmpty())
-        return;
-
-    const auto noteLeft = textLeft + juce::roundToInt (font.getStringWidthFloat (displayName)) + getHeight() / 2;
-
-    if (noteLeft < textRight)
-    {
-        g.setColour (colour.withMultipliedAlpha (0.6f));
-        g.drawText (sourceNote, noteLeft, 0, textRight - noteLeft, getHeight(), juce::Justification::centredLeft,
-                    false);
-    }
-}
-
-void ResultsList::Item::resized()
-{
-    const auto size = getHeight() - 2;
-    favouriteButton.setBounds (getWidth() - size, 0, size, size);
-    pinButton.setBounds (getWidth() - 2 * size, 1, size, size);
-}
 
 //==============================================================================
 void ResultsList::Container::paintOverChildren (juce::Graphics& g)
@@ -613,11 +259,11 @@ void ResultsList::moveSelection (bool extend, int step, bool clamp)
     else if (from != nullptr)
     {
         // The entry left the results: its neighbour on that side of where its name would sort is the first step.
-        const auto name = lastPathPart (from->name);
+        const auto name = ResultsRow::getShownName (from->name);
         const auto sortsBefore = [&name] (const ContentItem* entry)
-        { return lastPathPart (entry->name).compareNatural (name, false) < 0; };
+        { return ResultsRow::getShownName (entry->name).compareNatural (name, false) < 0; };
         const auto sortsAfter = [&name] (const ContentItem* entry)
-        { return lastPathPart (entry->name).compareNatural (name, false) > 0; };
+        { return ResultsRow::getShownName (entry->name).compareNatural (name, false) > 0; };
         const auto neighbour =
             step > 0 ? (int) (std::find_if (results.begin(), results.end(), sortsAfter) - results.begin())
                      : (int) (std::find_if_not (results.begin(), results.end(), sortsBefore) - results.begin()) - 1;
@@ -666,10 +312,12 @@ void ResultsList::scrollToCurrent()
     const auto visible = viewport.getViewArea();
     auto position = visible.getPosition();
 
-    // Scrolled right, the view starts at a column where it can: a column cut by the left edge shows the ends of
-    // its rows.
+    // A row cut by the right edge moves only as far as it must: the rest of the view stays under the pointer, which
+    // may press that row again. Scrolled right to a row out of view, the view starts at a column where it can.
     if (area.getX() < visible.getX())
         position.x = area.getX();
+    else if (area.getRight() > visible.getRight() && area.getX() < visible.getRight())
+        position.x = juce::jmin (area.getX(), area.getRight() - visible.getWidth());
     else if (area.getRight() > visible.getRight())
         position.x = juce::jmin (area.getX(),
                                  (area.getRight() - visible.getWidth() + columnWidth - 1) / columnWidth * columnWidth);
@@ -710,288 +358,12 @@ void ResultsList::setSelectionOnlyMode (bool shouldShowSelectionOnly)
 }
 
 //==============================================================================
-void ResultsList::deleteSelectedItems (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
-{
-    if (deleting.exchange (true))
-        return;
-
-    const auto shouldStop = [&cancel] { return cancel.load() || juce::Thread::currentThreadShouldExit(); };
-    juce::Array<ContentItem> copies;
-
-    {
-        const WorkerMessageLock lock;
-
-        if (! lock.isHeld() || shouldStop())
-        {
-            deleting = false;
-            return;
-        }
-
-        undeletedItems.clearQuick();
-        copies = copyItemsToDelete();
-        pendingIndex = findFirstResultOf (copies, results);
-        deletedPlace = pendingIndex >= 0 ? std::make_unique<ContentItem> (*results[pendingIndex]) : nullptr;
-
-        // The pointers go now: deleting items shifts their sources' lists under them.
-        letGoOfItems();
-    }
-
-    {
-        // One refresh at the end instead of one per item; the sources' locks are taken before the message thread is
-        // held off, all within one wait.
-        std::map<ContentSource*, std::unique_ptr<ContentSource::ScopedNotificationHold>> holds;
-        std::vector<std::unique_ptr<ContentSource::ScopedItemsLock>> itemsLocks;
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) FileUpdateLock::defaultTimeoutMs;
-        juce::Array<ContentItem> undeleted;
-
-        for (const auto& copy : copies)
-        {
-            if (copy.source == nullptr || holds.count (copy.source) != 0)
-                continue;
-
-            holds[copy.source] = std::make_unique<ContentSource::ScopedNotificationHold> (*copy.source);
-            const auto remainingMs = (int) (deadline - juce::Time::getMillisecondCounter());
-            itemsLocks.push_back (
-                std::make_unique<ContentSource::ScopedItemsLock> (*copy.source, juce::jmax (0, remainingMs)));
-        }
-
-        for (int done = 0; done < copies.size() && ! shouldStop();)
-        {
-            // The copy survives a failed removal, so it can tell the user which items are still there.
-            if (auto& copy = copies.getReference (done);
-                copy.source != nullptr && copy.canDelete() && ! copy.isFolderEntry() && ! copy.remove())
-                undeleted.add (copy);
-
-            progress = (float) ++done / (float) copies.size();
-
-            for (auto& hold : holds)
-                hold.second->writeDueUserData();
-        }
-
-        const WorkerMessageLock lock;
-
-        if (lock.isHeld())
-        {
-            undeletedItems = undeleted;
-            itemInfo.setItems (nullptr, {});
-
-            // The search anew at the job's end shows the whole list.
-            selectionOnlyMode = false;
-        }
-    }
-
-    deleting = false;
-}
-
-void ResultsList::markItems (const juce::Array<ContentItem>& copies, Mark mark, bool shouldBeSet,
-                             juce::Atomic<float>& progress, const std::atomic<bool>& cancel)
-{
-    // The marks' stores write between the steps, from this thread (spaced out while the sources are held).
-    constexpr double stepMs = 10.0;
-    const auto shouldStop = [&cancel] { return cancel.load() || juce::Thread::currentThreadShouldExit(); };
-    // The checks of every item's file read each folder once.
-    const FolderListingCache::Scope oneListing;
-    std::map<ContentSource*, std::unique_ptr<ContentSource::ScopedNotificationHold>> holds;
-
-    for (const auto& copy : copies)
-        if (copy.source != nullptr && holds.count (copy.source) == 0)
-            holds[copy.source] = std::make_unique<ContentSource::ScopedNotificationHold> (*copy.source);
-
-    for (int done = 0; done < copies.size() && ! shouldStop();)
-    {
-        {
-            const WorkerMessageLock lock;
-
-            if (! lock.isHeld())
-                break;
-
-            const auto stepEnd = juce::Time::getMillisecondCounterHiRes() + stepMs;
-
-            do
-            {
-                // The shown item takes the mark, or else a copy: for an item gone meanwhile, its source refuses and
-                // tells. The lists may have been read anew between steps, so each item is looked up in its source's
-                // list as it is now, on its own: a step costs what it marks, however long the lists.
-                if (const auto& copy = copies.getReference (done); copy.source != nullptr)
-                {
-                    std::optional<ContentItem> unlisted;
-                    auto* item = copy.source->findItemSpelledSo (copy.name);
-
-                    if (item == nullptr)
-                        item = &unlisted.emplace (copy);
-
-                    if (mark == Mark::pin)
-                        item->setPinned (shouldBeSet);
-                    else
-                        item->setFavourite (shouldBeSet);
-                }
-
-                progress = (float) ++done / (float) copies.size();
-            } while (done < copies.size() && ! shouldStop() && juce::Time::getMillisecondCounterHiRes() < stepEnd);
-        }
-
-        // Their stores write what the steps changed from here, with the message thread free.
-        for (auto& hold : holds)
-            hold.second->writeDueUserData();
-    }
-
-    // The holds end while the job still shows, so that its end, which searches anew, is the only search: the sources
-    // write their last marks from here, and their one rebuild runs after a turn of the loop (the locks are paced); the
-    // job ends only after them and one turn more.
-    holds.clear();
-
-    for (int i = 0; i < 2 && ! shouldStop(); ++i)
-        if (! WorkerMessageLock().isHeld())
-            break;
-}
-
-void ResultsList::showRenameDialog (ContentItem* item)
-{
-    if (item == nullptr || item->source == nullptr || ! item->canRename() || item->isFolderEntry())
-        return;
-
-    renameTarget = std::make_unique<ContentItem> (*item);
-    renameDialog.reset (Vq7::InputTextWindow::show (this, "Rename item", "Enter new name:", item->name,
-                                                    item->source->getAllItemNames(), "Item already exists.", false,
-                                                    new FileNameInputFilter()));
-}
-
-void ResultsList::askDeleteSelected()
-{
-    if (deleting.load())
-        return;
-
-    deleteTargets = copyItemsToDelete();
-    deleteDialog.reset (
-        Vq7::AlertWindow::showOkCancel (this, "Delete confirmation", "Do you want to delete selected files?", nullptr));
-}
-
-juce::PopupMenu ResultsList::createItemMenu (Item* entry)
-{
-    menuItem = entry != nullptr ? std::make_unique<ContentItem> (*entry->getItem()) : nullptr;
-    menuSelection = copySelection();
-
-    const auto suffix = selection.size() >= 2 ? juce::String (" items") : juce::String();
-    const auto attributes = ! selection.isEmpty() && std::all_of (selection.begin(), selection.end(),
-                                                                  [] (auto* item) { return item->canSetAttributes(); });
-    const auto exportable = ! selection.isEmpty() && std::all_of (selection.begin(), selection.end(),
-                                                                  [] (auto* item) { return item->canExport(); });
-    auto* item = entry != nullptr ? entry->getItem() : nullptr;
-
-    juce::PopupMenu menu;
-    menu.addItem (selectAllId, "Select All");
-    menu.addItem (renameId, "Rename",
-                  item != nullptr && item->canRename() && ! item->isFolderEntry() && selection.size() < 2);
-    menu.addItem (deleteId, "Delete" + suffix, canDeleteSelection());
-
-    if (canExportItems != nullptr && canExportItems())
-        menu.addItem (exportId, "Export" + suffix, exportable);
-
-    menu.addSeparator();
-    menu.addItem (pinId, "Pin", attributes);
-    menu.addItem (unpinId, "Unpin", attributes);
-    menu.addSeparator();
-    menu.addItem (setFavouriteId, "Set favorite", attributes);
-    menu.addItem (clearFavouriteId, "Clear favorite", attributes);
-
-    if (onBuildItemMenu != nullptr)
-    {
-        juce::PopupMenu extra;
-        onBuildItemMenu (extra);
-
-        if (extra.getNumItems() > 0)
-        {
-            menu.addSeparator();
-            menu.addSubMenu ("Super Powers", extra);
-        }
-    }
-
-    return menu;
-}
-
-void ResultsList::showItemMenu (Item* entry)
-{
-    if (entry == nullptr)
-        return;
-
-    // Under the editor's GUI scale the menu opens over a helper laid over the entry; it lives until the answer.
-    auto scaledTarget = std::make_shared<ScaledGui::PopupMenuTargetComponent> (entry);
-    juce::Component* menuTarget = entry;
-
-    if (scaledTarget->getParentComponent() != nullptr)
-        menuTarget = scaledTarget.get();
-
-    auto menu = createItemMenu (entry);
-    menu.setLookAndFeel (&getLookAndFeel());
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (menuTarget),
-                        [safeThis = juce::Component::SafePointer<ResultsList> (this), scaledTarget] (int id)
-                        {
-                            if (safeThis != nullptr)
-                                safeThis->itemMenuResult (id);
-                        });
-}
-
-void ResultsList::itemMenuResult (int id)
-{
-    const auto menuItemCopy = std::move (menuItem);
-    const auto menuSelectionCopy = std::exchange (menuSelection, {});
-
-    switch (id)
-    {
-        case pinId:
-        case unpinId:
-        case setFavouriteId:
-        case clearFavouriteId:
-            if (areAllStillThere (menuSelectionCopy, "Change failed", "changed"))
-            {
-                const auto mark = id == pinId || id == unpinId ? Mark::pin : Mark::favourite;
-                const auto shouldBeSet = id == pinId || id == setFavouriteId;
-                auto selected = copySelection();
-
-                if (onMarksChosen != nullptr)
-                {
-                    onMarksChosen (std::move (selected), mark, shouldBeSet);
-                }
-                else
-                {
-                    juce::Atomic<float> progress;
-                    const std::atomic<bool> cancel { false };
-                    markItems (selected, mark, shouldBeSet, progress, cancel);
-                }
-            }
-            break;
-        case selectAllId:
-            selectAll();
-            break;
-        case renameId:
-            if (menuItemCopy != nullptr && areAllStillThere ({ *menuItemCopy }, "Rename failed", "renamed"))
-                showRenameDialog (menuItemCopy->source->findItemSpelledSo (menuItemCopy->name));
-            break;
-        case deleteId:
-            if (areAllStillThere (menuSelectionCopy, "Delete failed", "deleted"))
-                askDeleteSelected();
-            break;
-        case exportId:
-            if (areAllStillThere (menuSelectionCopy, "Export failed", "exported") && onExportItems != nullptr)
-                onExportItems();
-            break;
-        default:
-            break;
-    }
-
-    if (onItemMenuResult != nullptr)
-        onItemMenuResult (id);
-
-    for (auto& row : rows)
-        row->refresh();
-}
-
-ResultsList::Item* ResultsList::getEntry (int index) const noexcept
+ResultsRow* ResultsList::getEntry (int index) const noexcept
 {
     return juce::isPositiveAndBelow (index, (int) rows.size()) ? rows[(size_t) index].get() : nullptr;
 }
 
-ResultsList::Item* ResultsList::findEntry (const ContentItem* item) const
+ResultsRow* ResultsList::findEntry (const ContentItem* item) const
 {
     if (item == nullptr)
         return nullptr;
@@ -1016,7 +388,7 @@ juce::Image ResultsList::createDragImage() const
     juce::StringArray lines;
 
     for (int i = 0; i < juce::jmin (maxDragNames, names.size()); ++i)
-        lines.add (lastPathPart (names[i]->name));
+        lines.add (ResultsRow::getShownName (names[i]->name));
 
     if (names.size() > maxDragNames)
         lines.add ("+ " + juce::String (names.size() - maxDragNames) + " more");
@@ -1140,13 +512,15 @@ void ResultsList::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWindow:
 
     if (window == deleteDialog.get())
     {
-        const auto confirmed = answer == Vq7::AlertWindow::okButton && ! deleting.load() &&
-                               areAllStillThere (std::exchange (deleteTargets, {}), "Delete failed", "deleted");
+        const auto targets = std::exchange (deleteTargets, {});
+        auto confirmed = answer == Vq7::AlertWindow::okButton && ! deleting.load()
+                             ? findStillThere (targets, "Delete failed", "deleted")
+                             : juce::Array<ContentItem>();
 
-        if (confirmed && onDeleteConfirmed != nullptr)
-            onDeleteConfirmed();
-        else if (! confirmed)
+        if (confirmed.isEmpty())
             setSelectionOnlyMode (false);
+        else if (onDeleteConfirmed != nullptr)
+            onDeleteConfirmed (std::move (confirmed));
 
         deleteDialog.reset();
         if (isShowing())
@@ -1190,7 +564,7 @@ void ResultsList::updateRows (bool allItems)
 
     // A row keeps its place while that stays in view, so the one under the pointer goes on showing its item;
     // the others are given the places that came into view.
-    std::vector<std::unique_ptr<Item>> inPlace ((size_t) inView.getLength()), spare;
+    std::vector<std::unique_ptr<ResultsRow>> inPlace ((size_t) inView.getLength()), spare;
 
     for (int i = 0; i < numRows; ++i)
     {
@@ -1222,7 +596,7 @@ void ResultsList::updateRows (bool allItems)
             }
             else
             {
-                row = std::make_unique<Item> (*this, item);
+                row = std::make_unique<ResultsRow> (*this, item);
                 row->lookAndFeelChanged();
                 container.addAndMakeVisible (*row);
             }
@@ -1300,7 +674,7 @@ juce::Rectangle<int> ResultsList::getRowBounds (int index) const
 juce::String ResultsList::getSourceNote (int index) const
 {
     const auto* item = shown.getUnchecked (index);
-    const auto name = lastPathPart (item->name);
+    const auto name = ResultsRow::getShownName (item->name);
 
     // The item order puts the items of one name next to each other.
     for (const auto step : { -1, 1 })
@@ -1309,7 +683,7 @@ juce::String ResultsList::getSourceNote (int index) const
         {
             const auto* other = shown.getUnchecked (i);
 
-            if (! LetterCase::isSameIgnoringCase (lastPathPart (other->name), name))
+            if (! LetterCase::isSameIgnoringCase (ResultsRow::getShownName (other->name), name))
                 break;
 
             if (other->source != item->source)
@@ -1344,8 +718,8 @@ void ResultsList::tellSelection (bool notify)
         onSelectionChanged();
 }
 
-bool ResultsList::areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
-                                    const juce::String& verb)
+juce::Array<ContentItem> ResultsList::findStillThere (const juce::Array<ContentItem>& copies,
+                                                      const juce::String& failureTitle, const juce::String& verb)
 {
     // One look-up list for all: a menu may have been opened for thousands.
     juce::Array<ContentSource*> sources;
@@ -1359,16 +733,15 @@ bool ResultsList::areAllStillThere (const juce::Array<ContentItem>& copies, cons
         listedItems.addArray (source->getItems());
 
     const ContentItemIndex listed (listedItems);
-    juce::Array<ContentItem> gone;
+    juce::Array<ContentItem> there, gone;
 
     for (const auto& copy : copies)
-        if (copy.source == nullptr || listed.find (copy) == nullptr)
-            gone.add (copy);
+        (copy.source == nullptr || listed.find (copy) == nullptr ? gone : there).add (copy);
 
     if (! gone.isEmpty() && onItemsGone != nullptr)
         onItemsGone (gone, failureTitle, verb);
 
-    return gone.isEmpty();
+    return there;
 }
 
 juce::Array<ContentItem> ResultsList::copySelection() const
@@ -1409,7 +782,7 @@ void ResultsList::renameItem (const ContentItem& target, const juce::String& new
     };
 
     if (target.source == nullptr || (queueWhileFolderHeld != nullptr && queueWhileFolderHeld (target.source, later)) ||
-        ! areAllStillThere ({ target }, "Rename failed", "renamed"))
+        findStillThere ({ target }, "Rename failed", "renamed").isEmpty())
         return;
 
     auto* item = target.source->findItemSpelledSo (target.name);

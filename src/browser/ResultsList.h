@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "browser/ExternalDrop.h"
+#include "browser/ResultsRow.h"
 #include "content/ContentItem.h"
 #include "ui/AlertWindow.h"
 #include "ui/VisibleAreaWatcher.h"
@@ -43,73 +44,6 @@ public:
     static constexpr int columnWidth = 200;
     static constexpr int rowHeight = 20;
 
-    /** One entry: an item's name with its pin and favourite buttons, and the name of its source when another shown
-        item has the same name. A row is given other items as the list scrolls or takes a new result; a press acts
-        only for the item the row showed when it was pressed. */
-    class Item : public juce::Component
-    {
-    public:
-        Item (ResultsList& list, ContentItem* item);
-        ~Item() override;
-
-        /** Takes the name and marks from the item again; does nothing while the list is busy. */
-        void refresh();
-
-        /** Whether the row can show that item instead (show): it takes marks, or not, as the row's own item did. */
-        bool canShow (const ContentItem& other) const;
-        /** Shows another item in this row, or the same one with another note of its source (empty for none). */
-        void show (ContentItem* other, const juce::String& sourceNote);
-
-        ContentItem* getItem() const noexcept { return item; }
-        const juce::String& getDisplayName() const noexcept { return displayName; }
-        /** The name of the item's source, shown after its name; empty when no other shown item has that name. */
-        const juce::String& getSourceNote() const noexcept { return sourceNote; }
-        bool isSelected() const noexcept { return selected; }
-        void setSelected (bool shouldBeSelected);
-        juce::DrawableButton& getPinButton() noexcept { return pinButton; }
-        juce::DrawableButton& getFavouriteButton() noexcept { return favouriteButton; }
-
-        /** Where the name ends: at the marks' buttons, or a third of the height before the right edge. */
-        int getTextRight() const;
-
-        //==============================================================================
-        void mouseEnter (const juce::MouseEvent& e) override;
-        void mouseExit (const juce::MouseEvent& e) override;
-        void mouseDown (const juce::MouseEvent& e) override;
-        void mouseDrag (const juce::MouseEvent& e) override;
-        void mouseUp (const juce::MouseEvent& e) override;
-        void mouseDoubleClick (const juce::MouseEvent& e) override;
-        void lookAndFeelChanged() override;
-        void paint (juce::Graphics& g) override;
-        void resized() override;
-
-    private:
-        ResultsList& list;
-        ContentItem* item;     // one of the items the list shows
-        const bool takesMarks; // the buttons were made for the item's pin and favourite marks
-        juce::String displayName, sourceNote;
-        bool selected = false, dragging = false, handledOnMouseDown = false, dragTried = false;
-        bool hasImages = false; // whether the buttons have the style's current images
-        // A copy of the item of the last press, and whether its button is still down: the row may be given another
-        // item meanwhile, and the release may come to a row that never had the press.
-        std::optional<ContentItem> pressedItem;
-        bool isPressHeld = false;
-        juce::DrawableButton pinButton { {}, juce::DrawableButton::ImageFitted };
-        juce::DrawableButton favouriteButton { {}, juce::DrawableButton::ImageFitted };
-
-        bool isMouseOverEntry() const;
-        /** Whether the last press was made on the item the row shows now. */
-        bool isPressForShownItem() const;
-        /** Takes the name and marks from the item, busy or not. */
-        void takeItemLook();
-        /** A click of a mark's button: the item's toggle of that mark. */
-        void toggleMark (bool (ContentItem::*toggle)());
-        /** Gives the buttons the style's images once either shows. */
-        void giveImagesIfShown();
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Item)
-    };
-
     /** The pane mirrors every selection change into itemInfo and takes over its delete request. */
     explicit ResultsList (ItemInfo& itemInfo);
     ~ResultsList() override;
@@ -131,8 +65,9 @@ public:
     /** Asked before an answered rename is done: true when the owner took it to do later, because a job holds the
         source's items now. */
     std::function<bool (ContentSource* source, std::function<void()> rename)> queueWhileFolderHeld;
-    /** When the user confirmed the delete question; the owner runs deleteSelectedItems as a progress job. */
-    std::function<void()> onDeleteConfirmed;
+    /** When the user confirmed the delete question, with copies of the items it named that are still there: the
+        owner runs deleteItems for them as a progress job. */
+    std::function<void (juce::Array<ContentItem> items)> onDeleteConfirmed;
 
     /** Which mark the item menu sets or clears. */
     enum class Mark
@@ -141,17 +76,17 @@ public:
         favourite
     };
 
-    /** When the item menu was answered to set or clear a mark of the selected items, with copies of them: the owner
-        runs markItems as a progress job. Without it the marks are set at once. */
+    /** When the item menu was answered to set or clear a mark of the items it was opened for, with copies of those
+        still there: the owner runs markItems as a progress job. Without it the marks are set at once. */
     std::function<void (juce::Array<ContentItem> items, Mark mark, bool shouldBeSet)> onMarksChosen;
     /** When a menu or dialog is answered after some of the items it was opened for left their source (renamed or
-        deleted meanwhile, perhaps by another instance): the answer does nothing then. With copies of those items,
-        what failed ("Rename failed") and the verb of the action ("renamed"). */
+        deleted meanwhile, perhaps by another instance): the answer acts on the others only. With copies of those
+        gone, what failed ("Rename failed") and the verb of the action ("renamed"). */
     std::function<void (const juce::Array<ContentItem>& goneItems, const juce::String& failureTitle,
                         const juce::String& verb)>
         onItemsGone;
-    /** The menu entry "Export". */
-    std::function<void()> onExportItems;
+    /** The menu entry "Export", with copies of the items the menu was opened for that are still there. */
+    std::function<void (juce::Array<ContentItem> items)> onExportItems;
     /** While the item menu is built; what it adds goes into a sub-menu. */
     std::function<void (juce::PopupMenu&)> onBuildItemMenu;
     /** After every item menu result, with the chosen id (0 when dismissed). */
@@ -162,6 +97,9 @@ public:
     std::function<bool()> canExportItems;
     std::function<bool (const juce::StringArray&)> canImportDroppedFiles;
     std::function<void (const juce::StringArray&)> onFilesDropped;
+
+    /** How the delete question names one item and several ("preset", "presets"). */
+    juce::String itemNoun { "item" }, itemNounPlural { "items" };
 
     /** 2 lets selected items be dragged out of the plug-in as files, written into dragExportFolder when the drag
         leaves; 0 drags nothing. */
@@ -208,13 +146,13 @@ public:
     void setSelectionOnlyMode (bool shouldShowSelectionOnly);
     bool isSelectionOnlyMode() const noexcept { return selectionOnlyMode; }
 
-    /** Worker thread of the owner's delete job. Deletes copies of the selected items through their sources, writing
+    /** Worker thread of the owner's delete job. Deletes the items the copies name through their sources, writing
         the share deleted into progress, stopping between items when cancel is raised or the thread is asked to exit;
         the sources' change
         notifications are held, so the result is refreshed once at the end. Components are touched only under the
         message-manager lock bound to this thread, so destroying the job from the message thread cannot deadlock.
         A call while another deletion runs does nothing. */
-    void deleteSelectedItems (juce::Atomic<float>& progress, std::atomic<bool>& cancel);
+    void deleteItems (const juce::Array<ContentItem>& copies, juce::Atomic<float>& progress, std::atomic<bool>& cancel);
 
     /** Worker thread of the owner's marks job, or the message thread. Sets or clears the mark of the items the
         copies name, the shown ones where their sources still list them, a step of a few milliseconds at a time under
@@ -225,19 +163,24 @@ public:
     void markItems (const juce::Array<ContentItem>& copies, Mark mark, bool shouldBeSet, juce::Atomic<float>& progress,
                     const std::atomic<bool>& cancel);
 
-    /** Any thread. True from the start of deleteSelectedItems until it returns. */
+    /** Any thread. True from the start of deleteItems until it returns. */
     bool isDeleting() const noexcept { return deleting.load(); }
 
-    /** Copies of the items that the last deleteSelectedItems could not delete; read it once that has returned. */
+    /** Copies of the items that the last deleteItems could not delete; read it once that has returned. */
     const juce::Array<ContentItem>& getUndeletedItems() const noexcept { return undeletedItems; }
 
     void showRenameDialog (ContentItem* item);
-    /** Asks before deleting; refused while a deletion runs. */
+    /** Asks before deleting the selected items, naming them; refused while a deletion runs. */
     void askDeleteSelected();
-    void showItemMenu (Item* entry);
+    /** Copies of what a deletion of the selection deletes: the selected items, or in the selection-only view the
+        items the information pane holds. */
+    juce::Array<ContentItem> copyItemsToDelete() const;
 
-    /** The item menu for the current selection, with the entry's item as the rename target. */
-    juce::PopupMenu createItemMenu (Item* entry);
+    /** Opens the item menu on the entry, which a right-click has made one of the selection. */
+    void showItemMenu (ResultsRow* entry);
+
+    /** The item menu for the current selection: its answer acts on those items, whatever is selected by then. */
+    juce::PopupMenu createItemMenu();
     /** What a chosen item-menu entry does; 0 (dismissed) only reaches onItemMenuResult. */
     void itemMenuResult (int id);
 
@@ -248,11 +191,11 @@ public:
     int getRowsPerColumn() const noexcept { return rowsPerColumn; }
     /** The rows made: those of the shown items from getFirstEntryIndex() on, in order; null out of range. */
     int getNumEntries() const noexcept { return (int) rows.size(); }
-    Item* getEntry (int index) const noexcept;
+    ResultsRow* getEntry (int index) const noexcept;
     /** The place, among the shown items, of the first row's item. */
     int getFirstEntryIndex() const noexcept { return firstRow; }
     /** The row of the item, when one is made for it. */
-    Item* findEntry (const ContentItem* item) const;
+    ResultsRow* findEntry (const ContentItem* item) const;
     juce::Viewport& getViewport() noexcept { return viewport; }
     Vq7::InputTextWindow* getRenameDialog() const noexcept { return renameDialog.get(); }
     Vq7::AlertWindow* getDeleteDialog() const noexcept { return deleteDialog.get(); }
@@ -269,6 +212,8 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
 private:
+    friend class ResultsRow; // a row's presses select, drag and open the menu through the list
+
     /** The scrolled grid; draws the column separators over the entries. */
     class Container : public juce::Component
     {
@@ -291,7 +236,8 @@ private:
     ItemInfo& itemInfo;
     juce::Viewport viewport;
     Container container;
-    std::vector<std::unique_ptr<Item>> rows; // those of shown items firstRow onwards: the columns in view and beside
+    std::vector<std::unique_ptr<ResultsRow>>
+        rows; // those of shown items firstRow onwards: the columns in view and beside
     int firstRow = 0;
     juce::Array<ContentItem*> shown; // what the grid shows, in order: the results, or the selection alone
     juce::Array<ContentItem*> results, selection;
@@ -305,7 +251,7 @@ private:
     std::unique_ptr<ContentItem> deletedPlace;
     bool selectionOnlyMode = false;
     // Copies of what an open menu or dialog acts on: the items may leave the list before the answer comes.
-    std::unique_ptr<ContentItem> menuItem, renameTarget;
+    std::unique_ptr<ContentItem> renameTarget;
     juce::Array<ContentItem> menuSelection, deleteTargets;
     std::unique_ptr<Vq7::InputTextWindow> renameDialog;
     std::unique_ptr<Vq7::AlertWindow> deleteDialog;
@@ -336,11 +282,12 @@ private:
     void updateMarks();
     void markRows();
     void tellSelection (bool notify);
-    /** Tells onItemsGone about the copies whose items left their source, spelled so; true when all are still there. */
-    bool areAllStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
-                           const juce::String& verb);
+    /** The copies whose items are still in their source, spelled so; tells onItemsGone about the others. */
+    juce::Array<ContentItem> findStillThere (const juce::Array<ContentItem>& copies, const juce::String& failureTitle,
+                                             const juce::String& verb);
     juce::Array<ContentItem> copySelection() const;
-    juce::Array<ContentItem> copyItemsToDelete() const;
+    /** Asks before deleting the items the copies name. */
+    void askDelete (const juce::Array<ContentItem>& copies);
     bool canDeleteSelection() const;
     void renameAnswered (bool ok);
     /** Renames the item the copy was made of, unless it left its source or a job holds the source (see

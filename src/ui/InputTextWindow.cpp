@@ -24,6 +24,8 @@ InputTextWindow::InputTextWindow (Caller* callerToTell, const juce::String& titl
     textField.setText (initialText, false);
     textField.addListener (this);
     textField.setSelectAllWhenFocused (true);
+    // Shown again with its editor, the window keeps what the user typed and where.
+    textField.restoresSelectionOnRefocus = true;
     textField.unfocusOnReturn = false; // a refused name leaves the window open for more typing
     textField.setInputFilter (inputFilter.get(), false);
 

@@ -47,6 +47,22 @@ void TextEditorEx::focusGained (FocusChangeType cause)
 {
     juce::TextEditor::focusGained (cause);
 
+    if (const auto lost = std::exchange (lostSelection, {}); lost.has_value() && cause != focusChangedByMouseClick)
+    {
+        const auto [selection, caret] = *lost;
+
+        if (selection.isEmpty())
+        {
+            setCaretPosition (caret);
+        }
+        else
+        {
+            // From the selection's other end, so that selecting leaves the caret at its own.
+            setCaretPosition (caret == selection.getStart() ? selection.getEnd() : selection.getStart());
+            setHighlightedRegion (selection);
+        }
+    }
+
     if (unfocusOnOutsideClick)
         juce::Desktop::getInstance().addGlobalMouseListener (&outsideClickWatcher);
 
@@ -56,6 +72,9 @@ void TextEditorEx::focusGained (FocusChangeType cause)
 
 void TextEditorEx::focusLost (FocusChangeType cause)
 {
+    if (restoresSelectionOnRefocus)
+        lostSelection.emplace (getHighlightedRegion(), getCaretPosition());
+
     juce::TextEditor::focusLost (cause);
     setHighlightedRegion ({});
 

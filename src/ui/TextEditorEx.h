@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,6 +28,10 @@ public:
     /** While focused, a press outside the field takes the focus away. */
     bool unfocusOnOutsideClick = true;
 
+    /** Focus that comes back other than by a click (the window shown again) finds the caret and selection as they
+        were when the field lost it, rather than all the text selected. */
+    bool restoresSelectionOnRefocus = false;
+
     /** Return takes the focus away. A field whose Return may leave its window open clears this, so that the keys
         typed after Return still reach it, also those that arrive before the Return has been handled. */
     bool unfocusOnReturn = true;
@@ -48,6 +54,8 @@ private:
     };
 
     OutsideClickWatcher outsideClickWatcher { *this };
+    // The selection and caret when the focus went, while restoresSelectionOnRefocus is set.
+    std::optional<std::pair<juce::Range<int>, int>> lostSelection;
 
     void updateBackground();
 

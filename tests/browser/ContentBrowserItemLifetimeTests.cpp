@@ -169,7 +169,7 @@ TEST_F (BrowserItemsReplaced, AMenuOrDialogAnsweredAfterItsPresetWentDoesNothing
     {
         return [entry] (ResultsList& list)
         {
-            auto menu = list.createItemMenu (list.findEntry (list.getCurrent()));
+            auto menu = list.createItemMenu();
             return [&list, menu, entry]
             {
                 for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)

@@ -628,7 +628,7 @@ TEST_F (BrowserWindow, MarksOfThousandsOfPresetsAreAJobThatLeavesTheLoopItsTurns
     for (const auto& c : cases)
     {
         list.selectItems (user.getItems(), true);
-        const auto menu = list.createItemMenu (list.findEntry (list.getCurrent()));
+        const auto menu = list.createItemMenu();
 
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().text == c.entry)

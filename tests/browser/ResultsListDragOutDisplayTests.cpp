@@ -455,7 +455,7 @@ TEST_F (ResultsListDragOutDisplay, ADragFromARowGivenAnotherItemByAScrollCarries
 
     getPlugin().getContentSlots().getUserContentSource (0)->rebuildItems (true);
     ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return findResult ("Pad 149") != nullptr; }));
-    const juce::Component::SafePointer<ResultsList::Item> firstRow (list().findEntry (findResult ("Alpha")));
+    const juce::Component::SafePointer<ResultsRow> firstRow (list().findEntry (findResult ("Alpha")));
     ASSERT_NE (firstRow, nullptr);
 
     select ({ "Pad 140" });

@@ -265,22 +265,24 @@ TEST (ResultsList, ItemMenuFollowsTheSelection)
     };
 
     click (f, "Bravo");
-    auto menu = f.list.createItemMenu (f.entry ("Bravo"));
+    auto menu = f.list.createItemMenu();
     ASSERT_NE (findItem (menu, 11), nullptr);
     EXPECT_TRUE (findItem (menu, 11)->isEnabled);
     EXPECT_EQ (findItem (menu, 12)->text, "Delete");
     EXPECT_EQ (findItem (menu, 13)->text, "Export");
 
     click (f, "Charlie", ctrl);
-    menu = f.list.createItemMenu (f.entry ("Charlie"));
+    menu = f.list.createItemMenu();
     EXPECT_FALSE (findItem (menu, 11)->isEnabled) << "rename needs a single entry";
     EXPECT_EQ (findItem (menu, 12)->text, "Delete items");
     EXPECT_EQ (findItem (menu, 13)->text, "Export items");
 
     exportAllowed = false;
-    EXPECT_EQ (findItem (f.list.createItemMenu (f.entry ("Charlie")), 13), nullptr);
+    EXPECT_EQ (findItem (f.list.createItemMenu(), 13), nullptr);
 
+    f.list.createItemMenu();
     f.list.itemMenuResult (1);
+    f.list.createItemMenu();
     f.list.itemMenuResult (5);
     EXPECT_TRUE (f.item ("Bravo")->pinned && f.item ("Charlie")->pinned);
     EXPECT_TRUE (f.item ("Bravo")->favourite && f.item ("Charlie")->favourite);
@@ -294,7 +296,7 @@ TEST (ResultsList, ItemMenuOfAReadOnlySourceOffersNoChanges)
     ResultsFixture f ({ { "Factory One", "" } }, readOnly);
 
     click (f, "Factory One");
-    const auto menu = f.list.createItemMenu (f.entry ("Factory One"));
+    const auto menu = f.list.createItemMenu();
 
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
@@ -306,6 +308,147 @@ TEST (ResultsList, ItemMenuOfAReadOnlySourceOffersNoChanges)
 
     key (f, juce::KeyPress::deleteKey);
     EXPECT_EQ (f.list.getDeleteDialog(), nullptr);
+}
+
+namespace
+{
+/** What the list hands its owner: the items of a confirmed delete and of an export, and those told gone. */
+struct MenuAnswers
+{
+    explicit MenuAnswers (ResultsList& list)
+    {
+        list.onDeleteConfirmed = [this] (juce::Array<ContentItem> items) { deleted = namesOf (items); };
+        list.onExportItems = [this] (juce::Array<ContentItem> items) { exported = namesOf (items); };
+        list.canExportItems = [] { return true; };
+        list.onItemsGone = [this] (const juce::Array<ContentItem>& items, const juce::String&, const juce::String&)
+        { gone.addArray (namesOf (items)); };
+    }
+
+    static juce::StringArray namesOf (const juce::Array<ContentItem>& items)
+    {
+        juce::StringArray names;
+
+        for (const auto& item : items)
+            names.add (item.name);
+
+        return names;
+    }
+
+    juce::StringArray deleted, exported, gone;
+};
+
+juce::String deleteQuestion (ResultsList& list)
+{
+    auto* dialog = list.getDeleteDialog();
+    return dialog != nullptr ? dialog->getMessageText().getText() : juce::String ("(no question)");
+}
+
+void expectMarks (ResultsFixture& f, const juce::StringArray& hearted, const std::string& label)
+{
+    for (auto* item : f.list.getResults())
+        EXPECT_EQ (item->favourite, hearted.contains (item->name)) << label << ": " << item->name;
+}
+} // namespace
+
+TEST (ResultsList, EachMenuEntryActsOnWhatTheMenuWasOpenedForWhateverIsSelectedByItsAnswer)
+{
+    struct MenuCase
+    {
+        int id;
+        std::function<void (ResultsFixture&, MenuAnswers&)> check;
+    };
+
+    const MenuCase cases[] = {
+        { 5, [] (auto& f, auto&) { expectMarks (f, { "Bravo" }, "Set favorite"); } },
+        { 11,
+          [] (auto& f, auto&)
+          {
+              ASSERT_NE (f.list.getRenameDialog(), nullptr);
+              EXPECT_EQ (f.list.getRenameDialog()->getTextField().getText(), "Bravo");
+          } },
+        { 12,
+          [] (auto& f, auto& answers)
+          {
+              EXPECT_EQ (deleteQuestion (f.list), "Do you want to delete the item \"Bravo\"?");
+              f.list.alertWindowAnswer (f.list.getDeleteDialog(), Vq7::AlertWindow::okButton);
+              EXPECT_EQ (answers.deleted, juce::StringArray ("Bravo"));
+          } },
+        { 13, [] (auto&, auto& answers) { EXPECT_EQ (answers.exported, juce::StringArray ("Bravo")); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ResultsFixture f (eightItems);
+        MenuAnswers answers (f.list);
+        click (f, "Bravo");
+        f.list.createItemMenu();
+
+        // The list changes its selection before the answer comes (a new result, say).
+        f.list.selectItem (f.item ("Delta"), true, true);
+        f.list.itemMenuResult (c.id);
+
+        SCOPED_TRACE ("menu entry " + std::to_string (c.id));
+        c.check (f, answers);
+        EXPECT_TRUE (answers.gone.isEmpty());
+    }
+}
+
+TEST (ResultsList, TheDeleteQuestionNamesTheItemOrCountsThemAndNamesTheFirst)
+{
+    const std::pair<juce::StringArray, const char*> cases[] = {
+        { { "Charlie" }, "Do you want to delete the item \"Charlie\"?" },
+        { { "Bravo", "Delta" }, "Do you want to delete the 2 items \"Bravo\" and \"Delta\"?" },
+        { { "Alpha", "Bravo", "Charlie", "Delta", "Echo" },
+          "Do you want to delete the 5 items \"Alpha\", \"Bravo\", \"Charlie\" and 2 more?" },
+    };
+
+    for (const auto& [selected, question] : cases)
+    {
+        ResultsFixture f (eightItems);
+        f.list.itemNoun = "item";
+        f.list.itemNounPlural = "items";
+
+        for (const auto& name : selected)
+            f.list.selectItem (f.item (name), false, true);
+
+        key (f, juce::KeyPress::deleteKey);
+        EXPECT_EQ (deleteQuestion (f.list), question);
+    }
+}
+
+TEST (ResultsList, AMenuAnswerAfterSomeOfItsItemsWentActsOnTheOthersAndNamesThoseGone)
+{
+    const auto goes = [] (ResultsFixture& f, const char* name)
+    {
+        ASSERT_TRUE (f.itemsFolder.getChildFile (juce::String (name) + ".txt").deleteFile());
+        f.source.rebuildItems (true);
+    };
+
+    for (const auto id : { 5, 12, 13 })
+    {
+        SCOPED_TRACE ("menu entry " + std::to_string (id));
+        ResultsFixture f (eightItems);
+        MenuAnswers answers (f.list);
+        f.list.selectItems ({ f.item ("Bravo"), f.item ("Charlie"), f.item ("Delta"), f.item ("Echo") }, true);
+        f.list.createItemMenu();
+        goes (f, "Charlie");
+        f.list.itemMenuResult (id);
+        EXPECT_EQ (answers.gone, juce::StringArray ("Charlie"));
+
+        if (id == 5)
+            expectMarks (f, { "Bravo", "Delta", "Echo" }, "Set favorite");
+        else if (id == 13)
+            EXPECT_EQ (answers.exported, juce::StringArray ("Bravo", "Delta", "Echo"));
+        else
+        {
+            // One more goes while the question waits for its answer.
+            EXPECT_EQ (deleteQuestion (f.list), "Do you want to delete the 3 items \"Bravo\", \"Delta\" and \"Echo\"?");
+            goes (f, "Echo");
+            f.list.alertWindowAnswer (f.list.getDeleteDialog(), Vq7::AlertWindow::okButton);
+            EXPECT_EQ (answers.gone, juce::StringArray ("Charlie", "Echo"));
+            EXPECT_EQ (answers.deleted, juce::StringArray ("Bravo", "Delta"));
+        }
+    }
 }
 
 TEST (ResultsList, RenameGivesTheItemItsNewNameEverywhere)
@@ -388,9 +531,10 @@ struct DeleteJob : public Vq7::AlertWindow::Caller
 {
     explicit DeleteJob (ResultsList& list)
     {
-        alert = std::make_unique<Vq7::ProgressAlert> ([&list] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
-                                                      { list.deleteSelectedItems (progress, cancel); },
-                                                      [this] { finished = true; }, this, "Delete in Progress", nullptr);
+        alert = std::make_unique<Vq7::ProgressAlert> (
+            [&list, copies = list.copyItemsToDelete()] (juce::Atomic<float>& progress, std::atomic<bool>& cancel)
+            { list.deleteItems (copies, progress, cancel); },
+            [this] { finished = true; }, this, "Delete in Progress", nullptr);
     }
 
     void alertWindowAnswer (Vq7::AlertWindow*, Vq7::AlertWindow::Answer) override { answered = true; }
@@ -417,7 +561,7 @@ TEST (ResultsList, DeleteJobRemovesCopiesAndTheNextEntryBecomesCurrent)
     f.list.askDeleteSelected();
     ASSERT_NE (f.list.getDeleteDialog(), nullptr);
     bool confirmed = false;
-    f.list.onDeleteConfirmed = [&confirmed] { confirmed = true; };
+    f.list.onDeleteConfirmed = [&confirmed] (juce::Array<ContentItem>) { confirmed = true; };
     f.list.alertWindowAnswer (f.list.getDeleteDialog(), Vq7::AlertWindow::okButton);
     ASSERT_TRUE (confirmed);
 
@@ -471,7 +615,7 @@ TEST (ResultsList, DeleteJobStopsWhenAborted)
         explicit Worker (std::function<void()> f) : juce::Thread ("delete"), job (std::move (f)) {}
         void run() override { job(); }
         std::function<void()> job;
-    } worker ([&] { list.deleteSelectedItems (progress, cancel); });
+    } worker ([&, copies = list.copyItemsToDelete()] { list.deleteItems (copies, progress, cancel); });
 
     worker.startThread();
     ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! worker.isThreadRunning(); }));
@@ -705,6 +849,38 @@ TEST (ResultsList, TheCurrentEntryIsScrolledIntoViewAtOnceWithItsViewStartingAtA
     }
 }
 
+TEST (ResultsList, AClickOnARowCutByTheRightEdgeScrollsOnlyAsFarAsItNeedsSoTheNextClickHitsItAgain)
+{
+    ResultsFixture f (std::initializer_list<ResultsFixture::Entry> {});
+    showManyItems (f, 1000);
+    f.list.setSize (ResultsList::columnWidth * 5 / 2 + 8, 4 * ResultsList::rowHeight + 8);
+    auto& viewport = f.list.getViewport();
+    const auto rows = f.list.getRowsPerColumn();
+
+    // The third column shows its left half; each point of that half is pressed twice where the pointer stays.
+    for (const auto pressX : { 5, 60, 95 })
+    {
+        viewport.setViewPosition (0, 0);
+        const auto index = 2 * rows + 1;
+        const auto pointer = placeOf (f.list, index).getPosition() + juce::Point<int> (pressX, 10);
+
+        for (int press = 0; press < 2; ++press)
+        {
+            const auto inGrid = pointer + viewport.getViewPosition();
+            auto* row = dynamic_cast<ResultsRow*> (viewport.getViewedComponent()->getComponentAt (inGrid));
+            ASSERT_NE (row, nullptr) << pressX;
+            ASSERT_EQ (row->getItem(), f.item (itemName (index))) << "press " << press << " at " << pressX;
+            const auto inRow = (inGrid - row->getPosition()).toFloat();
+            row->mouseDown (mouseEventFor (*row, left, inRow));
+            row->mouseUp (mouseEventFor (*row, left, inRow));
+        }
+
+        EXPECT_EQ (f.selectedNames(), juce::StringArray (itemName (index)));
+        EXPECT_EQ (viewport.getViewArea().getRight(), placeOf (f.list, index).getRight())
+            << "scrolled by half a column";
+    }
+}
+
 TEST (ResultsList, AColumnCutByTheViewsLeftEdgeShowsItsNames)
 {
     ResultsFixture f (std::initializer_list<ResultsFixture::Entry> {});
@@ -772,7 +948,7 @@ TEST (ResultsList, LettingGoOfTheItemsLeavesNoRowWithOneAndTheNextResultShowsInR
     ResultsFixture f (eightItems);
     MessageLoop::pump();
     click (f, "Charlie");
-    const juce::Component::SafePointer<ResultsList::Item> row (f.entry ("Charlie"));
+    const juce::Component::SafePointer<ResultsRow> row (f.entry ("Charlie"));
 
     // As a job does before its steps move the items.
     f.list.letGoOfItems();
@@ -796,10 +972,10 @@ namespace
 {
 /** Scrolls the fixture's list of many items so far that every row is given another item; the row that showed the
     item before, now showing another one. */
-ResultsList::Item* scrollAwayFrom (ResultsFixture& f, const juce::String& name)
+ResultsRow* scrollAwayFrom (ResultsFixture& f, const juce::String& name)
 {
     auto* row = f.entry (name);
-    const juce::Component::SafePointer<ResultsList::Item> kept (row);
+    const juce::Component::SafePointer<ResultsRow> kept (row);
     auto& viewport = f.list.getViewport();
     viewport.setViewPosition (
         viewport.getViewPositionX() < 20 * ResultsList::columnWidth ? 40 * ResultsList::columnWidth : 0, 0);
@@ -912,7 +1088,7 @@ TEST (ResultsList, ClicksKeysAndTheMenuOfRowsGivenOtherItemsActForWhatTheyShow)
     // The menu of a row names its item; the list scrolls away before the answer: the rename is that item's, and its
     // row shows the new name where it sorts now, in view.
     const auto menuName = itemName (expected);
-    f.list.createItemMenu (f.list.findEntry (f.item (menuName)));
+    f.list.createItemMenu();
     scrollAwayFrom (f, menuName);
     f.list.itemMenuResult (11);
     auto* dialog = f.list.getRenameDialog();

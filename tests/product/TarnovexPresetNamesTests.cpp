@@ -125,7 +125,7 @@ TEST_F (TarnovexPresetNames, AMarkOrTagOnARowWhosePresetWasRenamedOrDeletedMeanw
           [this]
           {
               auto& list = browser->getResultsList();
-              list.createItemMenu (list.findEntry (findResult ("Alpha")));
+              list.createItemMenu();
               list.itemMenuResult (5);
               waitForJob();
           } },
@@ -137,7 +137,7 @@ TEST_F (TarnovexPresetNames, AMarkOrTagOnARowWhosePresetWasRenamedOrDeletedMeanw
               auto* entry = list.findEntry (findResult ("Alpha"));
               ASSERT_NE (entry, nullptr);
               entry->mouseDown (mouseEventFor (*entry, juce::ModifierKeys::rightButtonModifier));
-              list.createItemMenu (list.findEntry (findResult ("Alpha")));
+              list.createItemMenu();
               MessageLoop::pump();
               list.itemMenuResult (5);
               waitForJob();

@@ -48,7 +48,7 @@ struct ResultsFixture
 
     ContentItem* item (const juce::String& name) { return source.findItem (name); }
 
-    ResultsList::Item* entry (const juce::String& name) { return list.findEntry (item (name)); }
+    ResultsRow* entry (const juce::String& name) { return list.findEntry (item (name)); }
 
     static juce::StringArray namesOf (const juce::Array<ContentItem*>& items)
     {
