@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/FolderListingCache.h"
+#include "core/RandomNameNumber.h"
 #include "core/RegularFile.h"
 
 namespace
@@ -267,8 +268,8 @@ bool AtomicFileWriter::copyFile (const juce::File& source, const juce::File& tar
 juce::File AtomicFileWriter::makeTemporarySibling (const juce::File& target)
 {
     // Not ending in the target's extension, folder scans that match extensions never list it.
-    const auto random = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
-    return target.getSiblingFile ("." + target.getFileName().substring (0, maxStemLength) + "." + random + ".tmp");
+    return target.getSiblingFile ("." + target.getFileName().substring (0, maxStemLength) + "." +
+                                  RandomNameNumber::draw() + ".tmp");
 }
 
 void AtomicFileWriter::removeLeftovers (const juce::File& targetOrFolder)

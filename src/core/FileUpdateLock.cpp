@@ -23,11 +23,15 @@ bool isOnMessageThread()
 class TimedOutLocks
 {
 public:
-    /** How long the current message already waited for the lock in vain; 0 when it did not. */
+    /** How long the current message already waited for the lock in vain; 0 when it did not, and on other threads,
+        which must not look at the waits while the message thread changes them. */
     int getEarlierWait (const juce::String& path) const
     {
+        if (! isOnMessageThread())
+            return 0;
+
         const auto wait = waits.find (path);
-        return isOnMessageThread() && wait != waits.end() ? wait->second : 0;
+        return wait != waits.end() ? wait->second : 0;
     }
 
     void timedOut (const juce::String& path, int waitedMs)

@@ -14,6 +14,7 @@
 #include "core/FileStamp.h"
 #include "core/FolderListingCache.h"
 #include "core/OutsideXmlReader.h"
+#include "core/RandomNameNumber.h"
 
 namespace
 {
@@ -44,8 +45,7 @@ bool writeKeptFile (const juce::File& target, const juce::String& text, juce::Ar
 
     for (int i = 0; i < maxNameTries; ++i)
     {
-        const auto random = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
-        const auto file = target.getSiblingFile (keptPrefix (target) + random + keptSuffix);
+        const auto file = target.getSiblingFile (keptPrefix (target) + RandomNameNumber::draw() + keptSuffix);
 
         if (FileRename::withoutReplacing (staged, file))
         {

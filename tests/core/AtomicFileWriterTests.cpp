@@ -1,6 +1,10 @@
+#include <atomic>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 #include "core/AtomicFileWriter.h"
 #include "support/JucePrinters.h"
@@ -148,4 +152,40 @@ TEST_F (AtomicFileWriterTest, LeftoversOfAKilledWriterGoOnceTheyAreAMinuteOld)
     EXPECT_EQ (namesIn (getFolder()), juce::StringArray (".Lead.txprs.9c0d.tmp", ".Lead.txprs.notHex.tmp", "Lead.txprs",
                                                          "Lead.txprs.1a2b.tmp"))
         << "those of every file in the folder";
+}
+
+TEST_F (AtomicFileWriterTest, WritersOnSeveralThreadsAtOnceDrawTemporaryNamesOfTheirOwn)
+{
+    // Two writers of one name would write into one temporary file, and one would rename the other's half-written bytes.
+    constexpr int numThreads = 8, numDraws = 5000;
+    std::vector<std::vector<juce::String>> drawn (numThreads);
+    std::vector<std::thread> writers;
+    std::atomic<bool> go { false };
+
+    for (auto& names : drawn)
+        writers.emplace_back (
+            [&names, &go, this]
+            {
+                while (! go.load())
+                    std::this_thread::yield();
+
+                for (int i = 0; i < numDraws; ++i)
+                    names.push_back (AtomicFileWriter::makeTemporarySibling (target).getFileName());
+            });
+
+    go = true;
+
+    for (auto& writer : writers)
+        writer.join();
+
+    std::set<juce::String> distinct;
+
+    for (const auto& names : drawn)
+        for (const auto& name : names)
+        {
+            EXPECT_TRUE (AtomicFileWriter::isLeftoverName (name)) << name;
+            distinct.insert (name);
+        }
+
+    EXPECT_EQ (distinct.size(), (size_t) (numThreads * numDraws));
 }

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -212,6 +213,39 @@ TEST_F (FileUpdateLockTest, ABusyLockSaysWhoseFileItIsAndWhatHappened)
         otherInstance.reset();
         MessageLoop::pump();
     }
+}
+
+TEST_F (FileUpdateLockTest, AJobLocksWhileTheMessageThreadsWaitsRunOutAndAreForgotten)
+{
+    // The message thread notes each wait that ran out and forgets it with the next message, while a job takes and lets
+    // go of another file's lock as fast as it can: the job never looks at what the message thread notes.
+    const auto jobTarget = getFolder().getChildFile ("settings/Other.filter");
+    const FileUpdateLock otherInstance (target);
+    ASSERT_TRUE (otherInstance.isLocked());
+
+    std::atomic<bool> done { false };
+    std::atomic<int> numJobLocks { 0 }, numRefused { 0 };
+    std::thread job (
+        [&]
+        {
+            while (! done.load())
+                (FileUpdateLock (jobTarget, 0).isLocked() ? numJobLocks : numRefused)++;
+        });
+
+    int numTimedOut = 0;
+
+    for (int i = 0; i < 200; ++i)
+    {
+        numTimedOut += FileUpdateLock (target, 1).isLocked() ? 0 : 1;
+        MessageLoop::pump (1);
+    }
+
+    done = true;
+    job.join();
+
+    EXPECT_EQ (numTimedOut, 200);
+    EXPECT_GT (numJobLocks.load(), 0);
+    EXPECT_EQ (numRefused.load(), 0);
 }
 
 TEST (BusyLockWait, IsToldInMillisecondsOrInSecondsToATenth)

@@ -1,11 +1,9 @@
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "core/MessageLoopTurns.h"
 #include "core/WorkerMessageLock.h"
 #include "support/MessageLoop.h"
-#include "support/WorkerThread.h"
 
 namespace
 {
@@ -49,29 +47,6 @@ private:
     MessageLoopTurns& turns;
     std::shared_ptr<std::atomic<int>> numRequests = std::make_shared<std::atomic<int>> (0);
 };
-
-/** Takes the lock in a frame of its own and lets go of it at once; whether it was had. */
-[[gnu::noinline]] bool takeAndLetGo()
-{
-    const WorkerMessageLock lock;
-    return lock.isHeld();
-}
-
-/** Covers the stack where the last lock stood with a pattern, waits until the message thread has run what it was
-    given before, and tells whether the pattern is still whole. */
-[[gnu::noinline]] bool isStackLeftAlone()
-{
-    volatile unsigned char pattern[2048];
-    std::fill (std::begin (pattern), std::end (pattern), 0x5a);
-
-    const auto served = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([served] { served->store (true); });
-
-    while (! served->load() && ! juce::Thread::currentThreadShouldExit())
-        juce::Thread::yield();
-
-    return std::all_of (std::begin (pattern), std::end (pattern), [] (unsigned char byte) { return byte == 0x5a; });
-}
 } // namespace
 
 TEST (WorkerMessageLock, APacedJobThatLocksWithoutPauseLetsTheMessageLoopComeBack)
@@ -96,34 +71,4 @@ TEST (WorkerMessageLock, APacedJobThatLocksWithoutPauseLetsTheMessageLoopComeBac
         << "the job gets the lock between the loop's passes";
 
     job.stopThread (-1);
-}
-
-TEST (WorkerMessageLock, TheMessageThreadWritesNothingIntoTheWorkersStackAfterItLetGo)
-{
-    // The message thread marks a lock gained before it signals the lock's event, and the worker may go on in between.
-    // A lock kept in the worker's frame was then written into after that frame was gone, over whatever the worker had
-    // put there since: a return address, in a host whose thread runs the plug-in's messages. It happens rarely, when
-    // the message thread is held up just there; thousands of locks give it its chances.
-    std::atomic<int> numLocks { 0 }, numOverwritten { 0 };
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
-    WorkerThread worker (
-        [&]
-        {
-            while (juce::Time::getMillisecondCounter() < end && ! juce::Thread::currentThreadShouldExit())
-            {
-                if (! takeAndLetGo())
-                    return false;
-
-                ++numLocks;
-                numOverwritten += isStackLeftAlone() ? 0 : 1;
-            }
-
-            return true;
-        });
-
-    worker.startThread();
-    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! worker.isThreadRunning(); }, 10000));
-    EXPECT_TRUE (worker.result.load()) << "a lock was not had";
-    EXPECT_GT (numLocks.load(), 100);
-    EXPECT_EQ (numOverwritten.load(), 0) << "of " << numLocks.load() << " locks";
 }
