@@ -15,6 +15,7 @@
 #include "core/FileWrittenNotice.h"
 #include "core/FolderListingCache.h"
 #include "core/OutsideXmlReader.h"
+#include "core/RandomNameNumber.h"
 #include "core/RecentChangesFile.h"
 #include "core/WorkerMessageLock.h"
 #include "ui/TextHelpers.h"
@@ -175,7 +176,7 @@ template <typename Value>
 UserDataStore<Value>::UserDataStore (const juce::Identifier& rootTypeToUse, const juce::Identifier& valueAttributeToUse,
                                      const juce::String& storeNameToUse, bool isKept)
     : rootType (rootTypeToUse), valueAttribute (valueAttributeToUse), storeName (storeNameToUse), kept (isKept),
-      keeperId (juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())), writer (this)
+      keeperId (RandomNameNumber::draw()), writer (this)
 {
 }
 

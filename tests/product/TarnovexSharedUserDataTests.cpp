@@ -403,6 +403,7 @@ int numShownFavourite (ContentBrowser& browser, ContentSource& user)
 /** The item menu's "Set favorite" or "Clear favorite" for the browser's selection, and the job it starts. */
 void markSelection (ContentBrowser& browser, bool shouldBeFavourite)
 {
+    browser.getResultsList().createItemMenu();
     browser.getResultsList().itemMenuResult (shouldBeFavourite ? 5 : 6);
     ASSERT_TRUE (MessageLoop::pumpUntil ([&browser] { return ! browser.isJobRunning(); }, 60000));
     MessageLoop::pump();
@@ -547,6 +548,7 @@ TEST_F (TarnovexSharedUserData,
             else
                 otherInstance.emplace (favouritesFile (false));
 
+            browserA.getResultsList().createItemMenu();
             browserA.getResultsList().itemMenuResult (c.jobMarks ? 5 : 6);
             ASSERT_TRUE (MessageLoop::pumpUntil (
                 [&] { return numShownFavourite (browserA, userA) == (c.jobMarks ? numJobPresets : 0); }))
@@ -819,6 +821,7 @@ TEST (TarnovexSharedMarksJobChild, DISABLED_SetsFavoriteOnAll)
     auto& user = presetSource (processor, false);
     auto& results = editor.browser.getResultsList();
     results.selectItems (userResults (editor.browser, user), true);
+    results.createItemMenu();
     results.itemMenuResult (5);
     ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return numShownFavourite (editor.browser, user) == numJobPresets; }));
     const auto* favourites = std::getenv (jobFavouritesVariable);

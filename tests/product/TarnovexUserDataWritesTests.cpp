@@ -567,6 +567,7 @@ TEST_F (TarnovexUserDataWrites, OneActionThatFailsInTwoSourcesIsToldInOneMessage
     auto& results = browser->getResultsList();
     results.selectAll();
     ASSERT_GT (results.getSelection().size(), 3) << "factory and user presets";
+    results.createItemMenu();
     results.itemMenuResult (5);
     waitForJob();
 
