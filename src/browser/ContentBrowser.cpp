@@ -234,8 +234,9 @@ void ContentBrowser::wireCallbacks()
             return;
 
         // A job may move the items at each of its steps: the list lets go of them until the job's end searches
-        // anew, rather than searching all sources at every step.
-        if (isJobRunning())
+        // anew, rather than searching all sources at every step. So does a hidden browser's list while the first
+        // lists come: the notice of their content that follows searches once, not twice a hundred thousand items.
+        if (isJobRunning() || (isListAwaited && ! isShowing()))
             resultsList.letGoOfItems();
         else
             updateResults();

@@ -1,6 +1,7 @@
 #include "browser/ItemInfo.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "browser/BrowserIcons.h"
 #include "browser/ItemIcons.h"
@@ -352,17 +353,27 @@ juce::Array<ContentItem*> ItemInfo::matchItems (const juce::Array<ContentItem*>&
 
 void ItemInfo::refreshFromResults (const juce::Array<ContentItem*>& results)
 {
-    const ContentItemIndex shown (results);
-    const auto matches = shown.findEach (items);
-    auto* newCurrent = hasCurrentItem() ? shown.find (current) : nullptr;
+    // The held items are looked up, one look-up per result: nothing is built of a hundred thousand results.
+    const auto places = ContentItemIndex::findPlacesIn (results, items);
+    juce::Array<ContentItem*> matches;
+    std::unordered_set<const ContentItem*> taken;
+    ContentItem* newCurrent = nullptr;
     juce::Array<ContentItem> gone;
 
-    if (! matches.contains (newCurrent))
-        newCurrent = nullptr;
+    for (int i = 0; i < items.size(); ++i)
+    {
+        const auto& copy = items.getReference (i);
+        auto* found = places[(size_t) i];
 
-    for (const auto& copy : items)
-        if (shown.find (copy) == nullptr)
+        if (found == nullptr)
             gone.add (copy);
+        else if (taken.insert (found).second)
+            matches.add (found);
+
+        if (found != nullptr && hasCurrentItem() && newCurrent == nullptr && copy.source == current.source &&
+            copy.name == current.name)
+            newCurrent = found;
+    }
 
     if (newCurrent == nullptr && ! matches.isEmpty())
         newCurrent = matches.getFirst();

@@ -33,8 +33,23 @@ juce::Array<ContentItem*> ContentItemIndex::findEach (const juce::Array<ContentI
 juce::Array<ContentItem*> ContentItemIndex::findEachIn (const juce::Array<ContentItem*>& list,
                                                         const juce::Array<ContentItem>& wanted)
 {
+    juce::Array<ContentItem*> result;
+    std::unordered_set<const ContentItem*> taken;
+
+    for (auto* item : findPlacesIn (list, wanted))
+        if (item != nullptr && taken.insert (item).second)
+            result.add (item);
+
+    return result;
+}
+
+std::vector<ContentItem*> ContentItemIndex::findPlacesIn (const juce::Array<ContentItem*>& list,
+                                                          const juce::Array<ContentItem>& wanted)
+{
+    std::vector<ContentItem*> found ((size_t) wanted.size(), nullptr);
+
     if (wanted.isEmpty())
-        return {};
+        return found;
 
     // The places of the wanted ones by name, looked up with each listed item's own name, never a copy of it.
     std::unordered_multimap<juce::String, int> placesByName;
@@ -43,30 +58,17 @@ juce::Array<ContentItem*> ContentItemIndex::findEachIn (const juce::Array<Conten
     for (int i = 0; i < wanted.size(); ++i)
         placesByName.emplace (wanted.getReference (i).name, i);
 
-    std::vector<ContentItem*> found ((size_t) wanted.size(), nullptr);
-
     for (auto* item : list)
     {
         if (item == nullptr)
             continue;
 
-        // The first wanted one of the item's source and name; a later one of the same finds nothing, as above.
-        auto [place, end] = placesByName.equal_range (item->name);
-        auto first = -1;
-
-        for (; place != end; ++place)
-            if (wanted.getReference (place->second).source == item->source && (first < 0 || place->second < first))
-                first = place->second;
-
-        if (first >= 0 && found[(size_t) first] == nullptr)
-            found[(size_t) first] = item;
+        // The first listed item of a wanted one's source and name is the one found for it.
+        for (auto [place, end] = placesByName.equal_range (item->name); place != end; ++place)
+            if (auto& slot = found[(size_t) place->second];
+                slot == nullptr && wanted.getReference (place->second).source == item->source)
+                slot = item;
     }
 
-    juce::Array<ContentItem*> result;
-
-    for (auto* item : found)
-        if (item != nullptr)
-            result.add (item);
-
-    return result;
+    return found;
 }

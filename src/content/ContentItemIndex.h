@@ -3,6 +3,7 @@
 #include <functional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
@@ -27,6 +28,11 @@ public:
         look-up per item of the list and nothing made for it, for a few wanted among a hundred thousand. */
     static juce::Array<ContentItem*> findEachIn (const juce::Array<ContentItem*>& list,
                                                  const juce::Array<ContentItem>& wanted);
+
+    /** For each wanted one, in its place, the first item of the list of its source and name, or nullptr: what
+        findEachIn finds, with the wanted ones found nowhere (and those of the same source and name) kept in place. */
+    static std::vector<ContentItem*> findPlacesIn (const juce::Array<ContentItem*>& list,
+                                                   const juce::Array<ContentItem>& wanted);
 
 private:
     /** An item's source and name. */

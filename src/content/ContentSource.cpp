@@ -357,9 +357,7 @@ void ContentSource::rebuildWith (const std::function<void()>& refill)
     }
 
     favourites.loadKeeping (keep);
-
-    for (auto& item : items)
-        item.favourite = favourites.contains (item.name);
+    markItems (favourites, &ContentItem::favourite);
 
     refreshPinnedMarks();
 
@@ -1304,8 +1302,13 @@ void ContentSource::tellIfItemsMoved (ItemsPlace placeBefore)
 
 void ContentSource::refreshPinnedMarks()
 {
+    markItems (pins, &ContentItem::pinned);
+}
+
+void ContentSource::markItems (const UserAttributes& store, bool ContentItem::*mark)
+{
     for (auto& item : items)
-        item.pinned = pins.contains (item.name);
+        item.*mark = store.contains (item.name);
 }
 
 bool ContentSource::canWrite() const

@@ -358,6 +358,8 @@ protected:
     /** The names whose favourites, user tags and pins a rebuild or a restored state keeps (UserDataStore::loadKeeping):
         the base's are those getNamesToKeep lists. */
     virtual UserAttributes::NameTest getNameTestToKeep();
+    /** Sets each item's mark (favourite or pinned) as the store holds its name; the base looks each item up. */
+    virtual void markItems (const UserAttributes& store, bool ContentItem::*mark);
     /** Sets allTags and authorTags at each rebuild; the base walks the list. */
     virtual void updateTagLists();
     /** Adds the item where it belongs in the results' order (ContentItem::compare), into a list kept so. On the thread

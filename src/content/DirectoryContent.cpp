@@ -371,6 +371,27 @@ ContentSource::UserAttributes::NameTest DirectoryContent::getNameTestToKeep()
     return [this] (const juce::String& itemName) { return findListed (itemName, true) != nullptr; };
 }
 
+void DirectoryContent::markItems (const UserAttributes& store, bool ContentItem::*mark)
+{
+    // An item renamed in place is found by a walk over the list (findListed), and a search costs a few dozen
+    // comparisons: the base's look-ups then, and for a store of more than a few names per thousand items.
+    constexpr int itemsPerSoughtName = 256;
+
+    if (isRenamedInPlace || store.getNumNames() > items.size() / itemsPerSoughtName)
+    {
+        ContentSource::markItems (store, mark);
+        return;
+    }
+
+    for (auto& item : items)
+        item.*mark = false;
+
+    // A name means one file: the one item spelled so.
+    for (const auto& itemName : store.getNames())
+        if (auto* item = findListed (itemName, true))
+            item->*mark = true;
+}
+
 void DirectoryContent::stopReading()
 {
     listReader.stop();

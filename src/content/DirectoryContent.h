@@ -91,6 +91,8 @@ protected:
     void updateTagLists() override;
     /** The list is in the results' order: each name is found by a search, nothing is built of thousands of names. */
     UserAttributes::NameTest getNameTestToKeep() override;
+    /** Each marked name is found by a search: no look-up in the store for each of a hundred thousand items. */
+    void markItems (const UserAttributes& store, bool ContentItem::*mark) override;
     bool applyItem (ContentItem* item, juce::String& error) override;
     bool restoreSnapshot (const juce::String& snapshot) override;
     bool writeItemTags (const juce::String& itemName, const juce::StringArray& tags) override;

@@ -133,6 +133,7 @@ public:
     /** The value for the name, or the empty value (no tags, false, "") when there is none. */
     Value get (const juce::String& name) const;
     bool contains (const juce::String& name) const { return map.contains (name); }
+    int getNumNames() const noexcept { return map.size(); }
 
     /** All names, in map order. */
     juce::StringArray getNames() const;
