@@ -804,6 +804,14 @@ TEST_F (TarnovexSharedUserData, AHeartTakenOffInThisProcessAfterAnotherProcesssJ
 
     EXPECT_FALSE (favouritesOnDisk (false).contains (jobKick));
     EXPECT_EQ (favouritesOnDisk (false).size(), numJobPresets - 1);
+
+    // This editor's own mark stands; the other process's marks show once it shows the folder again, as any of that
+    // process's writes do (its write may come after this editor's).
+    const auto* kick = findResult (jobKick);
+    ASSERT_NE (kick, nullptr);
+    EXPECT_FALSE (kick->favourite);
+    browserB.hide (true);
+    browserB.show();
     EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return showsJobAndKick (browserB, userB, true); }, 10000))
         << "this editor shows what the file holds";
 }

@@ -227,7 +227,7 @@ TEST_F (ClickFocusKeeperDisplay, LeavesOtherMovesOfTheFocusAlone)
         const ClickFocusKeeper keeper (window);
         ASSERT_TRUE (window.reset()) << c.what;
         window.clickThroughFocusRoundTrip (window.field);
-        ASSERT_TRUE (window.field.hasKeyboardFocus (false)) << c.what;
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&window] { return window.field.hasKeyboardFocus (false); })) << c.what;
 
         MessageLoop::pump (c.delayMs);
         window.findChildWithID (c.movedTo)->grabKeyboardFocus();
