@@ -237,6 +237,66 @@ void contentBrowserFavouriteJob (benchmark::State& state)
     holds.report (state);
 }
 
+/** "Set favorite" chosen in the item menu for all the user presets selected (as many as the argument), then, once the
+    job has ended, a heart clicked on one of them, as its row does; then the same with "Clear favorite". The time is the
+    jobs' own ("Set favorite" then "Clear favorite"); "click_hold_ms" is the longest time one message held the host's
+    loop from the click until its store's file holds it and a second after: the save of a file of as many names, and
+    the rebuild it asks for. */
+void contentBrowserHeartAfterJob (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto processor = startPlugin ((int) state.range (0));
+    auto& plugin = processor->getPlugin();
+    auto& browser = openBrowser (plugin);
+    auto& list = browser.getResultsList();
+    auto* user = plugin.getContentSlots().getUserContentSource (0);
+    const auto favouritesFile = plugin.getSettingsDirectory (0).getChildFile (user->getName() + ".favorites");
+    plugin.getUserContentDirectory (0).setLastModificationTime (juce::Time::getCurrentTime() -
+                                                                juce::RelativeTime::hours (1));
+    user->rebuildItems (false);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    double clickHoldMs = 0.0;
+
+    for (auto _ : state)
+    {
+        for (const juce::String entry : { "Set favorite", "Clear favorite" })
+        {
+            state.PauseTiming();
+            list.selectItems (user->getItems(), true);
+            const auto menu = list.createItemMenu();
+            state.ResumeTiming();
+
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                if (it.getItem().text == entry)
+                    list.itemMenuResult (it.getItem().itemID);
+
+            while (browser.isJobRunning())
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+            state.PauseTiming();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+            // The click on one row's heart, and what it sets off, until the file holds it.
+            auto* item = user->findItemSpelledSo ("Preset 1");
+            const auto wasFavourite = item->favourite;
+            const HoldMeter meter;
+            item->toggleFavourite();
+
+            const auto isWritten = [&]
+            { return favouritesFile.loadFileAsString().contains ("\"Preset 1\"") != wasFavourite; };
+
+            while (! isWritten())
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+            clickHoldMs = juce::jmax (clickHoldMs, meter.maxGapMs);
+            state.ResumeTiming();
+        }
+    }
+
+    state.counters["click_hold_ms"] = clickHoldMs;
+}
+
 /** "Delete items" confirmed for all the user presets selected (as many as the argument): the time until the job has
     ended, and how long it kept the host (JobHolds). */
 void contentBrowserDeleteJob (benchmark::State& state)
@@ -369,6 +429,12 @@ BENCHMARK (contentBrowserFirstFill)->Unit (benchmark::kMillisecond);
 BENCHMARK (contentBrowserKeystroke)->Unit (benchmark::kMillisecond)->Arg (numUserPresets)->Arg (100000);
 BENCHMARK (contentBrowserEditorMemory)->Unit (benchmark::kMillisecond)->Iterations (1)->Arg (100000);
 BENCHMARK (contentBrowserFavouriteJob)->Unit (benchmark::kMillisecond)->Iterations (4)->Arg (3000)->Arg (10000);
+BENCHMARK (contentBrowserHeartAfterJob)
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (1)
+    ->Arg (10000)
+    ->Arg (20000)
+    ->Arg (100000);
 BENCHMARK (contentBrowserDeleteJob)->Unit (benchmark::kMillisecond)->Iterations (2)->Arg (10000);
 BENCHMARK (contentBrowserImportJob)->Unit (benchmark::kMillisecond)->Iterations (2)->Arg (3000);
 BENCHMARK (contentBrowserFirstList)->Unit (benchmark::kMillisecond)->Iterations (3)->Arg (1000)->Arg (10000)->Arg (100000);

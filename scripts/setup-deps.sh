@@ -10,7 +10,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev libasound2-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth openbox libxtst6
+    xvfb xauth openbox libxtst6 faketime
     exfat-fuse exfatprogs
     "$@"
 )

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "content/ItemAttributes.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
+#include "core/EditOrder.h"
 #include "core/FileUpdateLock.h"
 #include "core/FileWrittenNotice.h"
 #include "core/FolderListingCache.h"
@@ -34,6 +36,11 @@ constexpr int maxQuotedLength = 100;
 
 // Another instance holds a file for one write at a time; what it kept is tried again this much later.
 constexpr int keptRetryMs = 250;
+
+juce::String quoted (const juce::String& name)
+{
+    return "\"" + abbreviateEnd (showControlCharacters (name), maxQuotedLength) + "\"";
+}
 
 juce::String relativeKey (const juce::File& file, const juce::File& root)
 {
@@ -185,8 +192,8 @@ UserDataStore<Value>::UserDataStore (const UserDataStore& store, ForJobWrite)
     : isItemThere (store.isItemThere), isValidName (store.isValidName), rootType (store.rootType),
       valueAttribute (store.valueAttribute), storeName (store.storeName), kept (store.kept), keeperId (store.keeperId),
       writer (store.writer), file (store.file), readOrder (store.readOrder), fileCopy (store.fileCopy),
-      recentCopy (store.recentCopy), changes (store.changes), hasUntoldChanges (store.hasUntoldChanges),
-      maxValueLength (store.maxValueLength), keptChangesFound (store.keptChangesFound)
+      changes (store.changes), hasUntoldChanges (store.hasUntoldChanges), maxValueLength (store.maxValueLength),
+      keptChangesFound (store.keptChangesFound)
 {
 }
 
@@ -197,7 +204,7 @@ UserDataStore<Value>::~UserDataStore()
     takeBackJobWrite (true);
 
     // The owner is half destroyed by now, so its callback must not run; only the data are kept.
-    if (isUpdatePending())
+    if (isUpdatePending() || isSaveAsked.load())
     {
         cancelPendingUpdate();
         saveAtClose();
@@ -215,7 +222,8 @@ void UserDataStore<Value>::setFile (const juce::File& newFile)
         lastSetOf.clear();
         keptChangesLookedFor = keptChangesFound = false;
         fileCopy = std::make_shared<FileCopy>();
-        recentCopy = std::make_shared<RecentCopy>();
+        recent = {};
+        latestSeen = {};
     }
 
     file = newFile;
@@ -244,7 +252,7 @@ void UserDataStore<Value>::set (const juce::String& name, const Value& value)
 {
     readFileOnce();
     change (name, value);
-    triggerAsyncUpdate();
+    askForSave();
 }
 
 template <typename Value>
@@ -261,7 +269,7 @@ void UserDataStore<Value>::remove (const juce::String& name)
 
     map.remove (name);
     shownStamp = {};
-    triggerAsyncUpdate();
+    askForSave();
 }
 
 template <typename Value>
@@ -282,7 +290,7 @@ void UserDataStore<Value>::move (const juce::String& oldName, const juce::String
         put (newName, value);
     }
 
-    triggerAsyncUpdate();
+    askForSave();
 }
 
 //==============================================================================
@@ -312,12 +320,26 @@ bool UserDataStore<Value>::save()
     changes.clear();
     lastSetOf.clear();
     hasUntoldChanges = false;
+
+    // Nothing of this store waits now for what was written there; a job's write leaves that to its store, whose
+    // changes made meanwhile may.
+    if (! isJobWriteCopy())
+        recent.changes.clear();
+
     return true;
 }
 
 template <typename Value>
 bool UserDataStore<Value>::writeChanges (int lockTimeoutMs)
 {
+    // A job of this process that holds the file writes again soon: a write for the message thread does not wait for
+    // it, which could keep the message thread waiting for this write in turn.
+    if (givesWayToJobs && FileUpdateLock::findJobHolder (file) != nullptr)
+    {
+        problem = WriteProblem::busyWithJob (file);
+        return false;
+    }
+
     // Another instance may have written since this one read: its entries are applied to, not written over.
     const FileUpdateLock lock (file, lockTimeoutMs);
 
@@ -388,6 +410,7 @@ void UserDataStore<Value>::saveAtClose()
 {
     // This is the update the closing owner has pending.
     cancelPendingUpdate();
+    isSaveAsked = false;
 
     if (save() || ! recordsChanges() || isHeld())
         return;
@@ -425,6 +448,18 @@ void UserDataStore<Value>::keepOwnChanges()
 }
 
 template <typename Value>
+UnsavedChanges UserDataStore<Value>::findUnsavedChanges()
+{
+    forgetAppliedKeptChanges();
+
+    if (changes.empty())
+        return UnsavedChanges::none;
+
+    const auto isKeptHere = [] (const Change& c) { return c.origin == Change::Origin::keptHere; };
+    return std::all_of (changes.begin(), changes.end(), isKeptHere) ? UnsavedChanges::kept : UnsavedChanges::inMemory;
+}
+
+template <typename Value>
 void UserDataStore<Value>::forgetAppliedKeptChanges()
 {
     const auto isKeptHere = [] (const Change& c) { return c.origin == Change::Origin::keptHere; };
@@ -455,19 +490,19 @@ bool UserDataStore<Value>::takeKeptChanges (const std::vector<KeptChangesFiles::
             auto change = fromXml (*element);
 
             // What another process left is outside input: a change without a name or of no known kind is no change.
-            if (change.name.isNotEmpty() && (change.type != Change::Type::move || change.newName.isNotEmpty()))
+            if (isComplete (change))
             {
                 tookOthers = tookOthers || change.origin == Change::Origin::keptElsewhere;
+                EditOrder::seen (change.order);
                 taken.push_back (std::move (change));
             }
         }
     }
 
     // The user's last edit wins whichever instance made it: each list is in the order its changes were made, and a
-    // stable merge by time keeps that order, a kept change first where the times are equal.
+    // stable merge by place keeps that order, a kept change first where the places are equal.
     changes.insert (changes.begin(), taken.begin(), taken.end());
-    std::stable_sort (changes.begin(), changes.end(),
-                      [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; });
+    sortByOrder (changes);
     lastSetOf.clear();
     return tookOthers;
 }
@@ -478,119 +513,105 @@ void UserDataStore<Value>::takeWrittenChanges()
     if (changes.empty())
         return;
 
-    // Read again only when another writer replaced the file since this store read or wrote it.
-    const auto recentFile = RecentChangesFile::of (file);
-
-    if (const auto stamp = FileStamp::of (recentFile); stamp != recentCopy->stamp || stamp == FileStamp())
+    // Only what was written since this store last read there: what it read before that it still holds, as far as a
+    // change of its own that waits may need it.
+    for (const auto& element : RecentChangesFile::readOn (file, recent.position, recent.latest))
     {
-        auto read = std::make_shared<RecentCopy>();
-        read->stamp = stamp;
-
-        // What another process left is outside input: a file of names no user can give is not applied at all.
-        if (const auto xml = RecentChangesFile::read (file); xml != nullptr && checkKept (*xml).isEmpty())
+        // What another process left is outside input: a change of a name no user can give is not applied.
+        if (auto change = fromXml (*element); isComplete (change) && findUnfit (change).isEmpty())
         {
-            for (const auto* element : xml->getChildIterator())
-            {
-                auto change = fromXml (*element);
-                change.origin = Change::Origin::written;
-
-                if (change.name.isNotEmpty() && (change.type != Change::Type::move || change.newName.isNotEmpty()))
-                    read->changes.push_back (std::move (change));
-            }
+            change.origin = Change::Origin::written;
+            recent.changes.push_back (std::move (change));
         }
-
-        recentCopy = std::move (read);
     }
 
-    // Each of this save's changes was made after those written before it; only the later ones need applying again,
-    // after it. A written change comes first where the times are equal, as a kept one does.
-    const auto oldest = std::min_element (changes.begin(), changes.end(),
-                                          [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; })
-                            ->timeMs;
-    std::vector<Change> later;
+    // Each of this save's changes comes no earlier than those written before it was made, and a written change comes
+    // first where the places are equal, as a kept one does: only those that come later need applying again, after it.
+    // One that comes no later than the oldest change here is needed by no change of this store again.
+    forgetRecentChangesUpTo (getOldestOrder());
 
-    for (const auto& change : recentCopy->changes)
-        if (change.timeMs > oldest)
-            later.push_back (change);
-
-    if (later.empty())
+    if (recent.changes.empty())
         return;
 
-    changes.insert (changes.begin(), later.begin(), later.end());
-    std::stable_sort (changes.begin(), changes.end(),
-                      [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; });
+    changes.insert (changes.begin(), recent.changes.begin(), recent.changes.end());
+    sortByOrder (changes);
     lastSetOf.clear();
 }
 
 template <typename Value>
 void UserDataStore<Value>::writeRecentChanges()
 {
-    // The recent ones still young enough, and this save's, in the order they were made; a value set again replaces
-    // the set before it, as the store records its own.
-    const auto since = juce::Time::currentTimeMillis() - RecentChangesFile::keptForMs;
-    std::vector<Change> all;
-
-    for (const auto& change : recentCopy->changes)
-        if (change.timeMs >= since)
-            all.push_back (change);
+    // This save's own and kept changes: what it read there is there already.
+    std::vector<std::unique_ptr<juce::XmlElement>> written;
 
     for (const auto& change : changes)
-        if (change.origin != Change::Origin::written && change.timeMs >= since)
-            all.push_back (change);
-
-    std::stable_sort (all.begin(), all.end(), [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; });
-
-    auto written = std::make_shared<RecentCopy>();
-    std::unordered_map<juce::String, size_t> lastSet;
-
-    for (auto& change : all)
     {
-        if (change.type == Change::Type::set)
+        if (change.origin != Change::Origin::written)
         {
-            if (const auto earlier = lastSet.find (change.name);
-                earlier != lastSet.end() && continueWith (written->changes[earlier->second], change))
-            {
-                written->changes[earlier->second].timeMs = change.timeMs;
-                continue;
-            }
-
-            lastSet[change.name] = written->changes.size();
+            recent.latest = juce::jmax (recent.latest, change.order);
+            written.push_back (toXml (change, false));
         }
-        else
-        {
-            lastSet.erase (change.name);
-            lastSet.erase (change.newName);
-        }
-
-        change.origin = Change::Origin::written;
-        written->changes.push_back (std::move (change));
     }
 
-    std::stable_sort (written->changes.begin(), written->changes.end(),
-                      [] (const Change& a, const Change& b) { return a.timeMs < b.timeMs; });
-
-    juce::XmlElement list ("changes");
-
-    for (const auto& change : written->changes)
-        list.addChildElement (toXml (change, false).release());
-
     // Only a help against writers whose changes wait: the file itself is written.
-    if (! RecentChangesFile::write (file, list))
+    if (! RecentChangesFile::append (file, written, recent.latest, recent.position))
         juce::Logger::writeToLog ("The recent changes beside \"" + file.getFullPathName() +
                                   "\" could not be written: " + juce::String (std::strerror (errno)));
+}
 
-    written->stamp = FileStamp::of (RecentChangesFile::of (file));
-    recentCopy = std::move (written);
+template <typename Value>
+juce::int64 UserDataStore<Value>::getOldestOrder() const
+{
+    auto oldest = std::numeric_limits<juce::int64>::max();
+
+    for (const auto& change : changes)
+        if (change.origin != Change::Origin::written)
+            oldest = juce::jmin (oldest, change.order);
+
+    return oldest;
+}
+
+template <typename Value>
+void UserDataStore<Value>::forgetRecentChangesUpTo (juce::int64 order)
+{
+    auto& read = recent.changes;
+    read.erase (std::remove_if (read.begin(), read.end(), [order] (const Change& c) { return c.order <= order; }),
+                read.end());
+}
+
+template <typename Value>
+void UserDataStore<Value>::sortByOrder (std::vector<Change>& list)
+{
+    std::stable_sort (list.begin(), list.end(), [] (const Change& a, const Change& b) { return a.order < b.order; });
+}
+
+template <typename Value>
+bool UserDataStore<Value>::isComplete (const Change& change)
+{
+    return change.name.isNotEmpty() && (change.type != Change::Type::move || change.newName.isNotEmpty());
+}
+
+template <typename Value>
+juce::String UserDataStore<Value>::findUnfit (const Change& change) const
+{
+    for (const auto& name : { change.name, change.newName })
+        if (name.isNotEmpty() && isValidName != nullptr && ! isValidName (name))
+            return quoted (name) + " is not a valid name";
+
+    // Only the value a change makes is judged: the one it replaces is only compared, whatever the file held.
+    if (maxValueLength > 0 && toText (change.after).length() > maxValueLength)
+        return "the value for " + quoted (change.name) + " is longer than " + juce::String (maxValueLength) +
+               " characters";
+
+    if (holdsControlCharacters (change.after))
+        return "the value for " + quoted (change.name) + " holds a control character";
+
+    return {};
 }
 
 template <typename Value>
 juce::String UserDataStore<Value>::checkKept (const juce::XmlElement& keptChanges) const
 {
-    const auto quoted = [] (const juce::String& name)
-    { return "\"" + abbreviateEnd (showControlCharacters (name), maxQuotedLength) + "\""; };
-    const auto isTooLong = [this] (const Value& value)
-    { return maxValueLength > 0 && toText (value).length() > maxValueLength; };
-
     juce::String why;
     juce::StringArray names;
 
@@ -602,23 +623,11 @@ juce::String UserDataStore<Value>::checkKept (const juce::XmlElement& keptChange
             continue;
 
         for (const auto& name : { change.name, change.newName })
-        {
-            if (name.isEmpty())
-                continue;
+            if (name.isNotEmpty())
+                names.add (name);
 
-            names.add (name);
-
-            if (why.isEmpty() && isValidName != nullptr && ! isValidName (name))
-                why = quoted (name) + " is not a valid name";
-        }
-
-        // Only the value a change makes is judged: the one it replaces is only compared, whatever the file held.
-        if (why.isEmpty() && isTooLong (change.after))
-            why = "the value for " + quoted (change.name) + " is longer than " + juce::String (maxValueLength) +
-                  " characters";
-
-        if (why.isEmpty() && holdsControlCharacters (change.after))
-            why = "the value for " + quoted (change.name) + " holds a control character";
+        if (why.isEmpty())
+            why = findUnfit (change);
     }
 
     if (why.isEmpty())
@@ -647,7 +656,7 @@ std::unique_ptr<juce::XmlElement> UserDataStore<Value>::toXml (const Change& own
     if (own.type == Change::Type::set && ! isEmptyValue (own.after))
         element->setAttribute (afterAttribute, toText (own.after));
 
-    element->setAttribute (timeAttribute, juce::String (own.timeMs));
+    element->setAttribute (timeAttribute, juce::String (own.order));
 
     if (withKeeper)
         element->setAttribute (keeperAttribute, keeperId);
@@ -674,10 +683,8 @@ typename UserDataStore<Value>::Change UserDataStore<Value>::fromXml (const juce:
     if (element.hasAttribute (afterAttribute.toString()))
         change.after = fromText (element.getStringAttribute (afterAttribute));
 
-    // A time after this moment (another machine's clock, or one set back since) counts as now: what the user does
-    // from here on goes after it.
-    change.timeMs =
-        std::min (element.getStringAttribute (timeAttribute).getLargeIntValue(), juce::Time::currentTimeMillis());
+    // Whatever clock it came from: once read and written, every edit made after it comes after it (EditOrder).
+    change.order = element.getStringAttribute (timeAttribute).getLargeIntValue();
 
     if (element.getStringAttribute (keeperAttribute) == keeperId)
         change.origin = Change::Origin::keptHere;
@@ -690,6 +697,7 @@ void UserDataStore<Value>::discardChanges()
 {
     takeBackJobWrite (true);
     cancelPendingUpdate();
+    isSaveAsked = false;
     changes.clear();
     lastSetOf.clear();
 }
@@ -711,7 +719,7 @@ bool UserDataStore<Value>::loadKeeping (const NameTest& isNameKept)
     if (recordsChanges() && ! std::exchange (keptChangesLookedFor, true) && KeptChangesFiles::hasAny (file))
     {
         keptChangesFound = hasUntoldChanges = true;
-        triggerAsyncUpdate();
+        askForSave();
     }
 
     // The changes a job writes stay as they are until it gives them back; what they are is shown all the same.
@@ -1005,12 +1013,14 @@ void UserDataStore<Value>::takeOver (const juce::File& root, const UserDataStore
 template <typename Value>
 void UserDataStore<Value>::flush()
 {
-    if (! isUpdatePending())
+    if (! isUpdatePending() && ! isSaveAsked.load() && jobWrite == nullptr)
         return;
 
     cancelPendingUpdate();
     takeBackJobWrite (true);
-    update();
+    jobWriteToTell.reset();
+    isSaveAsked = false;
+    tell (save());
 }
 
 template <typename Value>
@@ -1053,7 +1063,7 @@ void UserDataStore<Value>::writeFromJob (bool onlyWhenDue)
             }))
     {
         // Stopped: the message thread saves what waits.
-        triggerAsyncUpdate();
+        askForSave();
         return;
     }
 
@@ -1103,6 +1113,7 @@ std::shared_ptr<typename UserDataStore<Value>::JobWrite> UserDataStore<Value>::t
     jobWrite->store = this;
     jobWrite->copy.reset (new UserDataStore (*this, ForJobWrite()));
     jobWrite->numChanges = changes.size();
+    jobWrite->copy->recent = std::exchange (recent, {});
 
     // Those changes stay as they are while the job writes them: a value set again meanwhile is a change of its own.
     lastSetOf.clear();
@@ -1134,10 +1145,13 @@ void UserDataStore<Value>::giveBack (JobWrite& write)
         map.swapWith (copy.map);
         readOrder.swapWith (copy.readOrder);
         fileCopy = copy.fileCopy;
-        recentCopy = copy.recentCopy;
         shownStamp = copy.shownStamp;
         fileRead = copy.fileRead;
     }
+
+    // What the write read there may still go after the changes made meanwhile, and only after those.
+    recent = std::move (copy.recent);
+    forgetRecentChangesUpTo (getOldestOrder());
 
     problem = copy.problem;
     keptChangesFound = copy.keptChangesFound;
@@ -1170,13 +1184,20 @@ bool UserDataStore<Value>::takeBackJobWrite (bool shouldWait)
 template <typename Value>
 void UserDataStore<Value>::handleAsyncUpdate()
 {
+    // A write whose thread was stopped before it could give it back is taken back here.
+    takeBackJobWrite (false);
+
+    // What a write that ended came to is told first; what waits now is written next.
+    if (jobWriteToTell.has_value())
+        tell (*std::exchange (jobWriteToTell, std::nullopt));
+
+    if (! isSaveAsked.load())
+        return;
+
     if (savesSpaced.load())
     {
-        // A job writes its changes as it goes (writeFromJob), and its writes are told here; what a job that does not
-        // write leaves is saved now and then. The end of the spacing asks for the last save.
-        if (jobWriteToTell.has_value())
-            tell (*std::exchange (jobWriteToTell, std::nullopt));
-
+        // A job writes its changes as it goes (writeFromJob); what a job that does not write leaves is saved now and
+        // then. The end of the spacing asks for the last save.
         const auto now = juce::Time::getMillisecondCounter();
 
         if (jobWrite != nullptr || now - lastSpacedSaveTime < (juce::uint32) unwrittenSpacingMs)
@@ -1194,28 +1215,59 @@ void UserDataStore<Value>::handleAsyncUpdate()
         numChangesUnwritten = 0;
     }
 
-    update();
+    writeInBackground();
 }
 
 template <typename Value>
 void UserDataStore<Value>::timerCallback()
 {
     stopTimer();
-    update();
+    isSaveAsked = true;
+    writeInBackground();
 }
 
 template <typename Value>
-void UserDataStore<Value>::update()
+void UserDataStore<Value>::askForSave()
 {
-    // A job's write still running: the message thread does not wait for the file it may be waiting for.
-    if (! takeBackJobWrite (false))
+    isSaveAsked = true;
+    triggerAsyncUpdate();
+}
+
+template <typename Value>
+void UserDataStore<Value>::writeInBackground()
+{
+    // One write at a time: the one that runs asks for this again as it is given back.
+    if (jobWrite != nullptr)
+        return;
+
+    isSaveAsked = false;
+    const auto write = takeJobWrite();
+
+    // Nothing to write (no file, no changes, writes held): told at once, as every update is.
+    if (write == nullptr)
     {
-        startTimer (keptRetryMs);
+        tell (save());
         return;
     }
 
-    jobWriteToTell.reset();
-    tell (save());
+    write->copy->givesWayToJobs = true;
+
+    if (! writerThread.has_value())
+        writerThread.emplace();
+
+    writerThread->get().add (
+        [write]
+        {
+            write->isSaved = write->copy->save();
+            write->done.signal();
+
+            // The store takes it back on the message thread: the writer never waits for that thread, which may wait
+            // for a write of another store behind this one.
+            const std::lock_guard<std::mutex> lock (write->storeLock);
+
+            if (write->store != nullptr)
+                write->store->triggerAsyncUpdate();
+        });
 }
 
 template <typename Value>
@@ -1266,8 +1318,15 @@ void UserDataStore<Value>::record (Change newChange)
     hasUntoldChanges = true;
     ++numChangesUnwritten;
 
-    // Never earlier than the change before it, should the clock be set back: a later edit stays the later one.
-    newChange.timeMs = lastChangeMs = std::max (juce::Time::currentTimeMillis(), lastChangeMs);
+    // After every change written before it, whatever the clocks: the latest written beside the file is looked at, at
+    // most once a millisecond, which a job's thousands of changes would otherwise repeat for each.
+    if (const auto now = juce::Time::getMillisecondCounterHiRes(); now - lastLookMs >= 1.0)
+    {
+        lastLookMs = now;
+        RecentChangesFile::readLatest (file, latestSeen);
+    }
+
+    newChange.order = EditOrder::next();
 
     if (newChange.type != Change::Type::set)
     {
@@ -1285,7 +1344,7 @@ void UserDataStore<Value>::record (Change newChange)
     if (const auto earlier = lastSetOf.find (newChange.name);
         earlier != lastSetOf.end() && continueWith (changes[earlier->second], newChange))
     {
-        changes[earlier->second].timeMs = newChange.timeMs;
+        changes[earlier->second].order = newChange.order;
         return;
     }
 
@@ -1307,21 +1366,14 @@ bool UserDataStore<Value>::holds (const juce::String& name)
         return true;
 
     // The file this store read or wrote, unchanged since: a delete job asks this for each of thousands of names.
-    if (const auto stamp = FileStamp::of (file); stamp != FileStamp() && stamp == fileCopy->stamp)
-        return fileCopy->holds (name);
+    const auto stamp = FileStamp::of (file);
 
-    // Only a look: the file is read again, damaged or not, when the store loads or saves next.
-    juce::ValueTree tree;
-    juce::String error;
+    if (stamp == fileCopy->stamp || stamp == FileStamp())
+        return stamp != FileStamp() && fileCopy->holds (name);
 
-    if (! readFileTree (tree, error))
-        return true;
-
-    for (const auto& item : tree)
-        if (item.hasType (UserDataFormat::itemTag) && item[UserDataFormat::nameAttribute].toString() == name)
-            return true;
-
-    return false;
+    // Written elsewhere since: it may hold the name. The save finds out under the lock, rather than a read of a file of
+    // thousands here.
+    return true;
 }
 
 template <typename Value>

@@ -12,8 +12,10 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
+#include "content/UserDataWriter.h"
 #include "core/FileStamp.h"
 #include "core/KeptChangesFiles.h"
+#include "core/RecentChangesFile.h"
 #include "core/WriteProblem.h"
 
 /** Names of the user-data files' elements and attributes, spelled once. */
@@ -24,9 +26,18 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
     tagsAttribute { "tags" }, descAttribute { "desc" }, authorAttribute { "author" };
 } // namespace UserDataFormat
 
+/** What of a store's changes waits to be written. */
+enum class UnsavedChanges
+{
+    none,
+    kept,    // beside the file, for whichever writer comes next, or the next start
+    inMemory // at least some of them: lost if they still cannot be written when the store goes
+};
+
 /** What a content source keeps about its items beside the content itself (user tags, favourite or pinned
     marks, authors, descriptions): one value per item name (exact, case-sensitive keys), saved as a small XML
-    file. Each change schedules one save on the message thread; a load hides the entries of items that are not
+    file. Each change schedules one save, which the message thread hands to the process's writer thread
+    (UserDataWriter) and hears the end of; a load hides the entries of items that are not
     listed (in memory only: the file keeps them, for instances that list more); a take-over copies the entries of
     the store of an overlapping folder.
 
@@ -36,7 +47,7 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
     the order they were made, and replaces it atomically. A value set is the value the user named, whatever the
     store showed before (another instance may have changed it unseen); tags are merged tag by tag, the last action
     on each tag winning; a removal or a move acts on whatever the file holds for the name. A value set and set back
-    is a change too, at the time of its last edit. A store without changes of its own writes nothing, and neither
+    is a change too, at the place of its last edit. A store without changes of its own writes nothing, and neither
     does a save whose changes leave the file as it is (but for the recent changes beside it, below); a save that
     writes tells the process (FileWrittenNotice).
 
@@ -44,19 +55,22 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
     (KeptChangesFiles), for the next writer of any instance, and still shows here until a write applied it; the
     owner hears of it once (onWriteFailed). Only what cannot be kept either stays in memory, for the next save and
     the owner's close. Every save applies the changes kept beside the file with its own, under the lock and checked
-    as its own are, each change at the wall-clock time it was made, so the edit made last wins across instances,
+    as its own are, each change at its place among the edits (EditOrder), so the edit made last wins across instances,
     whichever of them writes first; a store looks for kept changes when it first loads. So may a change wait in memory
     for a moment (a job's thread writes it up to spacedSaveIntervalMs after it was made, a save may wait for the lock):
     every write leaves the changes it applied beside the file for a while (RecentChangesFile), and a save applies those
-    made after its oldest change again after it, in the order they were made, whichever thread or instance wrote them.
+    that come after its oldest change again after it, in their order, whichever thread or instance wrote them. A change
+    is made after the latest one written there, as far as it can be read then: one written before it never wins over
+    it, whatever the clocks of the instances that wrote them.
 
     File: the root element with one "item" child per entry, sorted naturally ignoring case, each with "name"
     and, unless the store only marks names, the value attribute. Marks (bool) are stored as present names.
 
     The store guards its entries with no lock of its own: it is used on the message thread, or by a worker
-    thread that holds the message-manager lock. A job that changes thousands of items writes their changes from its
-    own thread (writeFromJob): the file work of a store of thousands would otherwise hold the host's thread, which
-    runs the plug-in's messages in some hosts, for as long as the file is big.
+    thread that holds the message-manager lock; a write works on a copy of what it needs, and gives the entries it
+    leaves back on the message thread. A job that changes thousands of items writes their changes from its own thread
+    (writeFromJob). The file work of a store of thousands would otherwise hold the host's thread, which runs the
+    plug-in's messages in some hosts, for as long as the file is big.
 */
 template <typename Value>
 class UserDataStore : public juce::AsyncUpdater, private juce::Timer
@@ -176,6 +190,11 @@ public:
     /** Whether changes of this store wait to be written: in memory, or kept beside the file and not yet applied. */
     bool hasUnsavedChanges() const noexcept { return ! changes.empty(); }
 
+    /** Message thread. Whether changes of this store still wait to be written now (a write of another instance may
+        have applied those it kept beside the file meanwhile), and, when they do, whether all of them are kept beside
+        the file, for whichever instance writes next or the next start. */
+    UnsavedChanges findUnsavedChanges();
+
     /** Forgets the changes not yet written and cancels their save: what the file holds is to stay. */
     void discardChanges();
 
@@ -216,7 +235,8 @@ public:
     */
     void takeOver (const juce::File& root, const UserDataStore& other, const juce::File& otherRoot);
 
-    /** Performs a pending update now, on the calling thread (save, then onUpdate), spaced or not. */
+    /** Performs a pending update now, on the calling thread (save, then onUpdate), spaced or not, once a write that
+        runs has ended. */
     void flush();
 
     /** Any thread. While a job changes many items, its owner spaces the saves out: each reads and writes the whole
@@ -266,7 +286,7 @@ private:
         juce::String name, newName;
         Value before, after;
         Origin origin = Origin::own;
-        juce::int64 timeMs = 0; // wall clock when made; a kept change without one counts as older than any
+        juce::int64 order = 0; // its place among the edits (EditOrder); a kept change without one is older than any
     };
 
     const juce::Identifier rootType, valueAttribute;
@@ -298,17 +318,19 @@ private:
         }
     };
     std::shared_ptr<FileCopy> fileCopy = std::make_shared<FileCopy>(); // shared with a job's write, which replaces it
-    /** The changes written lately, as this store last read or wrote them beside the file: a job's saves would
-        otherwise read what they wrote themselves again and again. */
-    struct RecentCopy
+    /** The changes written lately beside the file (RecentChangesFile), as far as this store read them: those that may
+        still go after a change of its own that waits. Moves to a job's write and back. */
+    struct Recent
     {
-        FileStamp stamp; // empty when there is no copy
-        std::vector<Change> changes;
+        RecentChangesFile::Position position;
+        juce::int64 latest = 0;      // the latest place read there
+        std::vector<Change> changes; // read, and later than a change of this store that waits
     };
-    std::shared_ptr<const RecentCopy> recentCopy = std::make_shared<RecentCopy>(); // shared with a job's write
+    Recent recent;
+    RecentChangesFile::Latest latestSeen;               // of the recent changes, as a change made here last looked
+    double lastLookMs = 0.0;                            // when it looked (juce::Time::getMillisecondCounterHiRes)
     std::vector<Change> changes;                        // in order, not yet written; only for a kept store with a file
     std::unordered_map<juce::String, size_t> lastSetOf; // per name, the own set in changes that a new one continues
-    juce::int64 lastChangeMs = 0;                       // the time of the latest change made here
     bool hasUntoldChanges = false;                      // changes made since the owner last heard of a failed write
     juce::StringArray refusedNames;                     // of the changes saves dropped, until the owner hears of them
     juce::StringArray refusedKeptNames;                 // the same, of changes kept by another instance or run
@@ -336,7 +358,10 @@ private:
     };
     /** The job's thread, after its write: gives it back to the store unless the store took it back already. */
     static void handBack (const std::shared_ptr<JobWrite>& write);
-    std::shared_ptr<JobWrite> jobWrite; // taken and not yet given back
+    std::shared_ptr<JobWrite> jobWrite;      // taken and not yet given back
+    std::atomic<bool> isSaveAsked { false }; // a change or a retry asks for a write, not yet begun
+    bool givesWayToJobs = false; // a write for the message thread: a job of this process holding the file goes first
+    std::optional<juce::SharedResourcePointer<UserDataWriter>> writerThread; // once this store wrote in the background
     bool isReadForSave = false;         // a save read the file under its lock: a job's write gives back what it read
     std::optional<bool> jobWriteToTell; // given back, and the owner not told yet: whether it wrote
 
@@ -370,6 +395,8 @@ private:
     static bool continueWith (Change& earlier, const Change& later);
 
     bool recordsChanges() const noexcept { return kept && file != juce::File(); }
+    /** Whether this is the copy a job's write saves from. */
+    bool isJobWriteCopy() const noexcept { return writer != this; }
     /** Gives the name the value (the empty value removes it) and records that as this store's change. */
     void change (const juce::String& name, const Value& value);
     void record (Change newChange);
@@ -397,8 +424,11 @@ private:
     /** Sets the entry, or removes it for the empty value. */
     void put (const juce::String& name, const Value& value);
     bool isHeld() const;
-    /** Saves, then tells the owner what came of it. */
-    void update();
+    /** Begins a write of the changes on the process's writer thread (UserDataWriter), which tells the owner once it is
+        given back; tells at once when nothing is to be written. After the write that runs, when one does. */
+    void writeInBackground();
+    /** Any thread: a write is to follow, on the message thread. */
+    void askForSave();
     /** Tells the owner what came of the last save (onWriteFailed, the refusals, onUpdate). */
     void tell (bool isSaved);
 
@@ -418,13 +448,24 @@ private:
     /** The kept changes, read under the file's lock, join this store's own for one save, all in the order they were
         made; true when some are another instance's or run's. */
     bool takeKeptChanges (const std::vector<KeptChangesFiles::Kept>& kept);
-    /** Under the file's lock: the changes written lately (RecentChangesFile) that were made after the oldest of this
-        save's join them, all in the order they were made, so that this save's older ones do not undo them. */
+    /** Under the file's lock: the changes written lately (RecentChangesFile) that come after the oldest of this save's
+        join them, all in their order, so that this save's older ones do not undo them. */
     void takeWrittenChanges();
     /** Under the file's lock, once the file holds this save's changes: they join the recent ones beside it. */
     void writeRecentChanges();
-    /** What makes a file of kept changes unfit to apply (a name that is not valid, a value beyond the limit), as a
-        sentence that says which items' changes are lost; empty when nothing. */
+    /** The place of the oldest change of this store that waits (not one written lately); the largest there is when
+        none waits. */
+    juce::int64 getOldestOrder() const;
+    /** Lets go of the recent changes read that come no later than that place: no change of this store needs them. */
+    void forgetRecentChangesUpTo (juce::int64 order);
+    static void sortByOrder (std::vector<Change>& list);
+    /** Whether the change names what it acts on: one read from a file may not. */
+    static bool isComplete (const Change& change);
+    /** What makes a change read from a file unfit to apply (a name that is not valid, a value beyond the limit), as
+        the end of a sentence; empty when nothing. */
+    juce::String findUnfit (const Change& change) const;
+    /** What makes a file of kept changes unfit to apply, as a sentence that says which items' changes are lost; empty
+        when nothing. */
     juce::String checkKept (const juce::XmlElement& keptChanges) const;
     /** A change with its time and, unless it is for the recent changes beside the file, this store's mark. */
     std::unique_ptr<juce::XmlElement> toXml (const Change& own, bool withKeeper = true) const;

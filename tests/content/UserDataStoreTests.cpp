@@ -11,6 +11,7 @@
 #include "core/OutsideXmlReader.h"
 #include "core/SafeFileName.h"
 #include "support/CapturedLog.h"
+#include "support/ClockShiftedProcess.h"
 #include "support/FolderListing.h"
 #include "support/JucePrinters.h"
 #include "support/LockHoldingJob.h"
@@ -1436,9 +1437,9 @@ TEST_F (UserDataStoreTest, AChangeMeetingAJobOfThisProcessThatHoldsTheFileIsWrit
         EXPECT_FALSE (itemNamesIn (file).contains ("Kick"));
     }
 
-    EXPECT_TRUE (MessageLoop::pumpUntil ([&file] { return itemNamesIn (file).contains ("Kick"); }));
+    EXPECT_TRUE (MessageLoop::pumpUntil (
+        [&] { return itemNamesIn (file).contains ("Kick") && ! favourites->hasUnsavedChanges(); }));
     EXPECT_EQ (told, juce::Array<WriteProblem::Kind>()) << "no failure of the user's";
-    EXPECT_FALSE (favourites->hasUnsavedChanges());
 }
 
 TEST_F (UserDataStoreTest, AStoreDestroyedAsItsJobsWriteEndsIsNotReachedFromTheJobsThreadAgain)
@@ -1488,4 +1489,111 @@ TEST_F (UserDataStoreTest, AStoreDestroyedAsItsJobsWriteEndsIsNotReachedFromTheJ
         MessageLoop::pump();
         EXPECT_EQ (itemNamesIn (file), juce::StringArray ("Kick")) << c.label;
     }
+}
+
+//==============================================================================
+namespace
+{
+const char* const otherWriterFileVariable = "TARNOVEX_TEST_STORE_FILE";
+const char* const otherWriterStepsVariable = "TARNOVEX_TEST_STORE_STEPS";
+
+/** Makes the steps on the store: "+Kick" hearts Kick, "-Kick" takes its heart off, "Kick>Snare" moves it. */
+void makeSteps (MarkStore& store, const juce::String& steps)
+{
+    for (const auto& step : juce::StringArray::fromTokens (steps, " ", {}))
+    {
+        // Steps a few milliseconds apart, as a user makes them.
+        juce::Thread::sleep (3);
+
+        if (step.containsChar ('>'))
+            store.move (step.upToFirstOccurrenceOf (">", false, false), step.fromFirstOccurrenceOf (">", false, false));
+        else
+            store.set (step.substring (1), step[0] == '+');
+
+        // Written as a click's change is, a moment later.
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&store] { return ! store.hasUnsavedChanges(); })) << step;
+    }
+}
+} // namespace
+
+TEST_F (UserDataStoreTest, AChangeWrittenBeforeAnEditNeverBeatsItWhateverTheWritersClocksSay)
+{
+    const struct
+    {
+        const char* label;
+        const char* otherClock;   // the other writer's, against this one's
+        juce::StringArray marked; // in the file at first
+        const char* otherFirst;   // the other writer's steps, before this store's
+        const char* ours;         // this store's, each written before the next
+        const char* otherAfter;   // the other writer's, after this store's
+        juce::StringArray expected;
+    } cases[] = {
+        { "a heart written by a clock an hour ahead, taken off here", "+1h", {}, "+Kick", "-Kick +Hat", "", { "Hat" } },
+        { "a rename written by a clock an hour ahead, the old name hearted again here",
+          "+1h",
+          { "Kick" },
+          "Kick>Snare",
+          "+Kick +Hat",
+          "",
+          { "Hat", "Kick", "Snare" } },
+        { "a heart written here, taken off by a clock a minute behind",
+          "-60s",
+          {},
+          "",
+          "+Kick",
+          "-Kick +Hat",
+          { "Hat" } },
+        { "a heart written here, taken off by a clock set an hour back",
+          "-1h",
+          { "Hat" },
+          "",
+          "+Kick",
+          "-Kick +Snare",
+          { "Hat", "Snare" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto folder = getFolder().getChildFile (c.label);
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = folder.getChildFile ("User.favorites");
+        writeFavourites (file, "favorites", c.marked);
+
+        const auto runOther = [&] (const char* steps)
+        {
+            const ScopedEnvironment fileForOther { otherWriterFileVariable, file.getFullPathName().toRawUTF8() };
+            const ScopedEnvironment stepsForOther { otherWriterStepsVariable, steps };
+            juce::ChildProcess other;
+            ASSERT_TRUE (startWithClockShifted (other, c.otherClock, "UserDataStoreOtherWriter.*")) << c.label;
+            const auto output = other.readAllProcessOutput();
+            ASSERT_TRUE (other.waitForProcessToFinish (30000)) << c.label;
+            ASSERT_EQ (other.getExitCode(), 0u) << c.label << output;
+        };
+
+        if (juce::String (c.otherFirst).isNotEmpty())
+            runOther (c.otherFirst);
+
+        auto ours = makeFavourites (file);
+        ours->load ({});
+        makeSteps (*ours, c.ours);
+
+        if (juce::String (c.otherAfter).isNotEmpty())
+            runOther (c.otherAfter);
+
+        EXPECT_EQ (sorted (itemNamesIn (file)), c.expected) << c.label;
+    }
+}
+
+/** The other writer of AChangeWrittenBeforeAnEditNeverBeatsItWhateverTheWritersClocksSay, in a process of its own;
+    runs only when that test starts it. */
+TEST (UserDataStoreOtherWriter, DISABLED_MakesItsSteps)
+{
+    const auto* file = std::getenv (otherWriterFileVariable);
+    const auto* steps = std::getenv (otherWriterStepsVariable);
+    ASSERT_NE (file, nullptr);
+    ASSERT_NE (steps, nullptr);
+    auto store = makeFavourites (juce::File (file));
+    store->load ({});
+    makeSteps (*store, steps);
+    EXPECT_FALSE (store->hasUnsavedChanges());
 }
