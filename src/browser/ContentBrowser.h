@@ -372,7 +372,6 @@ private:
         UserDataKind what;
         juce::StringArray itemNames;
         WriteProblem problem;
-        juce::File keptIn; // the folder that keeps what is still unwritten when the plug-in closes
     };
 
     std::vector<UnsavedReport> unsavedReports;

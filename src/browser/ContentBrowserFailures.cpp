@@ -39,8 +39,8 @@ juce::String nameOf (UserDataKind what)
 
 /** When changes that could not be written are written after all: a store writes with its next change, a folder's
     kept changes go with any change written into that folder. What still cannot be written when the plug-in closes is
-    kept in a file beside its own for the next start, when they are kept so already (isKept) or that folder can take
-    one. */
+    kept in a file beside its own for the next start, when they are kept so already (isKept) or, when given, that
+    folder can take one. */
 juce::String keptChangesNote (const juce::String& nextChange, const juce::File& keptIn, bool isKept)
 {
     // A file of kept changes takes a few kilobytes.
@@ -55,7 +55,7 @@ juce::String keptChangesNote (const juce::String& nextChange, const juce::File& 
     return saved + ". If they still cannot be saved when the plug-in closes, they are lost.";
 }
 
-juce::String keptChangesNote (UserDataKind what, const juce::File& keptIn, bool isKept)
+juce::String keptChangesNote (UserDataKind what, bool isKept)
 {
     // Those made earlier were kept beside their folder from the start, and are tried again as such.
     if (what == UserDataKind::keptItemChanges)
@@ -63,9 +63,9 @@ juce::String keptChangesNote (UserDataKind what, const juce::File& keptIn, bool 
                "plug-in starts.";
 
     if (what == UserDataKind::itemChanges)
-        return keptChangesNote ("the next change you make in their folder", keptIn, isKept);
+        return keptChangesNote ("the next change you make in their folder", {}, isKept);
 
-    return keptChangesNote ("your next change to these " + nameOf (what), keptIn, isKept);
+    return keptChangesNote ("your next change to these " + nameOf (what), {}, isKept);
 }
 
 /** The folder that keeps the changes a problem kept from their file: the file's own. */
@@ -133,12 +133,7 @@ void ContentBrowser::showUserDataFailure (ContentSource& source, UserDataKind wh
                                           const WriteProblem& problem)
 {
     // The sources report one by one; what one action could not write is told in one message.
-    // A folder's changes are kept beside the folder, a store's beside its file.
-    const auto* folderSource = dynamic_cast<DirectoryContent*> (&source);
-    const auto keptIn = what == UserDataKind::itemChanges && folderSource != nullptr
-                            ? folderSource->getFolder().getParentDirectory()
-                            : folderKeepingFor (problem);
-    unsavedReports.push_back ({ source.getDisplayName(), source.getName(), what, itemNames, problem, keptIn });
+    unsavedReports.push_back ({ source.getDisplayName(), source.getName(), what, itemNames, problem });
     unsavedReportsNotification.trigger (1);
 }
 
@@ -160,6 +155,26 @@ void ContentBrowser::showUnsavedReports()
 
     for (const auto& report : std::exchange (unsavedReports, {}))
     {
+        // Told a pass after they were made, or once a job ended: a later write may have saved them meanwhile, and
+        // what is still unwritten is kept on disk by then, if it could be.
+        auto* source = sourcesManager.findSourceByName (report.sourceKey);
+        auto isKept = false;
+
+        if (const auto* folderSource = dynamic_cast<const DirectoryContent*> (source);
+            report.what == UserDataKind::itemChanges)
+        {
+            isKept = folderSource != nullptr && folderSource->areEditsKept (report.itemNames);
+        }
+        else if (report.what != UserDataKind::keptItemChanges && source != nullptr)
+        {
+            const auto unsaved = source->findUnsavedChanges (report.what);
+
+            if (unsaved == UnsavedChanges::none)
+                continue;
+
+            isKept = unsaved == UnsavedChanges::kept;
+        }
+
         const auto reason = report.problem.describe();
         auto paragraph =
             std::find_if (paragraphs.begin(), paragraphs.end(),
@@ -170,13 +185,7 @@ void ContentBrowser::showUnsavedReports()
 
         paragraph->sourceNames.addIfNotAlreadyThere (report.sourceName);
         paragraph->itemNames.mergeArray (report.itemNames);
-
-        // Told a pass after they were made: a folder's edits are kept on disk by then, if they could be.
-        const auto* folderSource =
-            dynamic_cast<const DirectoryContent*> (sourcesManager.findSourceByName (report.sourceKey));
-        const auto isKept = report.what == UserDataKind::itemChanges && folderSource != nullptr &&
-                            folderSource->areEditsKept (report.itemNames);
-        notes.addIfNotAlreadyThere (keptChangesNote (report.what, report.keptIn, isKept));
+        notes.addIfNotAlreadyThere (keptChangesNote (report.what, isKept));
     }
 
     if (paragraphs.empty())

@@ -530,6 +530,9 @@ bool ContentSource::takeSave (ItemSave& save)
 
     save.isNew = existing == nullptr;
 
+    if (save.isNew)
+        forgetMarksOf (itemName);
+
     if (! save.content.has_value())
         save.content = takeSnapshot (std::nullopt);
 
@@ -602,6 +605,8 @@ juce::String ContentSource::importFile (const juce::File& file)
                           "is loaded again.");
         else if (! ItemFiles::isValidItemName (newName))
             refuseImport (ItemFiles::getNameProblem (newName));
+        else
+            forgetMarksOf (newName);
 
         return importRefusal.isEmpty();
     };
@@ -688,8 +693,8 @@ juce::Result ContentSource::makeHandedOverRename (const juce::String& oldName, c
     writeReports.setProblem ({});
     itemsLockTaken();
 
-    if (newName == oldName || (canWrite() && ! isNameTakenByOtherItem (newName, oldName) &&
-                               renameLocked (oldName, newName)))
+    if (newName == oldName ||
+        (canWrite() && ! isNameTakenByOtherItem (newName, oldName) && renameLocked (oldName, newName)))
         return juce::Result::ok();
 
     return juce::Result::fail (describeHandedOverFailure());
@@ -703,7 +708,8 @@ juce::String ContentSource::describeHandedOverFailure() const
 }
 
 void ContentSource::moveFavourite (const juce::File& favouritesFile, const juce::String& oldName,
-                                   const juce::String& newName, const std::function<bool (const juce::String&)>& isThere)
+                                   const juce::String& newName,
+                                   const std::function<bool (const juce::String&)>& isThere)
 {
     if (favouritesFile == juce::File())
         return;
@@ -1184,6 +1190,24 @@ bool ContentSource::handOverSave (const juce::String&, const std::optional<ItemA
 bool ContentSource::handOverRename (const juce::String&, const juce::String&, std::function<void()>)
 {
     return false;
+}
+
+void ContentSource::forgetMarksOf (const juce::String& itemName)
+{
+    // Before the item's file is written: a kill right after it leaves no old mark to show on it.
+    favourites.remove (itemName);
+    pins.remove (itemName);
+}
+
+UnsavedChanges ContentSource::findUnsavedChanges (UserDataKind what)
+{
+    if (what == UserDataKind::favourites)
+        return favourites.findUnsavedChanges();
+
+    if (what == UserDataKind::tags)
+        return userTagging.findUnsavedChanges();
+
+    return UnsavedChanges::none;
 }
 
 WriteProblem ContentSource::getWriteProblem() const

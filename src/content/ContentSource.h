@@ -243,9 +243,9 @@ public:
     /** The same for a rename handed over (handOverRename), as renameItem makes it. */
     juce::Result makeHandedOverRename (const juce::String& oldName, const juce::String& newName);
 
-    /** Any thread. Moves the favourite mark of an item of a source that is gone, in its favourites file (none: nothing):
-        written under the file's lock, or kept beside it for the next writer, as the source's own store would. isThere
-        answers whether an item's content is there, as isItemThere does. */
+    /** Any thread. Moves the favourite mark of an item of a source that is gone, in its favourites file (none:
+       nothing): written under the file's lock, or kept beside it for the next writer, as the source's own store would.
+       isThere answers whether an item's content is there, as isItemThere does. */
     static void moveFavourite (const juce::File& favouritesFile, const juce::String& oldName,
                                const juce::String& newName, const std::function<bool (const juce::String&)>& isThere);
 
@@ -257,6 +257,11 @@ public:
     /** Message thread. Why the last save, import, rename or delete of an item could not write its file, when the
         lock or the file system was to blame; none when it worked or failed for another reason. */
     WriteProblem getWriteProblem() const;
+
+    /** Message thread. What of the changes of that kind of the user's data (favourites, tags; a user folder's authors
+        and descriptions) waits to be written now: a failure told a while after it came may have been mended by a
+        later write. Nothing for other kinds. */
+    virtual UnsavedChanges findUnsavedChanges (UserDataKind what);
 
     /** Any thread. The thread of a job of this process (another's than the caller) that holds the items' lock
         (ScopedItemsLock) now, or none: until it lets go, a save, import, rename or delete of an item fails at once on
@@ -534,6 +539,9 @@ private:
     /** With the items' lock held and the message thread held off: the item the name means, a change of its letter case
         (made first, with its marks), and what the write takes. False when nothing is to be written. */
     bool takeSave (ItemSave& save);
+    /** With the message thread held off, as a new item takes the name: the marks of an item of that name that went
+        (its delete was cut short before it dropped them, or another instance's was) are not the new one's. */
+    void forgetMarksOf (const juce::String& itemName);
     /** With the items' lock held: writes what takeSave took, with the message thread free, and the list takes it. */
     bool writeSave (const ItemSave& save);
     /** With the items' lock held and the message thread held off: the rename of the item's file and its marks. */

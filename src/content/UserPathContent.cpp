@@ -467,6 +467,17 @@ bool UserPathContent::applyItem (ContentItem* item, juce::String&)
     return true;
 }
 
+UnsavedChanges UserPathContent::findUnsavedChanges (UserDataKind what)
+{
+    if (what == UserDataKind::authors)
+        return authorStore.findUnsavedChanges();
+
+    if (what == UserDataKind::descriptions)
+        return descStore.findUnsavedChanges();
+
+    return ContentSource::findUnsavedChanges (what);
+}
+
 bool UserPathContent::writeItemAuthor (const juce::String& itemName, const juce::String& author)
 {
     authorStore.set (itemName, author);

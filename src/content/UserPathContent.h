@@ -137,6 +137,7 @@ protected:
     void scan (bool force) override;
     ContentItem* findItemNamed (const juce::String& itemName, bool exactly) override;
     bool applyItem (ContentItem* item, juce::String& error) override;
+    UnsavedChanges findUnsavedChanges (UserDataKind what) override;
     bool writeItemAuthor (const juce::String& itemName, const juce::String& author) override;
     bool writeItemDescription (const juce::String& itemName, const juce::String& description) override;
 

@@ -5,6 +5,7 @@
 
 #include "content/ContentSource.h"
 #include "core/FileUpdateLock.h"
+#include "core/KeptChangesFiles.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "editor/BasePluginEditor.h"
 #include "support/BrowserTestSetup.h"
@@ -133,6 +134,11 @@ protected:
 };
 
 class TarnovexSharedFavourites : public TarnovexSharedUserData, public ::testing::WithParamInterface<bool>
+{
+};
+
+/** The other editor that deletes the preset and saves a new one of its name is in this process, or in another one. */
+class TarnovexMarksOfADeletedPreset : public TarnovexSharedUserData, public ::testing::WithParamInterface<bool>
 {
 };
 
@@ -792,7 +798,8 @@ TEST_F (TarnovexSharedUserData, AHeartTakenOffInThisProcessAfterAnotherProcesssJ
     ASSERT_TRUE (MessageLoop::pumpUntil ([&marked] { return marked.existsAsFile(); }, 30000))
         << other.readAllProcessOutput();
 
-    // The user takes Kick's heart off here after that; the write comes the moment the file is free, before the job's.
+    // The user takes Kick's heart off here after that; its write and the job's come the moment the file is free, in
+    // either order.
     juce::Thread::sleep (3);
     userB.setItemFavourite (*findResult (jobKick), false);
     otherInstance.reset();
@@ -840,6 +847,11 @@ TEST (TarnovexSharedMarksJobChild, DISABLED_SetsFavoriteOnAll)
     ASSERT_TRUE (juce::File (root).getChildFile ("job-marked").create().wasOk());
 
     ASSERT_TRUE (MessageLoop::pumpUntil ([&editor] { return ! editor.browser.isJobRunning(); }, 60000));
+
+    // The other process's write may come after the job's: it shows once the folder is shown again, as any other
+    // process's write does.
+    editor.browser.hide (true);
+    editor.browser.show();
     EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return showsJobAndKick (editor.browser, user, true); }, 10000))
         << "the job's editor shows what the file holds";
 }
@@ -944,4 +956,151 @@ TEST (TarnovexSharedDropsChild, DISABLED_DropsTheSameNames)
 
     for (const auto& path : theirs)
         drop (editor.browser, { path });
+}
+
+//==============================================================================
+/** Deletes Kick and saves a new preset of that name, in the instance given, with a browser open on it. */
+void deleteAndSaveKick (PluginAudioProcessor& processor)
+{
+    OtherBrowser editor (processor);
+    auto& user = presetSource (processor, false);
+    ASSERT_TRUE (user.deleteItem ("Kick"));
+    MessageLoop::pump();
+    ASSERT_TRUE (user.saveItem ("Kick"));
+    MessageLoop::pump();
+    const auto* kick = findResultIn (editor.browser, "Kick");
+    ASSERT_NE (kick, nullptr);
+    EXPECT_FALSE (kick->favourite) << "in the editor that saved it";
+}
+
+TEST_P (TarnovexMarksOfADeletedPreset, StayOffANewPresetSavedUnderItsNameElsewhere)
+{
+    const auto isOtherProcess = GetParam();
+    saveUserPresets ({ "Kick", "Snare" });
+    auto& browser = openBrowser();
+    auto& user = presetSource (*processor, false);
+    user.setItemFavourite (*findResult ("Kick"), true);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return favouritesOnDisk (false).contains ("Kick"); }));
+
+    // Another editor, in this process or another one, deletes Kick and saves a new preset of that name.
+    if (isOtherProcess)
+    {
+        const ScopedEnvironment shared { sharedDataVariable, userDataRoot.getFullPathName().toRawUTF8() };
+        juce::ChildProcess other;
+        ASSERT_TRUE (other.start (
+            juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                "--gtest_filter=TarnovexDeletesKickChild.*", "--gtest_also_run_disabled_tests" }));
+        const auto output = other.readAllProcessOutput();
+        ASSERT_TRUE (other.waitForProcessToFinish (30000));
+        ASSERT_EQ (other.getExitCode(), 0u) << output;
+    }
+    else
+    {
+        deleteAndSaveKick (*createProcessor());
+    }
+
+    EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return ! favouritesOnDisk (false).contains ("Kick"); }));
+
+    const auto showsNewKickWithoutHeart = [this]
+    {
+        const auto* kick = findResult ("Kick");
+        return kick != nullptr && ! kick->favourite;
+    };
+
+    // This editor shows the folder as it is once it shows it again, as it does any other instance's writes.
+    browser.hide (true);
+    browser.show();
+    MessageLoop::pump();
+    EXPECT_TRUE (MessageLoop::pumpUntil (showsNewKickWithoutHeart));
+}
+
+INSTANTIATE_TEST_SUITE_P (Instances, TarnovexMarksOfADeletedPreset, ::testing::Values (false, true),
+                          [] (const auto& testParam) { return testParam.param ? "OtherProcess" : "ThisProcess"; });
+
+/** The other process of TarnovexMarksOfADeletedPreset; runs only when that test
+    starts it. */
+TEST (TarnovexDeletesKickChild, DISABLED_DeletesAndSavesKick)
+{
+    const auto* root = std::getenv (sharedDataVariable);
+    ASSERT_NE (root, nullptr);
+    const ScopedEnvironment userData { "XDG_DATA_HOME", root };
+    PluginAudioProcessor processor (std::make_unique<Tarnovex>());
+    deleteAndSaveKick (processor);
+}
+
+TEST_F (TarnovexSharedUserData, APresetSavedUnderTheNameOfOneWhoseDeleteWasKilledShowsNoHeart)
+{
+    writeJobPresets (getUserPresetsFolder(), favouritesFile (false), false);
+    const auto numMarked = favouritesOnDisk (false).size();
+
+    {
+        // The other process deletes them all, its marks' writes held at the file's lock until it is killed.
+        const FileUpdateLock otherInstance (favouritesFile (false));
+        ASSERT_TRUE (otherInstance.isLocked());
+        const ScopedEnvironment shared { sharedDataVariable, userDataRoot.getFullPathName().toRawUTF8() };
+        const ScopedEnvironment jobFavourites { jobFavouritesVariable,
+                                                favouritesFile (false).getFullPathName().toRawUTF8() };
+        juce::ChildProcess other;
+        ASSERT_TRUE (other.start (
+            juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                "--gtest_filter=TarnovexKilledDeleteChild.*", "--gtest_also_run_disabled_tests" }));
+        const auto waits = userDataRoot.getChildFile ("delete-waits");
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&waits] { return waits.existsAsFile(); }, 30000))
+            << other.readAllProcessOutput();
+        ASSERT_TRUE (other.kill());
+        ASSERT_TRUE (other.waitForProcessToFinish (10000));
+    }
+
+    const auto presetsLeft = userPresetFiles();
+    ASSERT_LT (presetsLeft.size(), numJobPresets);
+    ASSERT_EQ (favouritesOnDisk (false).size(), numMarked) << "the marks of the deleted presets are left";
+    ASSERT_FALSE (KeptChangesFiles::hasAny (favouritesFile (false))) << "and nothing that would drop them";
+
+    // The next start: a new preset of a deleted one's name, saved or dropped in, has no heart.
+    auto& browser = openBrowser();
+    auto& user = presetSource (*processor, false);
+    juce::StringArray deleted;
+
+    for (int i = 1; i < numJobPresets && deleted.size() < 2; ++i)
+        if (const auto name = "Many " + juce::String (i); ! presetsLeft.contains (name + ".txprs"))
+            deleted.add (name);
+
+    ASSERT_EQ (deleted.size(), 2);
+    ASSERT_TRUE (user.saveItem (deleted[0]));
+    const auto dropped = getFolder().getChildFile ("Dropped");
+    ASSERT_TRUE (dropped.createDirectory());
+    ASSERT_TRUE (PresetFiles::write (dropped, deleted[1], {}, "Bob"));
+    drop (browser, { dropped.getChildFile (deleted[1] + ".txprs").getFullPathName() });
+    MessageLoop::pump();
+
+    for (const auto& name : deleted)
+    {
+        const auto* item = findResult (name);
+        ASSERT_NE (item, nullptr) << name;
+        EXPECT_FALSE (item->favourite) << name;
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! favouritesOnDisk (false).contains (name); })) << name;
+    }
+}
+
+/** The other process of APresetSavedUnderTheNameOfOneWhoseDeleteWasKilledShowsNoHeart; runs only when that test
+    starts it, which kills it while it deletes. */
+TEST (TarnovexKilledDeleteChild, DISABLED_DeletesAllItsPresets)
+{
+    const auto* root = std::getenv (sharedDataVariable);
+    ASSERT_NE (root, nullptr);
+    const ScopedEnvironment userData { "XDG_DATA_HOME", root };
+
+    PluginAudioProcessor processor (std::make_unique<Tarnovex>());
+    OtherBrowser editor (processor);
+    auto& user = presetSource (processor, false);
+    editor.browser.getResultsList().selectItems (userResults (editor.browser, user), true);
+    ASSERT_TRUE (editor.browser.startDeleteJob());
+
+    // Killed while its first write of the marks it dropped waits for the file, which it does for seconds.
+    const auto* favourites = std::getenv (jobFavouritesVariable);
+    ASSERT_NE (favourites, nullptr);
+    ASSERT_TRUE (MessageLoop::pumpUntil (
+        [favourites] { return numLockHoldersAndWaiters (juce::File (favourites)) == 1; }, 30000));
+    ASSERT_TRUE (juce::File (root).getChildFile ("delete-waits").create().wasOk());
+    MessageLoop::pumpUntil ([] { return false; }, 60000);
 }
