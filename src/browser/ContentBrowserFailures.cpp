@@ -91,6 +91,9 @@ juce::File folderKeepingFor (const WriteProblem& problem)
     return problem.file;
 }
 
+// How often a report that waits for a write looks again.
+constexpr int writeSettleMs = 50;
+
 const juce::String keptFromEarlier { " made earlier, in this or another instance of the plug-in, could not be saved" };
 
 juce::String listQuoted (const juce::StringArray& names)
@@ -142,6 +145,24 @@ void ContentBrowser::showUnsavedReports()
     // A job is one action however many sources it writes: what it could not write is told once it has ended.
     if (runningJob != nullptr)
         return;
+
+    // What a write that runs now leaves is what there is to tell.
+    const auto isWriting = [this] (const UnsavedReport& report)
+    {
+        auto* source = sourcesManager.findSourceByName (report.sourceKey);
+        return source != nullptr && source->findUnsavedChanges (report.what) == UnsavedChanges::writing;
+    };
+
+    if (std::any_of (unsavedReports.begin(), unsavedReports.end(), isWriting))
+    {
+        juce::Timer::callAfterDelay (writeSettleMs,
+                                     [safeThis = juce::Component::SafePointer<ContentBrowser> (this)]
+                                     {
+                                         if (safeThis != nullptr)
+                                             safeThis->unsavedReportsNotification.trigger();
+                                     });
+        return;
+    }
 
     struct Paragraph
     {

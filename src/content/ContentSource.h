@@ -259,8 +259,8 @@ public:
     WriteProblem getWriteProblem() const;
 
     /** Message thread. What of the changes of that kind of the user's data (favourites, tags; a user folder's authors
-        and descriptions) waits to be written now: a failure told a while after it came may have been mended by a
-        later write. Nothing for other kinds. */
+        and descriptions) waits to be written now, or whether a write of them runs: a failure told a while after it
+        came may have been mended by a later write. Nothing for other kinds. */
     virtual UnsavedChanges findUnsavedChanges (UserDataKind what);
 
     /** Any thread. The thread of a job of this process (another's than the caller) that holds the items' lock

@@ -450,6 +450,9 @@ void UserDataStore<Value>::keepOwnChanges()
 template <typename Value>
 UnsavedChanges UserDataStore<Value>::findUnsavedChanges()
 {
+    if (! takeBackJobWrite (false) || isSaveAsked.load() || isUpdatePending() || isTimerRunning())
+        return UnsavedChanges::writing;
+
     forgetAppliedKeptChanges();
 
     if (changes.empty())

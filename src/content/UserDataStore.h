@@ -30,6 +30,7 @@ inline const juce::Identifier userTaggingTag { "UserTagging" }, userAttributesTa
 enum class UnsavedChanges
 {
     none,
+    writing, // a write of them runs or is about to: what it leaves is known once it ends
     kept,    // beside the file, for whichever writer comes next, or the next start
     inMemory // at least some of them: lost if they still cannot be written when the store goes
 };
@@ -191,8 +192,8 @@ public:
     bool hasUnsavedChanges() const noexcept { return ! changes.empty(); }
 
     /** Message thread. Whether changes of this store still wait to be written now (a write of another instance may
-        have applied those it kept beside the file meanwhile), and, when they do, whether all of them are kept beside
-        the file, for whichever instance writes next or the next start. */
+        have applied those it kept beside the file meanwhile), or a write of them runs or is asked for, and, when they
+        wait, whether all of them are kept beside the file, for whichever instance writes next or the next start. */
     UnsavedChanges findUnsavedChanges();
 
     /** Forgets the changes not yet written and cancels their save: what the file holds is to stay. */

@@ -6,6 +6,7 @@
 #include "content/ItemFiles.h"
 #include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
+#include "core/KeptChangesFiles.h"
 #include "core/host/PluginAudioProcessor.h"
 #include "support/FolderListing.h"
 #include "support/OtherUser.h"
@@ -709,3 +710,72 @@ INSTANTIATE_TEST_SUITE_P (Reasons, TarnovexUserDataWriteFailures,
                                            WriteFailure::lockFileOfAnotherUser, WriteFailure::readOnlyFolder,
                                            WriteFailure::unreadableFile),
                           nameOf);
+
+//==============================================================================
+namespace
+{
+/** "Set favorite" chosen for every user preset the browser shows; the job is left running. */
+void startSettingFavourites (ContentBrowser& browser, ContentSource& user)
+{
+    juce::Array<ContentItem*> items;
+
+    for (auto* item : browser.getResultsList().getResults())
+        if (user.ownsItem (item))
+            items.add (item);
+
+    browser.getResultsList().selectItems (items, true);
+    browser.getResultsList().createItemMenu();
+    browser.getResultsList().itemMenuResult (5);
+}
+
+/** Many presets: a job marking them writes some of its changes before it ends. */
+void writeManyPresets (const juce::File& folder, int count)
+{
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE (PresetFiles::write (folder, "Many " + juce::String (i), {}, "Ann"));
+}
+} // namespace
+
+TEST_F (TarnovexUserDataWrites, AJobsWriteThatFailedIsNotToldOnceALaterWriteSavedItAll)
+{
+    constexpr int numPresets = UserDataStore<bool>::maxSpacedChanges + 1000;
+    writeManyPresets (getUserPresetsFolder(), numPresets);
+    const auto favouritesFile = settingsFile ("User.favorites");
+    ASSERT_TRUE (favouritesFile.getParentDirectory().createDirectory());
+    openBrowser();
+    auto& user = presetSource (*processor, false);
+
+    {
+        // Another instance holds the file while the job's first write waits; the job's later write has it.
+        const FileUpdateLock otherInstance (favouritesFile);
+        ASSERT_TRUE (otherInstance.isLocked());
+        startSettingFavourites (*browser, user);
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return KeptChangesFiles::hasAny (favouritesFile); }, 30000))
+            << "the first write failed, and kept its changes";
+    }
+
+    waitForJob();
+    // The presets of every test here, and the many.
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return itemNamesIn (favouritesFile).size() == numPresets + 3; }, 30000));
+    EXPECT_EQ (takeMessage (1000), juce::String()) << "nothing is left unsaved to tell of";
+}
+
+TEST_F (TarnovexUserDataWrites, ChangesThatCanNeitherBeWrittenNorKeptAreNotPromisedForTheNextStart)
+{
+    // Enough marks that neither the file nor the changes kept beside it fit in what is left of the disk.
+    constexpr int numPresets = 5000;
+    writeManyPresets (getUserPresetsFolder(), numPresets);
+    const auto settingsFolder = settingsFile ("User.favorites").getParentDirectory();
+    openBrowser();
+    SmallDisk disk (settingsFolder, 1024);
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "a small disk needs root to mount";
+
+    disk.fill (100 * 1024);
+    startSettingFavourites (*browser, presetSource (*processor, false));
+    waitForJob();
+    EXPECT_EQ (takeMessage(), notSaved ("The favorites of \"User\"",
+                                        "The disk is full:\n" + settingsFolder.getFullPathName(), favouritesLostNote));
+    closeBrowser();
+}
