@@ -16,6 +16,7 @@
 #include "support/LockHoldingJob.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SetAsideFiles.h"
+#include "support/Snapshots.h"
 #include "support/StoreFiles.h"
 #include "support/TestArchives.h"
 #include "ui/ExportReportWindow.h"
@@ -241,9 +242,10 @@ protected:
         ASSERT_TRUE (getUserPresetsFolder().getChildFile ("Solo.txprs").deleteFile());
     }
 
-    /** The messages shown over the editor, by title, once those titles all show or the time ran out; they are
-        closed. */
-    std::map<juce::String, juce::String> takeMessages (const juce::StringArray& titles, int waitMs)
+    /** The messages shown over the editor, by title, once those titles all show or the time ran out (a picture of the
+        first kept under snapshotName); they are closed. */
+    std::map<juce::String, juce::String> takeMessages (const juce::StringArray& titles, int waitMs,
+                                                       const juce::String& snapshotName = {})
     {
         std::map<juce::String, juce::String> shown;
         const auto findShown = [this, &shown]
@@ -268,6 +270,11 @@ protected:
         // Whatever else comes a moment later shows too.
         MessageLoop::pump (200);
         findShown();
+
+        for (int i = 0; snapshotName.isNotEmpty() && i < host->getNumChildComponents(); ++i)
+            if (auto* window = dynamic_cast<Vq7::AlertWindow*> (host->getChildComponent (i)))
+                if (window->getTitle() == titles[0])
+                    Snapshots::keep (*window, snapshotName);
 
         while (auto* message = topDialog())
         {
@@ -837,8 +844,8 @@ TEST_F (BrowserBusyFolder, WorkHandedOverReplacesOnlyThePresetsConfirmedWherever
         favourites.sort (true);
         EXPECT_EQ (favourites, juce::StringArray ("Drum Two", "PAD")) << c.label;
 
-        const auto told =
-            takeMessages ({ "Saved under Another Name", "Change failed" }, 3 * FileUpdateLock::defaultTimeoutMs);
+        const auto told = takeMessages ({ "Saved under Another Name", "Change failed" },
+                                        3 * FileUpdateLock::defaultTimeoutMs, "kept-work-told.png");
         const auto message = [&told] (const char* title)
         { return told.count (title) > 0 ? told.at (title) : juce::String ("(not shown)"); };
         EXPECT_EQ (message ("Saved under Another Name"),
