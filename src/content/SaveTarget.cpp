@@ -1,6 +1,7 @@
 #include "content/SaveTarget.h"
 
 #include "content/ItemFiles.h"
+#include "core/FolderListingCache.h"
 #include "core/LetterCase.h"
 #include "ui/TextHelpers.h"
 
@@ -19,6 +20,8 @@ SaveTarget::Place SaveTarget::findPlace (const juce::File& folder, const juce::S
                                          const juce::String& typedName, const Digest& digestOf,
                                          const std::function<bool (const juce::String&)>& isListed) const
 {
+    // One listing of the folder as it is now, for every name looked at.
+    const FolderListingCache::Scope oneListing (true);
     const auto isAnyFileNamed = [&folder, &extension] (const juce::String& name)
     { return ItemFiles::findChildFile (folder, name + extension).exists(); };
 
