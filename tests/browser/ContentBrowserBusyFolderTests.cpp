@@ -878,6 +878,8 @@ TEST_F (BrowserBusyFolderOtherProcess, DISABLED_HandsWorkOverAndEnds)
 
     if (juce::String (std::getenv (endVariable)) == "kill")
     {
+        // A kill ends the test before its temporary folder goes: it goes now, the plug-in having read its bundle.
+        getFolder().deleteRecursively();
         ASSERT_TRUE (marker.create().wasOk());
 
         // Killed while the job still holds the folder.
