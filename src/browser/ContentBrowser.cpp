@@ -112,6 +112,7 @@ ContentBrowser::ContentBrowser (BasePluginEditor& owner, int contentSlot, const 
     readingSign.setVisible (isListAwaited);
 
     takeStateAsTold();
+    SavedAtClose::addWatcher (savedAtCloseNotification);
     savedAtCloseNotification.trigger();
 }
 
@@ -122,6 +123,10 @@ ContentBrowser::~ContentBrowser()
     runningJob.reset();
     waitingWork.closeAll();
     savesAwaitingList.closeAll();
+
+    // What the open message told and the user did not answer is told by the next browser on screen.
+    SavedAtClose::removeWatcher (savedAtCloseNotification);
+    SavedAtClose::putBack (std::exchange (savedAtCloseTold, {}));
 
     // The panes go before the look they are drawn with: told of its end, they would look for colours it no longer
     // gives.
@@ -675,6 +680,7 @@ void ContentBrowser::showSavePresetWindow (const juce::String& currentName)
     record.itemAttributes = hasPendingAttributes ? pendingAttributes : saveStartAttributes;
     hasPendingAttributes = false;
     pendingContent = {};
+    pendingTarget.reset();
     record.tagDesign = filtersEditor.getMergedDesign();
     record.tagDesign.removeAuthorGroups();
     record.fixedDesign = factoryDesign;
@@ -725,6 +731,7 @@ void ContentBrowser::saveWindowAnswered (Vq7::AlertWindow::Answer answer)
     {
         hasPendingAttributes = false;
         pendingContent = {};
+        pendingTarget.reset();
         return;
     }
 
@@ -791,6 +798,10 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
         pendingContent = userSource->takeContent (
             hasPendingAttributes ? std::optional<ItemAttributes> (pendingAttributes) : std::nullopt);
 
+    // Confirmed now: a save made later replaces only what the user confirmed replacing.
+    if (! pendingTarget.has_value())
+        pendingTarget = userSource->takeSaveTarget (itemName);
+
     // Saved once the job that holds the folder has ended.
     if (queueWhileFolderHeld (userSource, makeWaitingSave (itemName, false)))
         return;
@@ -798,6 +809,7 @@ void ContentBrowser::saveCurrentAs (const juce::String& itemName)
     const auto entered = getEnteredSave (itemName);
     hasPendingAttributes = false;
     pendingContent = {};
+    pendingTarget.reset();
     const auto outcome = saveEntered (plugin, slot, *userSource, entered);
 
     // The saved preset becomes the slot's only while the slot still holds the sound saved.
@@ -838,7 +850,8 @@ WaitingWork::Request ContentBrowser::makeWaitingSave (const juce::String& itemNa
         });
     // Done at the browser's end, or, while the folder is still held, once it is free, whatever closes meanwhile. Nobody
     // is left then to ask whether to overwrite, so a preset it would replace unasked stays, and the sound is saved
-    // under a free name instead, told by the next browser on screen.
+    // under a free name instead, told by the next browser on screen. Handed over, it replaces only what the user
+    // confirmed replacing (none when asked first), and is told once it is made.
     save.atClose = [&owner = plugin, contentSlot = slot, userSource, entered, asksFirst]
     {
         auto toSave = entered;
@@ -846,12 +859,17 @@ WaitingWork::Request ContentBrowser::makeWaitingSave (const juce::String& itemNa
         if (asksFirst)
             toSave.itemName = findFreeName (*userSource, entered.itemName);
 
-        if (saveEntered (owner, contentSlot, *userSource, toSave) == SaveOutcome::notSaved &&
-            (! userSource->getWriteProblem().isBusy() ||
-             ! userSource->handOverSave (toSave.itemName, toSave.getEditedFrom(), toSave.content)))
+        if (saveEntered (owner, contentSlot, *userSource, toSave) != SaveOutcome::notSaved)
+        {
+            if (toSave.itemName != entered.itemName)
+                SavedAtClose::add ({ entered.itemName, toSave.itemName });
+        }
+        else if (! userSource->getWriteProblem().isBusy() ||
+                 ! userSource->handOverSave (entered.itemName, entered.target.value_or (SaveTarget()),
+                                             entered.getEditedFrom(), entered.content))
+        {
             logNotDoneAtClose ("Saving \"" + toSave.itemName + "\"", userSource->getWriteProblem());
-        else if (toSave.itemName != entered.itemName)
-            SavedAtClose::add ({ entered.itemName, toSave.itemName });
+        }
     };
     return save;
 }
@@ -917,6 +935,7 @@ void ContentBrowser::restoreEnteredSave (const EnteredSave& entered)
     hasPendingAttributes = entered.hasAttributes;
     saveStartAttributes = entered.startAttributes;
     pendingContent = entered.content;
+    pendingTarget = entered.target;
 }
 
 bool ContentBrowser::startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
@@ -1196,7 +1215,10 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
         showGivenUp (savesAwaitingList.giveUpAll(), "the list of your " + getNounPlural(), "it shows");
     }
     else if (window == savedAtCloseMessage.get())
+    {
         savedAtCloseMessage.reset();
+        savedAtCloseTold.clear();
+    }
     else if (window == exportMessage.get())
         exportMessage.reset();
     else if (window == importMessage.get())

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "browser/PaneBlockHeader.h"
 #include "browser/ResultsList.h"
 #include "browser/SavePresetWindow.h"
+#include "browser/SavedAtClose.h"
 #include "browser/SearchInput.h"
 #include "browser/SourcesManager.h"
 #include "browser/WaitingWork.h"
 #include "browser/WindowTopBarButton.h"
 #include "content/ItemAttributes.h"
+#include "content/SaveTarget.h"
 #include "ui/AlertWindow.h"
 #include "ui/AsyncNotification.h"
 #include "ui/DesktopDropTarget.h"
@@ -376,7 +379,8 @@ private:
 
     std::vector<UnsavedReport> unsavedReports;
     AsyncNotification unsavedReportsNotification;
-    AsyncNotification savedAtCloseNotification; // once the browser is in its editor
+    AsyncNotification savedAtCloseNotification;       // once the browser is in its editor, and at each one added
+    std::vector<SavedAtClose::Save> savedAtCloseTold; // what savedAtCloseMessage tells
     juce::String overwriteName, pendingSelectName;
 
     /** A selection asked for (by a restored state, or for the loaded preset) while a source's first list was still
@@ -411,7 +415,8 @@ private:
     juce::String overwrittenName; // the preset the overwrite question named, spelled as listed
     ItemAttributes pendingAttributes, saveStartAttributes;
     bool hasPendingAttributes = false;
-    juce::String pendingContent; // the slot's content as the save dialog was answered with OK (takeContent)
+    juce::String pendingContent;             // the slot's content as the save dialog was answered with OK (takeContent)
+    std::optional<SaveTarget> pendingTarget; // what the save may replace, as the user confirmed it (takeSaveTarget)
     bool lastAttributesOpen = false, lastTagsOpen = true, lastAuthorOpen = true, lastDescriptionOpen = true;
 
     const Resources resources;
@@ -427,6 +432,7 @@ private:
         ItemAttributes attributes, startAttributes;
         bool hasAttributes = false;
         juce::String content;
+        std::optional<SaveTarget> target; // none until the user confirmed the save
 
         std::optional<ItemAttributes> getAttributes() const
         {
@@ -514,7 +520,9 @@ private:
     ItemAttributes getLoadedAttributesAsShown();
     EnteredSave getEnteredSave (const juce::String& itemName) const
     {
-        return { itemName, pendingAttributes, saveStartAttributes, hasPendingAttributes, pendingContent };
+        return {
+            itemName, pendingAttributes, saveStartAttributes, hasPendingAttributes, pendingContent, pendingTarget
+        };
     }
     /** Takes up again what the save dialog was answered with, for a save or for the dialog to show it anew. */
     void restoreEnteredSave (const EnteredSave& entered);

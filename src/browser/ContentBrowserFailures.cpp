@@ -347,19 +347,34 @@ void ContentBrowser::tellSavedAtClose()
     if (FrontWindow::find (this) == nullptr)
         return;
 
-    juce::StringArray lines;
+    const auto added = SavedAtClose::take();
 
-    for (const auto& save : SavedAtClose::take())
-        lines.add (listQuoted ({ save.typedName }) + " as " + listQuoted ({ save.savedName }));
-
-    if (lines.isEmpty())
+    if (added.empty())
         return;
 
-    showMessage (savedAtCloseMessage, "Saved under Another Name",
-                 "A window closed while it waited to save, and a " + getNoun() +
-                     " of the name asked for was there already. Nobody could be asked whether to replace it, so it "
-                     "stays, and the sound was saved under a free name instead:\n\n" +
-                     lines.joinIntoString ("\n"));
+    // Those made while the message shows join it.
+    savedAtCloseTold.insert (savedAtCloseTold.end(), added.begin(), added.end());
+    juce::StringArray taken, gone;
+
+    for (const auto& save : savedAtCloseTold)
+        (save.isTargetGone ? gone : taken)
+            .add (listQuoted ({ save.typedName }) + " as " + listQuoted ({ save.savedName }));
+
+    juce::StringArray paragraphs;
+
+    if (! taken.isEmpty())
+        paragraphs.add ("A window closed while it waited to save, and a " + getNoun() +
+                        " of the name asked for was there already. Nobody could be asked whether to replace it, so it "
+                        "stays, and the sound was saved under a free name instead:\n\n" +
+                        taken.joinIntoString ("\n"));
+
+    if (! gone.isEmpty())
+        paragraphs.add (
+            "A window closed while it waited to save over a " + getNoun() +
+            " that was renamed or deleted meanwhile, so the sound was saved under another name instead:\n\n" +
+            gone.joinIntoString ("\n"));
+
+    showMessage (savedAtCloseMessage, "Saved under Another Name", paragraphs.joinIntoString ("\n\n"));
 }
 
 juce::StringArray ContentBrowser::getNames (const juce::Array<ContentItem>& items)

@@ -1182,7 +1182,13 @@ void ContentSource::saveUserDataAtClose()
 }
 
 //==============================================================================
-bool ContentSource::handOverSave (const juce::String&, const std::optional<ItemAttributes>&, const juce::String&)
+SaveTarget ContentSource::takeSaveTarget (const juce::String&)
+{
+    return {};
+}
+
+bool ContentSource::handOverSave (const juce::String&, const SaveTarget&, const std::optional<ItemAttributes>&,
+                                  const juce::String&)
 {
     return false;
 }

@@ -9,6 +9,7 @@
 
 #include "browser/FilterDesign.h"
 #include "content/ContentItem.h"
+#include "content/SaveTarget.h"
 #include "content/UserDataStore.h"
 #include "content/WriteReports.h"
 #include "core/FileUpdateLock.h"
@@ -204,6 +205,10 @@ public:
         content, however late the write comes. Empty for a source whose items take no content. */
     juce::String takeContent (const std::optional<ItemAttributes>& attributes);
 
+    /** Message thread, as the user confirms a save of that name: what it may replace (SaveTarget), handed to
+        handOverSave with it, however late the save is made. Nothing for a source whose saves are not handed over. */
+    virtual SaveTarget takeSaveTarget (const juce::String& itemName);
+
     /** Any thread. Imports the file as a new item named after it, numbered when the name is in use ignoring case
         ("Bass (1)"): by an item of the list, or by anything the items' store holds now, whatever other instances
         added since the list was read. Only a file that reads as an item is imported. Returns the item's name, or ""
@@ -227,9 +232,10 @@ public:
     /** Message thread, while the plug-in lives. A save as saveItem makes it, which waited for the items' folder and
         can wait no longer where it was asked (its browser closes), handed to the process's writer (HandedOverWrites):
         content (takeContent's) is written once the folder is free, needing nothing of this source or the plug-in
-        then. False, handing nothing over, where the source cannot. */
-    virtual bool handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom,
-                               const juce::String& content);
+        then, over what target (takeSaveTarget's) allows replacing, else under a free name. False, handing nothing
+        over, where the source cannot, or content does not read as an item. */
+    virtual bool handOverSave (const juce::String& itemName, const SaveTarget& target,
+                               const std::optional<ItemAttributes>& editedFrom, const juce::String& content);
 
     /** The same for a rename as renameItem makes it; onRenamed runs on the message thread once it is made. */
     virtual bool handOverRename (const juce::String& oldName, const juce::String& newName,

@@ -81,22 +81,30 @@ bool DirectoryContent::isItemThere (const juce::String& itemName) const
     return isInFolder (itemName) && ItemFiles::isRegularFileSpelledSo (folder, itemName, itemExtension);
 }
 
-bool DirectoryContent::handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom,
-                                     const juce::String& content)
+SaveTarget DirectoryContent::takeSaveTarget (const juce::String& itemName)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (host.isRestoredFromBackup() || ! ItemFiles::isValidItemName (itemName))
+    // The item the name means, as a save takes it: the one spelled so, else one of the name in other letters.
+    const auto* existing = findItem (itemName);
+    return existing != nullptr ? SaveTarget::of (folder, existing->name, itemExtension, getItemDigest()) : SaveTarget();
+}
+
+bool DirectoryContent::handOverSave (const juce::String& itemName, const SaveTarget& target,
+                                     const std::optional<ItemAttributes>& editedFrom, const juce::String& content)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    juce::String error;
+
+    if (host.isRestoredFromBackup() || ! ItemFiles::isValidItemName (itemName) || ! readsAsItem (content, error))
         return false;
 
-    // The item the name means, as a save takes it: the one spelled so, else one of the name in other letters. Made
-    // ready to be written also once this source is gone.
-    const auto* existing = findItem (itemName);
-    const auto meant = existing != nullptr ? existing->name : itemName;
-    const auto start = takeItemWriteStart (meant, existing == nullptr);
-    handedOverWrites->add (HandedOverItemWrites::save (getHandedOverOrigin(), itemName, meant, editedFrom, content,
-                                                       prepareState (content, editedFrom, start.shown),
-                                                       start.timeMs));
+    // Made ready to be written over the item confirmed, also once this source is gone.
+    const auto start = takeItemWriteStart (target.isNothing() ? itemName : target.itemName, target.isNothing());
+    handedOverWrites->add (HandedOverItemWrites::save (getHandedOverOrigin(),
+                                                       { itemName, target, editedFrom, content, start.timeMs },
+                                                       prepareState (content, editedFrom, start.shown)));
     return true;
 }
 
@@ -115,7 +123,7 @@ bool DirectoryContent::handOverRename (const juce::String& oldName, const juce::
 
 HandedOverItemWrites::Origin DirectoryContent::getHandedOverOrigin() const
 {
-    return { sourceWhileAlive, folder, itemExtension, favourites.getFile() };
+    return { sourceWhileAlive, folder, itemExtension, favourites.getFile(), getItemDigest() };
 }
 
 bool DirectoryContent::areEditsKept (const juce::StringArray& itemNames) const

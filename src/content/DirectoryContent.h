@@ -73,8 +73,10 @@ public:
     /** A regular file of the item's name, spelled so (the extension in any letter case). */
     bool isItemThere (const juce::String& itemName) const override;
 
-    bool handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom,
-                       const juce::String& content) override;
+    /** The file of the item the name means, as it is now; nothing for a name no item has. */
+    SaveTarget takeSaveTarget (const juce::String& itemName) override;
+    bool handOverSave (const juce::String& itemName, const SaveTarget& target,
+                       const std::optional<ItemAttributes>& editedFrom, const juce::String& content) override;
     bool handOverRename (const juce::String& oldName, const juce::String& newName,
                          std::function<void()> onRenamed) override;
 
@@ -82,6 +84,10 @@ public:
         after this instance: none waits only in memory. */
     bool areEditsKept (const juce::StringArray& itemNames) const;
     bool isFirstListPending() const override;
+
+    /** Any thread. Whether the content (getCurrentStateText's, or what a file of kept work holds) reads whole as an
+        item, as an item file is read; error says why not. Only such content is written as an item. */
+    virtual bool readsAsItem (const juce::String& content, juce::String& error) = 0;
 
 protected:
     void scan (bool force) override;
@@ -142,6 +148,8 @@ protected:
         file go the content's own. */
     virtual ItemFileWrite prepareState (const juce::String& content, const std::optional<ItemAttributes>& editedFrom,
                                         const AttributesAsShown& shown) = 0;
+    /** What a save's target takes of an item file (SaveTarget::Digest); it needs nothing of the source. */
+    virtual SaveTarget::Digest getItemDigest() const = 0;
     /** Any thread. Reads a foreign item file as loadFile reads it and writes it as the new file target in this
         product's form. refused, with the reader's own error, when the source does not read as an item; failed, with
         errno, when the target could not be written. */
@@ -208,7 +216,7 @@ private:
     };
 
     const HandedOverItemWrites::SourceWhileAlive sourceWhileAlive =
-        std::make_shared<std::atomic<ContentSource*>> (this);       // until this source starts to go
+        std::make_shared<std::atomic<DirectoryContent*>> (this);    // until this source starts to go
     juce::SharedResourcePointer<HandedOverWrites> handedOverWrites; // makes what closing browsers hand over
     KeptEditsSeries series { folder, *this };                       // writes what is kept beside the folder
     KeptItemEdits unkept;               // own edits to keep beside the folder, or that could not be

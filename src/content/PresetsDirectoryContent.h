@@ -1,8 +1,11 @@
 #pragma once
 
+#include <juce_cryptography/juce_cryptography.h>
+
 #include "content/DirectoryContent.h"
 #include "content/PresetContentHost.h"
 #include "core/AtomicFileWriter.h"
+#include "core/OutsideXmlReader.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/PresetDescription.h"
 
@@ -27,6 +30,14 @@ public:
     {
         stopReading();
         writeKeptEditsAtClose();
+    }
+
+    bool readsAsItem (const juce::String& content, juce::String& error) override
+    {
+        // Read as a load reads a file: empty or foreign text would otherwise become a preset without values.
+        PresetType preset;
+        juce::MemoryInputStream stream (content.toRawUTF8(), content.getNumBytesAsUTF8(), false);
+        return preset.readStream (stream, "The content", manager(), false, error);
     }
 
 protected:
@@ -73,6 +84,8 @@ protected:
             return AtomicFileWriter::replaceWithText (file, toWrite.toString());
         };
     }
+
+    SaveTarget::Digest getItemDigest() const override { return &digestItemFile; }
 
     FileWrite importFileAs (const juce::File& source, const juce::File& target, juce::String& error) override
     {
@@ -131,6 +144,24 @@ private:
     ParameterManager& parameterManager;
 
     ParameterManager& manager() const { return parameterManager; }
+
+    /** What a save over the file replaces (prepareState): all of it but the tags, author and description, which the
+        save takes as the file holds them, so that another instance's edit of those is no change; all of its bytes
+        when it does not read as XML. */
+    static juce::String digestItemFile (const juce::File& file)
+    {
+        if (! file.existsAsFile())
+            return {};
+
+        std::unique_ptr<juce::XmlElement> xml;
+        juce::String error;
+
+        if (! OutsideXmlReader::parseFile (file, xml, error))
+            return juce::SHA256 (file).toHexString();
+
+        PresetType::writeItemAttributes (*xml, {}, true);
+        return juce::SHA256 (xml->toString (juce::XmlElement::TextFormat().singleLine()).toUTF8()).toHexString();
+    }
 
     PresetType currentState()
     {

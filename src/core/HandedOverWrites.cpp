@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -22,9 +23,19 @@ HandedOverWrites::~HandedOverWrites()
     stopThread (stopTimeoutMs);
 
     // The last content source of the process goes: no job of it holds a folder now, and the host waits for any close
-    // a moment anyway.
+    // a moment anyway. A target busy after that wait keeps the writes after it at once: none is made before an
+    // earlier one kept for the next start, and the close waits once per target.
+    std::map<juce::String, juce::String> busyTargets; // why, by path
+
     for (const auto& write : std::exchange (waiting, {}))
-        tryToMake (write, false);
+    {
+        const auto path = write.lockTarget.getFullPathName();
+
+        if (const auto busy = busyTargets.find (path); busy != busyTargets.end())
+            keepForNextStart (write, busy->second);
+        else if (juce::String why; tryToMake (write, false, &why) == Attempt::kept)
+            busyTargets[path] = why;
+    }
 }
 
 void HandedOverWrites::add (Write write)
@@ -60,7 +71,7 @@ void HandedOverWrites::run()
         }
 
         // Left in line when the thread stops meanwhile: the end makes it.
-        if (! tryToMake (*next, true))
+        if (tryToMake (*next, true) == Attempt::stopped)
             continue;
 
         const juce::ScopedLock sl (lock);
@@ -68,7 +79,8 @@ void HandedOverWrites::run()
     }
 }
 
-bool HandedOverWrites::tryToMake (const Write& write, bool shouldWaitWhileBusy)
+HandedOverWrites::Attempt HandedOverWrites::tryToMake (const Write& write, bool shouldWaitWhileBusy,
+                                                       juce::String* whyKept)
 {
     for (;;)
     {
@@ -82,31 +94,40 @@ bool HandedOverWrites::tryToMake (const Write& write, bool shouldWaitWhileBusy)
             else if (write.onMade != nullptr)
                 juce::MessageManager::callAsync (write.onMade);
 
-            return true;
+            return Attempt::done;
         }
 
         if (juce::Thread::currentThreadShouldExit())
-            return false;
+            return Attempt::stopped;
 
-        if (! shouldWaitWhileBusy && targetLock.getProblem().isBusy() && write.keep != nullptr)
+        if (! shouldWaitWhileBusy && targetLock.getProblem().isBusy())
         {
-            if (write.keep())
-                juce::Logger::writeToLog (write.what + " could not be done before the plug-in closed: " +
-                                          targetLock.getProblem().describe() +
-                                          " It is kept, and done the next time the plug-in starts.");
-            else
-                logNotMade (write, targetLock.getProblem().describe() + " It could not be kept either: " +
-                                       juce::String (std::strerror (errno)));
+            const auto why = targetLock.getProblem().describe();
+            keepForNextStart (write, why);
 
-            return true;
+            if (whyKept != nullptr)
+                *whyKept = why;
+
+            return Attempt::kept;
         }
 
         if (! shouldWaitWhileBusy || ! targetLock.getProblem().isBusy())
         {
             logNotMade (write, targetLock.getProblem().describe());
-            return true;
+            return Attempt::done;
         }
     }
+}
+
+void HandedOverWrites::keepForNextStart (const Write& write, const juce::String& reason)
+{
+    if (write.keep != nullptr && write.keep())
+        juce::Logger::writeToLog (write.what + " could not be done before the plug-in closed: " + reason +
+                                  " It is kept, and done the next time the plug-in starts.");
+    else
+        logNotMade (write, reason + (write.keep != nullptr
+                                         ? " It could not be kept either: " + juce::String (std::strerror (errno))
+                                         : juce::String()));
 }
 
 void HandedOverWrites::logNotMade (const Write& write, const juce::String& reason)

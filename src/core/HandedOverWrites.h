@@ -14,10 +14,10 @@
     handed it over.
 
     Shared by the content sources of the process (juce::SharedResourcePointer) and gone with the last of them: then no
-    job of the process holds a folder any more, and each write still waiting has one more usual wait for its lock
-    (FileUpdateLock::defaultTimeoutMs) on the closing thread; what still cannot be made (another process holds the
-    target) is kept on disk for the next start (Write::keep), and logged. Every write that fails is logged. Any
-    thread.
+    job of the process holds a folder any more, and each target of the writes still waiting has one more usual wait
+    for its lock (FileUpdateLock::defaultTimeoutMs) on the closing thread; what still cannot be made (another process
+    holds the target) is kept on disk for the next start (Write::keep), with every later write of that target, in
+    their order, and logged. Every write that fails is logged. Any thread.
 */
 class HandedOverWrites : private juce::Thread
 {
@@ -49,10 +49,20 @@ private:
     juce::WaitableEvent added;
 
     void run() override;
+    /** How an attempt at a write ended. */
+    enum class Attempt
+    {
+        done,   // made, or why not logged
+        kept,   // at the end, kept for the next start (or logged) while its target stays busy
+        stopped // nothing made: the thread is asked to stop
+    };
+
     /** Takes the target's lock, waiting again and again while it is busy and shouldWaitWhileBusy, and makes the write
-        (or logs why it cannot be made; at the end, keeps it for the next start while its target is busy); false,
-        making nothing, once the thread is asked to stop. */
-    static bool tryToMake (const Write& write, bool shouldWaitWhileBusy);
+        (or logs why it cannot be made; at the end, keeps it for the next start while its target is busy, why in
+        whyKept when given). */
+    static Attempt tryToMake (const Write& write, bool shouldWaitWhileBusy, juce::String* whyKept = nullptr);
+    /** At the end: keeps the write for the next start, its target busy for that reason, or logs why it is lost. */
+    static void keepForNextStart (const Write& write, const juce::String& reason);
     static void logNotMade (const Write& write, const juce::String& reason);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HandedOverWrites)

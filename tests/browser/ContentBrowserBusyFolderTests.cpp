@@ -1,11 +1,22 @@
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/FileUpdateLock.h"
+#include "core/KeptChangesFiles.h"
 #include "core/parameters/ParameterManager.h"
 #include "support/BrowserTestSetup.h"
 #include "support/JucePrinters.h"
 #include "support/LockHoldingJob.h"
+#include "support/ScopedEnvironment.h"
+#include "support/SetAsideFiles.h"
+#include "support/Snapshots.h"
 #include "support/StoreFiles.h"
 #include "support/TestArchives.h"
 #include "ui/ExportReportWindow.h"
@@ -19,6 +30,41 @@
 namespace
 {
 const juce::String busyReason ("Another instance of the plug-in kept \"Presets\" locked for more than 2 seconds.");
+
+// What the process that hands work over (BrowserBusyFolderOtherProcess) is told by the test that starts it.
+const char* const sharedRootVariable = "TARNOVEX_TEST_KEPT_WORK_ROOT";
+const char* const endVariable = "TARNOVEX_TEST_KEPT_WORK_END"; // "close" or "kill"
+const char* const handedOverMarker = "work-handed-over";
+
+const juce::String savedUnderAnotherName (
+    "A window closed while it waited to save, and a preset of the name asked for was there already. Nobody could be "
+    "asked whether to replace it, so it stays, and the sound was saved under a free name instead:\n\n");
+const juce::String savedOverGone ("A window closed while it waited to save over a preset that was renamed or deleted "
+                                  "meanwhile, so the sound was saved under another name instead:\n\n");
+
+/** Writes the text into the file where it is, and gives it back the times it had: its identity, size and times say
+    nothing changed. */
+void rewriteInPlace (const juce::File& file, const juce::String& text)
+{
+    const auto pathName = file.getFullPathName();
+    const auto* path = pathName.toRawUTF8();
+    struct stat before;
+    ASSERT_EQ (::stat (path, &before), 0);
+
+    const auto descriptor = ::open (path, O_WRONLY | O_TRUNC);
+    ASSERT_GE (descriptor, 0);
+    const auto bytes = (ssize_t) text.getNumBytesAsUTF8();
+    EXPECT_EQ (::write (descriptor, text.toRawUTF8(), (size_t) bytes), bytes);
+    ::close (descriptor);
+
+    const struct timespec times[] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ (::utimensat (AT_FDCWD, path, times, 0), 0);
+
+    struct stat after;
+    ASSERT_EQ (::stat (path, &after), 0);
+    ASSERT_TRUE (after.st_ino == before.st_ino && after.st_size == before.st_size &&
+                 after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+}
 
 class BrowserBusyFolder : public TarnovexBrowserTest
 {
@@ -147,8 +193,118 @@ protected:
         return text;
     }
 
+    /** The work of the kept-work tests: with "Drum" and "Pad" marked, and the sound at "9", a save of a new name,
+        two renames and four saves over presets, asked for while a job of this process holds the folder; the browser
+        then closes and hands them over. The job holds the folder until the caller lets it go. */
+    void handOverWork (std::unique_ptr<FolderHoldingJob>& job)
+    {
+        markAll ({ "Drum", "Pad" });
+        job = std::make_unique<FolderHoldingJob> (getUserPresetsFolder());
+        ASSERT_TRUE (job->isHolding());
+        getPlugin().getParameterManager().setParameterText (0, "9");
+        saveAs ("Kept Name", "Zoe");
+        rename ("Drum", "Drum Two");
+        rename ("Keys", "Keys Two");
+        saveOver ("PAD");
+        saveOver ("Lead");
+        saveOver ("Bass");
+        saveOver ("Solo");
+        MessageLoop::pump (200);
+        ASSERT_TRUE (browser->isJobRunning());
+        browser.reset();
+    }
+
+    /** The user folder of the kept-work tests: the three presets, "Drum", "Keys" and "Solo", nothing marked. */
+    bool writeKeptWorkPresets() const
+    {
+        if (! writeUserPresetsAnew() || (favouritesFile().exists() && ! favouritesFile().deleteFile()))
+            return false;
+
+        for (const auto* name : { "Drum", "Keys", "Solo" })
+            if (! PresetFiles::write (getUserPresetsFolder(), name, "Warm", "Ann"))
+                return false;
+
+        return true;
+    }
+
+    /** What another process does after the work was asked for: saves "Lead" anew (of the same size, in place, with
+        the times it had), makes a preset "Kept Name", writes what is no preset over "Bass" and deletes "Keys" and
+        "Solo". */
+    void changePresetsMeanwhile() const
+    {
+        const auto lead = getUserPresetsFolder().getChildFile ("Lead.txprs");
+        const auto text = lead.loadFileAsString();
+        ASSERT_TRUE (text.contains ("value=\"2\""));
+        rewriteInPlace (lead, text.replace ("value=\"2\"", "value=\"7\""));
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Kept Name", {}, "Other"));
+        ASSERT_TRUE (getUserPresetsFolder().getChildFile ("Bass.txprs").replaceWithText ("junk, not a preset"));
+        ASSERT_TRUE (getUserPresetsFolder().getChildFile ("Keys.txprs").deleteFile());
+        ASSERT_TRUE (getUserPresetsFolder().getChildFile ("Solo.txprs").deleteFile());
+    }
+
+    /** The messages shown over the editor, by title, once those titles all show or the time ran out (a picture of the
+        first kept under snapshotName); they are closed. */
+    std::map<juce::String, juce::String> takeMessages (const juce::StringArray& titles, int waitMs,
+                                                       const juce::String& snapshotName = {})
+    {
+        std::map<juce::String, juce::String> shown;
+        const auto findShown = [this, &shown]
+        {
+            shown.clear();
+
+            for (int i = 0; i < host->getNumChildComponents(); ++i)
+                if (auto* window = dynamic_cast<Vq7::AlertWindow*> (host->getChildComponent (i)))
+                    if (window->isVisible())
+                        shown[window->getTitle()] = window->getMessageText().getText();
+        };
+
+        MessageLoop::pumpUntil (
+            [&]
+            {
+                findShown();
+                return std::all_of (titles.begin(), titles.end(),
+                                    [&shown] (const juce::String& title) { return shown.count (title) > 0; });
+            },
+            waitMs);
+
+        // Whatever else comes a moment later shows too.
+        MessageLoop::pump (200);
+        findShown();
+
+        for (int i = 0; snapshotName.isNotEmpty() && i < host->getNumChildComponents(); ++i)
+            if (auto* window = dynamic_cast<Vq7::AlertWindow*> (host->getChildComponent (i)))
+                if (window->getTitle() == titles[0])
+                    Snapshots::keep (*window, snapshotName);
+
+        while (auto* message = topDialog())
+        {
+            message->closeWithAnswer (Vq7::AlertWindow::okButton);
+            MessageLoop::pump();
+        }
+
+        return shown;
+    }
+
     const juce::File dropped = getFolder().getChildFile ("Dropped");
     const juce::File archive = getFolder().getChildFile ("Presets.txprs_pack");
+};
+
+/** The plug-in in another process over the user folder of the test that starts it (sharedRootVariable): it hands the
+    work of the kept-work tests over and ends (endVariable) by closing while its job holds the folder, or by being
+    killed once the browser has handed the work over. */
+class BrowserBusyFolderOtherProcess : public BrowserBusyFolder
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv (sharedRootVariable) == nullptr)
+            GTEST_SKIP() << "started only by the kept-work tests";
+
+        userDataRoot = juce::File (std::getenv (sharedRootVariable));
+        TarnovexBrowserTest::SetUp();
+    }
+
+    ScopedEnvironment sharedRoot { "XDG_DATA_HOME", std::getenv (sharedRootVariable) };
 };
 } // namespace
 
@@ -578,47 +734,228 @@ TEST_F (BrowserBusyFolder, AHandedOverRenameAndLetterCaseSaveKeepTheMarksWhichev
     }
 }
 
-TEST_F (BrowserBusyFolder, WorkHandedOverThatCannotBeDoneBeforeTheProcessEndsIsKeptAndDoneAtTheNextStart)
+TEST_F (BrowserBusyFolder, WorkHandedOverReplacesOnlyThePresetsConfirmedWhereverAndWheneverItIsDone)
+{
+    // Another process changed, made, damaged or deleted the presets the work names after it was asked for: whether
+    // the writer of this process does it once the job lets go, or the next start does what another process kept as
+    // it closed, or as it was killed, it replaces only the presets that are still as they were confirmed. The others
+    // stay, the sound is saved under a free name, and the user is told.
+    enum class Run
+    {
+        throughTheSource,    // the instance that handed it over lives on
+        afterTheInstance,    // that instance closes; another keeps the writer
+        keptAtClose,         // another process hands it over, and closes while its job holds the folder
+        keptAtHandOverKilled // another process hands it over, and is killed
+    };
+
+    const struct
+    {
+        const char* label;
+        Run run;
+    } cases[] = {
+        { "made once the job lets go, through the source", Run::throughTheSource },
+        { "made once the job lets go, after its instance closed", Run::afterTheInstance },
+        { "kept as another process closes while its job holds the folder", Run::keptAtClose },
+        { "kept as it is handed over, in a process then killed", Run::keptAtHandOverKilled },
+    };
+
+    auto done = juce::StringArray ("Bass (1).txprs", "Bass.txprs", "Drum Two.txprs", "Kept Name (1).txprs",
+                                   "Kept Name.txprs", "Lead (1).txprs", "Lead.txprs", "PAD.txprs", "Solo (1).txprs");
+    done.sort (true);
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (writeKeptWorkPresets()) << c.label;
+        const auto before = userPresetFiles();
+
+        if (c.run == Run::throughTheSource || c.run == Run::afterTheInstance)
+        {
+            openBrowser();
+            auto otherInstance = createProcessor();
+            std::unique_ptr<FolderHoldingJob> job;
+            handOverWork (job);
+            EXPECT_EQ (keptWorkFiles().size(), 7) << c.label << ": kept on disk as it is handed over";
+
+            if (c.run == Run::afterTheInstance)
+                closeBrowser();
+
+            changePresetsMeanwhile();
+            job.reset();
+            EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return userPresetFiles() == done; }))
+                << c.label << ": " << userPresetFiles().joinIntoString (", ");
+
+            // The rename that could not be done waits for the next start, to be told.
+            otherInstance.reset();
+            closeBrowser();
+        }
+        else
+        {
+            const ScopedEnvironment sharedRoot { sharedRootVariable, userDataRoot.getFullPathName().toRawUTF8() };
+            const ScopedEnvironment end { endVariable, c.run == Run::keptAtClose ? "close" : "kill" };
+            const auto marker = userDataRoot.getChildFile (handedOverMarker);
+            juce::ChildProcess other;
+            ASSERT_TRUE (other.start (juce::StringArray {
+                juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                "--gtest_filter=BrowserBusyFolderOtherProcess.*", "--gtest_also_run_disabled_tests" }))
+                << c.label;
+
+            if (c.run == Run::keptAtHandOverKilled)
+            {
+                EXPECT_TRUE (MessageLoop::pumpUntil ([&marker] { return marker.existsAsFile(); }, 60000)) << c.label;
+                other.kill();
+            }
+
+            const auto output = other.readAllProcessOutput();
+            ASSERT_TRUE (other.waitForProcessToFinish (60000)) << c.label;
+
+            if (c.run == Run::keptAtClose)
+            {
+                ASSERT_EQ (other.getExitCode(), 0u) << c.label << ": " << output;
+            }
+
+            ASSERT_TRUE (marker.existsAsFile()) << c.label << ": " << output;
+            ASSERT_TRUE (marker.deleteFile());
+            EXPECT_EQ (userPresetFiles(), before) << c.label;
+            EXPECT_EQ (keptWorkFiles().size(), 7) << c.label << ": kept for the next start";
+            changePresetsMeanwhile();
+        }
+
+        // The next start does what is left in its order once it has read its list; the marks follow as they would
+        // have.
+        openBrowser();
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return userPresetFiles() == done; }))
+            << c.label << ": " << userPresetFiles().joinIntoString (", ");
+        EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return keptWorkFiles().isEmpty(); }))
+            << c.label << ": " << keptWorkFiles().joinIntoString (", ");
+
+        const auto text = [this] (const char* fileName)
+        { return getUserPresetsFolder().getChildFile (fileName).loadFileAsString(); };
+
+        for (const auto* ours :
+             { "Kept Name (1).txprs", "PAD.txprs", "Lead (1).txprs", "Bass (1).txprs", "Solo (1).txprs" })
+            EXPECT_TRUE (text (ours).contains ("value=\"9\"")) << c.label << ": " << ours << " holds another sound";
+
+        EXPECT_TRUE (text ("Kept Name (1).txprs").contains ("Zoe")) << c.label;
+        EXPECT_TRUE (text ("Kept Name.txprs").contains ("Other")) << c.label << ": the other process's is replaced";
+        EXPECT_TRUE (text ("Lead.txprs").contains ("value=\"7\"")) << c.label << ": the other process's is replaced";
+        EXPECT_EQ (text ("Bass.txprs"), "junk, not a preset") << c.label;
+
+        auto favourites = itemNamesIn (favouritesFile());
+        favourites.sort (true);
+        EXPECT_EQ (favourites, juce::StringArray ("Drum Two", "PAD")) << c.label;
+
+        const auto told = takeMessages ({ "Saved under Another Name", "Change failed" },
+                                        3 * FileUpdateLock::defaultTimeoutMs, "kept-work-told.png");
+        const auto message = [&told] (const char* title)
+        { return told.count (title) > 0 ? told.at (title) : juce::String ("(not shown)"); };
+        EXPECT_EQ (message ("Saved under Another Name"),
+                   savedUnderAnotherName +
+                       "\"Kept Name\" as \"Kept Name (1)\"\n\"Lead\" as \"Lead (1)\"\n\"Bass\" as " +
+                       "\"Bass (1)\"\n\n" + savedOverGone + "\"Solo\" as \"Solo (1)\"")
+            << c.label;
+        EXPECT_EQ (message ("Change failed"),
+                   "Changes to the preset \"Keys\" made earlier, in this or another instance of the plug-in, could not "
+                   "be saved.\n\nIts file was renamed or deleted meanwhile, perhaps by another instance of the "
+                   "plug-in. The list now shows the folder as it is.")
+            << c.label;
+        EXPECT_EQ (told.size(), 2u) << c.label;
+
+        EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return findResult ("Drum Two") != nullptr; })) << c.label;
+        EXPECT_TRUE (findResult ("Drum Two") != nullptr && findResult ("Drum Two")->favourite) << c.label;
+        EXPECT_TRUE (findResult ("PAD") != nullptr && findResult ("PAD")->favourite) << c.label;
+        closeBrowser();
+    }
+}
+
+/** The other process of WorkHandedOverReplacesOnlyThePresetsConfirmedWhereverAndWheneverItIsDone; runs only when that
+    test starts it. */
+TEST_F (BrowserBusyFolderOtherProcess, DISABLED_HandsWorkOverAndEnds)
 {
     openBrowser();
-    markAll ({ "Lead", "Pad" });
+    std::unique_ptr<FolderHoldingJob> job;
+    handOverWork (job);
+    const auto marker = userDataRoot.getChildFile (handedOverMarker);
 
+    if (juce::String (std::getenv (endVariable)) == "kill")
     {
-        // Another process holds the folder until after this one ended, with nothing more of the plug-in in it.
-        FolderHoldingJob otherProcess (getUserPresetsFolder());
-        ASSERT_TRUE (otherProcess.isHolding());
-        saveAs ("Kept Name", "Zoe");
-        rename ("Lead", "Lead Two");
-        rename ("Bass", "Bass Two");
-        saveOver ("PAD");
-        MessageLoop::pump (200);
-        ASSERT_TRUE (browser->isJobRunning());
+        // A kill ends the test before its temporary folder goes: it goes now, the plug-in having read its bundle.
+        getFolder().deleteRecursively();
+        ASSERT_TRUE (marker.create().wasOk());
 
-        closeBrowser();
-        EXPECT_EQ (userPresetFiles(), juce::StringArray ("Bass.txprs", "Lead.txprs", "Pad.txprs"));
-        EXPECT_EQ (keptWorkFiles().size(), 4) << "kept for the next start";
+        // Killed while the job still holds the folder.
+        juce::Thread::sleep (60000);
+        FAIL() << "not killed";
     }
 
-    // Meanwhile another instance deletes one of them.
-    ASSERT_TRUE (getUserPresetsFolder().getChildFile ("Bass.txprs").deleteFile());
+    // The instance closes with its job still holding the folder, after its writer's last wait.
+    closeBrowser();
+    ASSERT_TRUE (marker.create().wasOk());
+}
 
-    // The next start does what was kept, in its order, once it has read its list; the marks follow as they would have.
-    openBrowser();
-    const juce::StringArray done ("Kept Name.txprs", "Lead Two.txprs", "PAD.txprs");
-    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return userPresetFiles() == done; }))
-        << userPresetFiles().joinIntoString (", ");
-    EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Kept Name.txprs").loadFileAsString().contains ("Zoe"));
-    EXPECT_TRUE (MessageLoop::pumpUntil (
-        [&] { return itemNamesIn (favouritesFile()) == juce::StringArray ("Lead Two", "PAD"); }))
-        << itemNamesIn (favouritesFile()).joinIntoString (", ");
-    EXPECT_TRUE (keptWorkFiles().isEmpty());
+TEST_F (BrowserBusyFolder, KeptSavesThatHoldNoPresetOrDoNotSayWhatTheyMayReplaceReplaceNothing)
+{
+    // Kept work is outside input: a file of it may be damaged, or kept by an earlier version that did not say which
+    // preset the user confirmed replacing.
+    const auto pad = getUserPresetsFolder().getChildFile ("Pad.txprs");
+    const auto padText = pad.loadFileAsString();
+    const auto sound = padText.replace ("Ann", "Kept");
 
-    // What cannot be done is told as any change kept from earlier.
-    EXPECT_EQ (takeMessage (3 * FileUpdateLock::defaultTimeoutMs),
-               "Change failed|Changes to the preset \"Bass\" made earlier, in this or another instance of the plug-in, "
-               "could not be saved.\n\nIts file was renamed or deleted meanwhile, perhaps by another instance of the "
-               "plug-in. The list now shows the folder as it is.");
-    EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return findResult ("Lead Two") != nullptr; }));
-    EXPECT_TRUE (findResult ("Lead Two") != nullptr && findResult ("Lead Two")->favourite);
-    EXPECT_TRUE (findResult ("PAD") != nullptr && findResult ("PAD")->favourite);
+    const struct
+    {
+        const char* label;
+        juce::String content;
+        juce::StringArray filesAfter;
+        bool isSetAside;
+        juce::String told;
+    } cases[] = {
+        { "content that is no preset", "garbage, not a preset", { "Bass.txprs", "Lead.txprs", "Pad.txprs" }, true, {} },
+        { "a save of an earlier version over the preset",
+          sound,
+          { "Bass.txprs", "Lead.txprs", "Pad (1).txprs", "Pad.txprs" },
+          false,
+          savedUnderAnotherName + "\"Pad\" as \"Pad (1)\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Files other tests of the process set aside are not this one's.
+        DamagedFile::takeSetAside();
+        juce::XmlElement work ("Work");
+        auto* save = work.createNewChildElement ("Save");
+        save->setAttribute ("name", "Pad");
+        save->setAttribute ("meant", "Pad");
+        save->setAttribute ("time", juce::String (juce::Time::currentTimeMillis()));
+        save->setAttribute ("content", c.content);
+        ASSERT_TRUE (KeptChangesFiles::keep (getUserPresetsFolder().getSiblingFile ("Work for Presets"), work))
+            << c.label;
+
+        openBrowser();
+        EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return keptWorkFiles().isEmpty(); })) << c.label;
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return userPresetFiles() == c.filesAfter; }))
+            << c.label << ": " << userPresetFiles().joinIntoString (", ");
+        EXPECT_EQ (pad.loadFileAsString(), padText) << c.label << ": the preset is replaced";
+
+        const auto setAside = SetAsideFiles::waitFor (c.isSetAside ? 1 : 0);
+        ASSERT_EQ (setAside.size(), c.isSetAside ? 1u : 0u) << c.label;
+
+        if (c.isSetAside)
+        {
+            EXPECT_TRUE (setAside[0].keptAs.existsAsFile()) << c.label;
+            EXPECT_TRUE (setAside[0].reason.contains ("not a preset")) << c.label << ": " << setAside[0].reason;
+            setAside[0].keptAs.deleteFile();
+        }
+        else
+        {
+            EXPECT_TRUE (getUserPresetsFolder().getChildFile ("Pad (1).txprs").loadFileAsString().contains ("Kept"))
+                << c.label;
+        }
+
+        const auto told = takeMessages ({ "Saved under Another Name" }, c.told.isEmpty() ? 0 : 5000);
+        EXPECT_EQ (told.count ("Saved under Another Name") > 0 ? told.at ("Saved under Another Name") : juce::String(),
+                   c.told)
+            << c.label;
+
+        closeBrowser();
+        ASSERT_TRUE (writeUserPresetsAnew());
+    }
 }
