@@ -57,7 +57,7 @@ FiltersEditor::~FiltersEditor()
     const auto isAllKept = std::all_of (ownEdits.begin(), ownEdits.end(), isKeptOnDisk);
 
     if (ownEdits.empty() || writeEdits (isAllKept ? 0 : FileUpdateLock::defaultTimeoutMs, false) ||
-        ! problem.isProblem() || keepOwnEdits())
+        ! problem.isProblem() || keepUnwrittenEdits())
         return;
 
     juce::Logger::writeToLog ("The filter groups could not be saved, nor kept for later: " + problem.describe());
@@ -183,7 +183,7 @@ void FiltersEditor::saveToFile()
     if (! problem.isProblem())
         return;
 
-    juce::ignoreUnused (keepOwnEdits());
+    juce::ignoreUnused (keepUnwrittenEdits());
 
     // Told once per edit: a later failure of the same edits, or their last try at the end, says nothing more.
     if (! ownEdits.back().isTold)
@@ -196,7 +196,18 @@ void FiltersEditor::saveToFile()
     }
 }
 
-bool FiltersEditor::keepOwnEdits()
+bool FiltersEditor::keepUnwrittenEdits()
+{
+    if (! keepOwnEdits())
+        return false;
+
+    juce::Logger::writeToLog ("The filter groups could not be saved (" + problem.describe() +
+                              "); the changes are kept beside \"" + filterFile.getFullPathName() +
+                              "\" for its next write.");
+    return true;
+}
+
+bool FiltersEditor::keepOwnEdits (juce::Array<juce::File>* written)
 {
     juce::XmlElement changes ("changes");
 
@@ -215,15 +226,12 @@ bool FiltersEditor::keepOwnEdits()
         return true;
 
     // Kept files go beside the file: a folder that is gone (an unmounted drive) is not made again for them.
-    if (! filterFile.getParentDirectory().isDirectory() || ! KeptChangesFiles::keep (filterFile, changes))
+    if (! filterFile.getParentDirectory().isDirectory() || ! KeptChangesFiles::keep (filterFile, changes, written))
         return false;
 
     for (auto& own : ownEdits)
         own.isKept = true;
 
-    juce::Logger::writeToLog ("The filter groups could not be saved (" + problem.describe() +
-                              "); the changes are kept beside \"" + filterFile.getFullPathName() +
-                              "\" for its next write.");
     return true;
 }
 
@@ -276,6 +284,16 @@ bool FiltersEditor::writeEdits (int lockTimeoutMs, bool shouldShowFile)
         if (! own.isKept)
             edits.push_back (own.edit);
 
+    // Written over edits others kept, this editor's own are kept beside those first: killed right after the write,
+    // the next writer applies them after the older ones, never the older ones alone over them.
+    juce::Array<juce::File> ownKept;
+
+    if (! keptFiles.empty() && ! keepOwnEdits (&ownKept))
+    {
+        problem = WriteProblem::fromErrorNumber (errno, filterFile);
+        return false;
+    }
+
     std::stable_sort (edits.begin(), edits.end(),
                       [] (const GroupsEdit& a, const GroupsEdit& b) { return a.timeMs < b.timeMs; });
     auto updated = current;
@@ -300,7 +318,9 @@ bool FiltersEditor::writeEdits (int lockTimeoutMs, bool shouldShowFile)
         FileWrittenNotice::tell (filterFile, this);
     }
 
+    // The newest last, so that a kill in between leaves no older edit alone.
     KeptChangesFiles::remove (keptFiles);
+    KeptChangesFiles::remove (ownKept);
     filesToldKeptUnwritten().removeString (filterFile.getFullPathName());
     ownEdits.clear();
 

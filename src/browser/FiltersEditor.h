@@ -152,10 +152,13 @@ private:
     bool readFile (FilterDesign& design, bool isLockHeld);
     /** Writes this editor's edits with those kept beside the file, in the order they were made, under the file's
         lock, and then, with shouldShowFile, shows what the file holds; false with the problem when they stay
-        unwritten. */
+        unwritten. Over edits kept beside the file, this editor's own are kept there too before the write. */
     bool writeEdits (int lockTimeoutMs, bool shouldShowFile);
-    /** Keeps the own edits that are not on disk yet in a kept file of their own; false when they could not be. */
-    bool keepOwnEdits();
+    /** Keeps the own edits that are not on disk yet in a kept file of their own, which goes into written when that is
+        given; false, with errno, when they could not be. */
+    bool keepOwnEdits (juce::Array<juce::File>* written = nullptr);
+    /** The same for edits that could not be written (problem), which it logs. */
+    bool keepUnwrittenEdits();
     /** Forgets the own edits whose kept files another writer took: the file holds them, and shown over it again they
         would undo what was written after them. Where kept files are left, writes when the lock is free, so that it
         is known. */

@@ -27,6 +27,31 @@ constexpr int readerStopMs = 20000;
 // A reason names items cut short to so many characters, to keep what it says of them in view.
 constexpr int maxReasonNameLength = 100;
 
+// A kept file may mark others over, by name: all they held is written, or kept again in the file that marks them.
+const juce::Identifier overTag { "Over" }, overNameAttribute { "name" };
+
+/** The changes, with the files marked over. */
+std::unique_ptr<juce::XmlElement> markingOver (std::unique_ptr<juce::XmlElement> changes,
+                                               const juce::Array<juce::File>& files)
+{
+    for (const auto& file : files)
+        changes->createNewChildElement (overTag)->setAttribute (overNameAttribute, file.getFileName());
+
+    return changes;
+}
+
+/** The names of the files that one of these marks over. */
+juce::StringArray findFilesOver (const std::vector<KeptChangesFiles::Kept>& kept)
+{
+    juce::StringArray names;
+
+    for (const auto& file : kept)
+        for (const auto* mark : file.changes->getChildWithTagNameIterator (overTag.toString()))
+            names.add (mark->getStringAttribute (overNameAttribute));
+
+    return names;
+}
+
 /** A problem of the folder, not of one file: nothing else can be written into it now either. */
 bool isFolderProblem (const WriteProblem& problem)
 {
@@ -51,9 +76,18 @@ public:
     void run() override
     {
         auto batch = std::make_shared<Batch>();
+        const auto allKept = KeptChangesFiles::read (folder, files);
+        const auto over = findFilesOver (allKept);
 
-        for (auto& kept : KeptChangesFiles::read (folder, files))
+        for (const auto& kept : allKept)
         {
+            // What it held is in the items' files, or in the file that marks it: it only goes with those read.
+            if (over.contains (kept.file.getFileName()))
+            {
+                batch->files.add (kept.file);
+                continue;
+            }
+
             KeptItemEdits edits;
             juce::String found;
 
@@ -172,7 +206,9 @@ bool KeptEditsSeries::hasReadAll()
 KeptEditsSeries::Report KeptEditsSeries::writeNow (KeptItemEdits edits)
 {
     Report report;
-    KeptItemEdits overKept; // written over items whose older edits wait on disk
+
+    if (! isPaused)
+        keepOverKept (edits, report);
 
     for (const auto& itemName : edits.getItemNames())
     {
@@ -191,9 +227,6 @@ KeptEditsSeries::Report KeptEditsSeries::writeNow (KeptItemEdits edits)
                 report.unwrittenOwn.merge (own, true);
                 break;
             case ItemWrite::Result::written:
-                if (read.holdsAnyOf ({ itemName }) || left.holdsAnyOf ({ itemName }))
-                    overKept.merge (own, true);
-
                 written.merge (all, true);
                 hasChanged = true;
                 break;
@@ -204,10 +237,6 @@ KeptEditsSeries::Report KeptEditsSeries::writeNow (KeptItemEdits edits)
         }
     }
 
-    // Replayed after the older ones should this instance die before it deletes them, they end as written now.
-    if (! overKept.isEmpty())
-        keepWith (left.holdsAnyOf (overKept.getItemNames()) ? left : read, overKept);
-
     report.addNotWritten (report.unwrittenOwn, report.unwrittenOwn.getItemNames());
 
     // Nothing more can be written into the folder now: what the series holds waits too.
@@ -215,6 +244,26 @@ KeptEditsSeries::Report KeptEditsSeries::writeNow (KeptItemEdits edits)
         report.addNotWritten (pending, pending.getItemNames());
 
     return report;
+}
+
+void KeptEditsSeries::keepOverKept (KeptItemEdits& edits, Report& report)
+{
+    KeptItemEdits overKept;
+
+    for (const auto& itemName : edits.getItemNames())
+        if (read.holdsAnyOf ({ itemName }) || left.holdsAnyOf ({ itemName }))
+            overKept.merge (edits.copyItem (itemName), true);
+
+    // Kept before they are written: killed right after the write, the next start replays them after the older ones,
+    // never the older ones alone over what was written.
+    if (overKept.isEmpty() || keepWith (left.holdsAnyOf (overKept.getItemNames()) ? left : read, overKept))
+        return;
+
+    // Then they are not written now either: they wait as for a folder that cannot be written.
+    report.problem = WriteProblem::fromErrorNumber (errno, folder);
+
+    for (const auto& itemName : overKept.getItemNames())
+        report.unwrittenOwn.merge (edits.extractItem (itemName), true);
 }
 
 void KeptEditsSeries::filesChanged (const KeptItemEdits& changes)
@@ -272,16 +321,18 @@ bool KeptEditsSeries::mayBeReadLater (const juce::StringArray& itemNames)
     return ! hasReadAll() || read.holdsAnyOf (itemNames) || left.holdsAnyOf (itemNames);
 }
 
-void KeptEditsSeries::keepWith (KeptFiles& files, const KeptItemEdits& edits, juce::Array<juce::File>* written)
+bool KeptEditsSeries::keepWith (KeptFiles& files, const KeptItemEdits& edits, juce::Array<juce::File>* written)
 {
     juce::Array<juce::File> kept;
 
     if (! KeptChangesFiles::keep (folder, *edits.toXml(), &kept))
     {
+        const auto reason = errno;
         juce::Logger::writeToLog (
             "Changes to items of \"" + folder.getFullPathName() +
-            "\" could not be kept beside those they go after: " + juce::String (std::strerror (errno)));
-        return;
+            "\" could not be kept beside those they go after: " + juce::String (std::strerror (reason)));
+        errno = reason;
+        return false;
     }
 
     examined.addArray (kept);
@@ -297,6 +348,8 @@ void KeptEditsSeries::keepWith (KeptFiles& files, const KeptItemEdits& edits, ju
 
     for (const auto& name : edits.getChangedNames())
         files.itemNames.insert (name);
+
+    return true;
 }
 
 void KeptEditsSeries::close (bool shouldKeepRest)
@@ -309,13 +362,16 @@ void KeptEditsSeries::close (bool shouldKeepRest)
     {
         pending.merge (refused, true);
 
-        if (pending.getNumItems() == 0 || KeptChangesFiles::keep (folder, *pending.toXml()))
+        // The rest is kept marking the files read over, so that a kill between their deletes brings none back.
+        if (pending.getNumItems() == 0)
+        {
+            removeRead();
+        }
+        else if (KeptChangesFiles::keep (folder, *markingOver (pending.toXml(), read.files)))
         {
             KeptChangesFiles::remove (read.files);
-
-            if (pending.getNumItems() > 0)
-                juce::Logger::writeToLog ("The changes to items of \"" + folder.getFullPathName() +
-                                          "\" are kept beside it for its next write.");
+            juce::Logger::writeToLog ("The changes to items of \"" + folder.getFullPathName() +
+                                      "\" are kept beside it for its next write.");
         }
         else
         {
@@ -327,6 +383,23 @@ void KeptEditsSeries::close (bool shouldKeepRest)
     }
 
     claim.release();
+}
+
+void KeptEditsSeries::removeRead()
+{
+    // Deleted one by one, several files could leave, killed in between, the older edits of some to come back over
+    // newer ones written from the others: a file marking them all over is kept first, and goes last.
+    juce::Array<juce::File> mark;
+
+    if (read.files.size() > 1 &&
+        ! KeptChangesFiles::keep (folder, *markingOver (std::make_unique<juce::XmlElement> ("edits"), read.files),
+                                  &mark))
+        juce::Logger::writeToLog ("The changes kept beside \"" + folder.getFullPathName() +
+                                  "\" could not be marked as written before their files are deleted: " +
+                                  juce::String (std::strerror (errno)));
+
+    KeptChangesFiles::remove (read.files);
+    KeptChangesFiles::remove (mark);
 }
 
 //======================================================================================================================
@@ -571,7 +644,7 @@ void KeptEditsSeries::finish()
 {
     stopTimer();
     const auto hasHeldAny = ! read.files.isEmpty() || hasChanged;
-    KeptChangesFiles::remove (read.files);
+    removeRead();
 
     // Those read are gone and those set aside moved: a kept file of the same name later is another, to be read.
     examined.clear();
@@ -603,16 +676,10 @@ void KeptEditsSeries::leave()
 {
     // Tried every second, a read-only file would keep the claim, and every window in which another instance waits
     // for it, open for as long as the plug-in runs.
-    if (pending.getNumItems() > 0)
+    if (pending.getNumItems() > 0 && ! keepWith (left, pending))
     {
-        const auto before = left.files.size();
-        keepWith (left, pending);
-
-        if (left.files.size() == before)
-        {
-            startTimer (waitIntervalMs);
-            return;
-        }
+        startTimer (waitIntervalMs);
+        return;
     }
 
     pending = {};

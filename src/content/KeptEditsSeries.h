@@ -18,10 +18,11 @@
     A series holds the folder's kept-changes claim, so no other instance applies the same edits meanwhile; reads each
     kept file once, on a thread of its own; writes for a few tens of milliseconds per step, under the folder's update
     lock taken without waiting (busy: the next step tries again), with a pause after each step; and deletes the files
-    it read once all they held is written or refused. While it runs, other instances keep their edits of the folder in
-    files too, and renames, deletes and replacements of items' files (keepRename, keepEnd); a step reads what came
-    meanwhile before it writes on, so those apply in their order as well. When the owner closes, what is left is kept
-   once in new files, and the files read deleted. Nothing is written into the folder but through the owner.
+    it read once all they held is written or refused, after keeping a file that marks them over, so that a kill
+    between two deletes brings back none of what the others held. While it runs, other instances keep their edits of the
+   folder in files too, and renames, deletes and replacements of items' files (keepRename, keepEnd); a step reads what
+   came meanwhile before it writes on, so those apply in their order as well. When the owner closes, what is left is
+   kept once in new files, and the files read deleted. Nothing is written into the folder but through the owner.
 
     Message thread. The reading thread touches only the files and a list of its own, and hands what it read back
     with a message; a step touches the series and, through the owner, the item files it writes.
@@ -112,8 +113,8 @@ public:
     /** With the folder's update lock held, when hasReadAll: writes the items of the edits now, each with the edits
         this series holds for it, in the order they were made. Those of them it could not write come back in the
         report (unwrittenOwn), to be kept elsewhere; what the series held stays with it. An edit written over an item
-        whose older edits wait in kept files still on disk is kept beside them too, so that those never come back
-        over it after a crash. */
+        whose older edits wait in kept files still on disk is kept beside them before it is written, so that those
+        never come back over it after a kill; one that cannot be kept so is not written now either. */
     Report writeNow (KeptItemEdits edits);
 
     /** With the folder's update lock held, when hasReadAll and the owner closes: writes what the series holds for a
@@ -138,7 +139,8 @@ public:
     const KeptItemEdits& getEdits() const noexcept { return pending; }
 
     /** The owner closes: stops, and unless shouldKeepRest is false, keeps once in new files what the files read held
-        and is not written yet, then deletes those files. Nothing of them written: they stay as they are. */
+        and is not written yet, marking those files over, then deletes them. Nothing of them written: they stay as
+        they are. */
     void close (bool shouldKeepRest);
 
     //==================================================================================================================
@@ -199,8 +201,13 @@ private:
     /** The left files go with those read: deleted once all is written. */
     void takeLeftAsRead();
     /** Keeps the edits and changes in new kept files that count as read, with those of files; those it wrote go into
-        written when that is given. */
-    void keepWith (KeptFiles& files, const KeptItemEdits& edits, juce::Array<juce::File>* written = nullptr);
+        written when that is given. False, with errno, when they could not be kept. */
+    bool keepWith (KeptFiles& files, const KeptItemEdits& edits, juce::Array<juce::File>* written = nullptr);
+    /** Keeps the edits of items whose older edits wait in kept files beside those files; the edits of items that could
+        not be kept so go from edits into the report's unwrittenOwn, with the problem. */
+    void keepOverKept (KeptItemEdits& edits, Report& report);
+    /** Deletes the files read, marked over first when there are several. */
+    void removeRead();
     /** Whether a kept file that a later reader applies may hold edits of those names. */
     bool mayBeReadLater (const juce::StringArray& itemNames);
 

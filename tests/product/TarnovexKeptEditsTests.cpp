@@ -5,14 +5,17 @@
 #include "browser/FiltersEditor.h"
 #include "browser/SavePresetWindow.h"
 #include "content/ContentSource.h"
+#include "content/DirectoryContent.h"
 #include "core/DamagedFile.h"
 #include "core/FileUpdateLock.h"
 #include "core/KeptChangesFiles.h"
 #include "core/host/PluginAudioProcessor.h"
+#include "product/Tarnovex.h"
 #include "support/FolderListing.h"
 #include "support/LockHoldingJob.h"
 #include "support/OtherUser.h"
 #include "support/SetAsideFiles.h"
+#include "support/StopAtFileStep.h"
 #include "support/UserPresetsBrowserTest.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/TextHelpers.h"
@@ -36,11 +39,11 @@ juce::String authorOf (const juce::File& file)
     return xml != nullptr ? xml->getStringAttribute ("author") : juce::String();
 }
 
-/** The author the source's item "Mine" shows; empty when it lists none. */
-juce::String authorShownBy (ContentSource& source)
+/** The author the source's item shows; empty when it lists none. */
+juce::String authorShownBy (ContentSource& source, const juce::String& itemName = "Mine")
 {
-    const auto* mine = source.findItemSpelledSo ("Mine");
-    return mine != nullptr ? mine->attributes.author : juce::String();
+    const auto* item = source.findItemSpelledSo (itemName);
+    return item != nullptr ? item->attributes.author : juce::String();
 }
 
 /** The group of the file's filter groups that holds the tag; empty when none does. */
@@ -66,6 +69,27 @@ FilterDesign withTagMovedTo (FilterDesign design, const juce::String& tag, const
 const juce::String
     keptFromEarlier (" made earlier, in this or another instance of the plug-in, could not be saved.\n\n");
 
+/** One author edit of a preset as an instance keeps it: made at timeMs (0: written with no time). */
+struct AuthorEdit
+{
+    juce::String itemName, before, after;
+    juce::int64 timeMs = 0;
+};
+
+/** Whether the path is of a file of changes kept beside the folder. */
+bool isKeptBeside (const juce::File& folder, const juce::String& path)
+{
+    const juce::File file (path);
+    return file.getParentDirectory() == folder.getParentDirectory() &&
+           file.getFileName().startsWith ("." + folder.getFileName() + ".") && file.getFileName().endsWith (".kept");
+}
+
+/** The presets folder of the plug-in's user source. */
+juce::File presetsFolderOf (ContentSource& source)
+{
+    return dynamic_cast<DirectoryContent&> (source).getFolder();
+}
+
 class TarnovexKeptEdits : public TarnovexUserPresetsTest
 {
 protected:
@@ -85,10 +109,21 @@ protected:
     juce::File keepAuthorEdits (const std::vector<std::array<juce::String, 3>>& edits, juce::int64 timeMs = 0,
                                 const juce::String& fileName = ".Presets.1.kept") const
     {
+        std::vector<AuthorEdit> timed;
+
+        for (const auto& [name, before, after] : edits)
+            timed.push_back ({ name, before, after, timeMs });
+
+        return keepAuthorEdits (timed, fileName);
+    }
+
+    /** The same, each edit with its time. */
+    juce::File keepAuthorEdits (const std::vector<AuthorEdit>& edits, const juce::String& fileName) const
+    {
         juce::XmlElement kept ("KeptChanges");
         kept.setAttribute ("file", "Presets");
 
-        for (const auto& [name, before, after] : edits)
+        for (const auto& [name, before, after, timeMs] : edits)
         {
             auto* item = kept.createNewChildElement ("Item");
             item->setAttribute ("name", name);
@@ -779,12 +814,16 @@ TEST_F (TarnovexKeptEdits, ASaveFailedMessagePromisesKeepingForTheNextStartOnlyW
     openBrowser();
     ASSERT_TRUE (FileUpdateLock::getLockFile (getUserPresetsFolder()).create());
     ScopedOtherUser::giveAway (userDataRoot);
-    const auto head =
-        "Save failed|Your changes to the preset \"Mine\" could not be saved.\n\nThe folder is read-only:\n" +
-        getUserPresetsFolder().getFullPathName() +
-        "\n\nThey are kept, and saved with the next change you make in their folder or when the plug-in "
-        "closes";
+    const auto head = [] (const juce::File& readOnly)
+    {
+        return "Save failed|Your changes to the preset \"Mine\" could not be saved.\n\nThe folder is read-only:\n" +
+               readOnly.getFullPathName() +
+               "\n\nThey are kept, and saved with the next change you make in their folder or when the plug-in "
+               "closes";
+    };
 
+    // The second edit goes over the first, kept beside the presets folder: it is written only once it can be kept
+    // there too, and the folder named is the one that keeps it from that.
     const struct
     {
         const char* label;
@@ -804,7 +843,7 @@ TEST_F (TarnovexKeptEdits, ASaveFailedMessagePromisesKeepingForTheNextStartOnlyW
         {
             const ScopedOtherUser ordinaryUser;
             EXPECT_TRUE (userSource (*processor).setItemAuthor ("Mine", juce::String ("Bob ") + c.label));
-            EXPECT_EQ (takeMessage(), head + c.note) << c.label;
+            EXPECT_EQ (takeMessage(), head (c.readOnly) + c.note) << c.label;
         }
 
         ::chmod (c.readOnly.getFullPathName().toRawUTF8(), 0755);
@@ -1150,4 +1189,144 @@ TEST_F (TarnovexKeptEdits, WhatKilledWritersLeftInThePresetsFolderGoesWhenTheFol
     openBrowser();
     EXPECT_TRUE (MessageLoop::pumpUntil ([&leftover] { return ! leftover.exists(); }));
     EXPECT_TRUE (atWork.exists()) << "another writer's may still be at work";
+}
+
+TEST_F (TarnovexKeptEdits, TheUsersEditOverOlderKeptEditsIsWhatTheNextStartShowsWhereverAKillLands)
+{
+    const struct
+    {
+        const char* label;
+        const char* stop; // the moment the other process is killed at
+    } cases[] = {
+        { "killed right after the edit reached the preset's file", "written" },
+        { "killed right after the edit was kept beside the older ones", "kept" },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Kept by an instance that closed long ago; the other process writes them when it starts, and its user sets
+        // the author of a preset they reached while the files they came from are still there.
+        const auto presets = writeNumberedPresets (1500);
+        keepAuthorEdits (authorEdits (presets, "Old"), juce::Time::currentTimeMillis() - 600000);
+        ASSERT_EQ (StopAtFileStep::killChildWhereItStops (
+                       "TarnovexKeptEditsKilled.DISABLED_SetsTheAuthorOfAPresetItsSeriesWrote", c.stop),
+                   juce::String())
+            << c.label;
+
+        openBrowser();
+        EXPECT_TRUE (waitUntilPresetEditsWritten()) << c.label;
+        EXPECT_EQ (authorOf (presetFile ("P000")), "Newer") << c.label;
+        EXPECT_EQ (authorShownBy (userSource (*processor), "P000"), "Newer") << c.label;
+        EXPECT_EQ (presetsBy (presets, "Old").size(), presets.size() - 1) << c.label;
+        closeBrowser();
+    }
+}
+
+/** The other process of TheUsersEditOverOlderKeptEditsIsWhatTheNextStartShowsWhereverAKillLands; runs only when that
+    test starts it. */
+TEST (TarnovexKeptEditsKilled, DISABLED_SetsTheAuthorOfAPresetItsSeriesWrote)
+{
+    StopAtFileStep::shareTestsUserData();
+    PluginAudioProcessor processor (std::make_unique<Tarnovex>());
+    auto& source = userSource (processor);
+    const auto folder = presetsFolderOf (source);
+    const auto preset = folder.getChildFile ("P000.txprs");
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&preset] { return authorOf (preset) == "Old"; }, 60000));
+    ASSERT_TRUE (KeptChangesFiles::hasAny (folder)) << "the series ended before the edit";
+
+    if (StopAtFileStep::getCase() == "kept")
+        StopAtFileStep::stopAfter (StopAtFileStep::Step::named,
+                                   [folder] (const juce::String& path) { return isKeptBeside (folder, path); });
+    else
+        StopAtFileStep::stopAfter (StopAtFileStep::Step::named,
+                                   [preset] (const juce::String& path) { return path == preset.getFullPathName(); });
+
+    EXPECT_TRUE (source.setItemAuthor ("P000", "Newer"));
+    ADD_FAILURE() << "not stopped at " << StopAtFileStep::getCase();
+}
+
+TEST_F (TarnovexKeptEdits, AKillBetweenTheDeletesOfKeptFilesWrittenBringsBackNoOlderEdit)
+{
+    const struct
+    {
+        const char* label;
+        const char* stop; // where the other process deletes the files it wrote
+    } cases[] = {
+        { "killed as its series ends", "ended" },
+        { "killed as it closes before its series ended", "closed" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Mine", "Bass", "Ann"));
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Other", "Bass", "Ann"));
+
+        // Two instances kept edits of the same presets in turns: the newer of "Mine" is in the second file, that of
+        // "Other" in the first. The files read oldest first, and go in that order.
+        const auto nowMs = juce::Time::currentTimeMillis();
+        const auto first = keepAuthorEdits (std::vector<AuthorEdit> { { "Mine", "Ann", "First", nowMs - 4000 },
+                                                                      { "Other", "Ann", "First", nowMs - 1000 } },
+                                            ".Presets.1.kept");
+        const auto second = keepAuthorEdits (std::vector<AuthorEdit> { { "Mine", "Ann", "Second", nowMs - 2000 },
+                                                                       { "Other", "Ann", "Second", nowMs - 3000 } },
+                                             ".Presets.2.kept");
+        ASSERT_TRUE (first.setLastModificationTime (juce::Time (nowMs - 20000)));
+        ASSERT_TRUE (second.setLastModificationTime (juce::Time (nowMs - 10000)));
+
+        // Edits of many more, written after those two: closed early, the instance keeps what it did not write.
+        juce::StringArray presets;
+
+        if (juce::String (c.stop) == "closed")
+        {
+            presets = writeNumberedPresets (1500);
+            keepAuthorEdits (authorEdits (presets, "Old"), nowMs - 5000, ".Presets.3.kept");
+        }
+
+        ASSERT_EQ (StopAtFileStep::killChildWhereItStops (
+                       "TarnovexKeptEditsKilled.DISABLED_WritesKeptEditsUntilTheFirstFileGoes", c.stop),
+                   juce::String())
+            << c.label;
+        ASSERT_FALSE (first.exists()) << c.label;
+
+        openBrowser();
+        EXPECT_TRUE (waitUntilPresetEditsWritten()) << c.label;
+        EXPECT_EQ (authorOf (presetFile ("Mine")), "Second") << c.label;
+        EXPECT_EQ (authorOf (presetFile ("Other")), "First") << c.label;
+        EXPECT_EQ (presetsBy (presets, "Old"), presets) << c.label;
+        EXPECT_EQ (takeMessage (300), juce::String()) << c.label;
+        closeBrowser();
+        ASSERT_TRUE (getUserPresetsFolder().deleteRecursively() && getUserPresetsFolder().createDirectory());
+    }
+}
+
+/** The other process of AKillBetweenTheDeletesOfKeptFilesWrittenBringsBackNoOlderEdit; runs only when that test
+    starts it. */
+TEST (TarnovexKeptEditsKilled, DISABLED_WritesKeptEditsUntilTheFirstFileGoes)
+{
+    StopAtFileStep::shareTestsUserData();
+    auto processor = std::make_unique<PluginAudioProcessor> (std::make_unique<Tarnovex>());
+    auto& source = userSource (*processor);
+    const auto folder = presetsFolderOf (source);
+    const auto first = folder.getSiblingFile (".Presets.1.kept").getFullPathName();
+    const auto stopAtFirst = [first]
+    {
+        StopAtFileStep::stopAfter (StopAtFileStep::Step::removed,
+                                   [first] (const juce::String& path) { return path == first; });
+    };
+
+    if (StopAtFileStep::getCase() == "ended")
+    {
+        stopAtFirst();
+        MessageLoop::pumpUntil ([] { return false; }, 60000);
+    }
+    else
+    {
+        // Both presets of the two files are written, the many after them not yet.
+        ASSERT_TRUE (MessageLoop::pumpUntil (
+            [&folder] { return authorOf (folder.getChildFile ("Other.txprs")) == "First"; }, 60000));
+        stopAtFirst();
+        processor.reset();
+    }
+
+    ADD_FAILURE() << "not stopped at " << StopAtFileStep::getCase();
 }

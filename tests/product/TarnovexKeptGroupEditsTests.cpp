@@ -9,6 +9,7 @@
 #include "support/JucePrinters.h"
 #include "support/LockHoldingJob.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StopAtFileStep.h"
 #include "support/UserPresetsBrowserTest.h"
 #include "ui/DefaultLookAndFeel.h"
 
@@ -45,6 +46,15 @@ GroupEdit adding (const char* name)
 GroupEdit movingTag (const char* tag, const char* groupName)
 {
     return [=] (FilterComp& pane) { moveTag (pane, tag, groupName); };
+}
+
+/** Renames the second of the two groups the editor shows, as its owner does when the user renamed it. */
+void renameSecondGroup (FiltersEditor& editor, const juce::String& name)
+{
+    auto design = editor.getMergedDesign();
+    ASSERT_EQ (design.groups.size(), 2) << describe (design);
+    design.groups.getReference (1).name = name;
+    editor.setMergedDesign (design, true);
 }
 
 /** The other instance's edit and the user's, and the user's groups that the file ends with when each is the later.
@@ -252,11 +262,49 @@ TEST (TarnovexKeptGroupEditsOther, DISABLED_RenamesTheSecondGroupToGX)
     ASSERT_NE (path, nullptr);
     DefaultLookAndFeel lookAndFeel;
     FiltersEditor editor { juce::File (path), lookAndFeel };
-    auto design = editor.getMergedDesign();
-    ASSERT_EQ (design.groups.size(), 2) << describe (design);
-    design.groups.getReference (1).name = "GX";
-    editor.setMergedDesign (design, true);
+    renameSecondGroup (editor, "GX");
     EXPECT_FALSE (editor.getProblem().isProblem()) << editor.getProblem().describe();
+}
+
+TEST_F (TarnovexKeptGroupEdits, AKillRightAfterTheUsersEditWasWrittenOverAnOlderKeptOneLeavesItToTheNextStart)
+{
+    {
+        // Another instance renamed the group while a job held the groups, and closed.
+        const LockHoldingJob job (filterFile());
+        DefaultLookAndFeel lookAndFeel;
+        FiltersEditor other (filterFile(), lookAndFeel);
+        renameSecondGroup (other, "GX");
+        ASSERT_EQ (keptFiles().size(), 1);
+    }
+
+    // The other process's user renames it too, later; that process dies the moment its write has the file's name.
+    const ScopedEnvironment file { otherFileVariable, filterFile().getFullPathName().toRawUTF8() };
+    ASSERT_EQ (StopAtFileStep::killChildWhereItStops ("TarnovexKeptGroupEditsKilled.DISABLED_RenamesTheSecondGroupToGY",
+                                                      "written"),
+               juce::String());
+    ASSERT_EQ (groupsInFile(), "Places:Road;GY:");
+
+    auto& user = openBrowser();
+    EXPECT_TRUE (MessageLoop::pumpUntil ([this] { return keptFiles().isEmpty(); }))
+        << keptFiles().joinIntoString (", ");
+    EXPECT_EQ (groupsInFile(), "Places:Road;GY:");
+    EXPECT_EQ (shownUserGroups (user), "Places:Road;GY:");
+    EXPECT_EQ (takeMessage (300), juce::String());
+}
+
+/** The other process of AKillRightAfterTheUsersEditWasWrittenOverAnOlderKeptOneLeavesItToTheNextStart; runs only when
+    that test starts it. */
+TEST (TarnovexKeptGroupEditsKilled, DISABLED_RenamesTheSecondGroupToGY)
+{
+    const auto* path = std::getenv (otherFileVariable);
+    ASSERT_NE (path, nullptr);
+    const juce::File file (path);
+    DefaultLookAndFeel lookAndFeel;
+    FiltersEditor editor { file, lookAndFeel };
+    StopAtFileStep::stopAfter (StopAtFileStep::Step::named,
+                               [file] (const juce::String& named) { return named == file.getFullPathName(); });
+    renameSecondGroup (editor, "GY");
+    ADD_FAILURE() << "not stopped";
 }
 
 TEST_F (TarnovexKeptGroupEdits, EditsThatClashWithAnOlderOneAnotherInstanceKeptAreToldAsOneInstanceTellsThem)
