@@ -46,6 +46,11 @@ bool ResultsRow::isMouseOverEntry() const
     return isMouseOver (true);
 }
 
+bool ResultsRow::isMarksPress (const juce::MouseEvent& e) const
+{
+    return ! e.mods.isPopupMenu() && getLocalPoint (e.eventComponent, e.getPosition()).x >= getTextRight();
+}
+
 bool ResultsRow::isPressForShownItem() const
 {
     return pressedItem.has_value() && *item == *pressedItem;
@@ -173,9 +178,8 @@ void ResultsRow::mouseDown (const juce::MouseEvent& e)
 
     const auto mods = e.mods;
 
-    // A right-click anywhere on the row selects it for its menu, unless it is within the selection already; a left
-    // press on the marks' end is the buttons' own.
-    if (mods.isPopupMenu() ? selected : e.getEventRelativeTo (this).x >= getTextRight())
+    // A right-click anywhere on the row selects it for its menu, unless it is within the selection already.
+    if (mods.isPopupMenu() ? selected : isMarksPress (e))
         return;
 
     // A selection loads the item, and whatever that sets off may give the list new entries: this row may be gone,
@@ -222,9 +226,8 @@ void ResultsRow::mouseUp (const juce::MouseEvent& e)
     const auto mods = e.mods;
     const auto rightClickOnSelected = e.mods.isPopupMenu() && selected;
 
-    const auto selectsNow = ! rightClickOnSelected &&
-                            (mods.isPopupMenu() || e.getEventRelativeTo (this).x < getTextRight()) &&
-                            ! mods.isShiftDown() && ! mods.isCommandDown() && ! handledOnMouseDown;
+    const auto selectsNow = ! rightClickOnSelected && ! isMarksPress (e) && ! mods.isShiftDown() &&
+                            ! mods.isCommandDown() && ! handledOnMouseDown;
     handledOnMouseDown = false;
 
     if (selectsNow)
@@ -249,7 +252,9 @@ void ResultsRow::mouseUp (const juce::MouseEvent& e)
 
 void ResultsRow::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (isPressForShownItem() && isEnabled() && e.mods.isLeftButtonDown() && list.onItemDoubleClicked != nullptr)
+    // Two quick presses on a mark toggle it twice, and are no double-click of the row.
+    if (isPressForShownItem() && isEnabled() && e.mods.isLeftButtonDown() && ! isMarksPress (e) &&
+        list.onItemDoubleClicked != nullptr)
         list.onItemDoubleClicked (item);
 }
 

@@ -81,6 +81,8 @@ private:
     MarkButton pinButton, favouriteButton;
 
     bool isMouseOverEntry() const;
+    /** Whether the event is of a left press on the marks' end: that press is the buttons' own, never the row's. */
+    bool isMarksPress (const juce::MouseEvent& e) const;
     /** Whether the last press was made on the item the row shows now. */
     bool isPressForShownItem() const;
     /** Takes the name and marks from the item, busy or not. */

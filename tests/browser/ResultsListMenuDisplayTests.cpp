@@ -1,60 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "XDisplay.h"
 #include "editor/BasePluginEditor.h"
-#include "support/BrowserTestSetup.h"
-#include "support/DisplayTests.h"
 #include "support/JucePrinters.h"
+#include "support/ResultsListOnDesktop.h"
 #include "support/Snapshots.h"
 #include "ui/InputTextWindow.h"
-#include "ui/QueuedXEventDispatcher.h"
 
 // Right-clicks on a preset's row with the real pointer, and the answers of the menu they open, chosen in the menu:
 // the X server presses and releases the buttons as a desktop does.
 
 namespace
 {
-class ResultsListMenuDisplay : public TarnovexBrowserTest
+class ResultsListMenuDisplay : public ResultsListOnDesktop
 {
 protected:
-    void SetUp() override
-    {
-        if (! DisplayTests::prepare())
-            GTEST_SKIP() << "no display";
-
-        TarnovexBrowserTest::SetUp();
-
-        for (const auto* name : { "Preset 00009", "Preset 00010", "Preset 00011", "Preset 00012" })
-            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "", "Ann"));
-
-        openBrowser (800, 400);
-        host->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        host->setVisible (true);
-        host->toFront (true);
-        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return host->isShowing(); }));
-        queuedEvents = std::make_unique<QueuedXEventDispatcher> (*host);
-
-        if (! x.movePointer (outside()))
-            GTEST_SKIP() << "the X server fakes no input";
-    }
-
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
         MessageLoop::pump (100);
-        queuedEvents.reset();
-        TarnovexBrowserTest::TearDown();
-    }
-
-    ResultsList& list() const { return browser->getResultsList(); }
-
-    juce::Point<int> outside() const { return { host->getScreenBounds().getRight() + 150, 200 }; }
-
-    ResultsRow& row (const juce::String& name) const
-    {
-        auto* entry = list().findEntry (findResult (name));
-        EXPECT_NE (entry, nullptr) << name;
-        return *entry;
+        ResultsListOnDesktop::TearDown();
     }
 
     juce::StringArray selectedNames() const
@@ -75,16 +39,6 @@ protected:
                 return c;
 
         return nullptr;
-    }
-
-    /** A tap of the button there, after the pointer rested: the X server drops a press that follows a move too
-        closely. */
-    void tap (juce::Point<int> at, unsigned int button)
-    {
-        x.movePointer (at);
-        MessageLoop::pump (DisplayTests::scaledMs (600));
-        x.setButton (button, true);
-        x.setButton (button, false);
     }
 
     bool rightClickOpensMenu (juce::Point<int> at)
@@ -130,23 +84,6 @@ protected:
         ASSERT_TRUE (view.contains (row ("Preset 00009").getScreenBounds()));
         ASSERT_TRUE (view.contains (row ("Preset 00012").getScreenBounds()));
     }
-
-    DisplayTests::ExclusiveDisplay exclusive;
-    XDisplay x;
-    std::unique_ptr<QueuedXEventDispatcher> queuedEvents;
-};
-
-struct RowPart
-{
-    const char* what;
-    std::function<juce::Point<int> (ResultsRow&)> at; // on the screen
-};
-
-const RowPart rowParts[] = {
-    { "name", [] (ResultsRow& r) { return r.getScreenPosition() + juce::Point<int> (20, r.getHeight() / 2); } },
-    { "empty end", [] (ResultsRow& r) { return r.getPinButton().getScreenPosition() + juce::Point<int> (-6, 8); } },
-    { "pin", [] (ResultsRow& r) { return r.getPinButton().getScreenBounds().getCentre(); } },
-    { "heart", [] (ResultsRow& r) { return r.getFavouriteButton().getScreenBounds().getCentre(); } },
 };
 } // namespace
 

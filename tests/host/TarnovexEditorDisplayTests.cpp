@@ -19,6 +19,10 @@ const juce::Point<int> analyserButton { 590, 366 };
 // row's menu opens below the row, and the rename dialog's name field shows in the middle of the editor.
 const juce::Point<int> browseButton { 803, 23 }, searchField { 370, 397 }, firstRow { 260, 442 },
     renameItem { 290, 490 }, renameDialogField { 650, 408 };
+// Where the empty search field shows its placeholder, and rows of the list's first column: the first, and the tenth
+// to fourteenth, which every preset fills and the few user presets that the search for "keep" leaves do not.
+const juce::Rectangle<int> searchFieldText { 222, 388, 200, 18 }, firstRowText { 240, 435, 90, 14 },
+    laterRowsText { 240, 615, 90, 94 };
 
 /** The built bundle in a window on the test's X server, as a host shows it. Holds the display for its whole run:
     it moves the real pointer. */
@@ -103,6 +107,19 @@ protected:
         return false;
     }
 
+    /** True when the area of the editor shows grey text, as an empty field's placeholder does: a field with the
+        keys shows none, only its dark caret. */
+    bool showsPlaceholder (juce::Rectangle<int> area) const
+    {
+        const auto image = session->grabEditor (area);
+        return ! hardlyAnyPixel (image,
+                                 [&image] (juce::Point<int> p)
+                                 {
+                                     const auto brightness = image.getPixelAt (p.x, p.y).getBrightness();
+                                     return brightness > 0.4f && brightness < 0.9f;
+                                 });
+    }
+
     bool isWhiteAt (juce::Point<int> point) const
     {
         return session->grabEditor ({ { point.x, point.y, 1, 1 } }).getPixelAt (0, 0).getBrightness() > 0.9f;
@@ -174,10 +191,15 @@ protected:
         if (! session->clickEditorAt (searchField))
             return ::testing::AssertionFailure() << "the search field takes no click";
 
-        settle (300);
+        // The field drops its placeholder once it has the keys; a window manager may let the click through late.
+        if (! session->runUntil ([this] { return ! showsPlaceholder (searchFieldText); }))
+            return ::testing::AssertionFailure() << "the search field does not take the keys";
 
         if (! session->typeText ("keep"))
             return ::testing::AssertionFailure() << "nothing can be typed";
+
+        if (! session->runUntil ([this] { return showsText (firstRowText) && ! showsText (laterRowsText); }))
+            return ::testing::AssertionFailure() << "the search does not leave the user presets alone in the list";
 
         settle (500);
         return ::testing::AssertionSuccess();

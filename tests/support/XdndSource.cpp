@@ -26,6 +26,7 @@ struct XdndSource::Library
         load (freeData, "XFree");
         load (sendEvent, "XSendEvent");
         load (flush, "XFlush");
+        load (sync, "XSync");
         load (pending, "XPending");
         load (nextEvent, "XNextEvent");
         load (translate, "XTranslateCoordinates");
@@ -80,6 +81,7 @@ struct XdndSource::Library
     int (*freeData) (void*) = nullptr;
     Status (*sendEvent) (Display*, Window, Bool, long, XEvent*) = nullptr;
     int (*flush) (Display*) = nullptr;
+    int (*sync) (Display*, Bool) = nullptr;
     int (*pending) (Display*) = nullptr;
     int (*nextEvent) (Display*, XEvent*) = nullptr;
     Bool (*translate) (Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
@@ -306,5 +308,8 @@ void XdndSource::send (unsigned long messageType, long data1, long data2, long d
     event.xclient.data.l[3] = data3;
     event.xclient.data.l[4] = data4;
     x->sendEvent (x->display, target, False, NoEventMask, &event);
-    x->flush (x->display);
+
+    // A round trip: once the server has taken the message, the target has it, even if its window closes next. A
+    // message the server meets only after the window went reaches nobody.
+    x->sync (x->display, False);
 }

@@ -27,7 +27,8 @@ public:
     /** Starts a drag of the files over the window, at the point of the screen: XdndEnter, then XdndPosition. */
     bool enter (unsigned long window, juce::Point<int> screenPosition, const juce::StringArray& paths);
 
-    /** Sends XdndDrop, or XdndLeave (as a source does when the target said no and the user let go). */
+    /** Sends XdndDrop, or XdndLeave (as a source does when the target said no and the user let go). Each message of
+        the source has reached the target's queue when its call returns, so a window closed after it had it. */
     void drop();
     void leave();
 

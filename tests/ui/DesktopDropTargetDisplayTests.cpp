@@ -64,7 +64,7 @@ TEST (DesktopDropTargetDisplay, ADropOntoAWindowThatClosesBeforeTakingItIsAnswer
         // The other window, a second editor, stays open: the process still takes the desktop's drops.
         const DropWindow other ({ 700, 100, 300, 200 });
         auto closing = std::make_unique<DropWindow> (juce::Rectangle<int> (100, 100, 300, 200));
-        MessageLoop::pump (300);
+        const auto closingWindow = (unsigned long) (juce::pointer_sized_uint) closing->content.getWindowHandle();
 
         XdndSource source;
         source.holdAnswers (c.isSourceSlow);
@@ -79,7 +79,8 @@ TEST (DesktopDropTargetDisplay, ADropOntoAWindowThatClosesBeforeTakingItIsAnswer
                 DisplayTests::scaledMs (3000));
         };
 
-        ASSERT_TRUE (source.enter (source.findDropWindow (point), point, { "/tmp/Dropped.txprs" }));
+        ASSERT_TRUE (hear ([&] { return source.findDropWindow (point) == closingWindow; })) << "the window never shows";
+        ASSERT_TRUE (source.enter (closingWindow, point, { "/tmp/Dropped.txprs" }));
 
         if (c.isSourceSlow)
         {
