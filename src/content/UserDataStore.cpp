@@ -1131,6 +1131,7 @@ void UserDataStore<Value>::giveBack (JobWrite& write)
 
     const auto taken = std::exchange (jobWrite, nullptr);
     write.store = nullptr;
+    write.unfinished.reset();
     auto& copy = *write.copy;
 
     // Only changes were added meanwhile (whatever else changes them waits for the write first).
@@ -1254,6 +1255,7 @@ void UserDataStore<Value>::writeInBackground()
     }
 
     write->copy->givesWayToJobs = true;
+    write->unfinished.emplace();
 
     if (! writerThread.has_value())
         writerThread.emplace();

@@ -356,6 +356,8 @@ private:
             at any moment, so the job's thread reaches it only through this. */
         UserDataStore* store = nullptr;
         std::mutex storeLock;
+
+        std::optional<UserDataWriter::Unfinished> unfinished; // of a write on the writer thread, until it is given back
     };
     /** The job's thread, after its write: gives it back to the store unless the store took it back already. */
     static void handBack (const std::shared_ptr<JobWrite>& write);

@@ -21,10 +21,17 @@ UserDataWriter::~UserDataWriter()
 
     // Each store waits for its own write before it goes; should one be left all the same, it is made here.
     for (auto& write : std::exchange (waiting, {}))
-    {
         write();
-        --numUnfinished;
-    }
+}
+
+UserDataWriter::Unfinished::Unfinished()
+{
+    ++numUnfinished;
+}
+
+UserDataWriter::Unfinished::~Unfinished()
+{
+    --numUnfinished;
 }
 
 bool UserDataWriter::hasUnfinishedWrites() noexcept
@@ -34,8 +41,6 @@ bool UserDataWriter::hasUnfinishedWrites() noexcept
 
 void UserDataWriter::add (std::function<void()> write)
 {
-    ++numUnfinished;
-
     {
         const juce::ScopedLock sl (lock);
         waiting.push_back (std::move (write));
@@ -64,13 +69,8 @@ void UserDataWriter::run()
         }
 
         if (next == nullptr)
-        {
             added.wait (-1);
-        }
         else
-        {
             next();
-            --numUnfinished;
-        }
     }
 }

@@ -20,7 +20,19 @@ public:
         thread may be waiting for a write behind it. */
     void add (std::function<void()> write);
 
-    /** Any thread. Whether a write added to the writer of the process has not ended yet. */
+    /** Marks a write as unfinished while it lives: whoever adds one keeps it until what the write did is taken
+        back. Any thread. */
+    class Unfinished
+    {
+    public:
+        Unfinished();
+        ~Unfinished();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE (Unfinished)
+    };
+
+    /** Any thread. Whether a write of the process is unfinished. */
     static bool hasUnfinishedWrites() noexcept;
 
 private:
