@@ -334,12 +334,12 @@ void contentBrowserDeleteJob (benchmark::State& state)
     holds.report (state);
 }
 
-/** The argument's number of presets dropped onto the browser of a folder that holds 10,000: the time until the job
-    has ended, and how long it kept the host (JobHolds). */
+/** The first argument's number of presets dropped onto the browser of a folder that holds as many as the second: the
+    time until the job has ended, and how long it and its end kept the host (JobHolds). */
 void contentBrowserImportJob (benchmark::State& state)
 {
-    constexpr int numInFolder = 10000;
     const auto numDropped = (int) state.range (0);
+    const auto numInFolder = (int) state.range (1);
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto processor = startPlugin (numInFolder);
     auto& plugin = processor->getPlugin();
@@ -362,7 +362,7 @@ void contentBrowserImportJob (benchmark::State& state)
 
         holds.measure (state, browser, [&] { browser.importDroppedFiles (paths); });
 
-        // The folder holds its 10,000 again for the next drop.
+        // The folder holds its presets again for the next drop.
         for (const auto& entry : juce::RangedDirectoryIterator (plugin.getUserContentDirectory (0), false, "*(*"))
             entry.getFile().deleteFile();
 
@@ -384,9 +384,39 @@ void setUserPresets (const juce::File& folder, int count)
             entry.getFile().deleteFile();
 }
 
-/** The editor of a fresh instance built over as many user presets as the argument, its browser closed, as a host
-    shows it: the time from the editor's build until the user folder's first list, read off the message thread, is
-    handed over, and how long that and what follows it (the browser's results) kept the host (JobHolds). */
+/** A favourites file of count marks, of every third preset ("Preset 0", "Preset 3"...), as the product writes it;
+    none for no marks. */
+void setFavourites (const juce::File& file, int count)
+{
+    file.deleteFile();
+
+    if (count == 0)
+        return;
+
+    juce::XmlElement marks ("UserAttributes");
+    marks.setAttribute ("name", "favorites");
+
+    // Prepended from the last: an append walks past all the children before it.
+    for (int i = count; --i >= 0;)
+        marks.prependChildElement (new juce::XmlElement ("item"));
+
+    int number = 0;
+
+    for (auto* item : marks.getChildIterator())
+    {
+        item->setAttribute ("name", "Preset " + juce::String (number));
+        number += 3;
+    }
+
+    file.getParentDirectory().createDirectory();
+    marks.writeTo (file);
+}
+
+/** The editor of a fresh instance built over as many user presets as the first argument, its browser closed, as a
+    host shows it, with as many of them marked as favourites as the second (every third preset, and beyond the folder's
+    presets, names of presets gone): the time from the editor's build until the user folder's first list, read off the
+    message thread, is handed over, and how long that and what follows it (the browser's results) kept the host
+    (JobHolds). */
 void contentBrowserFirstList (benchmark::State& state)
 {
     const auto numPresets = (int) state.range (0);
@@ -395,6 +425,8 @@ void contentBrowserFirstList (benchmark::State& state)
     {
         const PluginAudioProcessor scout;
         setUserPresets (scout.getPlugin().getUserContentDirectory (0), numPresets);
+        setFavourites (scout.getPlugin().getSettingsDirectory (0).getChildFile ("User.favorites"),
+                       (int) state.range (1));
     }
 
     JobHolds holds;
@@ -423,6 +455,54 @@ void contentBrowserFirstList (benchmark::State& state)
 
     holds.report (state);
 }
+
+/** A new preset saved through the save dialog of a browser open over as many user presets as the first argument, as
+    many of them favourites as the second (setFavourites), as the user saves one: the time from the dialog's OK until
+    the browser shows the preset selected, read again with the folder, and how long that kept the host (JobHolds). */
+void contentBrowserSave (benchmark::State& state)
+{
+    const auto numPresets = (int) state.range (0);
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    {
+        const PluginAudioProcessor scout;
+        setFavourites (scout.getPlugin().getSettingsDirectory (0).getChildFile ("User.favorites"),
+                       (int) state.range (1));
+    }
+
+    const auto processor = startPlugin (numPresets);
+    auto& plugin = processor->getPlugin();
+    auto& browser = openBrowser (plugin);
+    waitForResults (browser, numPresets);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    JobHolds holds;
+    int numSaved = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto name = "Saved " + juce::String (numSaved++);
+        browser.showSavePresetWindow ("Preset 1");
+        browser.getSaveWindow()->getTextField().setText (name, true);
+        state.ResumeTiming();
+
+        holds.measure (
+            state, [&browser] { browser.getSaveWindow()->closeWithAnswer (Vq7::AlertWindow::okButton); },
+            [&browser, &name]
+            {
+                const auto* selected = browser.getSelectedItem();
+                return selected == nullptr || selected->name != name;
+            });
+
+        state.ResumeTiming();
+    }
+
+    // The folder holds its presets alone again for the benchmarks after this one.
+    for (const auto& entry : juce::RangedDirectoryIterator (plugin.getUserContentDirectory (0), false, "Saved *"))
+        entry.getFile().deleteFile();
+
+    holds.report (state);
+}
 } // namespace
 
 BENCHMARK (contentBrowserFirstFill)->Unit (benchmark::kMillisecond);
@@ -436,5 +516,22 @@ BENCHMARK (contentBrowserHeartAfterJob)
     ->Arg (20000)
     ->Arg (100000);
 BENCHMARK (contentBrowserDeleteJob)->Unit (benchmark::kMillisecond)->Iterations (2)->Arg (10000);
-BENCHMARK (contentBrowserImportJob)->Unit (benchmark::kMillisecond)->Iterations (2)->Arg (3000);
-BENCHMARK (contentBrowserFirstList)->Unit (benchmark::kMillisecond)->Iterations (3)->Arg (1000)->Arg (10000)->Arg (100000);
+BENCHMARK (contentBrowserImportJob)
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (2)
+    ->Args ({ 3000, 10000 })
+    ->Args ({ 3000, 100000 });
+BENCHMARK (contentBrowserFirstList)
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (3)
+    ->Args ({ 100, 0 })
+    ->Args ({ 100, 33000 })
+    ->Args ({ 1000, 0 })
+    ->Args ({ 10000, 0 })
+    ->Args ({ 100000, 0 })
+    ->Args ({ 100000, 33334 });
+BENCHMARK (contentBrowserSave)
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (3)
+    ->Args ({ 100000, 0 })
+    ->Args ({ 100000, 33334 });

@@ -2,7 +2,6 @@
 #include "browser/PresetListCsv.h"
 #include "content/ContentArchiveExport.h"
 #include "content/ContentArchiveImport.h"
-#include "content/ContentItemIndex.h"
 #include "content/ContentSource.h"
 #include "content/DroppedFiles.h"
 #include "content/UserPathContent.h"
@@ -440,11 +439,11 @@ void ContentBrowser::selectImportedItems()
     if (importedNames.isEmpty() || userSource == nullptr)
         return;
 
-    const ContentItemIndex index (userSource->getItems());
     juce::Array<ContentItem*> items;
 
+    // Each found by the source's search of its list: nothing is made of the hundred thousand items around them.
     for (const auto& importedName : importedNames)
-        if (auto* item = index.find ({ userSource, importedName, {} }))
+        if (auto* item = userSource->findItemSpelledSo (importedName))
             items.add (item);
 
     importedNames.clear();

@@ -214,7 +214,7 @@ void ContentBrowser::updateFilterDesign()
 
     filtersEditor.rebuildQuery();
     updateResults();
-    itemInfo.refreshFromResults (sourcesManager.getAllItems());
+    itemInfo.refreshFromResults (sourcesManager.findCandidatesFor (itemInfo.getItems()));
 
     if (pendingSelectName.isNotEmpty())
     {

@@ -1,6 +1,7 @@
 #include "browser/ResultsList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -34,14 +35,72 @@ bool isBeforeInItemOrder (const ContentItem* a, const ContentItem* b)
     return ContentItem::isBefore (*a, *b);
 }
 
+/** Whether b does not come before a: known without comparing their names where b comes after a in a source's list kept
+    in that order (ContentSource::isListInItemOrder). */
+bool isInItemOrder (const ContentItem* a, const ContentItem* b)
+{
+    return (a->source == b->source && a < b && a->source->isListInItemOrder()) || ! isBeforeInItemOrder (b, a);
+}
+
+/** Merges the ordered runs [first, middle) and [middle, last), stably. Where one run is short beside the other (a few
+    factory presets beside a hundred thousand of the user's), each of its items finds its place by a search in the
+    long one, reading a few dozen names per item rather than every name of both. */
+void mergeRuns (ContentItem** first, ContentItem** middle, ContentItem** last)
+{
+    const auto numLeft = middle - first, numRight = last - middle;
+    const auto numShort = std::min (numLeft, numRight);
+
+    if (numShort * (std::log2 ((double) std::max (numLeft, numRight)) + 1.0) >= (double) (numLeft + numRight))
+    {
+        std::inplace_merge (first, middle, last, isBeforeInItemOrder);
+        return;
+    }
+
+    std::vector<ContentItem*> merged;
+    merged.reserve ((size_t) (last - first));
+
+    // Of items in the same place, those of the left run come first, as they did before.
+    if (numLeft <= numRight)
+    {
+        auto* from = middle;
+
+        for (auto* left = first; left != middle; ++left)
+        {
+            auto* to = std::lower_bound (from, last, *left, isBeforeInItemOrder);
+            merged.insert (merged.end(), from, to);
+            merged.push_back (*left);
+            from = to;
+        }
+
+        merged.insert (merged.end(), from, last);
+    }
+    else
+    {
+        auto* from = first;
+
+        for (auto* right = middle; right != last; ++right)
+        {
+            auto* to = std::upper_bound (from, middle, *right, isBeforeInItemOrder);
+            merged.insert (merged.end(), from, to);
+            merged.push_back (*right);
+            from = to;
+        }
+
+        merged.insert (merged.end(), from, middle);
+    }
+
+    std::copy (merged.begin(), merged.end(), first);
+}
+
 void sortByItemOrder (juce::Array<ContentItem*>& list)
 {
     // The sources keep their lists in this order, and the results are their finds one after the other: the runs in
-    // order are merged, two at a time, so a result of thousands costs about one comparison per item and source.
+    // order are merged, two at a time, so a result of thousands costs about one comparison per item and source, and
+    // none within a list known to be in order.
     std::vector<ContentItem**> runEnds;
 
     for (auto* item = list.begin(); item != list.end(); ++item)
-        if (item + 1 == list.end() || isBeforeInItemOrder (*(item + 1), *item))
+        if (item + 1 == list.end() || ! isInItemOrder (*item, *(item + 1)))
             runEnds.push_back (item + 1);
 
     while (runEnds.size() > 1)
@@ -52,7 +111,7 @@ void sortByItemOrder (juce::Array<ContentItem*>& list)
         for (size_t i = 0; i < runEnds.size(); i += 2)
         {
             if (i + 1 < runEnds.size())
-                std::inplace_merge (runStart, runEnds[i], runEnds[i + 1], isBeforeInItemOrder);
+                mergeRuns (runStart, runEnds[i], runEnds[i + 1]);
 
             runStart = runEnds[std::min (i + 1, runEnds.size() - 1)];
             mergedEnds.push_back (runStart);
@@ -112,7 +171,9 @@ void ResultsList::setItems (const juce::Array<ContentItem*>& newResults)
 
     // A job's end finds the same items again, as they came before: the order they are shown in needs a check only.
     const auto isSameAsLast = found == lastFound && results.size() == found.size() &&
-                              std::is_sorted (results.begin(), results.end(), isBeforeInItemOrder);
+                              std::adjacent_find (results.begin(), results.end(),
+                                                  [] (const ContentItem* a, const ContentItem* b)
+                                                  { return ! isInItemOrder (a, b); }) == results.end();
     lastFound = found;
 
     if (! isSameAsLast)
@@ -213,8 +274,13 @@ void ResultsList::selectItems (const juce::Array<ContentItem*>& itemsToSelect, b
     if (clearFirst)
         selection.clearQuick();
 
-    const std::unordered_set<const ContentItem*> inResults (results.begin(), results.end());
-    std::unordered_set<const ContentItem*> selected (selection.begin(), selection.end());
+    // The results are looked up among those to select, not those in a set made of a hundred thousand results.
+    const std::unordered_set<const ContentItem*> wanted (itemsToSelect.begin(), itemsToSelect.end());
+    std::unordered_set<const ContentItem*> inResults, selected (selection.begin(), selection.end());
+
+    for (const auto* item : results)
+        if (wanted.count (item) != 0)
+            inResults.insert (item);
 
     for (auto* item : itemsToSelect)
         if (inResults.count (item) != 0 && selected.insert (item).second)

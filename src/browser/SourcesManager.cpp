@@ -555,14 +555,27 @@ juce::StringArray SourcesManager::getAllAuthorTags() const
     return { tags.data(), (int) tags.size() };
 }
 
-juce::Array<ContentItem*> SourcesManager::getAllItems() const
+juce::Array<ContentItem*> SourcesManager::findCandidatesFor (const juce::Array<ContentItem>& copies) const
 {
-    juce::Array<ContentItem*> all;
+    constexpr int maxSoughtOneByOne = 64;
+    juce::Array<ContentItem*> found;
+
+    // A few, each found by its source: a list of a hundred thousand is searched, not walked. A copy of a source taken
+    // off meanwhile is not sought.
+    if (copies.size() <= maxSoughtOneByOne)
+    {
+        for (const auto& copy : copies)
+            if (sources.contains (copy.source))
+                if (auto* item = copy.source->findItemSpelledSo (copy.name))
+                    found.addIfNotAlreadyThere (item);
+
+        return found;
+    }
 
     for (auto* source : sources)
-        all.addArray (source->getItems());
+        found.addArray (source->getItems());
 
-    return all;
+    return found;
 }
 
 void SourcesManager::renameTag (const juce::String& oldTag, const juce::String& newTag)

@@ -113,7 +113,10 @@ public:
     /** The author tags ("author/" and the author) of every listed source's items, without repeats, in natural order
         (ItemTagTally::isBefore). */
     juce::StringArray getAllAuthorTags() const;
-    juce::Array<ContentItem*> getAllItems() const;
+    /** The items among which the items the copies stand for are found again after the lists changed: for a few copies,
+        the item of each copy's source (while it is listed here) and name spelled so, looked up in that source; for
+        thousands, every item of the listed sources. */
+    juce::Array<ContentItem*> findCandidatesFor (const juce::Array<ContentItem>& copies) const;
     void renameTag (const juce::String& oldTag, const juce::String& newTag);
 
     const juce::Array<ContentSource*>& getSources() const noexcept { return sources; }

@@ -1,5 +1,7 @@
 #include "content/ContentItem.h"
 
+#include <cstring>
+
 #include "content/ContentSource.h"
 #include "core/LetterCase.h"
 
@@ -40,11 +42,13 @@ int ContentItem::compare (const ContentItem& a, const ContentItem& b)
     if (a.kind != b.kind)
         return (int) b.kind - (int) a.kind;
 
-    // Sorting a hundred thousand results compares as many names: the last parts are read in place, not copied.
+    // Sorting a hundred thousand results compares as many names: the last parts are read in place, not copied, and
+    // found in the bytes, not by decoding each character ("/" is never a byte of another character in UTF-8).
     const auto lastPart = [] (const juce::String& itemName)
     {
-        const auto slash = itemName.lastIndexOfChar ('/');
-        return slash < 0 ? itemName.getCharPointer() : itemName.getCharPointer() + (slash + 1);
+        const auto* text = itemName.toRawUTF8();
+        const auto* slash = std::strrchr (text, '/');
+        return juce::CharPointer_UTF8 (slash != nullptr ? slash + 1 : text);
     };
     const auto partOfA = lastPart (a.name);
     const auto byName = partOfA == a.name.getCharPointer()

@@ -389,6 +389,11 @@ bool ContentSource::isFirstListPending() const
     return false;
 }
 
+bool ContentSource::isListInItemOrder() const
+{
+    return false;
+}
+
 bool ContentSource::scanLater (bool)
 {
     return false;

@@ -164,6 +164,9 @@ public:
     void rebuildSoon (bool force);
     /** Whether the source shows no list yet because its first read is still going on. */
     virtual bool isFirstListPending() const;
+    /** Whether the list (getItems) is in the results' order now (ContentItem::compare): no item of it comes before
+        one ahead of it there, which a sort of a hundred thousand results then knows without comparing their names. */
+    virtual bool isListInItemOrder() const;
 
     /** The items' own tags followed by the user tags they lack, each once, as of the last rebuild. */
     juce::StringArray getAllTags() const;

@@ -170,6 +170,11 @@ bool DirectoryContent::isFirstListPending() const
     return shownRead == 0 && numReads > 0;
 }
 
+bool DirectoryContent::isListInItemOrder() const
+{
+    return ! isRenamedInPlace && getFirstAddedIndex() == items.size();
+}
+
 bool DirectoryContent::scanLater (bool force)
 {
     prepareScan();
@@ -254,7 +259,9 @@ void DirectoryContent::laterReadDone (DirectoryListing::Read read)
     // list is read again, by a rebuild that a job's hold keeps back until the job ends. What was read stays for it.
     if (getNumItemWrites() != done.itemWrites)
     {
-        listing = std::move (read.listing);
+        backgroundRelease->add (std::exchange (listing, std::move (read.listing)));
+        backgroundRelease->add (std::make_shared<ItemList> (std::move (read.items)));
+        isListAsRead = false;
         requestRescan (true);
         return;
     }
@@ -275,7 +282,8 @@ void DirectoryContent::show (DirectoryListing::Read read, int readNumber, int ed
         if (const FileUpdateLock lock (folder, 0); lock.isLocked())
             AtomicFileWriter::removeLeftovers (read.leftovers);
 
-    listing = std::move (read.listing);
+    // The listing and the list shown before go on another thread: a hundred thousand items take long to free.
+    backgroundRelease->add (std::exchange (listing, std::move (read.listing)));
     shownRead = readNumber;
     isRenamedInPlace = false;
     auto& found = read.items;
@@ -292,17 +300,23 @@ void DirectoryContent::show (DirectoryListing::Read read, int readNumber, int ed
                 item.attributes = getShownAttributes (item.name, item.attributes);
 
     // The results pane points into the list until its next search: while the folder holds the same files in the same
-    // order, the items stay where they are and only take what their files hold now.
-    auto isSameFileList = found.size() == items.size();
-
-    for (int i = 0; isSameFileList && i < found.size(); ++i)
-        isSameFileList = found.getReference (i).name == items.getReference (i).name;
+    // order, the items stay where they are and only take what their files hold now, each swapped with its read.
+    const auto isSameFileList =
+        std::equal (found.begin(), found.end(), items.begin(), items.end(),
+                    [] (const ContentItem& read, const ContentItem& listed) { return read.name == listed.name; });
 
     if (isSameFileList)
-        for (int i = 0; i < found.size(); ++i)
-            items.getReference (i) = std::move (found.getReference (i));
+    {
+        const juce::ScopedLock lock (items.getLock());
+        std::swap_ranges (found.begin(), found.end(), items.begin());
+    }
     else
+    {
         items.swapWith (found);
+    }
+
+    backgroundRelease->add (std::make_shared<ItemList> (std::move (found)));
+    isListAsRead = true;
 
     // File times advance in clock ticks of a few milliseconds, so a change in the tick of this read would leave the
     // time as it is: while the time is that recent, the next scan reads the folder again.
@@ -381,11 +395,12 @@ ContentSource::UserAttributes::NameTest DirectoryContent::getNameTestToKeep()
 
 void DirectoryContent::markItems (const UserAttributes& store, bool ContentItem::*mark)
 {
-    // An item renamed in place is found by a walk over the list (findListed), and a search costs a few dozen
-    // comparisons: the base's look-ups then, and for a store of more than a few names per thousand items.
+    // An item renamed in place is found by a walk over the list (findListed), and, unless the list is as read, a
+    // search costs a few dozen comparisons: the base's look-ups then, and for a store of more than a few names per
+    // thousand items.
     constexpr int itemsPerSoughtName = 256;
 
-    if (isRenamedInPlace || store.getNumNames() > items.size() / itemsPerSoughtName)
+    if (isRenamedInPlace || (! isListAsRead && store.getNumNames() > items.size() / itemsPerSoughtName))
     {
         ContentSource::markItems (store, mark);
         return;
@@ -455,6 +470,7 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
 
     // The item takes the new name where it stands; the list is read again to put it in its place.
     isRenamedInPlace = true;
+    isListAsRead = false;
     requestRescan (true);
     return true;
 }
@@ -613,6 +629,8 @@ bool DirectoryContent::removeItemFile (const juce::String& itemName)
 
 bool DirectoryContent::deleteItemData (ContentItem* item)
 {
+    // The base takes the item from the list.
+    isListAsRead = false;
     endEditsOf (item->name);
     return true;
 }
@@ -620,7 +638,7 @@ bool DirectoryContent::deleteItemData (ContentItem* item)
 void DirectoryContent::createItem (const juce::String& itemName)
 {
     if (findItemSpelledSo (itemName) == nullptr)
-        addItemInOrder (makeItem (getNewItemFile (itemName)));
+        addItem (itemName);
 }
 
 void DirectoryContent::overwriteItem (const juce::String& itemName, const std::optional<ItemAttributes>&)
@@ -641,6 +659,12 @@ void DirectoryContent::importItem (const juce::File&, const juce::String& itemNa
     if (findItemSpelledSo (itemName) != nullptr)
         return;
 
+    addItem (itemName);
+}
+
+void DirectoryContent::addItem (const juce::String& itemName)
+{
+    isListAsRead = false;
     addItemInOrder (makeItem (getNewItemFile (itemName)));
 }
 
@@ -710,6 +734,10 @@ ContentItem* DirectoryContent::findListed (const juce::String& itemName, bool ex
     if (isRenamedInPlace)
         return ContentSource::findItemNamed (itemName, exactly);
 
+    // The list as read holds each item where the read put it: the read's index finds it without a comparison.
+    if (exactly && isListAsRead)
+        return findAsRead (itemName);
+
     // The list is in the results' order, which compares names naturally and ignoring case: the names that may be this
     // one stand together, found by a search. (Letters beyond ASCII in other case sort apart.) While a job adds items,
     // its run and the items before it are searched apart.
@@ -730,6 +758,19 @@ ContentItem* DirectoryContent::findListed (const juce::String& itemName, bool ex
     }
 
     return nullptr;
+}
+
+ContentItem* DirectoryContent::findAsRead (const juce::String& itemName)
+{
+    const auto index = listing->findIndex (itemName);
+
+    if (! juce::isPositiveAndBelow (index, items.size()))
+        return nullptr;
+
+    // A look, not a change: the list's lock is not taken for it (ItemList), as a store's thousands of names ask this.
+    auto* item = items.begin() + index;
+    jassert (item->name == itemName);
+    return item;
 }
 
 ContentItem* DirectoryContent::findItemNamed (const juce::String& itemName, bool exactly)
@@ -806,11 +847,13 @@ bool DirectoryContent::editItem (const juce::String& itemName, const std::functi
 
 KeptEditsSeries::Report DirectoryContent::writeUnkept()
 {
-    const FolderListingCache::Scope oneListing;
-    AtomicFileWriter::removeLeftovers (folder);
-
+    // Every save, import, rename and delete takes the folder's lock, which brings this: only edits to write are worth a
+    // listing of the folder's thousands of names. What killed writers left goes with the next read anyway (show).
     if (unkept.isEmpty())
         return {};
+
+    const FolderListingCache::Scope oneListing;
+    AtomicFileWriter::removeLeftovers (folder);
 
     // Edits kept beside the folder that this instance has not read may be older: all go in the order they were made.
     if (! series.hasReadAll())

@@ -11,6 +11,7 @@
 #include "content/HandedOverItemWrites.h"
 #include "content/KeptEditsSeries.h"
 #include "content/KeptItemEdits.h"
+#include "core/BackgroundRelease.h"
 #include "core/FileStamp.h"
 #include "core/HandedOverWrites.h"
 #include "ui/AsyncNotification.h"
@@ -84,6 +85,9 @@ public:
         after this instance: none waits only in memory. */
     bool areEditsKept (const juce::StringArray& itemNames) const;
     bool isFirstListPending() const override;
+    /** Kept so, but while an item renamed in place stands where its old name sorted and while a job's items form a run
+        of their own. */
+    bool isListInItemOrder() const override;
 
     /** Any thread. Whether the content (getCurrentStateText's, or what a file of kept work holds) reads whole as an
         item, as an item file is read; error says why not. Only such content is written as an item. */
@@ -197,6 +201,7 @@ private:
     int numEditWrites = 0;
     int numReads = 0, shownRead = 0; // the reads begun; the one the list shows
     bool isRenamedInPlace = false;   // an item took a new name since the list shown was read
+    bool isListAsRead = false;       // the list holds the items of listing's read, each where the read put it
     bool isKeptWorkTaken = false;    // the first list looked for work an earlier run kept (KeptItemWork)
 
     /** The read that runs off the message thread: its number, and the writes made when it began. */
@@ -218,6 +223,7 @@ private:
     const HandedOverItemWrites::SourceWhileAlive sourceWhileAlive =
         std::make_shared<std::atomic<DirectoryContent*>> (this);    // until this source starts to go
     juce::SharedResourcePointer<HandedOverWrites> handedOverWrites; // makes what closing browsers hand over
+    juce::SharedResourcePointer<BackgroundRelease> backgroundRelease; // lets go of the lists shown before
     KeptEditsSeries series { folder, *this };                       // writes what is kept beside the folder
     KeptItemEdits unkept;               // own edits to keep beside the folder, or that could not be
     std::vector<KeptHere> keptHere;     // for what the items show until the files are read or gone
@@ -289,6 +295,11 @@ private:
     /** The first item of the list of that name, spelled so or ignoring case, found by a search of the ordered list;
         nullptr when there is none. */
     ContentItem* findListed (const juce::String& itemName, bool exactly);
+    /** While the list is as read (isListAsRead): the first item of that name spelled so, found through the read's index
+        (DirectoryListing::findIndex); nullptr when there is none. */
+    ContentItem* findAsRead (const juce::String& itemName);
+    /** The list takes the new item of the name, in its place; it is no longer as read. */
+    void addItem (const juce::String& itemName);
     /** The reason a rename failed; where the file was left under another name, that name too. */
     WriteProblem describeFailedRename (int errorNumber, const juce::File& oldFile, const juce::File& newFile,
                                        const juce::File& strayName);

@@ -42,6 +42,9 @@ void DirectoryListReader::run()
 {
     auto read = DirectoryListing::read (*request, [this] { return threadShouldExit(); });
 
+    // The previous read's listing is its owner's alone from here on, to let go of off the message thread.
+    request.reset();
+
     if (threadShouldExit())
         return;
 

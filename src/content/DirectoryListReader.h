@@ -32,7 +32,7 @@ public:
 
 private:
     const std::function<void (DirectoryListing::Read)> onRead;
-    std::optional<DirectoryListing::Request> request; // set before the thread starts, read by it
+    std::optional<DirectoryListing::Request> request; // set before the thread starts, read and let go of by it
     juce::CriticalSection lock;                       // guards finished
     std::optional<DirectoryListing::Read> finished;   // the read to hand over
     bool isBusy = false;                              // from start until the read is handed over

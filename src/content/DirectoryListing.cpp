@@ -57,18 +57,36 @@ DirectoryListing::Read DirectoryListing::read (const Request& request, const std
             listing->files
                 .insert_or_assign (fileName, ReadFile { stamp, isKnown ? known->item : request.makeItem (file) })
                 .first->second;
-        listing->byName.try_emplace (entry.item.name, &entry.item);
+        listing->byName.try_emplace (entry.item.name, Named { &entry.item });
         listing->tally.add (entry.item.attributes);
         found.items.add (entry.item);
     }
 
     std::sort (found.items.begin(), found.items.end(), isBeforeInList);
+
+    // The list that shows these items finds each of a store's thousands of names in it at once, on the host's thread.
+    int index = 0;
+
+    for (const auto& item : found.items)
+    {
+        if (auto& named = listing->byName[item.name]; named.index < 0)
+            named.index = index;
+
+        ++index;
+    }
+
     found.listing = std::move (listing);
     return found;
 }
 
 const ItemAttributes* DirectoryListing::findAttributes (const juce::String& itemName) const
 {
-    const auto item = byName.find (itemName);
-    return item != byName.end() ? &item->second->attributes : nullptr;
+    const auto named = byName.find (itemName);
+    return named != byName.end() ? &named->second.item->attributes : nullptr;
+}
+
+int DirectoryListing::findIndex (const juce::String& itemName) const
+{
+    const auto named = byName.find (itemName);
+    return named != byName.end() ? named->second.index : -1;
 }

@@ -45,6 +45,9 @@ public:
     const FileStamp& getFolderStamp() const noexcept { return folderStamp; }
     /** What the file of the item's name, spelled so, held when it was read; nullptr when no such file was read. */
     const ItemAttributes* findAttributes (const juce::String& itemName) const;
+    /** Where the read put the item of that name, spelled so, among its items (Read::items): the first of that name in
+        their order; -1 when no such file was read. A list that still holds those items as read finds one there. */
+    int findIndex (const juce::String& itemName) const;
     /** The tags and authors of the items as their files hold them. */
     const ItemTagTally& getTally() const noexcept { return tally; }
 
@@ -56,8 +59,15 @@ private:
         ContentItem item;
     };
 
-    std::unordered_map<juce::String, ReadFile> files;            // by file name
-    std::unordered_map<juce::String, const ContentItem*> byName; // into files: the first file of each item name
+    /** An item name's first file, and its first place among the read's items. */
+    struct Named
+    {
+        const ContentItem* item = nullptr; // into files
+        int index = -1;
+    };
+
+    std::unordered_map<juce::String, ReadFile> files; // by file name
+    std::unordered_map<juce::String, Named> byName;   // by item name
     FileStamp folderStamp;
     ItemTagTally tally;
 

@@ -38,18 +38,8 @@ juce::File ItemFiles::findChildFile (const juce::File& folder, const juce::Strin
     if (! folder.isDirectory() || isOnlySpelling (folder, fileName))
         return exact;
 
-    juce::File sameIgnoringCase;
-
-    for (const auto& name : FolderListingCache::getNames (folder))
-    {
-        if (name == fileName)
-            return exact;
-
-        if (sameIgnoringCase == juce::File() && LetterCase::isSameIgnoringCase (name, fileName))
-            sameIgnoringCase = folder.getChildFile (name);
-    }
-
-    return sameIgnoringCase != juce::File() ? sameIgnoringCase : exact;
+    const auto listed = FolderListingCache::findNameIgnoringCase (folder, fileName);
+    return listed.isNotEmpty() ? folder.getChildFile (listed) : exact;
 }
 
 juce::File ItemFiles::findChildFileSpelledSo (const juce::File& folder, const juce::String& stem,

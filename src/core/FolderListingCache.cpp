@@ -1,6 +1,8 @@
 #include "core/FolderListingCache.h"
 
+#include <cstring>
 #include <dirent.h>
+#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -73,19 +75,32 @@ Listings& thisThreadsListings()
     return listings;
 }
 
-Listing listFolder (const juce::File& folder)
+/** Calls visit with the name and kind (d_type) of each of the folder's entries, as the system lists them, until it
+    returns false; nothing for a folder that cannot be read. */
+void visitEntries (const juce::File& folder, const std::function<bool (const char* name, unsigned char type)>& visit)
 {
-    Listing listing;
     auto* directory = ::opendir (folder.getFullPathName().toRawUTF8());
 
     if (directory == nullptr)
-        return listing;
+        return;
 
     while (const auto* entry = ::readdir (directory))
-        if (const auto name = juce::String::fromUTF8 (entry->d_name); name != "." && name != "..")
-            listing.add (name, entry->d_type);
+        if (std::strcmp (entry->d_name, ".") != 0 && std::strcmp (entry->d_name, "..") != 0 &&
+            ! visit (entry->d_name, entry->d_type))
+            break;
 
     ::closedir (directory);
+}
+
+Listing listFolder (const juce::File& folder)
+{
+    Listing listing;
+    visitEntries (folder,
+                  [&listing] (const char* name, unsigned char type)
+                  {
+                      listing.add (juce::String::fromUTF8 (name), type);
+                      return true;
+                  });
     return listing;
 }
 
@@ -155,6 +170,36 @@ juce::StringArray FolderListingCache::getNames (const juce::File& folder)
 {
     const auto* held = holdListing (folder);
     return held != nullptr ? held->names : listFolder (folder).names;
+}
+
+juce::String FolderListingCache::findNameIgnoringCase (const juce::File& folder, const juce::String& name)
+{
+    juce::String sameIgnoringCase;
+    bool isSpelledSo = false;
+    const auto compare = [&] (juce::CharPointer_UTF8 listed)
+    {
+        isSpelledSo = listed.compare (name.getCharPointer()) == 0;
+
+        if (! isSpelledSo && sameIgnoringCase.isEmpty() &&
+            LetterCase::isSameIgnoringCase (listed, name.getCharPointer()))
+            sameIgnoringCase = juce::String (listed);
+
+        return ! isSpelledSo;
+    };
+
+    if (const auto* held = holdListing (folder))
+    {
+        for (const auto& listed : held->names)
+            if (! compare (listed.getCharPointer()))
+                break;
+    }
+    else
+    {
+        visitEntries (folder, [&compare] (const char* listed, unsigned char)
+                      { return compare (juce::CharPointer_UTF8 (listed)); });
+    }
+
+    return isSpelledSo ? name : sameIgnoringCase;
 }
 
 bool FolderListingCache::hasNameIgnoringCase (const juce::File& folder, const juce::String& name)

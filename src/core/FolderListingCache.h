@@ -33,6 +33,11 @@ public:
         details of every entry, which on a FUSE file system costs as much again per file. */
     static juce::StringArray getNames (const juce::File& folder);
 
+    /** The folder's entry of that name as the folder spells it: the name itself when an entry is spelled so, else the
+        first entry of the name in other letters (LetterCase); empty when there is none. Outside a scope each entry is
+        compared as the folder lists it, without a listing made of thousands of names for one look-up. */
+    static juce::String findNameIgnoringCase (const juce::File& folder, const juce::String& name);
+
     /** Whether the folder has an entry of that name ignoring letter case (LetterCase). In a scope, a look-up in a set
         of the names made once, for an action that asks it for every file of thousands. */
     static bool hasNameIgnoringCase (const juce::File& folder, const juce::String& name);

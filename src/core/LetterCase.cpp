@@ -119,8 +119,11 @@ juce::String LetterCase::toLowerCase (const juce::String& text)
 
 bool LetterCase::isSameIgnoringCase (const juce::String& a, const juce::String& b) noexcept
 {
-    auto p = a.getCharPointer(), q = b.getCharPointer();
+    return isSameIgnoringCase (a.getCharPointer(), b.getCharPointer());
+}
 
+bool LetterCase::isSameIgnoringCase (juce::CharPointer_UTF8 p, juce::CharPointer_UTF8 q) noexcept
+{
     for (;;)
     {
         const auto c = p.getAndAdvance(), d = q.getAndAdvance();

@@ -22,6 +22,8 @@ public:
 
     /** True when the two names are one name apart from letter case: one file on a folder that ignores it. */
     static bool isSameIgnoringCase (const juce::String& a, const juce::String& b) noexcept;
+    /** The same for texts read in place, as a folder's listing gives them. */
+    static bool isSameIgnoringCase (juce::CharPointer_UTF8 a, juce::CharPointer_UTF8 b) noexcept;
 
     /** True when one of the names is the same as the name apart from letter case. */
     static bool isAnySameIgnoringCase (const juce::StringArray& names, const juce::String& name) noexcept;

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "browser/ResultsList.h"
+#include "content/PresetsDirectoryContent.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
+#include "support/PresetFiles.h"
 #include "support/ResultsFixture.h"
+#include "support/TestPresetHost.h"
 #include "ui/InputTextWindow.h"
 #include "ui/ProgressAlert.h"
 
@@ -1196,4 +1199,29 @@ TEST (ResultsList, ResultsOfSeveralSourcesComeInItemOrderWhateverOrderTheyAreHan
         EXPECT_EQ (shown.joinIntoString (", "), "Bass, Item 1 (other), item 2, Item 10, Pad (other), Pad, Zed (other)")
             << label;
     }
+}
+
+TEST (ResultsList, AnItemRenamedInPlaceIsShownInItsPlaceBeforeItsFolderIsReadAgain)
+{
+    const ScopedDefaultLookAndFeel lookAndFeel;
+    const TempFolder temp;
+    const auto presets = temp.folder.getChildFile ("Presets");
+    ASSERT_TRUE (presets.createDirectory());
+
+    for (const auto* name : { "Alpha", "Bravo", "Charlie", "Delta" })
+        ASSERT_TRUE (PresetFiles::write (presets, name, "Bass", "Ann"));
+
+    TestPresetHost host (temp.folder.getChildFile ("settings"));
+    PresetsDirectoryContent<Preset> source (host, "User", 0, presets, ".txprs");
+    ItemInfo info (true);
+    ResultsList list (info);
+    source.rebuildItems (true);
+
+    // The list's order is taken as it is while the source keeps it so; the renamed item stands where "Alpha" stood.
+    list.setItems (source.getItems());
+    EXPECT_EQ (ResultsFixture::namesOf (list.getResults()).joinIntoString (", "), "Alpha, Bravo, Charlie, Delta");
+
+    ASSERT_TRUE (source.findItemSpelledSo ("Alpha")->rename ("Zulu"));
+    list.setItems (source.getItems());
+    EXPECT_EQ (ResultsFixture::namesOf (list.getResults()).joinIntoString (", "), "Bravo, Charlie, Delta, Zulu");
 }

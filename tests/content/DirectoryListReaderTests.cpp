@@ -288,3 +288,42 @@ TEST_F (DirectoryListReaderTest, AListReadOffTheMessageThreadIsSwappedInWholeInO
         }
     }
 }
+
+TEST_F (DirectoryListReaderTest, ItemsAddedAndDeletedBeforeTheFolderIsReadAgainAreFoundWhereTheyStandWithTheirMarks)
+{
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE (write ("Preset " + juce::String (i)));
+
+    source.rebuildItems (true);
+    ASSERT_TRUE (source.findItemSpelledSo ("Preset 30")->setFavourite (true));
+
+    // Each moves the items after it in the list, which the folder is not read again for yet.
+    const struct
+    {
+        const char* label;
+        std::function<bool()> change;
+    } steps[] = {
+        { "a new item saved", [this] { return source.saveItem ("Preset 2b"); } },
+        { "an item deleted", [this] { return source.deleteItem ("Preset 10"); } },
+    };
+
+    for (const auto& step : steps)
+    {
+        ASSERT_TRUE (step.change()) << step.label;
+
+        for (const auto* name : { "Preset 0", "Preset 2b", "Preset 30", "Preset 39" })
+        {
+            const auto* item = source.findItemSpelledSo (name);
+            EXPECT_EQ (item != nullptr ? item->name : juce::String ("(none)"), name) << step.label;
+        }
+
+        EXPECT_EQ (source.findItemSpelledSo ("Preset 10") == nullptr, juce::String (step.label) == "an item deleted");
+        EXPECT_TRUE (source.findItemSpelledSo ("Preset 30")->favourite) << step.label;
+    }
+
+    ASSERT_TRUE (source.findItemSpelledSo ("Preset 2b")->setFavourite (true));
+    waitForTheList();
+
+    for (const auto* item : source.getItems())
+        EXPECT_EQ (item->favourite, item->name == "Preset 30" || item->name == "Preset 2b") << item->name;
+}

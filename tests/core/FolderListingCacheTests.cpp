@@ -117,3 +117,43 @@ TEST_F (FolderListingCacheTest, AnActionOfItsOwnInsideAnotherSeesTheFolderAsItIs
     EXPECT_TRUE (FolderListingCache::listsRegularFile (folder, "Pad.txprs")) << "the job's own listing";
     EXPECT_FALSE (FolderListingCache::listsRegularFile (folder, "Lead.txprs")) << "the job's own listing";
 }
+
+TEST_F (FolderListingCacheTest, AnEntryIsFoundAsTheFolderSpellsItTheOneSpelledSoFirst)
+{
+    const auto folder = getFolder();
+
+    for (const auto* name : { "PAD.txprs", "Pad.txprs", "bass.TXPRS", "\xc3\x84RGER.txprs" })
+        ASSERT_TRUE (folder.getChildFile (juce::String::fromUTF8 (name)).replaceWithText ("x"));
+
+    const struct
+    {
+        const char* sought;
+        const char* found; // as the folder spells it; empty: none
+    } cases[] = {
+        { "Pad.txprs", "Pad.txprs" },
+        { "PAD.txprs", "PAD.txprs" },
+        { "Bass.txprs", "bass.TXPRS" },
+        { "Lead.txprs", "" },
+        { "bass", "" },
+        { "bass.TXPRS ", "" },
+        { "\xc3\xa4rger.txprs", "\xc3\x84RGER.txprs" },
+    };
+
+    // Without a scope each entry is compared as the folder lists it; within one, the action's listing is searched.
+    for (const auto withinOneAction : { false, true })
+    {
+        std::optional<FolderListingCache::Scope> action;
+
+        if (withinOneAction)
+            action.emplace();
+
+        for (const auto& c : cases)
+            EXPECT_EQ (FolderListingCache::findNameIgnoringCase (folder, juce::String::fromUTF8 (c.sought)),
+                       juce::String::fromUTF8 (c.found))
+                << c.sought << (withinOneAction ? ", within one action" : ", listed each time");
+    }
+
+    // "pad.txprs" is neither spelling: one of the others, whichever the folder lists first.
+    EXPECT_TRUE (FolderListingCache::findNameIgnoringCase (folder, "pad.txprs").equalsIgnoreCase ("pad.txprs"));
+    EXPECT_EQ (FolderListingCache::findNameIgnoringCase (folder.getChildFile ("none"), "Pad.txprs"), juce::String());
+}
