@@ -327,7 +327,7 @@ void ContentBrowser::tellSavedAtClose()
 
     showMessage (savedAtCloseMessage, "Saved under Another Name",
                  "A window closed while it waited to save, and a " + getNoun() +
-                     " of the name asked for was there already. Nobody could be asked whether to replace it, so it "
+                     " of the name asked for was there already. Nobody confirmed that it may be replaced, so it "
                      "stays, and the sound was saved under a free name instead:\n\n" +
                      lines.joinIntoString ("\n"));
 }

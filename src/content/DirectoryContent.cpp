@@ -84,7 +84,8 @@ bool DirectoryContent::isItemThere (const juce::String& itemName) const
 bool DirectoryContent::handOverSave (const juce::String& itemName, const std::optional<ItemAttributes>& editedFrom,
                                      const juce::String& content)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    // A host's thread that deletes the plug-in hands over what its browser held, with the message thread held off.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     if (host.isRestoredFromBackup() || ! ItemFiles::isValidItemName (itemName))
         return false;
@@ -103,7 +104,7 @@ bool DirectoryContent::handOverSave (const juce::String& itemName, const std::op
 bool DirectoryContent::handOverRename (const juce::String& oldName, const juce::String& newName,
                                        std::function<void()> onRenamed)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     if (host.isRestoredFromBackup() || oldName == newName || ! ItemFiles::isValidItemName (newName))
         return false;
