@@ -124,6 +124,16 @@ ContentBrowser::~ContentBrowser()
     waitingWork.closeAll();
     savesAwaitingList.closeAll();
 
+    // A question left unanswered gave no leave to replace the preset it names: what was confirmed is saved beside it.
+    if (auto* userSource = plugin.getUserContentSource (slot))
+    {
+        if (questionedSave.has_value())
+            saveAtClose (plugin, slot, *userSource, *questionedSave, true);
+
+        for (const auto& entered : savesAwaitingQuestion)
+            saveAtClose (plugin, slot, *userSource, entered, true);
+    }
+
     // What the open message told and the user did not answer is told by the next browser on screen.
     SavedAtClose::removeWatcher (savedAtCloseNotification);
     SavedAtClose::putBack (std::exchange (savedAtCloseTold, {}));
@@ -394,9 +404,13 @@ void ContentBrowser::wireCallbacks()
                         owner.getContentSlots().contentItemRenamed (renamedIn, oldName, newName, contentSlot);
                 };
 
-                if (source->renameItem (oldName, newName))
+                // A host's thread that deletes the plug-in must not wait for the folder: the writer renames it.
+                const auto isOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+
+                if (isOnMessageThread && source->renameItem (oldName, newName))
                     renamed();
-                else if (! source->getWriteProblem().isBusy() || ! source->handOverRename (oldName, newName, renamed))
+                else if ((isOnMessageThread && ! source->getWriteProblem().isBusy()) ||
+                         ! source->handOverRename (oldName, newName, renamed))
                     logNotDoneAtClose ("Renaming \"" + oldName + "\" to \"" + newName + "\"",
                                        source->getWriteProblem());
             };
@@ -679,8 +693,6 @@ void ContentBrowser::showSavePresetWindow (const juce::String& currentName)
 
     record.itemAttributes = hasPendingAttributes ? pendingAttributes : saveStartAttributes;
     hasPendingAttributes = false;
-    pendingContent = {};
-    pendingTarget.reset();
     record.tagDesign = filtersEditor.getMergedDesign();
     record.tagDesign.removeAuthorGroups();
     record.fixedDesign = factoryDesign;
@@ -726,37 +738,35 @@ void ContentBrowser::saveWindowAnswered (Vq7::AlertWindow::Answer answer)
     }
 
     saveWindow.reset();
-
-    if (answer != Vq7::AlertWindow::okButton)
-    {
-        hasPendingAttributes = false;
-        pendingContent = {};
-        pendingTarget.reset();
-        return;
-    }
-
-    pendingAttributes = attributes;
-    hasPendingAttributes = true;
+    hasPendingAttributes = false;
+    auto* userSource = getUserContentSource();
 
     // What is saved is the sound as it is now, however late the write comes: the user may load or change another.
-    if (auto* userSource = getUserContentSource())
-        pendingContent = userSource->takeContent (attributes);
+    const auto content = answer == Vq7::AlertWindow::okButton && userSource != nullptr
+                             ? std::optional<juce::String> (userSource->takeContent (attributes))
+                             : std::nullopt;
 
-    askOverwriteOrSave (itemName);
+    // The questions that waited for the dialog to go were confirmed before this save.
+    askNextQuestion();
+
+    if (content.has_value())
+        askOverwriteOrSave ({ itemName, attributes, saveStartAttributes, true, *content, std::nullopt });
 }
 
-void ContentBrowser::askOverwriteOrSave (const juce::String& itemName)
+void ContentBrowser::askOverwriteOrSave (const EnteredSave& entered)
 {
     auto* userSource = getUserContentSource();
 
     if (userSource == nullptr)
         return;
 
+    const auto& itemName = entered.itemName;
+
     // Only the list tells whether the name is taken, and in which spelling: a save answered before it was read asks
     // and saves once it is, as it would have a moment later.
     if (userSource->isFirstListPending())
     {
-        savesAwaitingList.add (makeWaitingSave (itemName, true));
+        savesAwaitingList.add (makeWaitingSave (entered, true));
         showSaveWaitNotice (itemName);
         return;
     }
@@ -765,113 +775,170 @@ void ContentBrowser::askOverwriteOrSave (const juce::String& itemName)
 
     if (existing == nullptr)
     {
-        saveCurrentAs (itemName);
+        saveConfirmed (entered);
         return;
     }
 
     // Several spellings of the name and none of them exact: which preset is meant cannot be told.
     if (existing->name != itemName && findNameClash (*userSource, itemName, existing->name).isNotEmpty())
     {
-        showSavePresetWindow (itemName);
+        showSaveWindowAgain (entered);
         showFailure ("Save failed", describeItems ({ itemName }) + " could not be saved",
                      findNameClash (*userSource, itemName, {}));
         return;
     }
 
+    // One question at a time, and none over the save dialog, which an answer may bring back: the others wait in turn,
+    // and are looked at anew then.
+    if (questionedSave.has_value() || saveWindow != nullptr)
+    {
+        savesAwaitingQuestion.push_back (entered);
+        return;
+    }
+
     // The question names the preset the user would lose, spelled as the list shows it.
-    overwriteName = itemName;
+    questionedSave = entered;
     overwrittenName = existing->name;
     overwriteQuestion.reset();
     overwriteQuestion.reset (Vq7::AlertWindow::showOkCancel (
         this, "Overwrite confirmation", SavePresetWindow::getOverwriteQuestion (existing->name), nullptr));
 }
 
+void ContentBrowser::askNextQuestion()
+{
+    while (! questionedSave.has_value() && saveWindow == nullptr && ! savesAwaitingQuestion.empty())
+    {
+        const auto next = savesAwaitingQuestion.front();
+        savesAwaitingQuestion.pop_front();
+        askOverwriteOrSave (next);
+    }
+}
+
+void ContentBrowser::overwriteQuestionAnswered (Vq7::AlertWindow::Answer answer)
+{
+    overwriteQuestion.reset();
+    const auto entered = std::exchange (questionedSave, std::nullopt);
+    auto* userSource = getUserContentSource();
+
+    if (entered.has_value() && userSource != nullptr)
+    {
+        auto* asked = userSource->findItemSpelledSo (overwrittenName);
+
+        // Anything but OK brings the dialog back with what was entered; so does an OK when the name now finds another
+        // preset than the one the question named. The one it named may have gone, even where a preset of the name in
+        // other letters is left: that one is not overwritten.
+        if (answer != Vq7::AlertWindow::okButton ||
+            (asked != nullptr && userSource->findItem (entered->itemName) != asked))
+        {
+            showSaveWindowAgain (*entered);
+        }
+        else if (asked == nullptr)
+        {
+            showSaveWindowAgain (*entered);
+            showItemsGone ({ overwrittenName }, "Save failed", "saved");
+        }
+        else
+        {
+            saveConfirmed (*entered);
+        }
+    }
+
+    askNextQuestion();
+}
+
 void ContentBrowser::saveCurrentAs (const juce::String& itemName)
+{
+    // Asked for without the dialog: the sound as it is now, with its own attributes.
+    if (auto* userSource = getUserContentSource())
+        saveConfirmed ({ itemName, {}, {}, false, userSource->takeContent (std::nullopt), std::nullopt });
+}
+
+void ContentBrowser::saveConfirmed (const EnteredSave& entered)
 {
     auto* userSource = getUserContentSource();
 
     if (userSource == nullptr)
         return;
 
-    // Asked for without the dialog: the sound as it is now.
-    if (pendingContent.isEmpty())
-        pendingContent = userSource->takeContent (
-            hasPendingAttributes ? std::optional<ItemAttributes> (pendingAttributes) : std::nullopt);
-
     // Confirmed now: a save made later replaces only what the user confirmed replacing.
-    if (! pendingTarget.has_value())
-        pendingTarget = userSource->takeSaveTarget (itemName);
+    auto confirmed = entered;
+
+    if (! confirmed.target.has_value())
+        confirmed.target = userSource->takeSaveTarget (entered.itemName);
 
     // Saved once the job that holds the folder has ended.
-    if (queueWhileFolderHeld (userSource, makeWaitingSave (itemName, false)))
+    if (queueWhileFolderHeld (userSource, makeWaitingSave (confirmed, false)))
         return;
 
-    const auto entered = getEnteredSave (itemName);
-    hasPendingAttributes = false;
-    pendingContent = {};
-    pendingTarget.reset();
-    const auto outcome = saveEntered (plugin, slot, *userSource, entered);
+    const auto outcome = saveEntered (plugin, slot, *userSource, confirmed);
 
-    // The saved preset becomes the slot's only while the slot still holds the sound saved.
+    // The saved preset becomes the slot's only while the slot still holds the sound saved, also when the results show
+    // it only a while later.
     if (outcome == SaveOutcome::savedAsCurrent)
-        pendingSelectName = itemName;
+        savedToSelect = SavedSelection { entered.itemName, userSource->takeContent (std::nullopt) };
 
     if (outcome != SaveOutcome::notSaved)
         return;
 
     // A save that went wrong must not pass for one that worked; the user may try again without typing anew.
-    hasPendingAttributes = entered.hasAttributes;
-    showSavePresetWindow (itemName);
-    showFailure ("Save failed", describeItems ({ itemName }) + " could not be saved",
-                 findSaveProblem (*userSource, itemName));
+    showSaveWindowAgain (entered);
+    showFailure ("Save failed", describeItems ({ entered.itemName }) + " could not be saved",
+                 findSaveProblem (*userSource, entered.itemName));
 }
 
-WaitingWork::Request ContentBrowser::makeWaitingSave (const juce::String& itemName, bool asksFirst)
+WaitingWork::Request ContentBrowser::makeWaitingSave (const EnteredSave& entered, bool asksFirst)
 {
-    auto* userSource = getUserContentSource();
-    const auto entered = getEnteredSave (itemName);
-    WaitingWork::Request save { WaitingWork::Kind::save, { itemName } };
+    WaitingWork::Request save { WaitingWork::Kind::save, { entered.itemName } };
     save.run = later (
         [entered, asksFirst] (ContentBrowser& browser)
         {
-            browser.restoreEnteredSave (entered);
-
             if (asksFirst)
-                browser.askOverwriteOrSave (entered.itemName);
+                browser.askOverwriteOrSave (entered);
             else
-                browser.saveCurrentAs (entered.itemName);
+                browser.saveConfirmed (entered);
         });
     // Given up, the dialog comes back with what was entered.
-    save.giveUp = later (
-        [entered] (ContentBrowser& browser)
-        {
-            browser.restoreEnteredSave (entered);
-            browser.showSavePresetWindow (entered.itemName);
-        });
-    // Done at the browser's end, or, while the folder is still held, once it is free, whatever closes meanwhile. Nobody
-    // is left then to ask whether to overwrite, so a preset it would replace unasked stays, and the sound is saved
-    // under a free name instead, told by the next browser on screen. Handed over, it replaces only what the user
-    // confirmed replacing (none when asked first), and is told once it is made.
-    save.atClose = [&owner = plugin, contentSlot = slot, userSource, entered, asksFirst]
+    save.giveUp = later ([entered] (ContentBrowser& browser) { browser.showSaveWindowAgain (entered); });
+    // Done at the browser's end, or, while the folder is still held, once it is free, whatever closes meanwhile.
+    save.atClose = [&owner = plugin, contentSlot = slot, userSource = getUserContentSource(), entered, asksFirst]
+    { saveAtClose (owner, contentSlot, *userSource, entered, asksFirst); };
+    return save;
+}
+
+void ContentBrowser::saveAtClose (BasePlugin& plugin, int slot, ContentSource& userSource, const EnteredSave& entered,
+                                  bool asksFirst)
+{
+    // A host's thread that deletes the plug-in holds the message thread off, and must not wait for the folder there:
+    // the process's writer makes the save, off the host's thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
     {
+        // Nobody is left to ask whether to overwrite, so a preset the save would replace unasked stays, and the sound
+        // is saved under a free name instead.
         auto toSave = entered;
 
         if (asksFirst)
-            toSave.itemName = findFreeName (*userSource, entered.itemName);
+            toSave.itemName = findFreeName (userSource, entered.itemName);
 
-        if (saveEntered (owner, contentSlot, *userSource, toSave) != SaveOutcome::notSaved)
+        if (saveEntered (plugin, slot, userSource, toSave) != SaveOutcome::notSaved)
         {
             if (toSave.itemName != entered.itemName)
                 SavedAtClose::add ({ entered.itemName, toSave.itemName });
+
+            return;
         }
-        else if (! userSource->getWriteProblem().isBusy() ||
-                 ! userSource->handOverSave (entered.itemName, entered.target.value_or (SaveTarget()),
-                                             entered.getEditedFrom(), entered.content))
+
+        if (! userSource.getWriteProblem().isBusy())
         {
-            logNotDoneAtClose ("Saving \"" + toSave.itemName + "\"", userSource->getWriteProblem());
+            logNotDoneAtClose ("Saving \"" + toSave.itemName + "\"", userSource.getWriteProblem());
+            return;
         }
-    };
-    return save;
+    }
+
+    // Handed over, it replaces only what the user confirmed replacing (none when asked first, or not answered), else
+    // it is made under a free name, and told once it is made.
+    if (! userSource.handOverSave (entered.itemName, entered.target.value_or (SaveTarget()), entered.getEditedFrom(),
+                                   entered.content))
+        logNotDoneAtClose ("Saving \"" + entered.itemName + "\"", userSource.getWriteProblem());
 }
 
 ContentBrowser::SaveOutcome ContentBrowser::saveEntered (BasePlugin& plugin, int slot, ContentSource& userSource,
@@ -929,13 +996,12 @@ void ContentBrowser::runSavesAwaitingList()
         savesAwaitingList.runNext();
 }
 
-void ContentBrowser::restoreEnteredSave (const EnteredSave& entered)
+void ContentBrowser::showSaveWindowAgain (const EnteredSave& entered)
 {
     pendingAttributes = entered.attributes;
     hasPendingAttributes = entered.hasAttributes;
     saveStartAttributes = entered.startAttributes;
-    pendingContent = entered.content;
-    pendingTarget = entered.target;
+    showSavePresetWindow (entered.itemName);
 }
 
 bool ContentBrowser::startJob (const Vq7::ProgressAlert::Job& job, const std::function<void()>& onFinished,
@@ -1168,26 +1234,7 @@ void ContentBrowser::alertWindowAnswer (Vq7::AlertWindow* window, Vq7::AlertWind
     }
     else if (window == overwriteQuestion.get())
     {
-        overwriteQuestion.reset();
-        auto* userSource = getUserContentSource();
-
-        if (userSource == nullptr)
-            return;
-
-        auto* asked = userSource->findItemSpelledSo (overwrittenName);
-
-        // Anything but OK brings the dialog back with the name and the attributes entered before; so does an OK when
-        // the name now finds another preset than the one the question named. The one it named may have gone, even
-        // where a preset of the name in other letters is left: that one is not overwritten.
-        if (answer != Vq7::AlertWindow::okButton || (asked != nullptr && userSource->findItem (overwriteName) != asked))
-            showSavePresetWindow (overwriteName);
-        else if (asked == nullptr)
-        {
-            showSavePresetWindow (overwriteName);
-            showItemsGone ({ overwrittenName }, "Save failed", "saved");
-        }
-        else
-            saveCurrentAs (overwriteName);
+        overwriteQuestionAnswered (answer);
     }
     else if (window == runningJob.get())
     {

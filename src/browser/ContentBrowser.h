@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -145,9 +146,8 @@ public:
         user source. */
     void showSavePresetWindow (const juce::String& currentName);
 
-    /** Stores the slot's content as an item of the user source under the name, with the attributes the dialog was
-        left with: the content as the dialog was answered, or, asked for without it, as it is now; tells the user when
-        and why it could not be written. */
+    /** Stores the slot's content as it is now as an item of the user source under the name, over a preset of the name
+        without asking; tells the user when and why it could not be written. */
     void saveCurrentAs (const juce::String& name);
 
     SavePresetWindow* getSaveWindow() const noexcept { return saveWindow.get(); }
@@ -381,7 +381,6 @@ private:
     AsyncNotification unsavedReportsNotification;
     AsyncNotification savedAtCloseNotification;       // once the browser is in its editor, and at each one added
     std::vector<SavedAtClose::Save> savedAtCloseTold; // what savedAtCloseMessage tells
-    juce::String overwriteName, pendingSelectName;
 
     /** A selection asked for (by a restored state, or for the loaded preset) while a source's first list was still
         being read: it may name an item of that list, so it is asked again once the list shows, unless the user picked
@@ -413,10 +412,10 @@ private:
     /** Takes the state as it is now for the one the owner knows, with no notice. */
     void takeStateAsTold() { toldState = getState (true); }
     juce::String overwrittenName; // the preset the overwrite question named, spelled as listed
+    /** What the save dialog starts from: the attributes it shows again (when it has them) and those the user's edit is
+        measured from. */
     ItemAttributes pendingAttributes, saveStartAttributes;
     bool hasPendingAttributes = false;
-    juce::String pendingContent;             // the slot's content as the save dialog was answered with OK (takeContent)
-    std::optional<SaveTarget> pendingTarget; // what the save may replace, as the user confirmed it (takeSaveTarget)
     bool lastAttributesOpen = false, lastTagsOpen = true, lastAuthorOpen = true, lastDescriptionOpen = true;
 
     const Resources resources;
@@ -446,8 +445,22 @@ private:
         }
     };
 
-    WaitingWork waitingWork;                // asked for while a job held the user folder
-    WaitingWork savesAwaitingList;          // saves answered before the user source's first list was read
+    WaitingWork waitingWork;       // asked for while a job held the user folder
+    WaitingWork savesAwaitingList; // saves answered before the user source's first list was read
+    /** The save whose overwrite question is open, and the saves that wait for it and for the save dialog to go before
+        theirs is asked, in the order confirmed: each question writes what was confirmed for it. */
+    std::optional<EnteredSave> questionedSave;
+    std::deque<EnteredSave> savesAwaitingQuestion;
+
+    /** The preset a save left the slot holding, with the slot's content as it was then: selected, and so loaded, once
+        the results show it, only while the slot still holds that content. */
+    struct SavedSelection
+    {
+        juce::String itemName, content;
+    };
+
+    std::optional<SavedSelection> savedToSelect;
+
     ContentSource* rewriteSource = nullptr; // the plug-in's, while the rewrite job runs
 
     std::unique_ptr<juce::FileChooser> fileChooser;
@@ -510,22 +523,23 @@ private:
     /** As showKeptChangesRefused, for kept changes of the filter groups. */
     void showKeptGroupsRefused (const juce::String& reason);
     void saveWindowAnswered (Vq7::AlertWindow::Answer answer);
-    /** After the save dialog's OK: asks before a preset of the name is replaced, or saves. */
-    void askOverwriteOrSave (const juce::String& itemName);
+    /** After the save dialog's OK: asks before a preset of the name is replaced, or saves. A question waits while
+        another question or the save dialog is open (askNextQuestion). */
+    void askOverwriteOrSave (const EnteredSave& entered);
+    /** Asks the question of the first save that waits for one, once no question nor save dialog is open. */
+    void askNextQuestion();
+    void overwriteQuestionAnswered (Vq7::AlertWindow::Answer answer);
+    /** Saves what was confirmed, over a preset of the name without asking; once the job that holds the folder has
+        ended when one does. */
+    void saveConfirmed (const EnteredSave& entered);
     /** The save with what the dialog was answered with, waiting for a job or for the user source's first list: then
         it saves, or with asksFirst asks first whether to replace a preset of the name; given up, the dialog comes
-        back; at the browser's end it saves, but never over a preset nobody was asked to replace. */
-    WaitingWork::Request makeWaitingSave (const juce::String& itemName, bool asksFirst);
+        back; at the browser's end it saves, but never over a preset nobody was asked to replace (saveAtClose). */
+    WaitingWork::Request makeWaitingSave (const EnteredSave& entered, bool asksFirst);
     /** The loaded content's attributes, those of a preset of the user's folder as its item shows them. */
     ItemAttributes getLoadedAttributesAsShown();
-    EnteredSave getEnteredSave (const juce::String& itemName) const
-    {
-        return {
-            itemName, pendingAttributes, saveStartAttributes, hasPendingAttributes, pendingContent, pendingTarget
-        };
-    }
-    /** Takes up again what the save dialog was answered with, for a save or for the dialog to show it anew. */
-    void restoreEnteredSave (const EnteredSave& entered);
+    /** Shows the save dialog again with what it was answered with, for the user to try anew. */
+    void showSaveWindowAgain (const EnteredSave& entered);
     enum class SaveOutcome
     {
         notSaved,       // the source's write problem says why, where it has one
@@ -538,6 +552,13 @@ private:
         browser, so a save still waiting when the browser ends is done too. */
     static SaveOutcome saveEntered (BasePlugin& plugin, int slot, ContentSource& userSource,
                                     const EnteredSave& entered);
+    /** Message thread, or a host's thread that deletes the plug-in while it holds the message thread off. A save
+        confirmed in a browser that ends before it could be made: made then, or handed over to the process's writer
+        while the folder is held, or always on such a host's thread, which must not wait for the folder. Where the
+        user was not asked, or did not answer, whether a preset of the name may go (asksFirst), it is saved under a
+        free name instead, and the next browser on screen tells it (SavedAtClose). */
+    static void saveAtClose (BasePlugin& plugin, int slot, ContentSource& userSource, const EnteredSave& entered,
+                             bool asksFirst);
     /** The sign that saves wait for the list, with "Cancel" to give them up; shown again for each save. */
     void showSaveWaitNotice (const juce::String& itemName);
     /** Once the first lists show: the saves that waited for them ask or save, in the order answered. */

@@ -364,7 +364,7 @@ void ContentBrowser::tellSavedAtClose()
 
     if (! taken.isEmpty())
         paragraphs.add ("A window closed while it waited to save, and a " + getNoun() +
-                        " of the name asked for was there already. Nobody could be asked whether to replace it, so it "
+                        " of the name asked for was there already. Nobody confirmed that it may be replaced, so it "
                         "stays, and the sound was saved under a free name instead:\n\n" +
                         taken.joinIntoString ("\n"));
 

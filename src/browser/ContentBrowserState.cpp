@@ -216,14 +216,12 @@ void ContentBrowser::updateFilterDesign()
     updateResults();
     itemInfo.refreshFromResults (sourcesManager.findCandidatesFor (itemInfo.getItems()));
 
-    if (pendingSelectName.isNotEmpty())
-    {
+    // The selection loads the saved preset: only over the sound it holds, as the user may have moved on since the save.
+    if (const auto saved = std::exchange (savedToSelect, std::nullopt))
         if (auto* userSource = getUserContentSource())
-            if (auto* saved = userSource->findItem (pendingSelectName))
-                resultsList.selectItem (saved, true, true);
-
-        pendingSelectName.clear();
-    }
+            if (auto* item = userSource->findItem (saved->itemName);
+                item != nullptr && userSource->takeContent (std::nullopt) == saved->content)
+                resultsList.selectItem (item, true, true);
 }
 
 void ContentBrowser::setFilterDesign (const FilterDesign& design)

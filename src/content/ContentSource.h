@@ -232,11 +232,12 @@ public:
         the folder as it is, when nothing of its name spelled so is left to delete. */
     bool deleteItem (const juce::String& itemName);
 
-    /** Message thread, while the plug-in lives. A save as saveItem makes it, which waited for the items' folder and
-        can wait no longer where it was asked (its browser closes), handed to the process's writer (HandedOverWrites):
-        content (takeContent's) is written once the folder is free, needing nothing of this source or the plug-in
-        then, over what target (takeSaveTarget's) allows replacing, else under a free name. False, handing nothing
-        over, where the source cannot, or content does not read as an item. */
+    /** Message thread, or a host's thread that deletes the plug-in while it holds the message thread off; while the
+        plug-in lives. A save as saveItem makes it, which waited for the items' folder and can wait no longer where it
+        was asked (its browser closes), handed to the process's writer (HandedOverWrites): content (takeContent's) is
+        written once the folder is free, needing nothing of this source or the plug-in then, over what target
+        (takeSaveTarget's) allows replacing, else under a free name. False, handing nothing over, where the source
+        cannot, or content does not read as an item. */
     virtual bool handOverSave (const juce::String& itemName, const SaveTarget& target,
                                const std::optional<ItemAttributes>& editedFrom, const juce::String& content);
 

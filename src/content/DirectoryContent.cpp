@@ -93,7 +93,8 @@ SaveTarget DirectoryContent::takeSaveTarget (const juce::String& itemName)
 bool DirectoryContent::handOverSave (const juce::String& itemName, const SaveTarget& target,
                                      const std::optional<ItemAttributes>& editedFrom, const juce::String& content)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    // A host's thread that deletes the plug-in hands over what its browser held, with the message thread held off.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     juce::String error;
 
@@ -111,7 +112,7 @@ bool DirectoryContent::handOverSave (const juce::String& itemName, const SaveTar
 bool DirectoryContent::handOverRename (const juce::String& oldName, const juce::String& newName,
                                        std::function<void()> onRenamed)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     if (host.isRestoredFromBackup() || oldName == newName || ! ItemFiles::isValidItemName (newName))
         return false;

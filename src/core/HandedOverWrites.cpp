@@ -82,10 +82,17 @@ void HandedOverWrites::run()
 HandedOverWrites::Attempt HandedOverWrites::tryToMake (const Write& write, bool shouldWaitWhileBusy,
                                                        juce::String* whyKept)
 {
+    // The last source may go on a host's thread that deletes the plug-in while it holds the message thread off, which
+    // must not wait for a lock: it tries once.
+    const auto timeoutMs =
+        juce::MessageManager::existsAndIsLockedByCurrentThread() && ! juce::MessageManager::existsAndIsCurrentThread()
+            ? 0
+            : FileUpdateLock::defaultTimeoutMs;
+
     for (;;)
     {
         // Each wait ends after a while, or as soon as the thread is asked to stop.
-        const FileUpdateLock targetLock (write.lockTarget);
+        const FileUpdateLock targetLock (write.lockTarget, timeoutMs);
 
         if (targetLock.isLocked())
         {

@@ -15,9 +15,10 @@
 
     Shared by the content sources of the process (juce::SharedResourcePointer) and gone with the last of them: then no
     job of the process holds a folder any more, and each target of the writes still waiting has one more usual wait
-    for its lock (FileUpdateLock::defaultTimeoutMs) on the closing thread; what still cannot be made (another process
-    holds the target) is kept on disk for the next start (Write::keep), with every later write of that target, in
-    their order, and logged. Every write that fails is logged. Any thread.
+    for its lock (FileUpdateLock::defaultTimeoutMs) on the closing thread, one try on a host's thread that holds the
+    message thread off; what still cannot be made (another process holds the target) is kept on disk for the next
+    start (Write::keep), with every later write of that target, in their order, and logged. Every write that fails is
+    logged. Any thread.
 */
 class HandedOverWrites : private juce::Thread
 {

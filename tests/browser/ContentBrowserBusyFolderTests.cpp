@@ -37,8 +37,8 @@ const char* const endVariable = "TARNOVEX_TEST_KEPT_WORK_END"; // "close" or "ki
 const char* const handedOverMarker = "work-handed-over";
 
 const juce::String savedUnderAnotherName (
-    "A window closed while it waited to save, and a preset of the name asked for was there already. Nobody could be "
-    "asked whether to replace it, so it stays, and the sound was saved under a free name instead:\n\n");
+    "A window closed while it waited to save, and a preset of the name asked for was there already. Nobody confirmed "
+    "that it may be replaced, so it stays, and the sound was saved under a free name instead:\n\n");
 const juce::String savedOverGone ("A window closed while it waited to save over a preset that was renamed or deleted "
                                   "meanwhile, so the sound was saved under another name instead:\n\n");
 
@@ -954,6 +954,64 @@ TEST_F (BrowserBusyFolder, KeptSavesThatHoldNoPresetOrDoNotSayWhatTheyMayReplace
         EXPECT_EQ (told.count ("Saved under Another Name") > 0 ? told.at ("Saved under Another Name") : juce::String(),
                    c.told)
             << c.label;
+
+        closeBrowser();
+        ASSERT_TRUE (writeUserPresetsAnew());
+    }
+}
+
+TEST_F (BrowserBusyFolder, AQuestionAnsweredAfterASaveThatWaitedForAnotherJobWritesWhatWasConfirmedForIt)
+{
+    // A save waits for another editor's job while the user saves over "Pad" (the preset bar's button is reachable over
+    // the job's progress): the job ends, the save that waited is made, and only then is the question answered.
+    const struct
+    {
+        const char* label;
+        int answer;
+    } cases[] = {
+        { "OK", Vq7::AlertWindow::okButton },
+        { "Cancel", Vq7::AlertWindow::cancelButton },
+    };
+
+    for (const auto& c : cases)
+    {
+        openBrowser();
+        auto& parameters = getPlugin().getParameterManager();
+        auto job = std::make_unique<FolderHoldingJob> (getUserPresetsFolder());
+        ASSERT_TRUE (job->isHolding()) << c.label;
+        parameters.setParameterText (0, "9");
+        saveAs ("Kept Name", "Zoe");
+        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return browser->isJobRunning(); })) << c.label;
+
+        parameters.setParameterText (0, "5");
+        saveAs ("Pad", "Cy");
+        auto* question = browser->getOverwriteQuestion();
+        ASSERT_NE (question, nullptr) << c.label;
+        parameters.setParameterText (0, "3");
+
+        job.reset();
+        const auto kept = getUserPresetsFolder().getChildFile ("Kept Name.txprs");
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return kept.existsAsFile(); })) << c.label;
+        EXPECT_TRUE (kept.loadFileAsString().contains ("value=\"9\"")) << c.label;
+        ASSERT_EQ (browser->getOverwriteQuestion(), question) << c.label;
+        question->closeWithAnswer (c.answer);
+
+        const auto pad = getUserPresetsFolder().getChildFile ("Pad.txprs").loadFileAsString();
+
+        if (c.answer == Vq7::AlertWindow::okButton)
+        {
+            EXPECT_TRUE (pad.contains ("value=\"5\"")) << c.label << ": not the sound confirmed";
+            EXPECT_TRUE (pad.contains ("author=\"Cy\"")) << c.label << ": not the author confirmed";
+        }
+        else
+        {
+            // The dialog comes back with what was entered for it.
+            auto* dialog = browser->getSaveWindow();
+            ASSERT_NE (dialog, nullptr) << c.label;
+            EXPECT_EQ (dialog->getTextField().getText(), "Pad") << c.label;
+            EXPECT_EQ (dialog->getEditedAttributes().author, "Cy") << c.label;
+            EXPECT_TRUE (pad.contains ("author=\"Ann\"")) << c.label << ": written unasked";
+        }
 
         closeBrowser();
         ASSERT_TRUE (writeUserPresetsAnew());

@@ -1,13 +1,27 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/parameters/ParameterManager.h"
+#include "editor/BasePluginEditor.h"
 #include "support/BrowserTestSetup.h"
 #include "support/CapturedStderr.h"
 #include "support/JucePrinters.h"
+#include "support/LockHoldingJob.h"
 #include "support/Snapshots.h"
+#include "support/WorkerThread.h"
 
 namespace
 {
+/** A browser that counts the notices of its sources' new content, the last step of each list that follows a write. */
+struct NoticeCountingBrowser : public ContentBrowser
+{
+    using ContentBrowser::ContentBrowser;
+
+    void sourceContentChanged() override { ++numNotices; }
+
+    int numNotices = 0;
+};
+
 class BrowserSave : public TarnovexBrowserTest
 {
 protected:
@@ -22,8 +36,14 @@ protected:
     /** Opens the save dialog, types the name and answers it. */
     void save (const juce::String& currentName, const juce::String& typedName, int answer)
     {
-        browser->showSavePresetWindow (currentName);
-        auto* dialog = browser->getSaveWindow();
+        saveIn (*browser, currentName, typedName, answer);
+    }
+
+    static void saveIn (ContentBrowser& saver, const juce::String& currentName, const juce::String& typedName,
+                        int answer)
+    {
+        saver.showSavePresetWindow (currentName);
+        auto* dialog = saver.getSaveWindow();
         ASSERT_NE (dialog, nullptr);
         dialog->getTextField().setText (typedName, true);
         dialog->closeWithAnswer (answer);
@@ -307,7 +327,7 @@ TEST_F (BrowserSave, ASaveStillWaitingForTheListWhenTheBrowserClosesIsDoneAndNev
         { "My Tone", "My Tone.txprs", nullptr },
         { "warm bass", "warm bass (1).txprs",
           "A window closed while it waited to save, and a preset of the name asked for was there already. Nobody "
-          "could be asked whether to replace it, so it stays, and the sound was saved under a free name instead:\n\n"
+          "confirmed that it may be replaced, so it stays, and the sound was saved under a free name instead:\n\n"
           "\"warm bass\" as \"warm bass (1)\"" },
     };
 
@@ -359,4 +379,272 @@ TEST_F (BrowserSave, NeitherTheBrowserOverTheUsersGroupsNorItsDialogForAPresetWi
 
     const auto assertions = CapturedStderr::findAssertions (captured.take(), true);
     EXPECT_TRUE (assertions.isEmpty()) << assertions.joinIntoString ("\n");
+}
+
+TEST_F (BrowserSave, AConfirmedSaveWhoseQuestionIsLeftOpenIsAskedWhenTheWindowIsBackOrMadeUnderAFreeNameAtTheEnd)
+{
+    // The host closes the window, and the question whether "Warm Bass" may go waits over the closed editor: answered
+    // once the window is back, it writes what was confirmed; left open when the instance goes, nobody confirmed that
+    // the preset may go, so the sound is saved beside it, and told.
+    const struct
+    {
+        const char* label;
+        bool isListRead; // before the save, which asks at once; else the list comes once the window is closed
+        bool isWindowBack;
+        juce::StringArray files; // the first, as sorted, written by the save
+    } cases[] = {
+        { "the list comes, the window is back", false, true, { "warm bass.txprs" } },
+        { "the list comes, the instance goes", false, false, { "warm bass (1).txprs", "Warm Bass.txprs" } },
+        { "asked at once, the instance goes", true, false, { "warm bass (1).txprs", "Warm Bass.txprs" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        makeBrowser();
+        browser->setState ({});
+
+        if (c.isListRead)
+            waitForList();
+
+        getPlugin().getParameterManager().setParameterText (0, "9");
+        save ("Whatever", "warm bass", Vq7::AlertWindow::okButton);
+        getPlugin().getParameterManager().setParameterText (0, "3");
+        host->setVisible (false);
+
+        if (! c.isListRead)
+        {
+            ASSERT_NE (browser->getSaveWaitNotice(), nullptr) << c.label;
+            waitForList();
+        }
+
+        auto* question = browser->getOverwriteQuestion();
+        ASSERT_NE (question, nullptr) << c.label;
+
+        if (c.isWindowBack)
+        {
+            host->setVisible (true);
+            EXPECT_EQ (topDialog(), question) << c.label << ": " << topDialogTitle();
+            Snapshots::keep (*host, "overwrite-question-when-the-window-is-back.png");
+            question->closeWithAnswer (Vq7::AlertWindow::okButton);
+        }
+        else
+        {
+            closeBrowser();
+        }
+
+        EXPECT_EQ (userPresetFiles(), c.files) << c.label << ": " << userPresetFiles().joinIntoString (", ");
+        EXPECT_TRUE (getUserPresetsFolder().getChildFile (c.files[0]).loadFileAsString().contains ("value=\"9\""))
+            << c.label << ": not the sound confirmed";
+
+        if (! c.isWindowBack)
+        {
+            EXPECT_TRUE (presetFile ("Warm Bass").loadFileAsString().contains ("value=\"4\"")) << c.label;
+            openBrowser();
+            ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return topDialogTitle() == "Saved under Another Name"; }))
+                << c.label << ": " << topDialogTitle();
+            EXPECT_TRUE (topDialog()->getMessageText().getText().endsWith ("\"warm bass\" as \"warm bass (1)\""))
+                << c.label;
+            Snapshots::keep (*host, "saved-under-another-name.png");
+            topDialog()->closeWithAnswer (Vq7::AlertWindow::okButton);
+        }
+
+        closeBrowser();
+
+        for (const auto& file : userPresetFiles())
+            getUserPresetsFolder().getChildFile (file).deleteFile();
+
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Warm Bass", "Tx Bass", "Ann", "4"));
+    }
+}
+
+TEST_F (BrowserSave, TheSavedPresetBecomesTheSlotsOnceListedOnlyWhileTheSlotStillHoldsTheSoundSaved)
+{
+    // The list read anew after the write comes a while after it (seconds, in a folder of a hundred thousand): the step
+    // is taken before the message loop turns again, so it always falls within that while.
+    const struct
+    {
+        const char* label;
+        std::function<void()> step; // none: nothing is done
+    } cases[] = {
+        { "nothing done", nullptr },
+        { "a knob moved", [this] { getPlugin().getParameterManager().setParameterText (0, "3"); } },
+        { "the next preset loaded", [this] { browser->selectNext(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& counting = makeBrowser<NoticeCountingBrowser>();
+        browser->setState ({});
+        waitForList();
+        auto& parameters = getPlugin().getParameterManager();
+        parameters.setParameterText (0, "7");
+        save ("- Init -*", "My Tone", Vq7::AlertWindow::okButton);
+        ASSERT_TRUE (presetFile ("My Tone").existsAsFile()) << c.label;
+        const auto noticesAtSave = counting.numNotices;
+
+        if (c.step != nullptr)
+            c.step();
+
+        const auto nameAfterStep = slots().getContentName (0);
+        const auto valueAfterStep = parameters.getParameterText (0);
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return counting.numNotices > noticesAtSave; })) << c.label;
+
+        if (c.step == nullptr)
+        {
+            EXPECT_TRUE (MessageLoop::pumpUntil (
+                [this]
+                { return browser->getSelectedItem() != nullptr && browser->getSelectedItem()->name == "My Tone"; }))
+                << c.label;
+            EXPECT_EQ (slots().getContentName (0), "My Tone") << c.label;
+        }
+        else
+        {
+            // The modified mark may come later than the step.
+            EXPECT_EQ (slots().getContentName (0).trimCharactersAtEnd ("*"), nameAfterStep.trimCharactersAtEnd ("*"))
+                << c.label;
+            EXPECT_EQ (parameters.getParameterText (0), valueAfterStep) << c.label << ": undone by the saved preset";
+            EXPECT_NE (browser->getSelectedItem(), findResult ("My Tone")) << c.label;
+        }
+
+        EXPECT_TRUE (presetFile ("My Tone").loadFileAsString().contains ("value=\"7\"")) << c.label;
+        closeBrowser();
+        ASSERT_TRUE (presetFile ("My Tone").deleteFile());
+    }
+}
+
+TEST_F (BrowserSave, AnInstanceAHostsThreadDeletesMakesTheSavesItsBrowserStillHeldWithoutAsserting)
+{
+    // With no window open the plug-in's messages run on a thread of their own, and the host's thread that deletes the
+    // instance holds that thread off: nothing may wait there for the folder, and what was confirmed is made all the
+    // same, by the process's writer while another instance keeps it, else at the next start.
+    const struct
+    {
+        const char* label;
+        bool isFolderHeld; // by another's job until the instance went, the save and a rename waiting for it; else the
+                           // save's question is left open
+        bool isLastInstance;
+        const char* written;
+        juce::StringArray files;
+    } cases[] = {
+        { "its question left open", false, false, "warm bass (1).txprs", { "warm bass (1).txprs", "Warm Bass.txprs" } },
+        { "another editor's job", true, false, "My Tone.txprs", { "Cool Bass.txprs", "My Tone.txprs" } },
+        { "the last instance, another process's", true, true, "My Tone.txprs", { "Cool Bass.txprs", "My Tone.txprs" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto otherInstance = c.isLastInstance ? nullptr : createProcessor();
+        processor = createProcessor();
+        auto& editor = *getPlugin().getEditor();
+        editor.buildGui();
+        auto& own = *editor.getContentBrowser();
+        waitForFirstLists (own);
+        std::unique_ptr<LockHoldingJob> job;
+
+        if (c.isFolderHeld)
+        {
+            job = std::make_unique<LockHoldingJob> (getUserPresetsFolder());
+            ASSERT_TRUE (job->isHolding()) << c.label;
+        }
+
+        getPlugin().getParameterManager().setParameterText (0, "9");
+        saveIn (own, "Whatever", c.isFolderHeld ? "My Tone" : "warm bass", Vq7::AlertWindow::okButton);
+        ASSERT_TRUE (c.isFolderHeld ? own.isJobRunning() : own.getOverwriteQuestion() != nullptr) << c.label;
+        getPlugin().getParameterManager().setParameterText (0, "3");
+
+        if (c.isFolderHeld)
+        {
+            auto& list = own.getResultsList();
+            const auto results = list.getResults();
+            const auto found = std::find_if (results.begin(), results.end(),
+                                             [] (const ContentItem* item) { return item->name == "Warm Bass"; });
+            ASSERT_NE (found, results.end()) << c.label;
+            list.showRenameDialog (*found);
+            ASSERT_NE (list.getRenameDialog(), nullptr) << c.label;
+            list.getRenameDialog()->getTextField().setText ("Cool Bass", true);
+            list.alertWindowAnswer (list.getRenameDialog(), Vq7::AlertWindow::okButton);
+        }
+
+        CapturedStderr captured;
+        WorkerThread hostThread (
+            [this]
+            {
+                processor.reset();
+                return true;
+            });
+        hostThread.startThread();
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&hostThread] { return hostThread.result.load(); }, 30000)) << c.label;
+        ASSERT_TRUE (hostThread.stopThread (5000));
+        job.reset();
+        const auto assertions = CapturedStderr::findAssertions (captured.take(), true);
+        EXPECT_TRUE (assertions.isEmpty()) << c.label << ": " << assertions.joinIntoString ("\n");
+
+        // The next browser on screen tells a save made under another name.
+        openBrowser();
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return userPresetFiles() == c.files; }))
+            << c.label << ": " << userPresetFiles().joinIntoString (", ");
+        EXPECT_TRUE (getUserPresetsFolder().getChildFile (c.written).loadFileAsString().contains ("value=\"9\""))
+            << c.label << ": not the sound confirmed";
+
+        if (! c.isFolderHeld)
+        {
+            ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return topDialogTitle() == "Saved under Another Name"; }))
+                << c.label << ": " << topDialogTitle();
+            topDialog()->closeWithAnswer (Vq7::AlertWindow::okButton);
+        }
+
+        closeBrowser();
+        otherInstance.reset();
+
+        for (const auto& file : userPresetFiles())
+            getUserPresetsFolder().getChildFile (file).deleteFile();
+
+        ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Warm Bass", "Tx Bass", "Ann", "4"));
+    }
+}
+
+TEST_F (BrowserSave, SavesThatWaitedForTheListAskTheirQuestionsInTurnAndEachWritesItsOwn)
+{
+    // A second save confirmed while the first waits for the list (a learned controller presses the Save button over
+    // the notice): each asks whether its preset may go once the list shows, one after the other.
+    ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), "Deep Pad", "", "Ann", "4"));
+    makeBrowser();
+    browser->setState ({});
+    auto& parameters = getPlugin().getParameterManager();
+
+    const struct
+    {
+        const char* typed;
+        const char* author;
+        const char* value;
+    } saves[] = { { "Warm Bass", "Zoe", "9" }, { "Deep Pad", "Cy", "5" } };
+
+    for (const auto& s : saves)
+    {
+        parameters.setParameterText (0, s.value);
+        browser->showSavePresetWindow ("Whatever");
+        browser->getSaveWindow()->getTextField().setText (s.typed, true);
+        enterAuthor (*browser->getSaveWindow(), s.author);
+        browser->getSaveWindow()->closeWithAnswer (Vq7::AlertWindow::okButton);
+        ASSERT_NE (browser->getSaveWaitNotice(), nullptr) << s.typed;
+    }
+
+    parameters.setParameterText (0, "3");
+    waitForList();
+
+    for (const auto& s : saves)
+    {
+        auto* question = browser->getOverwriteQuestion();
+        ASSERT_NE (question, nullptr) << s.typed;
+        EXPECT_EQ (topDialog(), question) << s.typed << ": " << topDialogTitle();
+        EXPECT_EQ (question->getMessageText().getText(), SavePresetWindow::getOverwriteQuestion (s.typed));
+        question->closeWithAnswer (Vq7::AlertWindow::okButton);
+
+        const auto written = presetFile (s.typed).loadFileAsString();
+        EXPECT_TRUE (written.contains ("value=\"" + juce::String (s.value) + "\"")) << s.typed;
+        EXPECT_TRUE (written.contains ("author=\"" + juce::String (s.author) + "\"")) << s.typed;
+    }
+
+    EXPECT_EQ (browser->getOverwriteQuestion(), nullptr);
+    EXPECT_EQ (userPresetFiles(), juce::StringArray ("Deep Pad.txprs", "Warm Bass.txprs"));
 }

@@ -26,17 +26,21 @@ protected:
 
     void TearDown() override { closeBrowser(); }
 
-    /** Starts the plug-in and makes its browser, before any message runs: its folder's list is still being read. */
-    ContentBrowser& makeBrowser (int width = 1000, int height = 600)
+    /** Starts the plug-in and makes its browser (of that class), before any message runs: its folder's list is still
+        being read. */
+    template <typename Browser = ContentBrowser>
+    Browser& makeBrowser (int width = 1000, int height = 600)
     {
         processor = createProcessor();
         host = std::make_unique<TestEditor> (width + 100, height + 100);
-        browser = std::make_unique<ContentBrowser> (*getPlugin().getEditor(), 0,
-                                                    ContentBrowser::Resources { "main", "preset", "presets" });
+        auto made = std::make_unique<Browser> (*getPlugin().getEditor(), 0,
+                                               ContentBrowser::Resources { "main", "preset", "presets" });
+        auto& madeBrowser = *made;
+        browser = std::move (made);
         browser->setBounds (0, 0, width, height);
         host->addAndMakeVisible (*browser);
         browser->sendLookAndFeelChange();
-        return *browser;
+        return madeBrowser;
     }
 
     /** Starts the plug-in and opens a browser that has run its first search. */
