@@ -8,6 +8,7 @@
 #include "browser/TagAndGroupNamesInputFilter.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
+#include "core/EditOrder.h"
 #include "core/FileWrittenNotice.h"
 #include "ui/TextHelpers.h"
 
@@ -405,11 +406,12 @@ juce::String FiltersEditor::checkKeptEdits (const juce::XmlElement& changes, con
 
 FiltersEditor::GroupsEdit FiltersEditor::readKeptEdit (const juce::XmlElement& element)
 {
-    // A time after this moment (another machine's clock, or one set back since) counts as now: what the user does
-    // from here on goes after it.
+    // Whatever clock dated it (another machine's, or one set back since): what the user does from here on goes after
+    // it.
+    const auto order = element.getStringAttribute (timeAttribute).getLargeIntValue();
+    EditOrder::seen (order);
     return { readKeptDesign (element.getChildByName (beforeTag)), readKeptDesign (element.getChildByName (afterTag)),
-             std::min (element.getStringAttribute (timeAttribute).getLargeIntValue(),
-                       juce::Time::currentTimeMillis()) };
+             order };
 }
 
 FilterDesign FiltersEditor::readKeptDesign (const juce::XmlElement* side)
@@ -468,7 +470,7 @@ void FiltersEditor::setMergedDesign (const FilterDesign& design, bool save)
     // Each edit is kept as made, so that one taken back counts as an edit of its own time.
     if (auto edited = userGroupsOf (mergedDesign); save && ! edited.equals (lastUserGroups))
     {
-        ownEdits.push_back ({ { std::exchange (lastUserGroups, edited), edited, juce::Time::currentTimeMillis() } });
+        ownEdits.push_back ({ { std::exchange (lastUserGroups, edited), edited, EditOrder::next() } });
         saveToFile();
     }
 

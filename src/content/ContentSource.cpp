@@ -6,6 +6,7 @@
 #include "content/ContentHost.h"
 #include "content/ItemFiles.h"
 #include "content/ItemTagTally.h"
+#include "core/EditOrder.h"
 #include "core/LetterCase.h"
 #include "core/WorkerMessageLock.h"
 #include "ui/TextHelpers.h"
@@ -1046,7 +1047,7 @@ bool ContentSource::renameItemData (const juce::String&, const juce::String&)
 
 ContentSource::ItemWriteStart ContentSource::takeItemWriteStart (const juce::String&, bool)
 {
-    return { nullptr, juce::Time::currentTimeMillis() };
+    return { nullptr, EditOrder::next() };
 }
 
 bool ContentSource::writeItem (const juce::String&, const juce::String&, const std::optional<ItemAttributes>&, bool,

@@ -15,6 +15,7 @@
 #include "content/KeptItemWork.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DamagedFile.h"
+#include "core/EditOrder.h"
 #include "core/FileRename.h"
 #include "core/FileUpdateLock.h"
 #include "core/FolderListingCache.h"
@@ -463,8 +464,8 @@ bool DirectoryContent::renameItemData (const juce::String& oldName, const juce::
     const auto step = getItemFiles().rename (oldName, newName, takeFileChangeTime());
 
     if (step.outcome == FolderItemFiles::Step::Outcome::failed)
-        writeReports.setProblem (describeFailedRename (step.errorNumber, findItemFileSpelledSo (oldName), step.file,
-                                                       step.strayName));
+        writeReports.setProblem (
+            describeFailedRename (step.errorNumber, findItemFileSpelledSo (oldName), step.file, step.strayName));
 
     if (! step.isMade())
         return false;
@@ -522,8 +523,8 @@ bool DirectoryContent::writeItem (const juce::String& itemName, const juce::Stri
     if (! isInFolder (itemName))
         return false;
 
-    const auto step = getItemFiles().write (itemName, isNew, prepareState (content, editedFrom, start.shown),
-                                            start.timeMs);
+    const auto step =
+        getItemFiles().write (itemName, isNew, prepareState (content, editedFrom, start.shown), start.timeMs);
 
     if (step.outcome == FolderItemFiles::Step::Outcome::failed)
         writeReports.setProblem (WriteProblem::fromErrorNumber (step.errorNumber, step.file));
@@ -820,9 +821,8 @@ bool DirectoryContent::editItem (const juce::String& itemName, const std::functi
     auto after = before;
     change (after);
 
-    // Never earlier than this instance's edit before it, should the clock be set back: the edits kept of it in
-    // several files stay in the order made.
-    lastEditMs = std::max (juce::Time::currentTimeMillis(), lastEditMs);
+    // Never earlier than this instance's edit before it: the edits kept of it in several files stay in the order made.
+    lastEditMs = std::max (EditOrder::next(), lastEditMs);
     unkept.add (itemName, before, after, lastEditMs);
 
     // Shown as made at once, whether it is written now or kept.
@@ -898,10 +898,11 @@ void DirectoryContent::keepUnkept()
 
 juce::int64 DirectoryContent::takeFileChangeTime()
 {
-    // After every edit this instance made before it, and before every one it makes after, should the clock stand still
-    // or be set back.
-    const auto timeMs = std::max (juce::Time::currentTimeMillis(), lastEditMs);
+    // After every edit this instance made before it, and before every one it makes after, however many share a
+    // millisecond; and so after every one made in the process before it.
+    const auto timeMs = std::max (EditOrder::next(), lastEditMs);
     lastEditMs = timeMs + 1;
+    EditOrder::seen (timeMs);
     return timeMs;
 }
 

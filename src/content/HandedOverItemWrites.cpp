@@ -8,6 +8,7 @@
 #include "content/DirectoryContent.h"
 #include "content/ItemFiles.h"
 #include "content/KeptItemWork.h"
+#include "core/EditOrder.h"
 #include "core/FileWrittenNotice.h"
 #include "core/FolderListingCache.h"
 #include "core/KeptChangesFiles.h"
@@ -174,7 +175,7 @@ HandedOverWrites::Write HandedOverItemWrites::rename (const Origin& origin, cons
             {
                 const auto made = makeWithOrWithoutSource (
                     origin, [&] (DirectoryContent& source) { return source.makeHandedOverRename (oldName, newName); },
-                    [&] { return renameWithoutSource (origin, oldName, newName, juce::Time::currentTimeMillis()); });
+                    [&] { return renameWithoutSource (origin, oldName, newName, EditOrder::next()); });
                 isMadeHere->store (made.wasOk());
                 return made;
             });

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "browser/TagAndGroupNamesInputFilter.h"
+#include "core/EditOrder.h"
 #include "core/SafeFileName.h"
 #include "ui/TextHelpers.h"
 
@@ -321,11 +322,14 @@ bool KeptItemEdits::fromXml (const juce::XmlElement& xml, KeptItemEdits& result,
 {
     KeptItemEdits read;
 
-    // Another machine's clock, or one set back since, may date a kept change after this moment: it counts as made now,
-    // so that what the user does from here on goes after it.
-    const auto nowMs = juce::Time::currentTimeMillis();
-    const auto readTime = [nowMs] (const juce::XmlElement& element)
-    { return std::min (element.getStringAttribute (timeAttribute).getLargeIntValue(), nowMs); };
+    // Whatever clock dated a kept change (another machine's, or one set back since): what the user does from here on
+    // goes after it.
+    const auto readTime = [] (const juce::XmlElement& element)
+    {
+        const auto order = element.getStringAttribute (timeAttribute).getLargeIntValue();
+        EditOrder::seen (order);
+        return order;
+    };
 
     // The names become files of the folder, so each must name one.
     const auto refuseName = [&error] (const juce::String& name)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ItemAttributes.h"
+#include "core/EditOrder.h"
 
 /** The attribute edits (tags, author, description) of a folder source's items that are not written into the
     items' files yet, by item name, and the renames of items made meanwhile. Each edit is kept field by field, as the
@@ -16,12 +17,12 @@
 class KeptItemEdits
 {
 public:
-    /** Keeps the user's edit of the item, field by field, made at timeMs (juce::Time::currentTimeMillis()), never
-        before the item's last kept edit, should the clock have been set back. A field's edit that continues its
-        last kept edit of that field joins it and takes its time; one that comes back to where that field's edits
-        started stays an edit, of that later time, so that it goes after an older edit another instance kept. */
+    /** Keeps the user's edit of the item, field by field, made at timeMs (EditOrder::next()), never before the
+        item's last kept edit. A field's edit that continues its last kept edit of that field joins it and takes its
+        time; one that comes back to where that field's edits started stays an edit, of that later time, so that it
+        goes after an older edit another instance kept. */
     void add (const juce::String& itemName, const ItemAttributes& before, const ItemAttributes& after,
-              juce::int64 timeMs = juce::Time::currentTimeMillis());
+              juce::int64 timeMs = EditOrder::next());
 
     /** The attributes as read, with the item's kept edits applied in order. */
     ItemAttributes applyTo (const juce::String& itemName, ItemAttributes attributes) const;

@@ -8,6 +8,7 @@
 
 #include "content/DirectoryContent.h"
 #include "content/ItemFiles.h"
+#include "core/EditOrder.h"
 #include "core/KeptChangesFiles.h"
 #include "core/WorkerMessageLock.h"
 
@@ -29,7 +30,7 @@ bool keep (const juce::File& folder, std::unique_ptr<juce::XmlElement> work, juc
     // Each in a file of its own, as it is handed over: the files of one moment are read back in the order kept.
     static std::atomic<juce::int64> lastNumber { 0 };
     work->setAttribute (numberAttribute, juce::String (++lastNumber));
-    work->setAttribute (keptAttribute, juce::String (juce::Time::currentTimeMillis()));
+    work->setAttribute (keptAttribute, juce::String (EditOrder::next()));
     juce::XmlElement changes (workTag);
     changes.addChildElement (work.release());
     return KeptChangesFiles::keep (getTarget (folder), changes, written);
@@ -114,7 +115,7 @@ void makeKept (DirectoryContent& source, const HandedOverItemWrites::Origin& ori
     if (work.hasTagName (saveTag))
     {
         auto save = readSave (work);
-        save.takenMs = std::min (save.takenMs, juce::Time::currentTimeMillis());
+        EditOrder::seen (save.takenMs);
 
         if (const auto made = HandedOverItemWrites::makeSave (origin, &source, save, nullptr); made.failed())
             source.refuseKeptChanges ({ save.itemName }, "Its save, which waited for the folder when the plug-in "

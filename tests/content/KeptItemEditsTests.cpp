@@ -118,6 +118,31 @@ TEST (KeptItemEdits, AnEditMadeAfterTheClockWasSetBackStaysAfterTheEarlierOne)
     EXPECT_EQ (own.applyTo ("Mine", withTags ({}, "Ann", "Old")).desc, "New");
 }
 
+TEST (KeptItemEdits, AnEditMadeAfterOneKeptByAClockThatWasAheadWasReadStaysAfterItWhenBothAreReadAgain)
+{
+    // Kept by a process whose clock was a few seconds ahead.
+    KeptItemEdits elsewhere;
+    elsewhere.add ("Mine", withTags ({}, "Ann"), withTags ({}, "Zed"), juce::Time::currentTimeMillis() + 5000);
+    const auto keptElsewhere = elsewhere.toXml()->toString();
+
+    KeptItemEdits read;
+    juce::String error;
+    ASSERT_TRUE (KeptItemEdits::fromXml (*juce::parseXML (keptElsewhere), read, error)) << error;
+
+    // The user's edit, made once that one was read, is kept too; a while later both are read again.
+    KeptItemEdits own;
+    own.add ("Mine", withTags ({}, "Zed"), withTags ({}, "Bob"));
+    const auto keptHere = own.toXml()->toString();
+    juce::Thread::sleep (10);
+
+    KeptItemEdits again, readElsewhere;
+    ASSERT_TRUE (KeptItemEdits::fromXml (*juce::parseXML (keptHere), again, error)) << error;
+    ASSERT_TRUE (KeptItemEdits::fromXml (*juce::parseXML (keptElsewhere), readElsewhere, error)) << error;
+    again.merge (readElsewhere);
+
+    EXPECT_EQ (again.applyTo ("Mine", withTags ({}, "Ann")).author, "Bob");
+}
+
 TEST (KeptItemEdits, EditsKeptByAnInstanceThatClosedGoBeforeOwnOnesAndWhatIsNoEditIsPassedOver)
 {
     KeptItemEdits closed;
