@@ -195,6 +195,26 @@ private:
     double maxHoldMs = 0.0, maxTurnMs = 0.0, maxHostWaitMs = 0.0;
 };
 
+/** The user presets' source, its folder taken as one the user filled long ago, once read: a folder changed in the last
+    seconds is read anew at every rescan. */
+ContentSource& readAsFilledLongAgo (BasePlugin& plugin)
+{
+    auto& user = *plugin.getContentSlots().getUserContentSource (0);
+    plugin.getUserContentDirectory (0).setLastModificationTime (juce::Time::getCurrentTime() -
+                                                                juce::RelativeTime::hours (1));
+    user.rebuildItems (false);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    return user;
+}
+
+/** Chooses the entry of the item menu, made before, of the list: it starts its job. */
+void chooseItemMenuEntry (ResultsList& list, const juce::PopupMenu& menu, const juce::String& entry)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == entry)
+            list.itemMenuResult (it.getItem().itemID);
+}
+
 /** "Set favorite", then "Clear favorite", chosen in the item menu for all the user presets selected (as many as the
     argument): the time until the job has ended, and how long it kept the host (JobHolds). */
 void contentBrowserFavouriteJob (benchmark::State& state)
@@ -204,14 +224,7 @@ void contentBrowserFavouriteJob (benchmark::State& state)
     auto& plugin = processor->getPlugin();
     auto& browser = openBrowser (plugin);
     auto& list = browser.getResultsList();
-    auto* user = plugin.getContentSlots().getUserContentSource (0);
-
-    // As a folder the user filled long ago, once read: a folder changed in the last seconds is read anew at every
-    // rescan.
-    plugin.getUserContentDirectory (0).setLastModificationTime (juce::Time::getCurrentTime() -
-                                                                juce::RelativeTime::hours (1));
-    user->rebuildItems (false);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    auto* user = &readAsFilledLongAgo (plugin);
     JobHolds holds;
     juce::String entry = "Set favorite";
 
@@ -222,13 +235,7 @@ void contentBrowserFavouriteJob (benchmark::State& state)
         const auto menu = list.createItemMenu();
         state.ResumeTiming();
 
-        holds.measure (state, browser,
-                       [&]
-                       {
-                           for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-                               if (it.getItem().text == entry)
-                                   list.itemMenuResult (it.getItem().itemID);
-                       });
+        holds.measure (state, browser, [&] { chooseItemMenuEntry (list, menu, entry); });
 
         entry = entry == "Set favorite" ? "Clear favorite" : "Set favorite";
         state.ResumeTiming();
@@ -249,12 +256,8 @@ void contentBrowserHeartAfterJob (benchmark::State& state)
     auto& plugin = processor->getPlugin();
     auto& browser = openBrowser (plugin);
     auto& list = browser.getResultsList();
-    auto* user = plugin.getContentSlots().getUserContentSource (0);
+    auto* user = &readAsFilledLongAgo (plugin);
     const auto favouritesFile = plugin.getSettingsDirectory (0).getChildFile (user->getName() + ".favorites");
-    plugin.getUserContentDirectory (0).setLastModificationTime (juce::Time::getCurrentTime() -
-                                                                juce::RelativeTime::hours (1));
-    user->rebuildItems (false);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     double clickHoldMs = 0.0;
 
     for (auto _ : state)
@@ -266,9 +269,7 @@ void contentBrowserHeartAfterJob (benchmark::State& state)
             const auto menu = list.createItemMenu();
             state.ResumeTiming();
 
-            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-                if (it.getItem().text == entry)
-                    list.itemMenuResult (it.getItem().itemID);
+            chooseItemMenuEntry (list, menu, entry);
 
             while (browser.isJobRunning())
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (1);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
-#include <juce_core/juce_core.h>
+#include "core/WorkThread.h"
 
 /** Lets go of what it is given on a thread of its own: a list of a hundred thousand items or a folder's listing takes
     tens of milliseconds to free, which the host's thread, that runs the plug-in's messages in some hosts, should not
@@ -13,22 +12,12 @@
     Shared by the users of the process (juce::SharedResourcePointer); its thread starts with the first value given, and
     lets go of all that is left before the last user ends. Message thread, or a thread that holds it off.
 */
-class BackgroundRelease : private juce::Thread
+class BackgroundRelease
 {
 public:
-    BackgroundRelease();
-    /** Lets go of what is still held, on its thread or this one. */
-    ~BackgroundRelease() override;
-
     /** Lets go of the value on the release thread, unless another owner holds it still. */
     void add (std::shared_ptr<const void> value);
 
 private:
-    juce::CriticalSection lock; // guards waiting
-    std::vector<std::shared_ptr<const void>> waiting;
-    juce::WaitableEvent added;
-
-    void run() override;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackgroundRelease)
+    WorkThread thread { "Background release" };
 };

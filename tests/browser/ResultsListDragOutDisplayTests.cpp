@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "XDisplay.h"
 #include "browser/ExternalDrop.h"
 #include "core/ContentSlots.h"
-#include "support/BrowserTestSetup.h"
-#include "support/DisplayTests.h"
+#include "support/ResultsListOnDesktop.h"
 #include "support/XdndSource.h"
-#include "ui/QueuedXEventDispatcher.h"
 
 // Presets dragged out of the plug-in's window, with the real pointer: the X server presses, moves and releases it as
 // a desktop does, so JUCE sees the button held as it asks the server.
@@ -94,43 +91,25 @@ private:
     void componentVisibilityChanged (juce::Component& c) override { timesShown += c.isVisible() ? 1 : 0; }
 };
 
-class ResultsListDragOutDisplay : public TarnovexBrowserTest
+class ResultsListDragOutDisplay : public ResultsListOnDesktop
 {
 protected:
+    ResultsListDragOutDisplay() : ResultsListOnDesktop ({ "Alpha", "Bravo", "Charlie", "Delta Echo" }, 600) {}
+
     void SetUp() override
     {
-        if (! DisplayTests::prepare())
-            GTEST_SKIP() << "no display";
+        ResultsListOnDesktop::SetUp();
 
-        TarnovexBrowserTest::SetUp();
-
-        for (const auto* name : { "Alpha", "Bravo", "Charlie", "Delta Echo" })
-            ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "", "Ann"));
-
-        openBrowser (600, 400);
-        host->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        host->setVisible (true);
-        host->toFront (true);
-        ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return host->isShowing(); }));
-
-        // As the plug-in's window in a host has: the drag's polling of the X server must not hold back the events.
-        queuedEvents = std::make_unique<QueuedXEventDispatcher> (*host);
-
-        if (! x.movePointer (outside()))
-            GTEST_SKIP() << "the X server fakes no input";
-
-        exportFolder = browser->getResultsList().dragExportFolder;
+        if (! IsSkipped() && ! HasFatalFailure())
+            exportFolder = browser->getResultsList().dragExportFolder;
     }
 
     void TearDown() override
     {
         x.setButton (1, false);
         MessageLoop::pump (300);
-        queuedEvents.reset();
-        TarnovexBrowserTest::TearDown();
+        ResultsListOnDesktop::TearDown();
     }
-
-    ResultsList& list() const { return browser->getResultsList(); }
 
     /** Selects the presets, each added to the selection; the list then shows the first one's entry. */
     void select (const juce::StringArray& names)
@@ -147,9 +126,6 @@ protected:
         return entry != nullptr ? entry->getScreenBounds().getCentre().withX (entry->getScreenX() + 100)
                                 : juce::Point<int>();
     }
-
-    /** Right of the window, on no window of the plug-in. */
-    juce::Point<int> outside() const { return { host->getScreenBounds().getRight() + 150, 200 }; }
 
     void moveTo (juce::Point<int> target, int steps = 6)
     {
@@ -204,10 +180,7 @@ protected:
         that follows a move too closely, and more so just after the desktop's drag and drop let the pointer go. */
     bool clickSelects (const juce::String& name)
     {
-        x.movePointer (entryCentre (name));
-        MessageLoop::pump (DisplayTests::scaledMs (600));
-        x.setButton (1, true);
-        x.setButton (1, false);
+        tap (entryCentre (name), 1);
         return MessageLoop::pumpUntil ([&] { return selectedNames() == juce::StringArray { name }; });
     }
 
@@ -243,9 +216,6 @@ protected:
         return (unsigned long) (juce::pointer_sized_uint) host->getPeer()->getNativeHandle();
     }
 
-    DisplayTests::ExclusiveDisplay exclusive;
-    XDisplay x;
-    std::unique_ptr<QueuedXEventDispatcher> queuedEvents;
     juce::File exportFolder;
 };
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "XDisplay.h"
 #include "support/BrowserTestSetup.h"
@@ -9,13 +10,20 @@
 #include "ui/QueuedXEventDispatcher.h"
 
 /**
-    A preset browser with four user presets ("Preset 00009" to "Preset 00012") in a window on the test's X server,
-    clicked with the real pointer: the X server presses and releases the buttons as a desktop does. Holds the display
-    for the test's run.
+    A preset browser with a few user presets (by default "Preset 00009" to "Preset 00012") in a window on the test's X
+    server, clicked with the real pointer: the X server presses and releases the buttons as a desktop does. Holds the
+    display for the test's run.
 */
 class ResultsListOnDesktop : public TarnovexBrowserTest
 {
 protected:
+    explicit ResultsListOnDesktop (juce::StringArray names = { "Preset 00009", "Preset 00010", "Preset 00011",
+                                                               "Preset 00012" },
+                                   int width = 800)
+        : presetNames (std::move (names)), windowWidth (width)
+    {
+    }
+
     void SetUp() override
     {
         if (! DisplayTests::prepare())
@@ -23,14 +31,16 @@ protected:
 
         TarnovexBrowserTest::SetUp();
 
-        for (const auto* name : { "Preset 00009", "Preset 00010", "Preset 00011", "Preset 00012" })
+        for (const auto& name : presetNames)
             ASSERT_TRUE (PresetFiles::write (getUserPresetsFolder(), name, "", "Ann"));
 
-        openBrowser (800, 400);
+        openBrowser (windowWidth, 400);
         host->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         host->setVisible (true);
         host->toFront (true);
         ASSERT_TRUE (MessageLoop::pumpUntil ([this] { return host->isShowing(); }));
+
+        // As the plug-in's window in a host has: polling the X server (as a drag does) must not hold back the events.
         queuedEvents = std::make_unique<QueuedXEventDispatcher> (*host);
 
         if (! x.movePointer (outside()))
@@ -65,6 +75,8 @@ protected:
         x.setButton (button, false);
     }
 
+    const juce::StringArray presetNames;
+    const int windowWidth;
     DisplayTests::ExclusiveDisplay exclusive;
     XDisplay x;
     std::unique_ptr<QueuedXEventDispatcher> queuedEvents;
