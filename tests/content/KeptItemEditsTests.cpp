@@ -120,9 +120,11 @@ TEST (KeptItemEdits, AnEditMadeAfterTheClockWasSetBackStaysAfterTheEarlierOne)
 
 TEST (KeptItemEdits, AnEditMadeAfterOneKeptByAClockThatWasAheadWasReadStaysAfterItWhenBothAreReadAgain)
 {
-    // Kept by a process whose clock was a few seconds ahead.
+    // Kept by a process whose clock was a little ahead: every edit of this process is dated after it once it is read,
+    // until the clock passes it, which the test waits for at its end.
+    const auto aheadMs = juce::Time::currentTimeMillis() + 200;
     KeptItemEdits elsewhere;
-    elsewhere.add ("Mine", withTags ({}, "Ann"), withTags ({}, "Zed"), juce::Time::currentTimeMillis() + 5000);
+    elsewhere.add ("Mine", withTags ({}, "Ann"), withTags ({}, "Zed"), aheadMs);
     const auto keptElsewhere = elsewhere.toXml()->toString();
 
     KeptItemEdits read;
@@ -141,6 +143,9 @@ TEST (KeptItemEdits, AnEditMadeAfterOneKeptByAClockThatWasAheadWasReadStaysAfter
     again.merge (readElsewhere);
 
     EXPECT_EQ (again.applyTo ("Mine", withTags ({}, "Ann")).author, "Bob");
+
+    while (juce::Time::currentTimeMillis() <= aheadMs + 1)
+        juce::Thread::sleep (10);
 }
 
 TEST (KeptItemEdits, EditsKeptByAnInstanceThatClosedGoBeforeOwnOnesAndWhatIsNoEditIsPassedOver)

@@ -1137,7 +1137,7 @@ TEST_F (TarnovexKeptEdits, AnEditEndedInAnotherInstanceLeavesTheOneThatMadeItAnd
     }
 }
 
-TEST_F (TarnovexKeptEdits, AKeptEditDatedAheadOfTheClockCountsAsMadeWhenReadAndTheUsersLaterEditWins)
+TEST_F (TarnovexKeptEdits, AKeptEditDatedAheadOfTheClockGoesBeforeTheUsersLaterEdit)
 {
     keepAuthorEdits ({ { "Mine", "Ann", "Future" } }, juce::Time::currentTimeMillis() + 3600000);
     auto a = createProcessor();
