@@ -1206,7 +1206,8 @@ bool ContentSource::handOverRename (const juce::String&, const juce::String&, st
 
 void ContentSource::forgetMarksOf (const juce::String& itemName)
 {
-    // Before the item's file is written: a kill right after it leaves no old mark to show on it.
+    // Asked for before the item's file is written, so that the list never shows the old mark on the new item; the
+    // store's next write drops it from the file.
     favourites.remove (itemName);
     pins.remove (itemName);
 }

@@ -738,7 +738,8 @@ ContentItem* DirectoryContent::findListed (const juce::String& itemName, bool ex
 
     // The list as read holds each item where the read put it: the read's index finds it without a comparison.
     if (exactly && isListAsRead)
-        return findAsRead (itemName);
+        if (const auto found = findAsRead (itemName))
+            return *found;
 
     // The list is in the results' order, which compares names naturally and ignoring case: the names that may be this
     // one stand together, found by a search. (Letters beyond ASCII in other case sort apart.) While a job adds items,
@@ -762,17 +763,21 @@ ContentItem* DirectoryContent::findListed (const juce::String& itemName, bool ex
     return nullptr;
 }
 
-ContentItem* DirectoryContent::findAsRead (const juce::String& itemName)
+std::optional<ContentItem*> DirectoryContent::findAsRead (const juce::String& itemName)
 {
     const auto index = listing->findIndex (itemName);
 
-    if (! juce::isPositiveAndBelow (index, items.size()))
+    if (index < 0)
         return nullptr;
 
     // A look, not a change: the list's lock is not taken for it (ItemList), as a store's thousands of names ask this.
-    auto* item = items.begin() + index;
-    jassert (item->name == itemName);
-    return item;
+    // Should the list have changed unnoticed, the item is not taken for another: the search finds it.
+    if (index < items.size())
+        if (auto* item = items.begin() + index; item->name == itemName)
+            return item;
+
+    jassertfalse;
+    return std::nullopt;
 }
 
 ContentItem* DirectoryContent::findItemNamed (const juce::String& itemName, bool exactly)

@@ -221,10 +221,10 @@ private:
     };
 
     const HandedOverItemWrites::SourceWhileAlive sourceWhileAlive =
-        std::make_shared<std::atomic<DirectoryContent*>> (this);    // until this source starts to go
-    juce::SharedResourcePointer<HandedOverWrites> handedOverWrites; // makes what closing browsers hand over
+        std::make_shared<std::atomic<DirectoryContent*>> (this);      // until this source starts to go
+    juce::SharedResourcePointer<HandedOverWrites> handedOverWrites;   // makes what closing browsers hand over
     juce::SharedResourcePointer<BackgroundRelease> backgroundRelease; // lets go of the lists shown before
-    KeptEditsSeries series { folder, *this };                       // writes what is kept beside the folder
+    KeptEditsSeries series { folder, *this };                         // writes what is kept beside the folder
     KeptItemEdits unkept;               // own edits to keep beside the folder, or that could not be
     std::vector<KeptHere> keptHere;     // for what the items show until the files are read or gone
     AsyncNotification keepNotification; // keeps unkept at the end of the message-loop pass
@@ -296,8 +296,9 @@ private:
         nullptr when there is none. */
     ContentItem* findListed (const juce::String& itemName, bool exactly);
     /** While the list is as read (isListAsRead): the first item of that name spelled so, found through the read's index
-        (DirectoryListing::findIndex); nullptr when there is none. */
-    ContentItem* findAsRead (const juce::String& itemName);
+        (DirectoryListing::findIndex); nullptr when there is none; nothing when the list no longer holds it where the
+        read put it. */
+    std::optional<ContentItem*> findAsRead (const juce::String& itemName);
     /** The list takes the new item of the name, in its place; it is no longer as read. */
     void addItem (const juce::String& itemName);
     /** The reason a rename failed; where the file was left under another name, that name too. */

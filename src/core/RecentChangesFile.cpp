@@ -217,7 +217,7 @@ bool RecentChangesFile::append (const juce::File& target, const std::vector<std:
     lines << latestLine (latest);
 
     if (const auto header = readHeader (current, target);
-        header.id.isNotEmpty() && header.id == position.fileId && latest - header.from <= keptForMs)
+        header.id.isNotEmpty() && header.id == position.fileId && header.from >= latest - keptForMs)
     {
         if (appendText (current, lines, position.offset))
             return true;
